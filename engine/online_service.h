@@ -1,0 +1,254 @@
+// The online game service the game talks to: sign-in of the local player, the leaderboard,
+// achievements and challenges, plus the screens the service hands over for the UI to show.
+// Every answer arrives later on the main queue, never inside the call that asked.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TSComposeSheet;
+class TSOnlineService;
+
+/// Why a request to the online service failed.
+struct TSServiceError {
+  int32_t code = 0;
+  std::string message;
+};
+
+/// Common error codes of the online service.
+enum TSServiceErrorCode : int32_t {
+  TSServiceErrorUnknown = 1,
+  TSServiceErrorCancelled = 2,
+  TSServiceErrorNotAuthenticated = 6,
+  TSServiceErrorUnavailable = 15,
+};
+
+/// A player known to the service.
+struct TSPlayer {
+  std::string playerID;
+  std::string alias;
+};
+
+/// One entry of a leaderboard: a player's best score.
+struct TSLeaderboardScore {
+  std::string leaderboardID;
+  std::string playerID;
+  std::string alias;
+  int64_t value = 0;
+  int32_t rank = 0;  ///< 1-based place among the loaded entries, 0 when unranked
+};
+
+/// A loaded page of a leaderboard, with the local player's own entry when there is one.
+struct TSLeaderboardPage {
+  std::vector<TSLeaderboardScore> scores;
+  std::optional<TSLeaderboardScore> localPlayerScore;
+};
+
+/// Progress of one achievement as the service stores it.
+struct TSServiceAchievement {
+  std::string identifier;
+  double percentComplete = 0;
+  bool showsCompletionBanner = false;
+  /// Complete once the progress reaches 100 percent.
+  bool isCompleted() const { return percentComplete >= 100.0; }
+};
+
+/// A challenge the local player sent to friends.
+struct TSChallenge {
+  std::string leaderboardID;
+  int64_t value = 0;
+  std::vector<std::string> playerIDs;
+  std::string message;
+};
+
+/// An alert with a title, a message and its buttons.
+struct TSAlert {
+  std::string title;
+  std::string message;
+  std::vector<std::string> buttons;
+};
+
+/// Tabs of the service's leaderboard screen; -1 is the service's default view.
+enum TSLeaderboardViewState : int32_t {
+  TSLeaderboardViewStateDefault = -1,
+  TSLeaderboardViewStateLeaderboards = 0,
+  TSLeaderboardViewStateAchievements = 1,
+  TSLeaderboardViewStateChallenges = 2,
+};
+
+/// The sign-in screen the service hands over on first use: it asks for a display name.
+class TSSignInScreen {
+ public:
+  /// Called once with the name the player gave, or with nothing when the player cancelled.
+  using Completion = std::function<void(std::optional<std::string> displayName)>;
+
+  explicit TSSignInScreen(Completion completion) : completion_(std::move(completion)) {}
+
+  /// Text the screen shows above the name field.
+  std::string prompt() const { return "Choose the name other players will see"; }
+  /// The player confirmed a display name.
+  void submit(const std::string& displayName) { finish(displayName); }
+  /// The player closed the screen without signing in.
+  void cancel() { finish(std::nullopt); }
+  /// Whether the screen was already answered.
+  bool isFinished() const { return !completion_; }
+
+ private:
+  void finish(std::optional<std::string> name) {
+    if (!completion_) return;
+    auto completion = std::move(completion_);
+    completion_ = nullptr;
+    completion(std::move(name));
+  }
+  Completion completion_;
+};
+
+class TSLeaderboardScreen;
+
+/// Told when the player closes the leaderboard screen.
+class TSLeaderboardScreenDelegate {
+ public:
+  virtual ~TSLeaderboardScreenDelegate() = default;
+  /// The player closed the screen; its current tab is in `screen->viewState()`.
+  virtual void gameCenterViewControllerDidFinish(std::shared_ptr<TSLeaderboardScreen> screen) = 0;
+};
+
+/// The service's own leaderboard screen, with tabs; the UI draws it from the service's data.
+class TSLeaderboardScreen : public std::enable_shared_from_this<TSLeaderboardScreen> {
+ public:
+  TSLeaderboardScreen(std::string leaderboardID, std::weak_ptr<TSOnlineService> service)
+      : leaderboardID_(std::move(leaderboardID)), service_(std::move(service)) {}
+
+  /// The leaderboard the screen shows.
+  const std::string& leaderboardID() const { return leaderboardID_; }
+  /// The service whose scores and achievements the screen shows.
+  std::shared_ptr<TSOnlineService> service() const { return service_.lock(); }
+  /// The tab showing.
+  int32_t viewState() const { return viewState_; }
+  /// Switches to a tab.
+  void setViewState(int32_t state) { viewState_ = state; }
+  /// Receiver of the close notification.
+  void setDelegate(std::weak_ptr<TSLeaderboardScreenDelegate> delegate) {
+    delegate_ = std::move(delegate);
+  }
+  /// The player closed the screen.
+  void finish() {
+    if (auto delegate = delegate_.lock())
+      delegate->gameCenterViewControllerDidFinish(shared_from_this());
+  }
+
+ private:
+  std::string leaderboardID_;
+  std::weak_ptr<TSOnlineService> service_;
+  int32_t viewState_ = TSLeaderboardViewStateDefault;
+  std::weak_ptr<TSLeaderboardScreenDelegate> delegate_;
+};
+
+/// The challenge composition screen for one score, addressed to some friends.
+class TSChallengeScreen {
+ public:
+  /// Sends the challenge when the player confirms.
+  using Sender = std::function<void(const TSChallenge&)>;
+  /// Told when the player is done with the screen, whether the challenge was sent or not.
+  using Completion = std::function<void(bool sent)>;
+
+  TSChallengeScreen(TSChallenge challenge, Sender sender)
+      : challenge_(std::move(challenge)), sender_(std::move(sender)) {}
+
+  /// The score, the friends addressed and the message.
+  const TSChallenge& challenge() const { return challenge_; }
+  /// Installs what runs when the player is done.
+  void setCompletionHandler(Completion completion) { completion_ = std::move(completion); }
+  /// The player sent the challenge, possibly with an edited message.
+  void send(std::optional<std::string> message = std::nullopt) {
+    if (message) challenge_.message = *message;
+    if (sender_) sender_(challenge_);
+    finish(true);
+  }
+  /// The player closed the screen without sending.
+  void cancel() { finish(false); }
+
+ private:
+  void finish(bool sent) {
+    sender_ = nullptr;
+    if (!completion_) return;
+    auto completion = std::move(completion_);
+    completion_ = nullptr;
+    completion(sent);
+  }
+  TSChallenge challenge_;
+  Sender sender_;
+  Completion completion_;
+};
+
+/// The online game service. Completions run later on the main thread.
+class TSOnlineService {
+ public:
+  /// Reports on sign-in: an optional sign-in screen to present and an optional error.
+  using AuthenticateHandler = std::function<void(std::shared_ptr<TSSignInScreen> signInScreen,
+                                                 std::optional<TSServiceError> error)>;
+  /// Outcome of a request without a result.
+  using Completion = std::function<void(std::optional<TSServiceError> error)>;
+  /// Outcome of a leaderboard load.
+  using ScoresCompletion =
+      std::function<void(TSLeaderboardPage page, std::optional<TSServiceError> error)>;
+  /// Outcome of an achievements load.
+  using AchievementsCompletion = std::function<void(std::vector<TSServiceAchievement> achievements,
+                                                    std::optional<TSServiceError> error)>;
+
+  virtual ~TSOnlineService() = default;
+
+  /// Installs the sign-in handler and starts signing the local player in; the handler may run
+  /// again whenever the sign-in changes.
+  virtual void setAuthenticateHandler(AuthenticateHandler handler) = 0;
+  /// The local player (empty identifier before the first sign-in).
+  virtual TSPlayer localPlayer() const = 0;
+  /// Whether the local player is signed in now.
+  virtual bool isAuthenticated() const = 0;
+
+  /// Reports one score to its leaderboard; the service keeps each player's best.
+  virtual void reportScore(const TSLeaderboardScore& score, Completion completion) = 0;
+  /// Loads a leaderboard limited to the local player's friends (the player included).
+  virtual void loadFriendScores(const std::string& leaderboardID, ScoresCompletion completion) = 0;
+
+  /// Reports the progress of several achievements in one request.
+  virtual void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
+                                  Completion completion) = 0;
+  /// Loads the local player's achievements.
+  virtual void loadAchievements(AchievementsCompletion completion) = 0;
+
+  /// Makes the challenge screen for a score of the local player, or nothing when the service
+  /// cannot build one (no score, not signed in).
+  virtual std::shared_ptr<TSChallengeScreen> challengeComposeScreen(
+      const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
+      const std::string& message) = 0;
+  /// Makes the service's leaderboard screen.
+  virtual std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(
+      const std::string& leaderboardID) = 0;
+};
+
+/// Shows the screens the services hand over, from the application's root screen. The app draws
+/// them; a headless version answers like a player would.
+class TSGameServiceUI {
+ public:
+  virtual ~TSGameServiceUI() = default;
+  /// Presents the service's sign-in screen, animated.
+  virtual void presentSignInScreen(std::shared_ptr<TSSignInScreen> screen) = 0;
+  /// Presents the leaderboard screen, animated.
+  virtual void presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScreen> screen) = 0;
+  /// Dismisses the leaderboard screen, animated.
+  virtual void dismissLeaderboardScreen(std::shared_ptr<TSLeaderboardScreen> screen) = 0;
+  /// Presents the challenge screen, animated.
+  virtual void presentChallengeScreen(std::shared_ptr<TSChallengeScreen> screen) = 0;
+  /// Dismisses the challenge screen, animated.
+  virtual void dismissChallengeScreen(std::shared_ptr<TSChallengeScreen> screen) = 0;
+  /// Presents a social compose sheet, animated.
+  virtual void presentComposeSheet(std::shared_ptr<TSComposeSheet> sheet) = 0;
+  /// Shows an alert; its buttons only close it.
+  virtual void showAlert(const TSAlert& alert) = 0;
+};
