@@ -100,10 +100,11 @@ TEST_F(SettingsFile, WriteIntoMissingFolderCreatesIt) {
 }
 
 TEST_F(SettingsFile, DamagedFileIsKeptAsideAndDefaultsUsed) {
+  const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   const std::string damaged[] = {"{\"SoundEnabled\": fal", "[1, 2, 3]", "\"text\"", "",
-                                 "\x89PNG\r\n\x1a\n"};
+                                 "\x89PNG\r\n\x1a\n",      deep};
   for (const std::string& contents : damaged) {
-    SCOPED_TRACE(contents);
+    SCOPED_TRACE(contents.substr(0, 40));
     TempFolder local;
     std::filesystem::path path = local.path() / "settings.json";
     writeText(path, contents);
