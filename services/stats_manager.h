@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/value.h"
+
 /// Points, moves, games, best combo, levels and destroyed orbs per colour, over all games.
 class TSStatsManager {
  public:
@@ -38,6 +40,8 @@ class TSStatsManager {
   std::vector<uint32_t> destroyedOrbs() const;
   /// Sum of the nine per-colour counts.
   uint32_t totalOrbsDestroyed() const;
+  /// The record as last loaded or written.
+  const TSValue::DictionaryType& stats() const { return stats_; }
 
   uint32_t totalPoints() const { return totalPoints_; }
   void setTotalPoints(uint32_t value) { totalPoints_ = value; }
@@ -63,4 +67,7 @@ class TSStatsManager {
   uint32_t maxLevel_ = 0;
   float averageLevel_ = 0;
   std::vector<uint32_t> orbsDestroyed_ = std::vector<uint32_t>(kColorCount, 0);
+  TSValue::DictionaryType stats_ = defaultRecord();
+
+  static TSValue::DictionaryType defaultRecord();
 };
