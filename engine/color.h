@@ -1,7 +1,6 @@
 // A colour as single-precision fractions from 0 to 1, the form the scene graph works in.
 #pragma once
 
-
 /// Red, green, blue and alpha, each a fraction from 0 to 1.
 struct TSColor {
   float red = 0;
@@ -14,4 +13,3 @@ struct TSColor {
   static TSColor black() { return {0, 0, 0, 1}; }
   static TSColor clear() { return {0, 0, 0, 0}; }
 };
-

@@ -2,7 +2,6 @@
 // the game's arithmetic on them is single precision.
 #pragma once
 
-
 /// A point or a displacement in points.
 struct TSPoint {
   float x = 0;
@@ -31,7 +30,12 @@ struct TSRect {
   friend bool operator==(const TSRect&, const TSRect&) = default;
 };
 
-inline TSPoint TSPointMake(float x, float y) { return {x, y}; }
-inline TSSize TSSizeMake(float w, float h) { return {w, h}; }
-inline TSRect TSRectMake(float x, float y, float w, float h) { return {{x, y}, {w, h}}; }
-
+inline TSPoint TSPointMake(float x, float y) {
+  return {x, y};
+}
+inline TSSize TSSizeMake(float w, float h) {
+  return {w, h};
+}
+inline TSRect TSRectMake(float x, float y, float w, float h) {
+  return {{x, y}, {w, h}};
+}

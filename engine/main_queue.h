@@ -1,0 +1,30 @@
+// The main loop's task queue: work posted from any thread runs on the main thread.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+/// Work for the main thread. The loop calls runPending at every turn; code that must wait for an
+/// answer turns the loop itself with runUntil.
+class TSMainQueue {
+ public:
+  /// The queue of the process's main loop.
+  static TSMainQueue& shared();
+  TSMainQueue() = default;
+
+  /// Queues work; callable from any thread.
+  void post(std::function<void()> work);
+  /// Runs the work queued so far (not what that work queues in turn); main thread only.
+  /// Returns how many pieces of work ran.
+  int runPending();
+  /// Runs queued work as it arrives until `done` is true or `timeoutSeconds` pass; main thread
+  /// only. Returns whether `done` came true.
+  bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<std::function<void()>> queue_;
+};

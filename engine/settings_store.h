@@ -1,0 +1,62 @@
+// The settings store: a persistent key-value store of settings values, one per process.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/value.h"
+
+/// A persistent key-value store. Readers never fail: a missing key or a value of the wrong
+/// kind gives the reader's default.
+class TSSettingsStore {
+ public:
+  virtual ~TSSettingsStore() = default;
+
+  /// The value stored under a key, or nothing.
+  virtual std::optional<TSValue> objectForKey(const std::string& key) const = 0;
+  /// Stores a value under a key (in memory until `synchronize`).
+  virtual void setObject(const std::string& key, TSValue value) = 0;
+  /// Removes a key; removing a missing key does nothing.
+  virtual void removeObjectForKey(const std::string& key) = 0;
+  /// Writes the store to disk now; false when the write failed (the old file is kept).
+  virtual bool synchronize() = 0;
+
+  /// The bool under a key (a number counts as "not zero"); false when missing or not readable.
+  bool boolForKey(const std::string& key) const;
+  /// The integer under a key (a real is truncated); 0 when missing or not readable.
+  int64_t integerForKey(const std::string& key) const;
+  /// The number under a key; 0 when missing or not readable.
+  double doubleForKey(const std::string& key) const;
+  /// The text under a key; nothing when missing or not a text.
+  std::optional<std::string> stringForKey(const std::string& key) const;
+
+  /// The process-wide store; an in-memory store until the program sets one.
+  static TSSettingsStore& standard();
+  /// Replaces the process-wide store (the program at start-up, tests).
+  static void setStandard(std::shared_ptr<TSSettingsStore> store);
+};
+
+/// A store that lives in memory only: for tests and the simulator.
+class TSMemorySettingsStore : public TSSettingsStore {
+ public:
+  std::optional<TSValue> objectForKey(const std::string& key) const override;
+  void setObject(const std::string& key, TSValue value) override;
+  void removeObjectForKey(const std::string& key) override;
+  /// Counts the flush and answers as `setSynchronizeFails` says.
+  bool synchronize() override;
+
+  /// Makes later flushes report a failed write (tests of the callers' fallbacks).
+  void setSynchronizeFails(bool fails) { synchronizeFails_ = fails; }
+  /// How many times `synchronize` was called.
+  int synchronizeCount() const { return synchronizeCount_; }
+  /// Every key and value held.
+  const std::map<std::string, TSValue>& values() const { return values_; }
+
+ private:
+  std::map<std::string, TSValue> values_;
+  bool synchronizeFails_ = false;
+  int synchronizeCount_ = 0;
+};

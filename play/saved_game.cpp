@@ -1,0 +1,86 @@
+// Writing and checking the saved-game line.
+#include "play/saved_game.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <vector>
+
+#include "engine/digest.h"
+
+#ifndef TESSILO_SAVED_GAME_KEY1
+#define TESSILO_SAVED_GAME_KEY1 "Tq7#mVx2p"
+#endif
+#ifndef TESSILO_SAVED_GAME_KEY2
+#define TESSILO_SAVED_GAME_KEY2 "h9L!ruW4"
+#endif
+
+std::string_view TSSavedGameKey1() {
+  return TESSILO_SAVED_GAME_KEY1;
+}
+std::string_view TSSavedGameKey2() {
+  return TESSILO_SAVED_GAME_KEY2;
+}
+
+std::string TSSavedGameDigest(std::string_view fiveFields) {
+  std::string text;
+  text.append(TSSavedGameKey1()).append(".").append(fiveFields).append(".");
+  text.append(TSSavedGameKey2());
+  return TSSha1Hex(text);
+}
+
+std::string TSSavedGameFields(const TSSavedGameRecord& r) {
+  return std::to_string(r.score) + "." + std::to_string(r.turn) + "." +
+         std::to_string(r.orbsDestroyed) + "." + std::to_string(r.levelNumber) + "." + r.board;
+}
+
+std::string TSSavedGameLine(const TSSavedGameRecord& record) {
+  const std::string fields = TSSavedGameFields(record);
+  return fields + "." + TSSavedGameDigest(fields);
+}
+
+namespace {
+
+std::vector<std::string_view> splitAtFullStops(std::string_view text) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t stop = text.find('.', start);
+    if (stop == std::string_view::npos) {
+      fields.push_back(text.substr(start));
+      return fields;
+    }
+    fields.push_back(text.substr(start, stop - start));
+    start = stop + 1;
+  }
+}
+
+}  // namespace
+
+std::optional<TSSavedGameRecord> TSParseSavedGameLine(std::string_view line) {
+  const std::vector<std::string_view> fields = splitAtFullStops(line);
+  if (fields.size() < 6) return std::nullopt;
+  const size_t fiveFieldsLength = fields[4].data() + fields[4].size() - line.data();
+  if (TSSavedGameDigest(line.substr(0, fiveFieldsLength)) != fields[5]) return std::nullopt;
+  TSSavedGameRecord record;
+  record.score = static_cast<uint32_t>(TSIntValue(fields[0]));
+  record.turn = static_cast<uint32_t>(TSIntValue(fields[1]));
+  record.orbsDestroyed = static_cast<uint32_t>(TSIntValue(fields[2]));
+  record.levelNumber = static_cast<uint32_t>(TSIntValue(fields[3]));
+  record.board = std::string(fields[4]);
+  return record;
+}
+
+int32_t TSIntValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  const int64_t limit = negative ? -int64_t{std::numeric_limits<int32_t>::min()}
+                                 : int64_t{std::numeric_limits<int32_t>::max()};
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    value = std::min(value * 10 + (text[i] - '0'), limit);
+  }
+  return static_cast<int32_t>(negative ? -value : value);
+}
