@@ -19,6 +19,7 @@
 
 #include "engine/color.h"
 #include "engine/geometry.h"
+#include "engine/node.h"
 #include "model/board_game.h"
 #include "model/game_state.h"
 #include "model/geometry.h"
@@ -47,7 +48,7 @@ struct TSBoardCachedActions {
 };
 
 /// The board of one game: a node of the scene whose children are its orbs.
-class TSGameBoard {
+class TSGameBoard : public TSNode {
  public:
   /// A new board for the game (see the constructor).
   static std::shared_ptr<TSGameBoard> boardWithGame(std::weak_ptr<TSBoardGame> game);

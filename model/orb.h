@@ -11,15 +11,14 @@
 
 #include "engine/color.h"
 #include "engine/geometry.h"
+#include "engine/sprite_node.h"
 #include "model/game_state.h"
 #include "model/orb_types.h"
 
 class TSAction;
-class TSNode;
-class TSSpriteNode;
 
 /// One orb: a sprite node of the board with the orb's rules.
-class TSOrbNode {
+class TSOrbNode : public TSSpriteNode {
  public:
   /// A normalised orb at a slot (kNoSlot: placed at the centre of slot (0, 0)).
   TSOrbNode(int32_t type, int32_t color, int32_t secondColor, SlotPosition slot = kNoSlot);
@@ -44,7 +43,9 @@ class TSOrbNode {
   /// The orb's token, e.g. "(N:G:?:2:0)".
   std::string description() const;
   /// A copy with the same fields and sprites; its lastPosition is this orb's position.
-  std::shared_ptr<TSOrbNode> copy() const;
+  std::shared_ptr<TSOrbNode> copyOrb() const;
+  /// copyOrb as a node.
+  std::shared_ptr<TSNode> copy() const override;
 
   int32_t type() const { return type_; }
   void setType(int32_t type) { type_ = type; }
@@ -82,9 +83,8 @@ class TSOrbNode {
   void updateSlotPos();
 
   // Sprite side.
-  TSPoint position() const { return position_; }
   /// Moves the orb and re-places both wrap-around clones.
-  void setPosition(TSPoint point);
+  void setPosition(TSPoint point) override;
   /// The shared colour-cycling action (nine colours, 0.2 s each, forever).
   static std::shared_ptr<TSAction> multicolorAction();
   /// A new kind marker for the type; none for normal, multicolour and unknown types.
@@ -110,7 +110,17 @@ class TSOrbNode {
   const std::shared_ptr<TSSpriteNode>& leftClonedOrb() const { return leftClonedOrb_; }
   const std::shared_ptr<TSSpriteNode>& rightClonedOrb() const { return rightClonedOrb_; }
 
+ protected:
+  /// Copies fields, body and sprite properties; the sprites are arranged by copyOrb.
+  TSOrbNode(const TSOrbNode& other);
+
  private:
+  void buildSprites();
+  void buildPhysicsBody();
+  void arrangeSprites();
+  void placeClones();
+  void showCounter(uint32_t counter);
+
   int32_t type_ = TSOrbTypeNormal;
   int32_t orbColor_ = TSOrbColorNone;
   int32_t secondOrbColor_ = TSOrbColorNone;
@@ -120,7 +130,6 @@ class TSOrbNode {
   bool markForMatch_ = false;
   SlotPosition slotPosition_ = kNoSlot;
   TSPoint lastPosition_;
-  TSPoint position_;
 
   std::shared_ptr<TSSpriteNode> highlightSprite_;
   std::shared_ptr<TSSpriteNode> extraSprite_;

@@ -1,0 +1,26 @@
+// TSDelayedCalls: a closure scheduled from inside another runs on a later advance at the
+// earliest, so one advance never loops forever.
+#include "platform/ui/delayed_calls.h"
+
+#include <algorithm>
+
+void TSDelayedCalls::performAfterDelay(double delay, std::function<void()> work) {
+  calls_.push_back({now_ + std::max(0.0, delay), nextOrder_++, std::move(work)});
+}
+
+void TSDelayedCalls::advance(double dt) {
+  now_ += dt;
+  std::vector<Call> due;
+  for (auto it = calls_.begin(); it != calls_.end();) {
+    if (it->due <= now_ + 1e-9) {
+      due.push_back(std::move(*it));
+      it = calls_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::stable_sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (auto& c : due) c.work();
+}

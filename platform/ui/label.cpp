@@ -1,0 +1,95 @@
+// TSLabel and TSImageView drawing.
+#include "platform/ui/label.h"
+
+#include <algorithm>
+
+std::shared_ptr<TSLabel> TSLabel::create(TSViewRect frame, std::string text) {
+  std::shared_ptr<TSLabel> l(new TSLabel());
+  l->setFrame(frame);
+  l->setText(std::move(text));
+  l->setUserInteractionEnabled(false);
+  return l;
+}
+
+namespace {
+
+std::vector<std::string> splitParagraphs(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (char c : text) {
+    if (c == '\n')
+      out.emplace_back();
+    else
+      out.back() += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> TSLabel::wrappedLines(TSCanvas& measurer) const {
+  std::vector<std::string> lines;
+  for (const auto& paragraph : splitParagraphs(text_)) {
+    std::string line, word;
+    auto flushWord = [&] {
+      if (word.empty()) return;
+      const std::string tried = line.empty() ? word : line + " " + word;
+      if (!line.empty() && measurer.textWidth(tried, fontName_, fontSize_) > size().width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = tried;
+      }
+      word.clear();
+    };
+    for (char c : paragraph) {
+      if (c == ' ')
+        flushWord();
+      else
+        word += c;
+    }
+    flushWord();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int TSLabel::estimatedLineCount() const {
+  const float perLine = std::max(1.0f, size().width / (fontSize_ * 0.52f));
+  int count = 0;
+  for (const auto& p : splitParagraphs(text_))
+    count += 1 + static_cast<int>(static_cast<float>(p.size()) / perLine);
+  return count;
+}
+
+void TSLabel::drawContent(TSCanvas& canvas) const {
+  TSView::drawContent(canvas);
+  if (text_.empty()) return;
+  if (multiline_) {
+    const auto lines = wrappedLines(canvas);
+    const float lineHeight = fontSize_ * 1.3f;
+    float y =
+        size().height / 2 - lineHeight * static_cast<float>(lines.size()) / 2 + lineHeight / 2;
+    for (const auto& line : lines) {
+      canvas.drawText({{size().width / 2, y}, {size().width, lineHeight}, 0, 1}, line, fontName_,
+                      fontSize_, textColor_, alignment_);
+      y += lineHeight;
+    }
+    return;
+  }
+  canvas.drawText({{size().width / 2, size().height / 2}, size(), 0, 1}, text_, fontName_,
+                  fontSize_, textColor_, alignment_);
+}
+
+std::shared_ptr<TSImageView> TSImageView::create(TSViewRect frame, std::string imageName) {
+  std::shared_ptr<TSImageView> v(new TSImageView());
+  v->setFrame(frame);
+  v->setImageName(std::move(imageName));
+  v->setUserInteractionEnabled(false);
+  return v;
+}
+
+void TSImageView::drawContent(TSCanvas& canvas) const {
+  TSView::drawContent(canvas);
+  if (!imageName_.empty())
+    canvas.drawImage({{size().width / 2, size().height / 2}, size(), 0, 1}, imageName_);
+}

@@ -1,0 +1,59 @@
+// TSLabel: one line of text in a font, size, colour and alignment.
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/view.h"
+
+/// A text label; by default it lets touches pass to the views beneath.
+class TSLabel : public TSView {
+ public:
+  static std::shared_ptr<TSLabel> create(TSViewRect frame, std::string text = {});
+
+  const std::string& text() const { return text_; }
+  void setText(std::string t) { text_ = std::move(t); }
+  const std::string& fontName() const { return fontName_; }
+  void setFontName(std::string f) { fontName_ = std::move(f); }
+  float fontSize() const { return fontSize_; }
+  void setFontSize(float s) { fontSize_ = s; }
+  TSColor textColor() const { return textColor_; }
+  void setTextColor(TSColor c) { textColor_ = c; }
+  TSTextAlignment alignment() const { return alignment_; }
+  void setAlignment(TSTextAlignment a) { alignment_ = a; }
+  /// When set, the text breaks into lines at spaces and "\n" to fit the width.
+  bool isMultiline() const { return multiline_; }
+  void setMultiline(bool m) { multiline_ = m; }
+  /// The lines the text breaks into at the label's width with a measurer.
+  std::vector<std::string> wrappedLines(TSCanvas& measurer) const;
+  /// A rough line count for laying out before any canvas exists.
+  int estimatedLineCount() const;
+
+  void drawContent(TSCanvas& canvas) const override;
+
+ protected:
+  TSLabel() = default;
+
+ private:
+  std::string text_;
+  std::string fontName_ = "HelveticaNeue-Medium";
+  float fontSize_ = 17;
+  TSColor textColor_ = TSColor::black();
+  TSTextAlignment alignment_ = TSTextAlignmentCenter;
+  bool multiline_ = false;
+};
+
+/// A view that shows one image of the texture folder stretched to its bounds.
+class TSImageView : public TSView {
+ public:
+  static std::shared_ptr<TSImageView> create(TSViewRect frame, std::string imageName);
+  const std::string& imageName() const { return imageName_; }
+  void setImageName(std::string n) { imageName_ = std::move(n); }
+  void drawContent(TSCanvas& canvas) const override;
+
+ protected:
+  TSImageView() = default;
+
+ private:
+  std::string imageName_;
+};

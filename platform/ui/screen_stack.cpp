@@ -1,0 +1,154 @@
+// TSScreenStack: screens, overlays, frame updates and touch routing.
+#include "platform/ui/screen_stack.h"
+
+#include <algorithm>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/view_renderer.h"
+
+namespace {
+constexpr double kFadeDuration = 0.35;
+}
+
+TSScreenStack::TSScreenStack(TSSize windowSize) : windowSize_(windowSize) {}
+
+TSScreenStack::~TSScreenStack() {
+  for (auto& s : screens_) s->setScreenStack(nullptr);
+}
+
+void TSScreenStack::layoutScreen(TSViewController& screen) {
+  screen.setScreenStack(this);
+  screen.setViewSize(windowSize_);
+  auto v = screen.view();
+  v->setFrame({0, 0, windowSize_.width, windowSize_.height});
+}
+
+void TSScreenStack::setRoot(std::shared_ptr<TSViewController> root) {
+  for (auto& s : screens_) s->setScreenStack(nullptr);
+  screens_.clear();
+  if (!root) return;
+  layoutScreen(*root);
+  screens_.push_back(root);
+  root->viewWillAppear(false);
+}
+
+void TSScreenStack::present(std::shared_ptr<TSViewController> screen, bool animated) {
+  if (!screen) return;
+  if (auto top = topScreen()) top->viewWillDisappear(animated);
+  layoutScreen(*screen);
+  screens_.push_back(screen);
+  screen->viewWillAppear(animated);
+  auto v = screen->view();
+  if (animated) {
+    v->setAlpha(0);
+    v->animateAlpha(1, TSAnimation(kFadeDuration));
+  } else {
+    v->setAlpha(1);
+  }
+}
+
+void TSScreenStack::unwind(std::function<void(TSViewController&)> beforeAppear, bool animated) {
+  if (screens_.size() < 2) return;
+  auto leaving = screens_.back();
+  leaving->viewWillDisappear(animated);
+  screens_.pop_back();
+  touched_.reset();
+  auto below = screens_.back();
+  if (beforeAppear) beforeAppear(*below);
+  below->viewWillAppear(animated);
+  below->view()->setAlpha(1);
+  leaving->setScreenStack(nullptr);
+  if (animated) {
+    // The left screen stays drawn on top while it fades out, and alive as long.
+    leaving_ = leaving;
+    auto v = leaving->view();
+    v->removeAllAnimations();
+    v->animateAlpha(0, TSAnimation(kFadeDuration), [this, raw = leaving.get()](bool) {
+      if (leaving_.get() == raw) leaving_.reset();
+    });
+  }
+}
+
+std::shared_ptr<TSViewController> TSScreenStack::topScreen() const {
+  return screens_.empty() ? nullptr : screens_.back();
+}
+
+void TSScreenStack::presentOverlay(std::shared_ptr<TSView> overlay) {
+  if (!overlay) return;
+  touchCancelled();
+  overlays_.push_back(std::move(overlay));
+}
+
+void TSScreenStack::dismissOverlay(const std::shared_ptr<TSView>& overlay) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+  if (touched_ && overlay && (touched_ == overlay || touched_->superview() == overlay))
+    touched_.reset();
+}
+
+void TSScreenStack::update(double dt) {
+  calls_.advance(dt);
+  auto screens = screens_;  // an update may present or unwind
+  for (auto& s : screens) s->update(dt);
+  for (auto& s : screens) s->view()->stepAnimations(dt);
+  if (auto leaving = leaving_) leaving->view()->stepAnimations(dt);
+  auto overlays = overlays_;
+  for (auto& o : overlays) o->stepAnimations(dt);
+}
+
+void TSScreenStack::draw(TSCanvas& canvas) const {
+  // Only the top screen and a screen fading in over it need drawing.
+  size_t first = screens_.empty() ? 0 : screens_.size() - 1;
+  while (first > 0 && screens_[first]->view()->alpha() < 1) --first;
+  for (size_t i = first; i < screens_.size(); ++i) TSDrawViewTree(*screens_[i]->view(), canvas);
+  if (leaving_) TSDrawViewTree(*leaving_->view(), canvas);
+  for (auto& o : overlays_) TSDrawViewTree(*o, canvas);
+}
+
+std::shared_ptr<TSView> TSScreenStack::hitTest(TSPoint p) {
+  if (!overlays_.empty()) {
+    auto hit = overlays_.back()->hitTest(p);
+    return hit ? hit : overlays_.back();  // a modal view swallows every touch
+  }
+  if (leaving_) return nullptr;  // no touches while a screen fades away
+  auto top = topScreen();
+  return top ? top->view()->hitTest(p) : nullptr;
+}
+
+void TSScreenStack::touchBegan(TSPoint p) {
+  if (touched_) touchCancelled();
+  lastTouch_ = p;
+  touched_ = hitTest(p);
+  if (touched_) touched_->touchBegan({p, p});
+}
+
+void TSScreenStack::touchMoved(TSPoint p) {
+  const TSUITouch t{p, lastTouch_};
+  lastTouch_ = p;
+  if (auto v = touched_) v->touchMoved(t);
+}
+
+void TSScreenStack::touchEnded(TSPoint p) {
+  const TSUITouch t{p, lastTouch_};
+  auto v = std::move(touched_);
+  touched_.reset();
+  if (v) v->touchEnded(t);
+}
+
+void TSScreenStack::touchCancelled() {
+  auto v = std::move(touched_);
+  touched_.reset();
+  if (v) v->touchCancelled({lastTouch_, lastTouch_});
+}
+
+void TSScreenStack::textInput(const std::string& text) {
+  if (auto v = focused_.lock()) v->insertText(text);
+}
+
+void TSScreenStack::keyPressed(int key) {
+  if (auto v = focused_.lock()) v->keyPressed(key);
+}
+
+void TSScreenStack::tapAt(TSPoint p) {
+  touchBegan(p);
+  touchEnded(p);
+}

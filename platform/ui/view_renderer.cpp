@@ -1,0 +1,77 @@
+// The view renderer: a canvas wrapper carries the view's placement down to the real canvas.
+#include "platform/ui/view_renderer.h"
+
+#include <cmath>
+
+namespace {
+
+// Rotation and translation taking a view's own points into window points, plus its opacity.
+struct Placement {
+  float cosR = 1, sinR = 0, tx = 0, ty = 0, rotation = 0, alpha = 1;
+
+  TSPoint apply(TSPoint p) const {
+    return {p.x * cosR - p.y * sinR + tx, p.x * sinR + p.y * cosR + ty};
+  }
+
+  // The placement of a child view inside this one.
+  Placement child(const TSView& v) const {
+    Placement out;
+    out.rotation = rotation + v.rotation();
+    out.cosR = std::cos(out.rotation);
+    out.sinR = std::sin(out.rotation);
+    out.alpha = alpha * v.alpha();
+    // The child's origin (its top-left corner, unrotated) in window points.
+    const float hw = v.size().width / 2, hh = v.size().height / 2;
+    const float cr = std::cos(v.rotation()), sr = std::sin(v.rotation());
+    const TSPoint originInParent{v.center().x + (-hw * cr + hh * sr),
+                                 v.center().y + (-hw * sr - hh * cr)};
+    const TSPoint o = apply(originInParent);
+    out.tx = o.x;
+    out.ty = o.y;
+    return out;
+  }
+};
+
+class PlacedCanvas final : public TSCanvas {
+ public:
+  PlacedCanvas(TSCanvas& target, const Placement& p) : target_(target), p_(p) {}
+
+  void fillRect(const TSCanvasPlacement& b, TSColor color, float radius) override {
+    target_.fillRect(place(b), color, radius);
+  }
+  void drawImage(const TSCanvasPlacement& b, const std::string& name) override {
+    target_.drawImage(place(b), name);
+  }
+  void drawText(const TSCanvasPlacement& b, const std::string& text, const std::string& font,
+                float size, TSColor color, TSTextAlignment alignment) override {
+    target_.drawText(place(b), text, font, size, color, alignment);
+  }
+  void drawScene(const TSCanvasPlacement& b, const TSScene& scene) override {
+    target_.drawScene(place(b), scene);
+  }
+  float textWidth(const std::string& text, const std::string& font, float size) override {
+    return target_.textWidth(text, font, size);
+  }
+
+ private:
+  TSCanvasPlacement place(const TSCanvasPlacement& b) const {
+    return {p_.apply(b.center), b.size, p_.rotation + b.rotation, p_.alpha * b.alpha};
+  }
+
+  TSCanvas& target_;
+  const Placement& p_;
+};
+
+void drawView(const TSView& v, const Placement& parent, TSCanvas& canvas) {
+  if (v.isHidden() || v.alpha() <= 0) return;
+  const Placement here = parent.child(v);
+  PlacedCanvas placed(canvas, here);
+  v.drawContent(placed);
+  for (const auto& s : v.subviews()) drawView(*s, here, canvas);
+}
+
+}  // namespace
+
+void TSDrawViewTree(const TSView& root, TSCanvas& canvas) {
+  drawView(root, Placement{}, canvas);
+}

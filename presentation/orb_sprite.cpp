@@ -1,0 +1,184 @@
+// The orb's sprites: body tint, kind marker, highlight, the wrap-around clones and the physics
+// body. Effects over time are in orb_effects.cpp.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/physics.h"
+#include "engine/texture.h"
+#include "model/geometry.h"
+#include "model/helpers.h"
+#include "model/orb.h"
+
+namespace {
+
+std::shared_ptr<TSSpriteNode> copyOfSprite(const std::shared_ptr<TSSpriteNode>& sprite) {
+  if (!sprite) return nullptr;
+  return std::static_pointer_cast<TSSpriteNode>(sprite->copy());
+}
+
+// A copy of a sprite without its children.
+std::shared_ptr<TSSpriteNode> bareCopyOfSprite(const std::shared_ptr<TSSpriteNode>& sprite) {
+  auto copy = copyOfSprite(sprite);
+  if (copy) copy->removeAllChildren();
+  return copy;
+}
+
+std::shared_ptr<TSSpriteNode> orbImageSprite() {
+  auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Orb");
+  sprite->setColorBlendFactor(1.0f);
+  return sprite;
+}
+
+// Width of the board's columns: how far a clone sits from its orb.
+float cloneDistance() {
+  return slotSize() * TSScaleFactor() * columnsNumber();
+}
+
+std::string counterImageName(uint32_t counter) {
+  char name[32];
+  std::snprintf(name, sizeof name, "LockCounter-%lu", static_cast<unsigned long>(counter));
+  return name;
+}
+
+}  // namespace
+
+void TSOrbNode::setOrbColor(int32_t color) {
+  orbColor_ = color;
+  TSColor tint = TSOrbColorRGB(color).value_or(TSColor::white());
+  setColor(tint);
+  if (leftClonedOrb_) leftClonedOrb_->setColor(tint);
+  if (rightClonedOrb_) rightClonedOrb_->setColor(tint);
+}
+
+void TSOrbNode::setSecondOrbColor(int32_t color) {
+  secondOrbColor_ = color;
+  if (type_ != TSOrbTypeDualColor) return;
+  TSColor tint = TSOrbColorRGB(color).value_or(TSColor::white());
+  for (auto* marker : {&extraSprite_, &leftClonedExtraSprite_, &rightClonedExtraSprite_}) {
+    if (*marker) (*marker)->setColor(tint);
+  }
+}
+
+std::shared_ptr<TSSpriteNode> TSOrbNode::extraSpriteForType(int32_t type, uint32_t counter) {
+  std::string image;
+  switch (type) {
+    case TSOrbTypeCounter:
+      image = counterImageName(counter);
+      break;
+    case TSOrbTypeDualColor:
+      image = "SecondOrb";
+      break;
+    case TSOrbTypeChameleon:
+      image = "ChameleonOrb";
+      break;
+    case TSOrbTypePlusBomb:
+      image = "PlusBomb";
+      break;
+    case TSOrbTypeVerticalBomb:
+    case TSOrbTypeHorizontalBomb:
+      image = "MinusBomb";
+      break;
+    case TSOrbTypeRectBomb:
+      image = "RectBomb";
+      break;
+    case TSOrbTypeRemoveColorBomb:
+      image = "RemoveColorBomb";
+      break;
+    default:
+      return nullptr;
+  }
+  auto marker = TSSpriteNode::spriteNodeWithImageNamed(image);
+  marker->setAlpha(1.0f);
+  if (type == TSOrbTypeVerticalBomb) marker->setZRotation(static_cast<float>(M_PI / 2));
+  return marker;
+}
+
+void TSOrbNode::buildSprites() {
+  buildPhysicsBody();
+  highlightSprite_ = orbImageSprite();
+  highlightSprite_->setAlpha(0.0f);
+  highlightSprite_->setColor(TSColor::white());
+  leftClonedOrb_ = orbImageSprite();
+  rightClonedOrb_ = orbImageSprite();
+  leftClonedOrb_->setColor(color());
+  rightClonedOrb_->setColor(color());
+  extraSprite_ = extraSpriteForType(type_, turnsToRareColor_);
+  if (extraSprite_) {
+    extraSprite_->setColorBlendFactor(1.0f);
+    extraSprite_->setColor(type_ == TSOrbTypeDualColor
+                               ? TSOrbColorRGB(secondOrbColor_).value_or(TSColor::white())
+                               : TSColor::white());
+  }
+  arrangeSprites();
+}
+
+// Clone highlights and markers are copies of the orb's own; draw order: body, left clone
+// (marker, highlight), right clone (the same), marker, highlight.
+void TSOrbNode::arrangeSprites() {
+  leftClonedHighlightSprite_ = copyOfSprite(highlightSprite_);
+  rightClonedHighlightSprite_ = copyOfSprite(highlightSprite_);
+  addChild(leftClonedOrb_);
+  addChild(rightClonedOrb_);
+  if (extraSprite_) {
+    leftClonedExtraSprite_ = copyOfSprite(extraSprite_);
+    rightClonedExtraSprite_ = copyOfSprite(extraSprite_);
+    addChild(extraSprite_);
+    leftClonedOrb_->addChild(leftClonedExtraSprite_);
+    rightClonedOrb_->addChild(rightClonedExtraSprite_);
+  }
+  addChild(highlightSprite_);
+  leftClonedOrb_->addChild(leftClonedHighlightSprite_);
+  rightClonedOrb_->addChild(rightClonedHighlightSprite_);
+  // Until the orb has a parent the clones rest one board width to each side.
+  float w = cloneDistance();
+  leftClonedOrb_->setPosition({-w, 0});
+  rightClonedOrb_->setPosition({w, 0});
+}
+
+void TSOrbNode::buildPhysicsBody() {
+  float scale = TSScaleFactor();
+  auto body = TSPhysicsBody::bodyWithRectangleOfSize({size().width * 0.75f, slotSize() * scale});
+  body->setCategoryBitMask(2);
+  body->setCollisionBitMask(3);
+  body->setContactTestBitMask(3);
+  body->setMass(2.0f * scale);
+  body->setFriction(0);
+  body->setRestitution(TSRandomFloatInRange(0.08f, 0.25f));
+  body->setLinearDamping(0);
+  body->setAngularDamping(0);
+  body->setAllowsRotation(false);
+  body->setIsDynamic(false);
+  setPhysicsBody(body);
+}
+
+std::shared_ptr<TSOrbNode> TSOrbNode::copyOrb() const {
+  std::shared_ptr<TSOrbNode> orb(new TSOrbNode(*this));
+  orb->highlightSprite_ = copyOfSprite(highlightSprite_);
+  orb->leftClonedOrb_ = bareCopyOfSprite(leftClonedOrb_);
+  orb->rightClonedOrb_ = bareCopyOfSprite(rightClonedOrb_);
+  orb->extraSprite_ = copyOfSprite(extraSprite_);
+  if (orb->leftClonedOrb_ && orb->rightClonedOrb_ && orb->highlightSprite_) orb->arrangeSprites();
+  return orb;
+}
+
+void TSOrbNode::setPosition(TSPoint point) {
+  TSSpriteNode::setPosition(point);
+  placeClones();
+}
+
+void TSOrbNode::placeClones() {
+  std::shared_ptr<TSNode> board = parent();
+  if (!board || !leftClonedOrb_ || !rightClonedOrb_) return;
+  TSPoint p = position();
+  float w = cloneDistance();
+  leftClonedOrb_->setPosition(convertPointFromNode({p.x - w, p.y}, *board));
+  rightClonedOrb_->setPosition(convertPointFromNode({p.x + w, p.y}, *board));
+}
+
+void TSOrbNode::showCounter(uint32_t counter) {
+  if (type_ != TSOrbTypeCounter) return;
+  auto texture = TSTexture::textureWithImageNamed(counterImageName(counter));
+  for (auto* marker : {&extraSprite_, &leftClonedExtraSprite_, &rightClonedExtraSprite_}) {
+    if (*marker) (*marker)->setTexture(texture);
+  }
+}
