@@ -70,13 +70,25 @@ bool isColorIndex(int32_t color) {
 std::shared_ptr<TSStatsManager> TSStatsManager::sharedManager() {
   std::lock_guard<std::mutex> guard(sharedLock());
   auto& instance = sharedInstance();
-  if (!instance) instance = std::make_shared<TSStatsManager>();
+  if (!instance) {
+    instance = std::make_shared<TSStatsManager>();
+    // The board reports every removed orb's colour here.
+    TSOrbStatisticsSink::setShared(instance.get());
+  }
   return instance;
 }
 
 void TSStatsManager::resetSharedManager() {
   std::lock_guard<std::mutex> guard(sharedLock());
-  sharedInstance().reset();
+  auto& instance = sharedInstance();
+  if (instance && TSOrbStatisticsSink::shared() == instance.get()) {
+    TSOrbStatisticsSink::setShared(nullptr);
+  }
+  instance.reset();
+}
+
+TSStatsManager::~TSStatsManager() {
+  if (TSOrbStatisticsSink::shared() == this) TSOrbStatisticsSink::setShared(nullptr);
 }
 
 TSValue::DictionaryType TSStatsManager::defaultRecord() {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/value.h"
+#include "model/orb_statistics.h"
 
 /// Points, moves, games, best combo, levels and destroyed orbs per colour, over all games.
-class TSStatsManager {
+class TSStatsManager : public TSOrbStatisticsSink {
  public:
   /// Number of orb colours counted, colour 0 to 8.
   static constexpr std::size_t kColorCount = 9;
@@ -17,6 +18,7 @@ class TSStatsManager {
   static std::shared_ptr<TSStatsManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts from defaults (tests).
   static void resetSharedManager();
+  ~TSStatsManager() override;
 
   /// Loads the stored record, if any, into memory.
   void initialize();
@@ -30,7 +32,7 @@ class TSStatsManager {
   /// Keeps the largest combo count seen at the end of a move.
   void comboOfSize(uint32_t comboCount);
   /// Counts one removed orb of the colour; colours outside 0 to 8 are not counted.
-  void destroyedOrbOfColor(int32_t color);
+  void destroyedOrbOfColor(int32_t color) override;
   /// Books a finished game: best and average level, last points, games played.
   void endGameWithPoints(uint32_t points, uint32_t level);
 
