@@ -28,18 +28,28 @@ void TSAchievement::complete() {
   completion_ = 1.0f;
 }
 
-void TSAchievement::onGameStart() { progressChanged_ = false; }
-void TSAchievement::onGameOver(uint32_t, uint32_t) { progressChanged_ = false; }
-void TSAchievement::onNextMove(uint32_t, uint32_t, uint32_t) { progressChanged_ = false; }
-void TSAchievement::onNextLevel(uint32_t) { progressChanged_ = false; }
+void TSAchievement::onGameStart() {
+  progressChanged_ = false;
+}
+void TSAchievement::onGameOver(uint32_t, uint32_t) {
+  progressChanged_ = false;
+}
+void TSAchievement::onNextMove(uint32_t, uint32_t, uint32_t) {
+  progressChanged_ = false;
+}
+void TSAchievement::onNextLevel(uint32_t) {
+  progressChanged_ = false;
+}
 void TSAchievement::onTotalOrbsDestroyed(const std::vector<uint32_t>&, uint32_t) {
   progressChanged_ = false;
 }
-void TSAchievement::onThisRoundOrbsDestroyed(const TSDestroyedOrbs&) { progressChanged_ = false; }
+void TSAchievement::onThisRoundOrbsDestroyed(const TSDestroyedOrbs&) {
+  progressChanged_ = false;
+}
 
 // Total destroyed: the totals never shrink, so this reports on every call until the goal.
-std::shared_ptr<TSTotalDestroyedOrbsAchievement> TSTotalDestroyedOrbsAchievement::
-    achievementWithName(const std::string& name, uint32_t number) {
+std::shared_ptr<TSTotalDestroyedOrbsAchievement>
+TSTotalDestroyedOrbsAchievement::achievementWithName(const std::string& name, uint32_t number) {
   return std::make_shared<TSTotalDestroyedOrbsAchievement>(name, number);
 }
 
@@ -56,8 +66,8 @@ void TSTotalDestroyedOrbsAchievement::onTotalOrbsDestroyed(const std::vector<uin
 }
 
 // Destroyed at once: counts the orbs of every removal within one move.
-std::shared_ptr<TSOrbsDestroyedAtOnceAchievement> TSOrbsDestroyedAtOnceAchievement::
-    achievementWithName(const std::string& name, uint32_t number) {
+std::shared_ptr<TSOrbsDestroyedAtOnceAchievement>
+TSOrbsDestroyedAtOnceAchievement::achievementWithName(const std::string& name, uint32_t number) {
   return std::make_shared<TSOrbsDestroyedAtOnceAchievement>(name, number);
 }
 

@@ -62,7 +62,9 @@ void TSAchievementsManager::setOnlineService(std::shared_ptr<TSOnlineService> se
   service_ = std::move(service);
 }
 
-void TSAchievementsManager::initialize() { achievements_ = makeAchievements(); }
+void TSAchievementsManager::initialize() {
+  achievements_ = makeAchievements();
+}
 
 std::shared_ptr<TSAchievement> TSAchievementsManager::achievementOfId(
     const std::string& identifier) const {

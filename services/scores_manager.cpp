@@ -35,7 +35,9 @@ void TSScoresManager::setOnlineService(std::shared_ptr<TSOnlineService> service)
   service_ = std::move(service);
 }
 
-void TSScoresManager::setServiceUI(std::shared_ptr<TSGameServiceUI> ui) { ui_ = std::move(ui); }
+void TSScoresManager::setServiceUI(std::shared_ptr<TSGameServiceUI> ui) {
+  ui_ = std::move(ui);
+}
 
 void TSScoresManager::initialize() {
   if (service_) {
@@ -43,7 +45,8 @@ void TSScoresManager::initialize() {
     std::weak_ptr<TSScoresManager> weakSelf = weak_from_this();
     service_->setAuthenticateHandler(
         [weakSelf](std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error) {
-          if (auto self = weakSelf.lock()) self->onAuthenticate(std::move(screen), std::move(error));
+          if (auto self = weakSelf.lock())
+            self->onAuthenticate(std::move(screen), std::move(error));
         });
   }
   initialized_ = true;
@@ -59,7 +62,9 @@ void TSScoresManager::onAuthenticate(std::shared_ptr<TSSignInScreen> screen,
   for (const auto& delegate : receivers) delegate->gameCenterDidAuthenticate(signedIn);
 }
 
-bool TSScoresManager::isHiscore(uint32_t score) const { return score > hiScore(); }
+bool TSScoresManager::isHiscore(uint32_t score) const {
+  return score > hiScore();
+}
 
 void TSScoresManager::saveScore(uint32_t score) {
   if (!isHiscore(score)) return;

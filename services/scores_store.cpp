@@ -22,7 +22,9 @@ uint32_t wordValue(const TSValue& value) {
   return word < 0 || word > int64_t{UINT32_MAX} ? 0 : static_cast<uint32_t>(word);
 }
 
-std::string scoreDigest(uint32_t score) { return TSMd5Hex(std::to_string(score)); }
+std::string scoreDigest(uint32_t score) {
+  return TSMd5Hex(std::to_string(score));
+}
 
 }  // namespace
 

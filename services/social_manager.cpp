@@ -20,7 +20,8 @@ std::shared_ptr<TSSocialManager>& sharedInstance() {
 
 TSAlert unavailableAlert(TSSocialNetwork network) {
   if (network == TSSocialNetworkTwitter) {
-    return {"Twitter", "You need to connect to Twitter before you can tweet. Do it in Settings.",
+    return {"Twitter",
+            "You need to connect to Twitter before you can tweet. Do it in Settings.",
             {"OK"}};
   }
   return {"Facebook",
@@ -30,8 +31,8 @@ TSAlert unavailableAlert(TSSocialNetwork network) {
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
   if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
+  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char lower, char c) {
+    return std::tolower(static_cast<unsigned char>(c)) == lower;
   });
 }
 
@@ -73,7 +74,9 @@ void TSSocialManager::setSocialService(std::shared_ptr<TSSocialService> service)
   service_ = std::move(service);
 }
 
-void TSSocialManager::setServiceUI(std::shared_ptr<TSGameServiceUI> ui) { ui_ = std::move(ui); }
+void TSSocialManager::setServiceUI(std::shared_ptr<TSGameServiceUI> ui) {
+  ui_ = std::move(ui);
+}
 
 bool TSSocialManager::isTwitterAvailable() const {
   return service_ && service_->isAvailable(TSSocialNetworkTwitter);

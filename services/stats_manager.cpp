@@ -94,8 +94,8 @@ TSStatsManager::~TSStatsManager() {
 TSValue::DictionaryType TSStatsManager::defaultRecord() {
   TSValue::ListType zeros(kColorCount, TSValue(0));
   return {
-      {kTotalPointsKey, 0},   {kLastPointsKey, 0},          {kMaxComboSizeKey, 0},
-      {kNumberOfGamesKey, 0}, {kNumberOfTurnsKey, 0},       {kMaxLevelKey, 0},
+      {kTotalPointsKey, 0},     {kLastPointsKey, 0},        {kMaxComboSizeKey, 0},
+      {kNumberOfGamesKey, 0},   {kNumberOfTurnsKey, 0},     {kMaxLevelKey, 0},
       {kAverageLevelKey, 0.0f}, {kOrbsDestroyedKey, zeros},
   };
 }
@@ -128,9 +128,13 @@ void TSStatsManager::synchronize() {
   store.synchronize();
 }
 
-void TSStatsManager::addPoints(uint32_t points) { totalPoints_ += points; }
+void TSStatsManager::addPoints(uint32_t points) {
+  totalPoints_ += points;
+}
 
-void TSStatsManager::addTurn() { numberOfTurns_ += 1; }
+void TSStatsManager::addTurn() {
+  numberOfTurns_ += 1;
+}
 
 void TSStatsManager::comboOfSize(uint32_t comboCount) {
   maxComboSize_ = std::max(maxComboSize_, comboCount);
@@ -155,7 +159,9 @@ uint32_t TSStatsManager::orbsDestroyedForColor(int32_t color) const {
   return isColorIndex(color) ? orbsDestroyed_[static_cast<std::size_t>(color)] : 0;
 }
 
-std::vector<uint32_t> TSStatsManager::destroyedOrbs() const { return orbsDestroyed_; }
+std::vector<uint32_t> TSStatsManager::destroyedOrbs() const {
+  return orbsDestroyed_;
+}
 
 uint32_t TSStatsManager::totalOrbsDestroyed() const {
   return std::accumulate(orbsDestroyed_.begin(), orbsDestroyed_.end(), uint32_t{0});

@@ -65,4 +65,6 @@ void TSHeadlessServiceUI::presentComposeSheet(std::shared_ptr<TSComposeSheet> sh
   });
 }
 
-void TSHeadlessServiceUI::showAlert(const TSAlert& alert) { alerts_.push_back(alert); }
+void TSHeadlessServiceUI::showAlert(const TSAlert& alert) {
+  alerts_.push_back(alert);
+}

@@ -10,7 +10,9 @@
 
 namespace {
 
-TSServiceError serviceError(int32_t code, const char* message) { return {code, message}; }
+TSServiceError serviceError(int32_t code, const char* message) {
+  return {code, message};
+}
 
 bool isBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
@@ -35,7 +37,9 @@ void TSLocalGameService::answer(std::function<void()> work) {
   TSMainQueue::shared().post(std::move(work));
 }
 
-void TSLocalGameService::save() { database_.save(file_); }
+void TSLocalGameService::save() {
+  database_.save(file_);
+}
 
 // Sign-in -----------------------------------------------------------------------------------
 

@@ -41,24 +41,37 @@ class Achievements : public ServicesTest {
 };
 
 TEST_F(Achievements, ListHoldsTheTwentyTwoIdentifiersInOrder) {
-  const std::vector<std::string> expected{
-      "N1_TOTAL_ORBS_DESTROYED",   "N2_TOTAL_ORBS_DESTROYED",    "N_ORBS_AT_ONCE",
-      "N1_SCORE_IN_ONE_GAME",      "N2_SCORE_IN_ONE_GAME",       "N1_COMBO",
-      "N2_COMBO",                  "REACH_LEVEL_N",              "AVOID_BLACKS_FOR_N_LEVELS",
-      "LOOSE_IN_N_MOVES",          "PLAY_N1_GAMES",              "PLAY_N2_GAMES",
-      "N_GREEN_ORBS_DESTROYED",    "N_YELLOW_ORBS_DESTROYED",    "N_BRONZE_ORBS_DESTROYED",
-      "N_ORANGE_ORBS_DESTROYED",   "N_RED_ORBS_DESTROYED",       "N_LIGHT_BLUE_ORBS_DESTROYED",
-      "N_NAVY_BLUE_ORBS_DESTROYED", "N_PINK_ORBS_DESTROYED",     "N_RARE_ORBS_DESTROYED",
-      "CLEAR_BOARD"};
+  const std::vector<std::string> expected{"N1_TOTAL_ORBS_DESTROYED",
+                                          "N2_TOTAL_ORBS_DESTROYED",
+                                          "N_ORBS_AT_ONCE",
+                                          "N1_SCORE_IN_ONE_GAME",
+                                          "N2_SCORE_IN_ONE_GAME",
+                                          "N1_COMBO",
+                                          "N2_COMBO",
+                                          "REACH_LEVEL_N",
+                                          "AVOID_BLACKS_FOR_N_LEVELS",
+                                          "LOOSE_IN_N_MOVES",
+                                          "PLAY_N1_GAMES",
+                                          "PLAY_N2_GAMES",
+                                          "N_GREEN_ORBS_DESTROYED",
+                                          "N_YELLOW_ORBS_DESTROYED",
+                                          "N_BRONZE_ORBS_DESTROYED",
+                                          "N_ORANGE_ORBS_DESTROYED",
+                                          "N_RED_ORBS_DESTROYED",
+                                          "N_LIGHT_BLUE_ORBS_DESTROYED",
+                                          "N_NAVY_BLUE_ORBS_DESTROYED",
+                                          "N_PINK_ORBS_DESTROYED",
+                                          "N_RARE_ORBS_DESTROYED",
+                                          "CLEAR_BOARD"};
   std::vector<std::string> names;
   for (const auto& a : manager->achievements()) names.push_back(a->name());
   EXPECT_EQ(names, expected);
   EXPECT_EQ(manager->achievementOfId("NO_SUCH_ACHIEVEMENT"), nullptr);
 
   // The colour goals: colour index and count per identifier.
-  const std::vector<std::pair<int32_t, uint32_t>> colourGoals{
-      {0, 6000}, {1, 6000}, {2, 6000}, {3, 5000}, {4, 5000},
-      {5, 4000}, {6, 4000}, {7, 2000}, {8, 200}};
+  const std::vector<std::pair<int32_t, uint32_t>> colourGoals{{0, 6000}, {1, 6000}, {2, 6000},
+                                                              {3, 5000}, {4, 5000}, {5, 4000},
+                                                              {6, 4000}, {7, 2000}, {8, 200}};
   for (std::size_t i = 0; i < colourGoals.size(); ++i) {
     auto colours =
         std::dynamic_pointer_cast<TSDestroyedColorsAchievement>(manager->achievements()[12 + i]);
@@ -66,7 +79,8 @@ TEST_F(Achievements, ListHoldsTheTwentyTwoIdentifiersInOrder) {
     EXPECT_EQ(colours->color(), colourGoals[i].first);
     EXPECT_EQ(colours->number(), colourGoals[i].second);
   }
-  auto avoid = std::dynamic_pointer_cast<TSAvoidOrbsAchievement>(named("AVOID_BLACKS_FOR_N_LEVELS"));
+  auto avoid =
+      std::dynamic_pointer_cast<TSAvoidOrbsAchievement>(named("AVOID_BLACKS_FOR_N_LEVELS"));
   ASSERT_TRUE(avoid);
   EXPECT_EQ(avoid->avoidColor(), TSOrbColorRare);
   EXPECT_EQ(avoid->beforeLevel(), 4u);

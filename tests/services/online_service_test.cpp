@@ -215,9 +215,9 @@ TEST_F(OnlineService, ReportsAreKeptAsBestScoreAndGrowingProgress) {
 
 TEST_F(OnlineService, CompletedAchievementsOnTheServiceStopReceivingEvents) {
   auto scores = start();
-  service->reportAchievements({{"REACH_LEVEL_N", 100, true}, {"N1_COMBO", 50, true},
-                               {"NOT_IN_THE_GAME", 100, true}},
-                              nullptr);
+  service->reportAchievements(
+      {{"REACH_LEVEL_N", 100, true}, {"N1_COMBO", 50, true}, {"NOT_IN_THE_GAME", 100, true}},
+      nullptr);
   drainQueue();
   auto achievements = TSAchievementsManager::sharedManager();
   achievements->setOnlineService(service);

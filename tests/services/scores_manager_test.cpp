@@ -7,8 +7,8 @@
 
 #include "engine/digest.h"
 #include "engine/xtea.h"
-#include "services/build_settings.h"
 #include "platform/settings/json_settings_store.h"
+#include "services/build_settings.h"
 #include "services_fixture.h"
 
 namespace {
@@ -97,8 +97,7 @@ TEST_F(Scores, EveryEditOfTheStoredFormIsRepairedToZero) {
        }},
       {"words not a dictionary", [](auto& s, const auto&) { s.setObject("55b7bd4", 12345); }},
       {"words missing", [](auto& s, const auto&) { s.removeObjectForKey("55b7bd4"); }},
-      {"digest changed",
-       [](auto& s, const auto&) { s.setObject("cd034b7cc", TSMd5Hex("99999")); }},
+      {"digest changed", [](auto& s, const auto&) { s.setObject("cd034b7cc", TSMd5Hex("99999")); }},
       {"digest in capitals",
        [](auto& s, const auto&) { s.setObject("cd034b7cc", "827CCB0EEA8A706C4C34A16891F84E7B"); }},
       {"digest missing", [](auto& s, const auto&) { s.removeObjectForKey("cd034b7cc"); }},
@@ -180,8 +179,8 @@ TEST_F(Scores, SignInReportsReachEveryDelegate) {
 }
 
 TEST_F(Scores, HighScoreSurvivesARestartThroughTheSettingsFile) {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("tessilo-scores-" + std::to_string(::getpid()));
+  auto folder =
+      std::filesystem::temp_directory_path() / ("tessilo-scores-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   auto file = folder / "settings.json";

@@ -73,8 +73,8 @@ TEST_F(Social, WebAddressesAreAbsoluteHttpWithAHost) {
   for (Case c : {Case{"https://example.org/app?id=1", true}, Case{"HTTP://example.org", true},
                  Case{"http://host:8080", true}, Case{"https://", false},
                  Case{"https:///path", false}, Case{"ftp://example.org", false},
-                 Case{"example.org", false}, Case{"https://exa mple.org", false},
-                 Case{"", false}, Case{"https://ex\xc3\xa4mple.org", false}}) {
+                 Case{"example.org", false}, Case{"https://exa mple.org", false}, Case{"", false},
+                 Case{"https://ex\xc3\xa4mple.org", false}}) {
     EXPECT_EQ(TSIsWebAddress(c.text), c.valid) << c.text;
   }
 }

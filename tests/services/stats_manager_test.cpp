@@ -95,10 +95,10 @@ TEST_F(Stats, BoardRemovalsCountThePrimaryColourThroughTheRegisteredSink) {
 TEST_F(Stats, InitializeThenSynchronizeRewritesTheSameRecord) {
   TSValue::ListType colours;
   for (int i = 1; i <= 9; ++i) colours.push_back(i * 10);
-  TSValue::DictionaryType record{
-      {"TotalPoints", 123456}, {"LastPoints", 789},     {"MaxComboSize", 6},
-      {"NumberOfGames", 12},   {"NumberOfTurns", 3400}, {"MaxLevel", 9},
-      {"AverageLevel", 4.25f}, {"OrbsDestroyed", colours}};
+  TSValue::DictionaryType record{{"TotalPoints", 123456}, {"LastPoints", 789},
+                                 {"MaxComboSize", 6},     {"NumberOfGames", 12},
+                                 {"NumberOfTurns", 3400}, {"MaxLevel", 9},
+                                 {"AverageLevel", 4.25f}, {"OrbsDestroyed", colours}};
   store->setObject("Stats", record);
 
   auto stats = TSStatsManager::sharedManager();
@@ -161,8 +161,8 @@ TEST_F(Stats, DamagedOrPartialRecordsFallBackWithoutCrashing) {
 }
 
 TEST_F(Stats, RecordSurvivesARestartThroughTheSettingsFile) {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("tessilo-stats-" + std::to_string(::getpid()));
+  auto folder =
+      std::filesystem::temp_directory_path() / ("tessilo-stats-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   auto file = folder / "settings.json";
