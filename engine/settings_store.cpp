@@ -46,7 +46,11 @@ std::optional<TSValue> TSMemorySettingsStore::objectForKey(const std::string& ke
 }
 
 void TSMemorySettingsStore::setObject(const std::string& key, TSValue value) {
-  values_[key] = std::move(value);
+  if (value.isNone()) {
+    values_.erase(key);
+  } else {
+    values_[key] = std::move(value);
+  }
 }
 
 void TSMemorySettingsStore::removeObjectForKey(const std::string& key) {

@@ -17,7 +17,7 @@ class TSSettingsStore {
 
   /// The value stored under a key, or nothing.
   virtual std::optional<TSValue> objectForKey(const std::string& key) const = 0;
-  /// Stores a value under a key (in memory until `synchronize`).
+  /// Stores a value under a key (in memory until `synchronize`); storing no value removes it.
   virtual void setObject(const std::string& key, TSValue value) = 0;
   /// Removes a key; removing a missing key does nothing.
   virtual void removeObjectForKey(const std::string& key) = 0;

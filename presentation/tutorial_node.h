@@ -69,7 +69,6 @@ class TSTutorialNode : public TSSpriteNode, public TSTouchDelegate {
 
  private:
   bool isBusy() const;
-  void slideLabelsBy(TSVector offset);
   void finishDismissal();
 
   std::vector<TSScheduledTutorialEvent> scheduledEvents_;

@@ -22,6 +22,7 @@ class TSJsonSettingsStore : public TSSettingsStore {
   static std::shared_ptr<TSJsonSettingsStore> openDefault();
 
   std::optional<TSValue> objectForKey(const std::string& key) const override;
+  /// Storing no value removes the key.
   void setObject(const std::string& key, TSValue value) override;
   void removeObjectForKey(const std::string& key) override;
   /// Writes a temporary file beside the old one, syncs it, renames it over the old one and
@@ -33,7 +34,9 @@ class TSJsonSettingsStore : public TSSettingsStore {
 
  private:
   void load();
+  void keepDamagedFileAside(const char* problem);
 
   std::filesystem::path file_;
   std::map<std::string, TSValue> values_;
+  bool writesRefused_ = false;  // a damaged file could not be moved aside
 };

@@ -1,0 +1,32 @@
+// Fonts by the names the game uses, found through fontconfig and opened with SDL2_ttf.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+typedef struct _TTF_Font TTF_Font;
+
+/// Maps the game's font names to installed faces and keeps the opened fonts. Main thread only.
+class TSFontLibrary {
+ public:
+  TSFontLibrary() = default;
+  ~TSFontLibrary();
+  TSFontLibrary(const TSFontLibrary&) = delete;
+  TSFontLibrary& operator=(const TSFontLibrary&) = delete;
+
+  /// The fontconfig pattern a game font name stands for ("HelveticaNeue-UltraLight" is a thin
+  /// Lato, "Courier New" DejaVu Sans Mono, ...); an unknown name is looked up as it is.
+  static std::string patternForFont(const std::string& fontName);
+  /// The font file of a name; when the face is missing, any installed sans, reported once on
+  /// standard error. Empty when fontconfig finds no font at all.
+  std::filesystem::path fileForFont(const std::string& fontName);
+  /// The opened font at a pixel size (cached), or null when there is none.
+  TTF_Font* font(const std::string& fontName, int pixelSize);
+
+ private:
+  std::map<std::string, std::filesystem::path> files_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+};

@@ -1,0 +1,38 @@
+// Textures of the named images of GameAssets, loaded once through SDL2_image.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/assets/asset_image_provider.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+/// One loaded image.
+struct TSImageTexture {
+  SDL_Texture* texture = nullptr;  ///< null when the image could not be loaded
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+};
+
+/// The renderer's textures by image name, at the display's scale. Main thread only.
+class TSImageCache {
+ public:
+  TSImageCache(SDL_Renderer* renderer, std::shared_ptr<TSAssetImageProvider> images,
+               int pixelsPerPoint);
+  ~TSImageCache();
+  TSImageCache(const TSImageCache&) = delete;
+  TSImageCache& operator=(const TSImageCache&) = delete;
+
+  /// The texture of an image (loaded on first use); a missing image gives a null texture.
+  const TSImageTexture& texture(const std::string& name);
+  const TSAssetImageProvider& images() const { return *images_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::shared_ptr<TSAssetImageProvider> images_;
+  int pixelsPerPoint_;
+  std::map<std::string, TSImageTexture> textures_;
+};

@@ -1,0 +1,63 @@
+// Draws a scene's node tree into an SDL renderer, exactly as the tree says: accumulated
+// transform and alpha, draw order, hidden subtrees skipped, tinted sprites, labels.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/color.h"
+#include "engine/label_node.h"
+#include "engine/scene.h"
+#include "platform/sdl/affine.h"
+#include "platform/sdl/image_cache.h"
+#include "platform/sdl/text_cache.h"
+
+struct SDL_Renderer;
+class TSSpriteNode;
+class TSMultilineLabelNode;
+
+/// The renderer of scenes, and the drawing primitives the view toolkit builds on.
+class TSSceneRenderer {
+ public:
+  TSSceneRenderer(SDL_Renderer* renderer, int pixelsPerPoint,
+                  std::shared_ptr<TSAssetImageProvider> images,
+                  std::shared_ptr<TSFontLibrary> fonts);
+
+  /// Clears to the scene's background colour and draws its tree.
+  void drawScene(const TSScene& scene);
+  /// Draws a node and its subtree; `toPixels` maps the parent's space to pixels.
+  void drawNode(const TSNode& node, const TSAffine& toPixels, float parentAlpha);
+  /// Call once per presented frame (ages the text cache).
+  void endFrame() { text_.endFrame(); }
+
+  /// An image stretched over `rect` (in the space `toPixels` maps), its colour multiplied by
+  /// `modulate` (alpha included).
+  void drawImage(const std::string& name, const TSAffine& toPixels, TSRect rect, TSColor modulate);
+  /// A plain rectangle.
+  void fillRect(const TSAffine& toPixels, TSRect rect, TSColor color);
+  /// One line of text with its baseline, centre, top or bottom at `at`; returns its width.
+  float drawText(const std::string& text, const std::string& fontName, float fontSize,
+                 const TSAffine& toPixels, TSPoint at, TSLabelHorizontalAlignmentMode horizontal,
+                 TSLabelVerticalAlignmentMode vertical, TSColor color);
+
+  /// Scene points to this renderer's pixels for a scene of a height.
+  TSAffine sceneToPixels(float sceneHeight) const;
+  int pixelsPerPoint() const { return pixelsPerPoint_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  TSImageCache& images() { return images_; }
+  TSTextCache& texts() { return text_; }
+
+  /// What a sprite's tint does to its image: 1 - f + f·colour per channel (1 tints fully).
+  static TSColor tintModulation(TSColor color, float blendFactor);
+
+ private:
+  void drawSprite(const TSSpriteNode& sprite, const TSAffine& toPixels, float alpha);
+  void drawLabel(const TSLabelNode& label, const TSAffine& toPixels, float alpha);
+  void drawMultilineLabel(const TSMultilineLabelNode& label, const TSAffine& toPixels, float alpha);
+  void drawQuad(SDL_Texture* texture, const TSAffine& toPixels, TSRect rect, TSColor color);
+
+  SDL_Renderer* renderer_;
+  int pixelsPerPoint_;
+  TSImageCache images_;
+  TSTextCache text_;
+};

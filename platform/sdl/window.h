@@ -1,0 +1,57 @@
+// The game's one window: an SDL window and renderer sized for the device class's scene, drawn
+// at 2 pixels per point where the display allows, scaled to fit with its aspect ratio kept.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+/// How to open the window.
+struct TSWindowOptions {
+  TSSize scenePoints{320, 568};  ///< the scene's size: 320 x 568 phone, 768 x 1024 tablet
+  std::string title = "Tessilo";
+  int pixelsPerPoint = 0;  ///< 0 chooses: 2 when the display has room, else 1
+  bool softwareRenderer = false;
+  bool hidden = false;  ///< no visible window (screenshots, benchmarks)
+};
+
+/// The window, its renderer and the mapping between window and scene coordinates.
+class TSWindow {
+ public:
+  /// Initialises SDL's video (and SDL2_ttf) and opens the window; null with `error` set when
+  /// that fails.
+  static std::unique_ptr<TSWindow> open(const TSWindowOptions& options, std::string* error);
+  ~TSWindow();
+  TSWindow(const TSWindow&) = delete;
+  TSWindow& operator=(const TSWindow&) = delete;
+
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  TSSize scenePoints() const { return scenePoints_; }
+  int pixelsPerPoint() const { return pixelsPerPoint_; }
+  /// True when presenting waits for the display's refresh.
+  bool hasVsync() const { return vsync_; }
+
+  /// A point of the window (as SDL reports mouse positions) in scene points.
+  TSPoint scenePointFromWindow(float x, float y) const;
+  /// A finger position (fractions of the window) in scene points.
+  TSPoint scenePointFromNormalised(float nx, float ny) const;
+
+  /// Shows the frame drawn so far.
+  void present();
+  /// Writes the frame drawn so far (before present) as PNG; false on failure.
+  bool saveFrame(const std::filesystem::path& file) const;
+
+ private:
+  TSWindow() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  TSSize scenePoints_;
+  int pixelsPerPoint_ = 1;
+  bool vsync_ = false;
+};

@@ -1,0 +1,10 @@
+// Replacing a file so that a crash leaves either the old or the new contents, never a torn file.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+/// Writes the contents to a temporary file in the same folder, syncs it, renames it over the
+/// file and syncs the folder. Returns false on any failure; the old file is then untouched
+/// (unless only the final folder sync failed, when the new file is in place but not yet safe).
+bool TSWriteFileAtomically(const std::filesystem::path& file, std::string_view contents);

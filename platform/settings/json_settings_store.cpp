@@ -1,0 +1,116 @@
+// The JSON settings file: loading (with a damaged file kept aside), the values, and the flush.
+#include "platform/settings/json_settings_store.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/data_dir.h"
+#include "platform/settings/atomic_file.h"
+#include "platform/settings/json_conversion.h"
+
+namespace {
+
+std::string timestampNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// "settings.json.damaged-<time>", with a counter when that name is taken.
+std::filesystem::path asideName(const std::filesystem::path& file) {
+  std::string base = file.string() + ".damaged-" + timestampNow();
+  std::filesystem::path candidate = base;
+  std::error_code error;
+  for (int n = 1; std::filesystem::exists(candidate, error); ++n) {
+    candidate = base + "-" + std::to_string(n);
+  }
+  return candidate;
+}
+
+}  // namespace
+
+TSJsonSettingsStore::TSJsonSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+  load();
+}
+
+std::shared_ptr<TSJsonSettingsStore> TSJsonSettingsStore::openDefault() {
+  return std::make_shared<TSJsonSettingsStore>(TSDataDirectory() / kTSSettingsFileName);
+}
+
+void TSJsonSettingsStore::load() {
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error) && !error) return;  // first run: defaults
+
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream contents;
+  if (in) contents << in.rdbuf();
+  const char* problem = nullptr;
+  nlohmann::json json;
+  if (!in || in.bad()) {
+    problem = "cannot be read";
+  } else {
+    json = nlohmann::json::parse(contents.str(), nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+      problem = "is not valid JSON";
+    } else if (!json.is_object()) {
+      problem = "does not hold a JSON object";
+    }
+  }
+  if (!problem) {
+    for (const auto& [key, element] : json.items()) {
+      if (!element.is_null()) values_[key] = TSValueFromJson(element);
+    }
+    return;
+  }
+  keepDamagedFileAside(problem);
+}
+
+void TSJsonSettingsStore::keepDamagedFileAside(const char* problem) {
+  std::filesystem::path aside = asideName(file_);
+  std::error_code error;
+  std::filesystem::rename(file_, aside, error);
+  if (error) {
+    // Never overwrite what could not be kept aside: this run's settings stay in memory only.
+    writesRefused_ = true;
+    std::fprintf(stderr,
+                 "tessilo: settings file %s %s and cannot be moved aside (%s); "
+                 "using defaults without saving\n",
+                 file_.c_str(), problem, error.message().c_str());
+    return;
+  }
+  std::fprintf(stderr, "tessilo: settings file %s %s; kept as %s, using defaults\n", file_.c_str(),
+               problem, aside.c_str());
+}
+
+std::optional<TSValue> TSJsonSettingsStore::objectForKey(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void TSJsonSettingsStore::setObject(const std::string& key, TSValue value) {
+  if (value.isNone()) {
+    values_.erase(key);
+  } else {
+    values_[key] = std::move(value);
+  }
+}
+
+void TSJsonSettingsStore::removeObjectForKey(const std::string& key) {
+  values_.erase(key);
+}
+
+bool TSJsonSettingsStore::synchronize() {
+  if (writesRefused_) return false;
+  nlohmann::json object = nlohmann::json::object();
+  for (const auto& [key, value] : values_) object[key] = TSJsonFromValue(value);
+  // Texts that are not valid UTF-8 are written with replacement characters rather than lost.
+  std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return TSWriteFileAtomically(file_, text);
+}

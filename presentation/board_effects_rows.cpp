@@ -1,0 +1,59 @@
+// The board's row effects while the player holds a row: the shaded bar and the white flash.
+#include <cstdio>
+#include <string>
+
+#include "engine/action.h"
+#include "engine/sprite_node.h"
+#include "model/board.h"
+#include "presentation/colors.h"
+
+namespace {
+
+std::string highlightSpriteName(uint32_t row) {
+  char name[32];
+  std::snprintf(name, sizeof name, "HighlightSprite-%02lu", static_cast<unsigned long>(row));
+  return name;
+}
+
+}  // namespace
+
+std::shared_ptr<TSSpriteNode> TSGameBoard::createHighlightSpriteAtRowNum(uint32_t row) {
+  auto sprite = TSSpriteNode::spriteNodeWithColor(TSShadeColor(), {sceneSize().width, slotEdge()});
+  sprite->setAnchorPoint({0, 0.5f});
+  sprite->setZPosition(0.4f);
+  // The bar follows where the row's orbs are drawn, not their slots; a row without orbs (never
+  // held by the player) falls back to its slot's centre.
+  const auto orbs = getRowNum(row);
+  float y = positionOfSlot({0, row}).y;
+  if (!orbs.empty()) {
+    float sum = 0;
+    for (const auto& orb : orbs) sum += orb->position().y;
+    y = sum / static_cast<float>(orbs.size());
+  }
+  sprite->setPosition({0, y});
+  sprite->setHidden(true);
+  return sprite;
+}
+
+void TSGameBoard::showHighlightAtRowNum(uint32_t row) {
+  auto sprite = createHighlightSpriteAtRowNum(row);
+  sprite->setName(highlightSpriteName(row));
+  sprite->setHidden(false);
+  sprite->setAlpha(0);
+  addChild(sprite);
+  sprite->runAction(cachedActions().highlightIn);
+}
+
+void TSGameBoard::hideHighlightAtRowNum(uint32_t row) {
+  auto sprite = childNodeWithName(highlightSpriteName(row));
+  if (!sprite) return;
+  sprite->removeAllActions();
+  std::weak_ptr<TSNode> weakSprite = sprite;
+  sprite->runAction(cachedActions().highlightOut, [weakSprite] {
+    if (auto node = weakSprite.lock()) node->removeFromParent();
+  });
+}
+
+void TSGameBoard::highlightOrbsAtRow(uint32_t row) {
+  for (const auto& orb : getRowNum(row)) orb->highlightWithColor(TSColor::white(), 0);
+}

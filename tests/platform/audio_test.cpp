@@ -1,0 +1,83 @@
+// Effect decoding and the OpenAL engine's quiet handling of what it cannot play.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/audio/openal_audio_engine.h"
+#include "platform/audio/sound_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+// Writes a stereo CAF whose left channel is `left` and right channel is `right`.
+void writeStereoCaf(const std::filesystem::path& file, int frames, float left, float right) {
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 2;
+  info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+  SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(sound, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples;
+  for (int i = 0; i < frames; ++i) {
+    samples.push_back(left);
+    samples.push_back(right);
+  }
+  sf_writef_float(sound, samples.data(), frames);
+  sf_close(sound);
+}
+
+int countOf(const std::string& text, const std::string& word) {
+  int n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(SoundFile, DecodesCafAndMixesChannelsToMono) {
+  TempFolder folder;
+  writeStereoCaf(folder.path() / "tone.caf", 100, 0.5f, -0.25f);
+  auto sound = TSDecodeSoundFile(folder.path() / "tone.caf");
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->sampleRate, 22050);
+  ASSERT_EQ(sound->samples.size(), 100u);
+  for (int16_t sample : sound->samples) EXPECT_NEAR(sample, 0.125 * 32767, 2);
+}
+
+TEST(SoundFile, MissingOrGarbageFilesDecodeToNothing) {
+  TempFolder folder;
+  writeText(folder.path() / "garbage.caf", "not a sound at all");
+  writeText(folder.path() / "empty.caf", "");
+  EXPECT_FALSE(TSDecodeSoundFile(folder.path() / "missing.caf"));
+  EXPECT_FALSE(TSDecodeSoundFile(folder.path() / "garbage.caf"));
+  EXPECT_FALSE(TSDecodeSoundFile(folder.path() / "empty.caf"));
+  EXPECT_FALSE(TSDecodeSoundFile(folder.path()));
+}
+
+// OpenAL Soft's null output stands in for a sound card, so the files are really decoded and
+// queued; a file that cannot be played is mentioned once, and nothing fails.
+TEST(OpenALAudioEngine, UnplayableFilesAreReportedOnceAndNothingFails) {
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "SFX");
+  writeStereoCaf(folder.path() / "SFX" / "Good.caf", 2205, 0.1f, 0.1f);
+  writeText(folder.path() / "SFX" / "Bad.caf", "garbage");
+
+  testing::internal::CaptureStderr();
+  {
+    auto engine = TSMakeOpenALAudioEngine(folder.path());
+    for (int i = 0; i < 40; ++i) {
+      engine->playEffect("SFX/Good.caf", 0.5f, 1.2f + i * 0.05f, (i % 3) - 1.0f, false);
+      engine->playEffect("SFX/Missing.caf", 1, 1, 0, false);
+      engine->playEffect("SFX/Bad.caf", 1, 1, 0, false);
+    }
+    engine->playEffect("SFX/Good.caf", -1, 0, 5, true);  // out-of-range parameters are clamped
+  }
+  std::string messages = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(countOf(messages, "no audio device"), 0);
+  EXPECT_EQ(countOf(messages, "Missing.caf"), 1);
+  EXPECT_EQ(countOf(messages, "Bad.caf"), 1);
+  EXPECT_EQ(countOf(messages, "Good.caf"), 0);
+}

@@ -1,0 +1,151 @@
+// The JSON settings file: round trips of every kind, atomic flushes, damaged files kept aside.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/settings/json_settings_store.h"
+#include "temp_folder.h"
+
+namespace {
+
+std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("settings.json.damaged-")) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+class SettingsFile : public testing::Test {
+ protected:
+  std::filesystem::path file() const { return folder.path() / "settings.json"; }
+  TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(SettingsFile, EveryKindRoundTripsAsItsOwnKind) {
+  TSValue::DictionaryType score = {{"v0", uint32_t{4000000000u}}, {"v1", 7}};
+  {
+    TSJsonSettingsStore store(file());
+    store.setObject("Bool", false);
+    store.setObject("Integer", int64_t{-9007199254740993});
+    store.setObject("WholeReal", 2.0);
+    store.setObject("Real", 0.4000000059604645);
+    store.setObject("Text", "caf\xc3\xa9 \"quoted\"\n");
+    store.setObject("Empty", "");
+    store.setObject("List", TSValue::ListType{1, 1.5, "x", TSValue::ListType{}});
+    store.setObject("Score", score);
+    ASSERT_TRUE(store.synchronize());
+  }
+  TSJsonSettingsStore reloaded(file());
+  EXPECT_EQ(reloaded.objectForKey("Bool"), TSValue(false));
+  EXPECT_EQ(reloaded.objectForKey("Integer"), TSValue(int64_t{-9007199254740993}));
+  EXPECT_EQ(reloaded.objectForKey("WholeReal"), TSValue(2.0));  // a real, not the integer 2
+  EXPECT_EQ(reloaded.objectForKey("Real"), TSValue(0.4000000059604645));
+  EXPECT_EQ(reloaded.stringForKey("Text"), "caf\xc3\xa9 \"quoted\"\n");
+  EXPECT_EQ(reloaded.stringForKey("Empty"), "");
+  EXPECT_EQ(reloaded.objectForKey("List"),
+            TSValue(TSValue::ListType{1, 1.5, "x", TSValue::ListType{}}));
+  EXPECT_EQ(reloaded.objectForKey("Score"), TSValue(score));
+  EXPECT_EQ(reloaded.objectForKey("Score")->operator[]("v0").integerValue(), 4000000000);
+}
+
+TEST_F(SettingsFile, RemovalAndNoValuePersistAsMissingKeys) {
+  TSJsonSettingsStore store(file());
+  store.setObject("SavedGame", "line");
+  store.setObject("Gone", 1);
+  ASSERT_TRUE(store.synchronize());
+  store.removeObjectForKey("SavedGame");
+  store.setObject("Gone", TSValue());
+  ASSERT_TRUE(store.synchronize());
+  TSJsonSettingsStore reloaded(file());
+  EXPECT_FALSE(reloaded.objectForKey("SavedGame"));
+  EXPECT_FALSE(reloaded.objectForKey("Gone"));
+}
+
+TEST_F(SettingsFile, ValuesStayInMemoryUntilSynchronized) {
+  TSJsonSettingsStore store(file());
+  store.setObject("SoundEnabled", false);
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  EXPECT_FALSE(TSJsonSettingsStore(file()).objectForKey("SoundEnabled"));
+}
+
+TEST_F(SettingsFile, FailedWriteKeepsOldFileAndReportsFalse) {
+  TSJsonSettingsStore store(file());
+  store.setObject("Stats", 1);
+  ASSERT_TRUE(store.synchronize());
+  const std::string before = readText(file());
+
+  // A folder in the way of the temporary file makes the write fail, even for root.
+  std::filesystem::create_directory(file().string() + ".tmp-" + std::to_string(::getpid()));
+  store.setObject("Stats", 2);
+  EXPECT_FALSE(store.synchronize());
+  EXPECT_EQ(readText(file()), before);
+  EXPECT_EQ(store.integerForKey("Stats"), 2);  // nothing lost in memory; a later flush retries
+}
+
+TEST_F(SettingsFile, WriteIntoMissingFolderCreatesIt) {
+  std::filesystem::path nested = folder.path() / "a" / "b" / "settings.json";
+  TSJsonSettingsStore store(nested);
+  store.setObject("k", 1);
+  EXPECT_TRUE(store.synchronize());
+  EXPECT_EQ(TSJsonSettingsStore(nested).integerForKey("k"), 1);
+}
+
+TEST_F(SettingsFile, DamagedFileIsKeptAsideAndDefaultsUsed) {
+  const std::string damaged[] = {"{\"SoundEnabled\": fal", "[1, 2, 3]", "\"text\"", "",
+                                 "\x89PNG\r\n\x1a\n"};
+  for (const std::string& contents : damaged) {
+    SCOPED_TRACE(contents);
+    TempFolder local;
+    std::filesystem::path path = local.path() / "settings.json";
+    writeText(path, contents);
+
+    testing::internal::CaptureStderr();
+    TSJsonSettingsStore store(path);
+    std::string messages = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(store.objectForKey("SoundEnabled"));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_THAT(messages, testing::HasSubstr("settings.json"));
+    auto copies = damagedCopies(local.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readText(copies[0]), contents);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // The next flush writes a fresh file and leaves the damaged copy alone.
+    store.setObject("SoundEnabled", true);
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_TRUE(TSJsonSettingsStore(path).boolForKey("SoundEnabled"));
+    EXPECT_EQ(readText(copies[0]), contents);
+  }
+}
+
+TEST_F(SettingsFile, SecondDamagedFileDoesNotReplaceTheFirstCopy) {
+  writeText(file(), "{");
+  testing::internal::CaptureStderr();
+  { TSJsonSettingsStore first(file()); }
+  writeText(file(), "}");
+  { TSJsonSettingsStore second(file()); }
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(damagedCopies(folder.path()).size(), 2u);
+}
+
+TEST_F(SettingsFile, NullEntriesAndOddKindsLoadWithoutHarm) {
+  writeText(file(), R"({"a": null, "b": 18446744073709551615, "c": {"v0": "x"}})");
+  testing::internal::CaptureStderr();
+  TSJsonSettingsStore store(file());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(store.objectForKey("a"));
+  ASSERT_TRUE(store.objectForKey("b"));
+  EXPECT_TRUE(store.objectForKey("b")->isReal());
+  EXPECT_EQ(store.objectForKey("c")->operator[]("v0").integerValue(), 0);
+  EXPECT_EQ(store.integerForKey("c"), 0);
+}
