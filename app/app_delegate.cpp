@@ -69,10 +69,14 @@ void TSAppDelegate::flushRecords() {
   TSStatsManager::sharedManager()->synchronize();
 }
 
-void TSAppDelegate::applicationDidEnterBackground() { flushRecords(); }
+void TSAppDelegate::applicationDidEnterBackground() {
+  flushRecords();
+}
 
 void TSAppDelegate::applicationWillEnterForeground() {
   if (ratingPrompt_) ratingPrompt_->appEnteredForeground(true);
 }
 
-void TSAppDelegate::applicationWillTerminate() { flushRecords(); }
+void TSAppDelegate::applicationWillTerminate() {
+  flushRecords();
+}
