@@ -110,8 +110,9 @@ class TSNode : public std::enable_shared_from_this<TSNode> {
   /// Gives the node a body (null removes it); it joins the world while the node is in a scene.
   void setPhysicsBody(std::shared_ptr<TSPhysicsBody> body);
 
-  /// Engine internals: advances this node's actions by `dt` seconds (scene action pass).
-  void advanceActions(double dt);
+  /// Engine internals: advances this node's actions by `dt` seconds in the scene's action pass
+  /// number `pass` (actions run during that pass start counting from it).
+  void advanceActions(double dt, uint64_t pass);
   /// Engine internals: sets the position from the physics step, without moving the body back.
   void setPositionFromPhysics(TSPoint position) { position_ = position; }
 

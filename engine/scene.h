@@ -45,6 +45,8 @@ class TSScene : public TSNode {
   double sceneTime() const { return sceneTime_; }
   /// True while the action pass of a frame runs.
   bool isInActionPass() const { return inActionPass_; }
+  /// The number of the action pass under way, or of the last one.
+  uint64_t actionPassNumber() const { return actionPassNumber_; }
 
   /// Engine internals: the action pass of a frame (timers, then every node's actions).
   void runActionPass(double dt);
@@ -75,4 +77,5 @@ class TSScene : public TSNode {
   uint64_t nextTimerOrder_ = 0;
   double sceneTime_ = 0;
   bool inActionPass_ = false;
+  uint64_t actionPassNumber_ = 0;
 };

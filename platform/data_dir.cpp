@@ -1,4 +1,4 @@
-// The data folder and the asset folder lookups.
+// The data folder lookup.
 #include "platform/data_dir.h"
 
 #include <cstdlib>
@@ -9,12 +9,6 @@ namespace {
 std::filesystem::path environmentPath(const char* name) {
   const char* value = std::getenv(name);
   return value && *value ? std::filesystem::path(value) : std::filesystem::path();
-}
-
-std::filesystem::path executableDirectory() {
-  std::error_code error;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : exe.parent_path();
 }
 
 }  // namespace
@@ -33,14 +27,4 @@ std::filesystem::path TSDataDirectory() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   return folder;
-}
-
-std::filesystem::path TSAssetDirectory() {
-  std::filesystem::path exeDir = executableDirectory();
-  if (!exeDir.empty()) {
-    std::error_code error;
-    auto beside = exeDir.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside, error)) return beside;
-  }
-  return TESSILO_ASSET_DIR;
 }

@@ -1,4 +1,4 @@
-// Where the game keeps its files, and where it finds its generated art and sound.
+// Where the game keeps its files.
 #pragma once
 
 #include <filesystem>
@@ -6,6 +6,3 @@
 /// The data folder: $TESSILO_DATA_DIR, else $XDG_DATA_HOME/tessilo, else
 /// ~/.local/share/tessilo; created when missing (a failure shows later, when a write fails).
 std::filesystem::path TSDataDirectory();
-
-/// The asset folder: <executable folder>/../assets when it exists, else the build's folder.
-std::filesystem::path TSAssetDirectory();

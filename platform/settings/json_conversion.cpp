@@ -35,7 +35,8 @@ nlohmann::json TSJsonFromValue(const TSValue& value) {
   return nullptr;
 }
 
-TSValue TSValueFromJson(const nlohmann::json& json) {
+std::optional<TSValue> TSValueFromJson(const nlohmann::json& json, int depth) {
+  if (depth > kTSMaxSettingsNesting) return std::nullopt;
   switch (json.type()) {
     case nlohmann::json::value_t::boolean:
       return json.get<bool>();
@@ -54,15 +55,23 @@ TSValue TSValueFromJson(const nlohmann::json& json) {
       return json.get<std::string>();
     case nlohmann::json::value_t::array: {
       TSValue::ListType list;
-      for (const auto& element : json) list.push_back(TSValueFromJson(element));
+      for (const auto& element : json) {
+        auto value = TSValueFromJson(element, depth + 1);
+        if (!value) return std::nullopt;
+        list.push_back(std::move(*value));
+      }
       return list;
     }
     case nlohmann::json::value_t::object: {
       TSValue::DictionaryType dictionary;
-      for (const auto& [key, element] : json.items()) dictionary[key] = TSValueFromJson(element);
+      for (const auto& [key, element] : json.items()) {
+        auto value = TSValueFromJson(element, depth + 1);
+        if (!value) return std::nullopt;
+        dictionary[key] = std::move(*value);
+      }
       return dictionary;
     }
     default:
-      return {};
+      return TSValue();
   }
 }

@@ -2,11 +2,17 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/value.h"
 
 /// The JSON form of a value (a real that is not finite becomes null, as JSON has no such number).
 nlohmann::json TSJsonFromValue(const TSValue& value);
 
-/// The value of a JSON element (an unsigned number beyond the 64-bit signed range becomes a real).
-TSValue TSValueFromJson(const nlohmann::json& json);
+/// How deeply lists and dictionaries may nest in a settings file; the game's own values stay far
+/// below, and a bound keeps a hostile file from exhausting the stack.
+inline constexpr int kTSMaxSettingsNesting = 64;
+
+/// The value of a JSON element (an unsigned number beyond the 64-bit signed range becomes a
+/// real); nothing when it nests deeper than `kTSMaxSettingsNesting`.
+std::optional<TSValue> TSValueFromJson(const nlohmann::json& json, int depth = 0);

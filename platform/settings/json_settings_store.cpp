@@ -62,13 +62,18 @@ void TSJsonSettingsStore::load() {
       problem = "does not hold a JSON object";
     }
   }
+  std::optional<TSValue> loaded;
   if (!problem) {
-    for (const auto& [key, element] : json.items()) {
-      if (!element.is_null()) values_[key] = TSValueFromJson(element);
-    }
+    loaded = TSValueFromJson(json);
+    if (!loaded) problem = "nests too deeply";
+  }
+  if (problem) {
+    keepDamagedFileAside(problem);
     return;
   }
-  keepDamagedFileAside(problem);
+  for (const auto& [key, value] : loaded->dictionaryValue()) {
+    if (!value.isNone()) values_[key] = value;
+  }
 }
 
 void TSJsonSettingsStore::keepDamagedFileAside(const char* problem) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/settings/json_settings_store.h"
@@ -100,10 +101,11 @@ TEST_F(SettingsFile, WriteIntoMissingFolderCreatesIt) {
 }
 
 TEST_F(SettingsFile, DamagedFileIsKeptAsideAndDefaultsUsed) {
+  const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   const std::string damaged[] = {"{\"SoundEnabled\": fal", "[1, 2, 3]", "\"text\"", "",
-                                 "\x89PNG\r\n\x1a\n"};
+                                 "\x89PNG\r\n\x1a\n",      deep};
   for (const std::string& contents : damaged) {
-    SCOPED_TRACE(contents);
+    SCOPED_TRACE(contents.substr(0, 40));
     TempFolder local;
     std::filesystem::path path = local.path() / "settings.json";
     writeText(path, contents);
@@ -148,4 +150,16 @@ TEST_F(SettingsFile, NullEntriesAndOddKindsLoadWithoutHarm) {
   EXPECT_TRUE(store.objectForKey("b")->isReal());
   EXPECT_EQ(store.objectForKey("c")->operator[]("v0").integerValue(), 0);
   EXPECT_EQ(store.integerForKey("c"), 0);
+}
+
+TEST_F(SettingsFile, ValuesJsonCannotHoldAreWrittenSafely) {
+  TSJsonSettingsStore store(file());
+  store.setObject("BadUtf8", "ok\xff");
+  store.setObject("NotANumber", std::numeric_limits<double>::quiet_NaN());
+  store.setObject("Kept", 1);
+  ASSERT_TRUE(store.synchronize());
+  TSJsonSettingsStore reloaded(file());
+  EXPECT_EQ(reloaded.stringForKey("BadUtf8"), "ok\xef\xbf\xbd");  // U+FFFD replaces the bad byte
+  EXPECT_FALSE(reloaded.objectForKey("NotANumber"));
+  EXPECT_EQ(reloaded.integerForKey("Kept"), 1);
 }

@@ -1,9 +1,11 @@
-// The data folder lookup and the device class choice.
+// The data folder lookup, the device class choice and the start-up wiring.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 
+#include "platform/audio/recording_audio_engine.h"
+#include "platform/backends.h"
 #include "platform/data_dir.h"
 #include "platform/device_class.h"
 #include "temp_folder.h"
@@ -96,5 +98,24 @@ TEST(DeviceClass, UnknownNameIsReported) {
   testing::internal::CaptureStderr();
   TSConfigureDeviceClass(3, argv, store);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("watch"), std::string::npos);
+  TSResetDeviceClass();
+}
+
+TEST(Backends, InstallReadsTheDataFolderSettingsThenTheDeviceClass) {
+  TempFolder folder;
+  ScopedEnv data("TESSILO_DATA_DIR", folder.path().c_str());
+  writeText(folder.path() / "settings.json", R"({"DeviceClass": "tablet", "SoundEnabled": false})");
+  const char* argv[] = {"tessilo-sim"};
+  TSInstalledBackends installed = TSInstallBackends(1, argv, TSAudioBackendRecording);
+
+  EXPECT_EQ(installed.deviceClass, TSDeviceClassTablet);
+  EXPECT_EQ(TSCurrentDeviceClass(), TSDeviceClassTablet);
+  EXPECT_EQ(&TSSettingsStore::standard(), installed.settings.get());
+  EXPECT_EQ(TSSettingsStore::standard().objectForKey("SoundEnabled"), TSValue(false));
+  EXPECT_EQ(&TSAudioEngine::shared(), installed.audio.get());
+  EXPECT_NE(dynamic_cast<TSRecordingAudioEngine*>(installed.audio.get()), nullptr);
+
+  TSSettingsStore::setStandard(nullptr);
+  TSAudioEngine::setShared(nullptr);
   TSResetDeviceClass();
 }

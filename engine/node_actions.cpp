@@ -1,0 +1,97 @@
+// Running actions on a node: keys, completions and the per-pass step of every running action.
+#include <algorithm>
+
+#include "engine/action.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+
+struct TSNode::ActionEntry {
+  std::string key;
+  std::shared_ptr<TSAction> action;
+  std::unique_ptr<TSActionRun> run;
+  std::function<void()> completion;
+  bool removed = false;
+  // A run added outside an action pass starts at the next pass, which then counts no time for
+  // it; one added during pass n starts counting from that pass and is not stepped in it.
+  bool fresh = true;
+  uint64_t addedInPass = 0;
+  TSActionContext* stepping = nullptr;
+
+  void cancel() {
+    removed = true;
+    if (stepping) stepping->cancelled = true;
+  }
+};
+
+void TSNode::runAction(std::shared_ptr<TSAction> action) {
+  runAction(std::move(action), "", {});
+}
+
+void TSNode::runAction(std::shared_ptr<TSAction> action, const std::string& key) {
+  runAction(std::move(action), key, {});
+}
+
+void TSNode::runAction(std::shared_ptr<TSAction> action, std::function<void()> completion) {
+  runAction(std::move(action), "", std::move(completion));
+}
+
+void TSNode::runAction(std::shared_ptr<TSAction> action, const std::string& key,
+                       std::function<void()> completion) {
+  if (!action) return;
+  if (!key.empty()) removeActionForKey(key);
+  auto entry = std::make_shared<ActionEntry>();
+  entry->key = key;
+  entry->run = action->makeRun();
+  entry->action = std::move(action);
+  entry->completion = std::move(completion);
+  auto root = scene();
+  if (root && root->isInActionPass()) {
+    entry->fresh = false;
+    entry->addedInPass = root->actionPassNumber();
+  }
+  actions_.push_back(std::move(entry));
+}
+
+void TSNode::removeActionForKey(const std::string& key) {
+  auto it = std::find_if(actions_.begin(), actions_.end(),
+                         [&](const auto& entry) { return entry->key == key; });
+  if (it == actions_.end()) return;
+  (*it)->cancel();
+  actions_.erase(it);
+}
+
+void TSNode::removeAllActions() {
+  auto removed = std::move(actions_);
+  actions_.clear();
+  for (auto& entry : removed) entry->cancel();
+}
+
+bool TSNode::hasActions() const {
+  return !actions_.empty();
+}
+
+std::shared_ptr<TSAction> TSNode::actionForKey(const std::string& key) const {
+  for (const auto& entry : actions_) {
+    if (!key.empty() && entry->key == key) return entry->action;
+  }
+  return nullptr;
+}
+
+void TSNode::advanceActions(double dt, uint64_t pass) {
+  if (actions_.empty()) return;
+  auto keepAlive = shared_from_this();
+  auto running = actions_;
+  for (auto& entry : running) {
+    if (entry->removed || (entry->addedInPass != 0 && entry->addedInPass == pass)) continue;
+    double step = entry->fresh ? 0 : dt;
+    entry->fresh = false;
+    TSActionContext context{*this};
+    entry->stepping = &context;
+    double rest = entry->run->advance(context, step);
+    entry->stepping = nullptr;
+    if (rest < 0 || entry->removed) continue;
+    entry->removed = true;
+    actions_.erase(std::remove(actions_.begin(), actions_.end(), entry), actions_.end());
+    if (entry->completion) entry->completion();
+  }
+}

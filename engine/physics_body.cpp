@@ -1,0 +1,183 @@
+// Physics bodies: their shapes and settings, kept in step with the simulated body.
+#include <cmath>
+
+#include "engine/node.h"
+#include "engine/physics_internal.h"
+
+namespace {
+constexpr float kDefaultDensity = 1.0f;  // kilograms per square metre
+}
+
+float TSPhysicsBody::Impl::area() const {
+  if (shape != Shape::rectangle) return 0;
+  return (size.width / kTSPointsPerMetre) * (size.height / kTSPointsPerMetre);
+}
+
+float TSPhysicsBody::Impl::density() const {
+  float a = area();
+  return a > 0 ? mass / a : 0;
+}
+
+bool TSPhysicsBody::Impl::isPushedBy(const Impl& other) const {
+  return dynamic && shape == Shape::rectangle && (collision & other.category) != 0;
+}
+
+void TSPhysicsBody::Impl::applyFixtureSettings() {
+  if (!body) return;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    f->SetFriction(friction);
+    f->SetRestitution(restitution);
+    if (shape == Shape::rectangle) f->SetDensity(density());
+  }
+  body->SetLinearDamping(linearDamping);
+  body->SetAngularDamping(angularDamping);
+  body->SetFixedRotation(!allowsRotation);
+  body->ResetMassData();
+}
+
+TSPhysicsBody::TSPhysicsBody() : impl_(std::make_unique<Impl>()) {}
+
+TSPhysicsBody::~TSPhysicsBody() {
+  if (impl_->world) {
+    // Only reached if the node went away without leaving the world first.
+    impl_->world->world.DestroyBody(impl_->body);
+    std::erase(impl_->world->bodies, impl_.get());
+  }
+}
+
+std::shared_ptr<TSPhysicsBody> TSPhysicsBody::bodyWithRectangleOfSize(TSSize size) {
+  auto body = std::shared_ptr<TSPhysicsBody>(new TSPhysicsBody());
+  body->impl_->shape = Impl::Shape::rectangle;
+  body->impl_->size = size;
+  body->impl_->mass = kDefaultDensity * body->impl_->area();
+  return body;
+}
+
+std::shared_ptr<TSPhysicsBody> TSPhysicsBody::bodyWithEdgeLoopFromRect(TSRect rect) {
+  auto body = std::shared_ptr<TSPhysicsBody>(new TSPhysicsBody());
+  body->impl_->shape = Impl::Shape::edgeLoop;
+  body->impl_->rect = rect;
+  body->impl_->dynamic = false;
+  return body;
+}
+
+std::shared_ptr<TSPhysicsBody> TSPhysicsBody::copy() const {
+  auto body = std::shared_ptr<TSPhysicsBody>(new TSPhysicsBody());
+  Impl& to = *body->impl_;
+  to = *impl_;
+  to.velocity = velocity();
+  to.resting = isResting();
+  to.owner = nullptr;
+  to.body = nullptr;
+  to.world = nullptr;
+  return body;
+}
+
+uint32_t TSPhysicsBody::categoryBitMask() const {
+  return impl_->category;
+}
+void TSPhysicsBody::setCategoryBitMask(uint32_t mask) {
+  impl_->category = mask;
+}
+uint32_t TSPhysicsBody::collisionBitMask() const {
+  return impl_->collision;
+}
+void TSPhysicsBody::setCollisionBitMask(uint32_t mask) {
+  impl_->collision = mask;
+}
+uint32_t TSPhysicsBody::contactTestBitMask() const {
+  return impl_->contactTest;
+}
+void TSPhysicsBody::setContactTestBitMask(uint32_t mask) {
+  impl_->contactTest = mask;
+}
+
+float TSPhysicsBody::mass() const {
+  return impl_->mass;
+}
+void TSPhysicsBody::setMass(float mass) {
+  if (impl_->shape != Impl::Shape::rectangle || !(mass >= 0)) return;
+  impl_->mass = mass;
+  impl_->applyFixtureSettings();
+}
+
+float TSPhysicsBody::friction() const {
+  return impl_->friction;
+}
+void TSPhysicsBody::setFriction(float friction) {
+  impl_->friction = friction;
+  impl_->applyFixtureSettings();
+}
+
+float TSPhysicsBody::restitution() const {
+  return impl_->restitution;
+}
+void TSPhysicsBody::setRestitution(float restitution) {
+  impl_->restitution = restitution;
+  impl_->applyFixtureSettings();
+}
+
+float TSPhysicsBody::linearDamping() const {
+  return impl_->linearDamping;
+}
+void TSPhysicsBody::setLinearDamping(float damping) {
+  impl_->linearDamping = damping;
+  if (impl_->body) impl_->body->SetLinearDamping(damping);
+}
+
+float TSPhysicsBody::angularDamping() const {
+  return impl_->angularDamping;
+}
+void TSPhysicsBody::setAngularDamping(float damping) {
+  impl_->angularDamping = damping;
+  if (impl_->body) impl_->body->SetAngularDamping(damping);
+}
+
+bool TSPhysicsBody::allowsRotation() const {
+  return impl_->allowsRotation;
+}
+void TSPhysicsBody::setAllowsRotation(bool allows) {
+  impl_->allowsRotation = allows;
+  if (impl_->body) impl_->body->SetFixedRotation(!allows);
+}
+
+bool TSPhysicsBody::isDynamic() const {
+  return impl_->dynamic;
+}
+void TSPhysicsBody::setIsDynamic(bool dynamic) {
+  if (impl_->shape == Impl::Shape::edgeLoop) return;  // edges never move
+  if (impl_->dynamic == dynamic) return;
+  impl_->dynamic = dynamic;
+  if (!impl_->body) return;
+  impl_->body->SetType(dynamic ? b2_dynamicBody : b2_staticBody);
+  impl_->applyFixtureSettings();
+  if (dynamic) impl_->body->SetAwake(true);
+}
+
+TSVector TSPhysicsBody::velocity() const {
+  if (!impl_->body) return impl_->velocity;
+  b2Vec2 v = impl_->body->GetLinearVelocity();
+  return {v.x * kTSPointsPerMetre, v.y * kTSPointsPerMetre};
+}
+
+void TSPhysicsBody::setVelocity(TSVector velocity) {
+  impl_->velocity = velocity;
+  if (!impl_->body) return;
+  impl_->body->SetLinearVelocity(
+      {velocity.dx / kTSPointsPerMetre, velocity.dy / kTSPointsPerMetre});
+  if (velocity.dx != 0 || velocity.dy != 0) impl_->body->SetAwake(true);
+}
+
+bool TSPhysicsBody::isResting() const {
+  if (!impl_->body || !impl_->dynamic) return impl_->resting;
+  return !impl_->body->IsAwake();
+}
+
+void TSPhysicsBody::setResting(bool resting) {
+  impl_->resting = resting;
+  if (impl_->body && impl_->dynamic) impl_->body->SetAwake(!resting);
+}
+
+std::shared_ptr<TSNode> TSPhysicsBody::node() const {
+  return impl_->owner ? impl_->owner->weak_from_this().lock() : nullptr;
+}

@@ -1,0 +1,217 @@
+// The physics world: bodies joining and leaving, the fixed sub-steps of a frame, the contact
+// filter and the contact reports. One frame of physics, top to bottom, is `simulate`.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/node.h"
+#include "engine/physics_internal.h"
+#include "engine/scene.h"
+
+namespace {
+
+// Stacks of a dozen boxes settle cleanly with these; see the stacking tests.
+constexpr double kSubStep = 1.0 / 120.0;
+constexpr int kMaxSubStepsPerFrame = 8;
+constexpr int kVelocityIterations = 10;
+constexpr int kPositionIterations = 8;
+constexpr double kStepEpsilon = 1e-9;
+
+b2Vec2 toMetres(TSPoint p) {
+  return {p.x / kTSPointsPerMetre, p.y / kTSPointsPerMetre};
+}
+TSPoint toPoints(b2Vec2 v) {
+  return {v.x * kTSPointsPerMetre, v.y * kTSPointsPerMetre};
+}
+
+TSPhysicsBody::Impl* bodyOf(b2Fixture* fixture) {
+  return reinterpret_cast<TSPhysicsBody::Impl*>(fixture->GetBody()->GetUserData().pointer);
+}
+
+bool collides(const TSPhysicsBody::Impl& a, const TSPhysicsBody::Impl& b) {
+  return a.isPushedBy(b) || b.isPushedBy(a);
+}
+
+bool reportsContact(const TSPhysicsBody::Impl& a, const TSPhysicsBody::Impl& b) {
+  return (a.contactTest & b.category) != 0 || (b.contactTest & a.category) != 0;
+}
+
+// Box2D keeps touching shapes a skin apart: their radius, less an overlap between 0 and the slop
+// (nearer the slop under load). Boxes are made that much smaller, and edges moved that much
+// outwards, so bodies rest at their sizes: within a quarter of a point per contact, and a stack of
+// twelve within two points of its height.
+constexpr float kSkin = b2_polygonRadius - 0.375f * b2_linearSlop;
+
+// Box2D's one-sided edges push along their right-hand normal, so a loop that keeps bodies
+// inside runs clockwise.
+std::vector<b2Vec2> inwardLoop(TSRect r) {
+  b2Vec2 low = toMetres(r.origin);
+  b2Vec2 high = toMetres({r.origin.x + r.size.width, r.origin.y + r.size.height});
+  low -= b2Vec2(kSkin, kSkin);
+  high += b2Vec2(kSkin, kSkin);
+  return {low, {low.x, high.y}, high, {high.x, low.y}};
+}
+
+TSPoint scenePositionOf(const TSNode& node, TSScene& scene) {
+  auto parent = node.parent();
+  if (!parent || parent.get() == &scene) return node.position();
+  return parent->convertPointToNode(node.position(), scene);
+}
+
+}  // namespace
+
+// Contact filtering and bookkeeping.
+
+TSPhysicsWorld::Impl::Impl() : world(b2Vec2(0, -9.8f)) {
+  world.SetContactFilter(this);
+  world.SetContactListener(this);
+}
+
+TSPhysicsWorld::Impl::~Impl() {
+  for (auto* body : bodies) {
+    body->body = nullptr;
+    body->world = nullptr;
+  }
+}
+
+bool TSPhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  const auto& a = *bodyOf(fa);
+  const auto& b = *bodyOf(fb);
+  return collides(a, b) || reportsContact(a, b);
+}
+
+void TSPhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+  auto* a = bodyOf(contact->GetFixtureA());
+  auto* b = bodyOf(contact->GetFixtureB());
+  if (reportsContact(*a, *b)) begun.push_back({contact, a, b, 0});
+}
+
+void TSPhysicsWorld::Impl::EndContact(b2Contact* contact) {
+  for (auto& entry : begun) {
+    if (entry.contact == contact) entry.contact = nullptr;
+  }
+}
+
+void TSPhysicsWorld::Impl::PreSolve(b2Contact* contact, const b2Manifold*) {
+  // Touching bodies that only report their contact pass through each other.
+  if (!collides(*bodyOf(contact->GetFixtureA()), *bodyOf(contact->GetFixtureB()))) {
+    contact->SetEnabled(false);
+  }
+}
+
+void TSPhysicsWorld::Impl::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+  for (auto& entry : begun) {
+    if (entry.contact != contact) continue;
+    for (int i = 0; i < impulse->count; ++i) entry.impulse += impulse->normalImpulses[i];
+  }
+}
+
+// The world.
+
+TSPhysicsWorld::TSPhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+TSPhysicsWorld::~TSPhysicsWorld() = default;
+
+TSVector TSPhysicsWorld::gravity() const {
+  b2Vec2 g = impl_->world.GetGravity();
+  return {g.x, g.y};
+}
+
+void TSPhysicsWorld::setGravity(TSVector gravity) {
+  impl_->world.SetGravity({gravity.dx, gravity.dy});
+}
+
+void TSPhysicsWorld::addBody(TSPhysicsBody& handle, TSScene& scene) {
+  auto& body = handle.impl();
+  if (body.world == impl_.get() || !body.owner) return;
+  if (body.world) body.world->world.DestroyBody(body.body), std::erase(body.world->bodies, &body);
+
+  b2BodyDef def;
+  def.type = body.dynamic ? b2_dynamicBody : b2_staticBody;
+  def.position = toMetres(scenePositionOf(*body.owner, scene));
+  def.angle = body.owner->zRotation();
+  def.linearVelocity = {body.velocity.dx / kTSPointsPerMetre, body.velocity.dy / kTSPointsPerMetre};
+  def.awake = !body.resting;
+  def.fixedRotation = !body.allowsRotation;
+  def.linearDamping = body.linearDamping;
+  def.angularDamping = body.angularDamping;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&body);
+  b2Body* simulated = impl_->world.CreateBody(&def);
+
+  b2FixtureDef fixture;
+  fixture.friction = body.friction;
+  fixture.restitution = body.restitution;
+  fixture.density = body.density();
+  b2PolygonShape box;
+  b2ChainShape loop;
+  if (body.shape == TSPhysicsBody::Impl::Shape::rectangle) {
+    float halfWidth = body.size.width / 2 / kTSPointsPerMetre;
+    float halfHeight = body.size.height / 2 / kTSPointsPerMetre;
+    box.SetAsBox(std::max(halfWidth - kSkin, b2_linearSlop),
+                 std::max(halfHeight - kSkin, b2_linearSlop));
+    fixture.shape = &box;
+  } else {
+    auto vertices = inwardLoop(body.rect);
+    loop.CreateLoop(vertices.data(), static_cast<int32>(vertices.size()));
+    fixture.shape = &loop;
+  }
+  simulated->CreateFixture(&fixture);
+
+  body.body = simulated;
+  body.world = impl_.get();
+  impl_->bodies.push_back(&body);
+}
+
+void TSPhysicsWorld::removeBody(TSPhysicsBody& handle) {
+  auto& body = handle.impl();
+  if (body.world != impl_.get()) return;
+  body.velocity = handle.velocity();
+  body.resting = handle.isResting();
+  std::erase_if(impl_->begun, [&](const Impl::Begun& e) { return e.a == &body || e.b == &body; });
+  impl_->world.DestroyBody(body.body);
+  std::erase(impl_->bodies, &body);
+  body.body = nullptr;
+  body.world = nullptr;
+}
+
+void TSPhysicsWorld::moveBodyToNode(TSPhysicsBody& handle, TSScene& scene) {
+  auto& body = handle.impl();
+  if (body.world != impl_.get() || !body.owner) return;
+  body.body->SetTransform(toMetres(scenePositionOf(*body.owner, scene)), body.owner->zRotation());
+  if (body.dynamic) body.body->SetAwake(true);
+}
+
+void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
+  // Speed 0 does not step at all: even a zero step would run the contact callbacks.
+  if (speed_ <= 0 || dt <= 0) return;
+  impl_->accumulator += dt * speed_;
+  int steps = 0;
+  while (impl_->accumulator >= kSubStep - kStepEpsilon && steps < kMaxSubStepsPerFrame) {
+    impl_->world.Step(static_cast<float>(kSubStep), kVelocityIterations, kPositionIterations);
+    impl_->accumulator -= kSubStep;
+    ++steps;
+    for (const auto& entry : impl_->begun) {
+      auto a = entry.a->owner ? entry.a->owner->physicsBody() : nullptr;
+      auto b = entry.b->owner ? entry.b->owner->physicsBody() : nullptr;
+      if (a && b) impl_->toDeliver.push_back({a, b, entry.impulse * kTSPointsPerMetre});
+    }
+    impl_->begun.clear();
+  }
+  // A long stall is dropped rather than caught up: the world slows down instead of freezing.
+  impl_->accumulator = std::clamp(impl_->accumulator, 0.0, kSubStep);
+  if (steps == 0) return;
+
+  for (auto* body : impl_->bodies) {
+    if (!body->dynamic || !body->owner || !body->body->IsAwake()) continue;
+    TSNode& node = *body->owner;
+    TSPoint at = toPoints(body->body->GetPosition());
+    auto parent = node.parent();
+    if (parent && parent.get() != &scene) at = parent->convertPointFromNode(at, scene);
+    node.setPositionFromPhysics(at);
+    if (body->allowsRotation) node.setZRotation(body->body->GetAngle());
+  }
+
+  auto contacts = std::move(impl_->toDeliver);
+  impl_->toDeliver.clear();
+  if (!contactDelegate_) return;
+  for (const auto& contact : contacts) contactDelegate_->didBeginContact(contact);
+}

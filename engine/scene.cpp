@@ -1,0 +1,73 @@
+// The scene: its timers and the action pass of a frame.
+#include "engine/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Timers whose end times differ by less than this end together (sums of frame steps drift).
+constexpr double kTimerTick = 1e-6;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+std::shared_ptr<TSScene> TSScene::sceneWithSize(TSSize size) {
+  return std::shared_ptr<TSScene>(new TSScene(size));
+}
+
+TSScene::TSScene(TSSize size) : size_(size), physicsWorld_(std::make_unique<TSPhysicsWorld>()) {}
+
+TSScene::~TSScene() = default;
+
+void TSScene::runAfter(double delay, std::function<void()> work) {
+  Timer timer{0, nextTimerOrder_++, false, std::max(0.0, delay), std::move(work)};
+  if (inActionPass_) {
+    timer.started = true;
+    timer.endTime = sceneTime_ + timer.delay;
+  }
+  timers_.push_back(std::move(timer));
+}
+
+void TSScene::runActionPass(double dt) {
+  auto keepAlive = shared_from_this();
+  inActionPass_ = true;
+  ++actionPassNumber_;
+  sceneTime_ += dt;
+  for (auto& timer : timers_) {
+    if (timer.started) continue;
+    timer.started = true;
+    timer.endTime = sceneTime_ + timer.delay;
+  }
+  fireDueTimers();
+  advanceTreeActions(*this, dt);
+  inActionPass_ = false;
+}
+
+void TSScene::fireDueTimers() {
+  auto firstNotDue = std::stable_partition(timers_.begin(), timers_.end(), [this](const Timer& t) {
+    return t.started && t.endTime <= sceneTime_ + kTimeEpsilon;
+  });
+  if (firstNotDue == timers_.begin()) return;
+  std::vector<Timer> due(std::make_move_iterator(timers_.begin()),
+                         std::make_move_iterator(firstNotDue));
+  timers_.erase(timers_.begin(), firstNotDue);
+  auto tick = [](const Timer& t) { return std::llround(t.endTime / kTimerTick); };
+  std::sort(due.begin(), due.end(), [&](const Timer& a, const Timer& b) {
+    auto ta = tick(a), tb = tick(b);
+    return ta != tb ? ta < tb : a.order < b.order;
+  });
+  for (auto& timer : due) {
+    if (timer.work) timer.work();
+  }
+}
+
+void TSScene::advanceTreeActions(TSNode& node, double dt) {
+  node.advanceActions(dt, actionPassNumber_);
+  auto children = node.children();
+  for (auto& child : children) {
+    if (child->parent().get() == &node) advanceTreeActions(*child, dt);
+  }
+}
+
+void TSScene::simulatePhysics(double dt) {
+  physicsWorld_->simulate(dt, *this);
+}

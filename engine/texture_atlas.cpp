@@ -1,0 +1,51 @@
+// Atlas preloading on a background thread, with the completion delivered on the main queue.
+#include "engine/texture_atlas.h"
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/main_queue.h"
+#include "engine/texture.h"
+
+namespace {
+
+// The preload threads; joined when the process ends so none outlives what it touches.
+struct PreloadThreads {
+  std::mutex mutex;
+  std::vector<std::thread> threads;
+  ~PreloadThreads() { joinAll(); }
+  void joinAll() {
+    std::vector<std::thread> running;
+    {
+      std::lock_guard lock(mutex);
+      running.swap(threads);
+    }
+    for (auto& thread : running) thread.join();
+  }
+};
+
+PreloadThreads& preloadThreads() {
+  TSMainQueue::shared();  // made first, so it is destroyed after the threads are joined
+  static PreloadThreads instance;
+  return instance;
+}
+
+}  // namespace
+
+void TSTextureAtlas::preloadAtlasNamed(const std::string& name, std::function<void()> completion) {
+  auto& threads = preloadThreads();
+  std::lock_guard lock(threads.mutex);
+  threads.threads.emplace_back([name, completion = std::move(completion)] {
+    if (auto provider = TSImageProvider::shared()) {
+      for (const auto& image : provider->imageNamesInAtlas(name)) {
+        TSTexture::textureWithImageNamed(image);
+      }
+    }
+    if (completion) TSMainQueue::shared().post(completion);
+  });
+}
+
+void TSTextureAtlas::waitForPreloads() {
+  preloadThreads().joinAll();
+}

@@ -1,0 +1,162 @@
+// Draws a scene's node tree into an SDL renderer.
+#include "platform/sdl/scene_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/multiline_label_node.h"
+#include "engine/sprite_node.h"
+
+namespace {
+
+Uint8 toByte(float fraction) {
+  return static_cast<Uint8>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color toSdl(TSColor c) {
+  return {toByte(c.red), toByte(c.green), toByte(c.blue), toByte(c.alpha)};
+}
+
+// Pixels per point of a transform's space (the square root of its area scale).
+float pixelScale(const TSAffine& m) {
+  return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
+
+}  // namespace
+
+TSSceneRenderer::TSSceneRenderer(SDL_Renderer* renderer, int pixelsPerPoint,
+                                 std::shared_ptr<TSAssetImageProvider> images,
+                                 std::shared_ptr<TSFontLibrary> fonts)
+    : renderer_(renderer),
+      pixelsPerPoint_(pixelsPerPoint),
+      images_(renderer, std::move(images), pixelsPerPoint),
+      text_(renderer, std::move(fonts)) {}
+
+TSColor TSSceneRenderer::tintModulation(TSColor color, float blendFactor) {
+  const float f = std::clamp(blendFactor, 0.0f, 1.0f);
+  return {1 - f + f * color.red, 1 - f + f * color.green, 1 - f + f * color.blue, 1};
+}
+
+TSAffine TSSceneRenderer::sceneToPixels(float sceneHeight) const {
+  return TSAffine::sceneToPixels(sceneHeight, static_cast<float>(pixelsPerPoint_));
+}
+
+void TSSceneRenderer::drawScene(const TSScene& scene) {
+  const SDL_Color background = toSdl(scene.backgroundColor());
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The scene is the root of its coordinates: its own transform does not apply.
+  const TSAffine toPixels = sceneToPixels(scene.size().height);
+  const float alpha = scene.alpha();
+  if (scene.isHidden() || alpha <= 0) return;
+  for (const auto& child : scene.childrenInDrawOrder()) drawNode(*child, toPixels, alpha);
+}
+
+void TSSceneRenderer::drawNode(const TSNode& node, const TSAffine& toPixels, float parentAlpha) {
+  if (node.isHidden()) return;
+  const float alpha = parentAlpha * node.alpha();
+  if (alpha <= 0) return;
+  const TSAffine local =
+      toPixels * TSAffine::forNode(node.position(), node.zRotation(), node.xScale(), node.yScale());
+  if (auto sprite = dynamic_cast<const TSSpriteNode*>(&node)) {
+    drawSprite(*sprite, local, alpha);
+  } else if (auto label = dynamic_cast<const TSLabelNode*>(&node)) {
+    drawLabel(*label, local, alpha);
+  } else if (auto block = dynamic_cast<const TSMultilineLabelNode*>(&node)) {
+    drawMultilineLabel(*block, local, alpha);
+  }
+  for (const auto& child : node.childrenInDrawOrder()) drawNode(*child, local, alpha);
+}
+
+void TSSceneRenderer::drawSprite(const TSSpriteNode& sprite, const TSAffine& toPixels,
+                                 float alpha) {
+  const TSSize size = sprite.size();
+  if (size.width == 0 || size.height == 0) return;
+  const TSPoint anchor = sprite.anchorPoint();
+  const TSRect rect{{-anchor.x * size.width, -anchor.y * size.height}, size};
+  if (const auto& texture = sprite.texture()) {
+    TSColor modulate = tintModulation(sprite.color(), sprite.colorBlendFactor());
+    modulate.alpha = alpha;
+    drawImage(texture->imageName(), toPixels, rect, modulate);
+  } else {
+    TSColor fill = sprite.color();
+    fill.alpha *= alpha;
+    fillRect(toPixels, rect, fill);
+  }
+}
+
+void TSSceneRenderer::drawLabel(const TSLabelNode& label, const TSAffine& toPixels, float alpha) {
+  TSColor color = label.fontColor();
+  color.alpha *= alpha;
+  drawText(label.text(), label.fontName(), label.fontSize(), toPixels, {0, 0},
+           label.horizontalAlignmentMode(), label.verticalAlignmentMode(), color);
+}
+
+void TSSceneRenderer::drawMultilineLabel(const TSMultilineLabelNode& label,
+                                         const TSAffine& toPixels, float alpha) {
+  TSColor color = label.fontColor();
+  color.alpha *= alpha;
+  const auto lines = label.lines();
+  const auto baselines = label.lineBaselines();
+  for (size_t i = 0; i < lines.size() && i < baselines.size(); ++i) {
+    drawText(lines[i], label.fontName(), label.fontSize(), toPixels, {0, baselines[i]},
+             label.horizontalAlignmentMode(), TSLabelVerticalAlignmentModeBaseline, color);
+  }
+}
+
+void TSSceneRenderer::drawImage(const std::string& name, const TSAffine& toPixels, TSRect rect,
+                                TSColor modulate) {
+  const TSImageTexture& image = images_.texture(name);
+  if (image.texture) drawQuad(image.texture, toPixels, rect, modulate);
+}
+
+void TSSceneRenderer::fillRect(const TSAffine& toPixels, TSRect rect, TSColor color) {
+  drawQuad(nullptr, toPixels, rect, color);
+}
+
+float TSSceneRenderer::drawText(const std::string& text, const std::string& fontName,
+                                float fontSize, const TSAffine& toPixels, TSPoint at,
+                                TSLabelHorizontalAlignmentMode horizontal,
+                                TSLabelVerticalAlignmentMode vertical, TSColor color) {
+  // Rasterise at the size the text covers on screen, so scaled labels stay sharp.
+  const float scale = pixelScale(toPixels);
+  const int pixelSize = static_cast<int>(std::lround(fontSize * scale));
+  if (text.empty() || pixelSize < 1 || pixelSize > 1024) return 0;
+  const TSTextTexture& line = text_.line(text, fontName, pixelSize);
+  if (!line.texture) return 0;
+  const float width = static_cast<float>(line.pixelWidth) / scale;
+  const float height = static_cast<float>(line.pixelHeight) / scale;
+  const float ascent = static_cast<float>(line.ascent) / scale;
+  float left = at.x;
+  if (horizontal == TSLabelHorizontalAlignmentModeCenter) left -= width / 2;
+  if (horizontal == TSLabelHorizontalAlignmentModeRight) left -= width;
+  float top = at.y + ascent;  // baseline
+  if (vertical == TSLabelVerticalAlignmentModeCenter) top = at.y + height / 2;
+  if (vertical == TSLabelVerticalAlignmentModeTop) top = at.y;
+  if (vertical == TSLabelVerticalAlignmentModeBottom) top = at.y + height;
+  drawQuad(line.texture, toPixels, {{left, top - height}, {width, height}}, color);
+  return width;
+}
+
+void TSSceneRenderer::drawQuad(SDL_Texture* texture, const TSAffine& toPixels, TSRect rect,
+                               TSColor color) {
+  const SDL_Color tint = toSdl(color);
+  if (tint.a == 0) return;
+  const float x0 = rect.origin.x;
+  const float y0 = rect.origin.y;
+  const float x1 = x0 + rect.size.width;
+  const float y1 = y0 + rect.size.height;
+  // Corners from the top-left (the image's first row is its top), clockwise on screen.
+  const TSPoint corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+  const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    const TSPoint p = toPixels.apply(corners[i]);
+    vertices[i] = {{p.x, p.y}, tint, uv[i]};
+  }
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+}

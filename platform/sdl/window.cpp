@@ -1,0 +1,115 @@
+// The game's one window.
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The largest window of the scene's aspect that fits the display's usable area, at most
+// `pixelsPerPoint` times the scene.
+SDL_Point fittedWindowSize(TSSize scene, int pixelsPerPoint) {
+  int w = static_cast<int>(scene.width) * pixelsPerPoint;
+  int h = static_cast<int>(scene.height) * pixelsPerPoint;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double fit = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.95 / h});
+    w = static_cast<int>(std::floor(w * fit));
+    h = static_cast<int>(std::floor(h * fit));
+  }
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool software) {
+  if (!software) {
+    if (auto* r =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+      return r;
+    }
+  }
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+std::unique_ptr<TSWindow> TSWindow::open(const TSWindowOptions& options, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL video");
+  if (!TTF_WasInit() && TTF_Init() != 0) return fail("SDL_ttf");
+  IMG_Init(IMG_INIT_PNG);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+
+  std::unique_ptr<TSWindow> self(new TSWindow);
+  self->scenePoints_ = options.scenePoints;
+  const TSSize scene = options.scenePoints;
+  SDL_Point size;
+  if (options.pixelsPerPoint > 0) {
+    self->pixelsPerPoint_ = options.pixelsPerPoint;
+    size = options.hidden ? SDL_Point{static_cast<int>(scene.width) * options.pixelsPerPoint,
+                                      static_cast<int>(scene.height) * options.pixelsPerPoint}
+                          : fittedWindowSize(scene, options.pixelsPerPoint);
+  } else {
+    // Two pixels per point when the window still shows at least 1.5 of them per point.
+    size = fittedWindowSize(scene, 2);
+    self->pixelsPerPoint_ = size.y >= scene.height * 1.5f ? 2 : 1;
+  }
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  if (!self->window_) return fail("window");
+  self->renderer_ = createRenderer(self->window_, options.softwareRenderer);
+  if (!self->renderer_) return fail("renderer");
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(self->renderer_, &info) == 0) {
+    self->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  // The renderer scales the scene's pixels into the window and letterboxes the rest; it also
+  // maps mouse and finger events into these logical pixels.
+  SDL_RenderSetLogicalSize(self->renderer_, static_cast<int>(scene.width) * self->pixelsPerPoint_,
+                           static_cast<int>(scene.height) * self->pixelsPerPoint_);
+  return self;
+}
+
+TSWindow::~TSWindow() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+TSPoint TSWindow::scenePointFromWindow(float x, float y) const {
+  const float ppp = static_cast<float>(pixelsPerPoint_);
+  return {x / ppp, scenePoints_.height - y / ppp};
+}
+
+TSPoint TSWindow::scenePointFromNormalised(float nx, float ny) const {
+  return {nx * scenePoints_.width, scenePoints_.height - ny * scenePoints_.height};
+}
+
+void TSWindow::present() {
+  SDL_RenderPresent(renderer_);
+}
+
+bool TSWindow::saveFrame(const std::filesystem::path& file) const {
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  const int w = static_cast<int>(std::lround(viewport.w * scaleX));
+  const int h = static_cast<int>(std::lround(viewport.h * scaleY));
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!frame) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                                 frame->pitch) == 0;
+  ok = ok && IMG_SavePNG(frame, file.c_str()) == 0;
+  SDL_FreeSurface(frame);
+  return ok;
+}

@@ -1,0 +1,191 @@
+// The physics world: falling and resting, the speed factor, masks and contact reports, stacks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/physics.h"
+#include "frame_driver.h"
+
+namespace {
+
+constexpr float kSlot = 53;
+
+// A scene with a board node holding an edge loop, like the game's board.
+class PhysicsTest : public ::testing::Test, public TSPhysicsContactDelegate {
+ protected:
+  void SetUp() override {
+    board = TSNode::create();
+    auto loop = TSPhysicsBody::bodyWithEdgeLoopFromRect({{0, 0}, {320, 4 * 480}});
+    loop->setCategoryBitMask(1);
+    loop->setContactTestBitMask(2);
+    board->setPhysicsBody(loop);
+    driver.scene().addChild(board);
+    driver.scene().physicsWorld().setContactDelegate(this);
+    driver.run();
+  }
+
+  void didBeginContact(const TSPhysicsContact& contact) override { contacts.push_back(contact); }
+
+  std::shared_ptr<TSNode> dropOrb(TSPoint at, float restitution = 0.15f) {
+    auto orb = TSNode::create();
+    orb->setPosition(at);
+    auto body = TSPhysicsBody::bodyWithRectangleOfSize({0.75f * kSlot, kSlot});
+    body->setCategoryBitMask(2);
+    body->setCollisionBitMask(3);
+    body->setContactTestBitMask(3);
+    body->setMass(2);
+    body->setFriction(0);
+    body->setRestitution(restitution);
+    body->setLinearDamping(0);
+    body->setAngularDamping(0);
+    body->setAllowsRotation(false);
+    orb->setPhysicsBody(body);
+    board->addChild(orb);
+    return orb;
+  }
+
+  FrameDriver driver;
+  std::shared_ptr<TSNode> board;
+  std::vector<TSPhysicsContact> contacts;
+};
+
+TEST_F(PhysicsTest, ABodyFallsOntoTheEdgeLoopAndComesToRest) {
+  auto orb = dropOrb({160, 300});
+  driver.runFor(0.2);
+  EXPECT_LT(orb->position().y, 300 - 0.5f * 1470 * 0.15f * 0.15f);  // gravity, in points
+  EXPECT_FALSE(orb->physicsBody()->isResting());
+  driver.runFor(3);
+  EXPECT_TRUE(orb->physicsBody()->isResting());
+  EXPECT_NEAR(orb->position().y, kSlot / 2, 0.5f);
+  EXPECT_FLOAT_EQ(orb->position().x, 160);
+  ASSERT_FALSE(contacts.empty());
+  const auto& hit = contacts.front();
+  EXPECT_TRUE(hit.bodyA == orb->physicsBody() || hit.bodyB == orb->physicsBody());
+  EXPECT_TRUE(hit.bodyA == board->physicsBody() || hit.bodyB == board->physicsBody());
+  // Falling 273 points reaches about 900 points/s: an impulse near mass x speed x (1 + e).
+  EXPECT_GT(hit.collisionImpulse, 2 * 800.f);
+  EXPECT_LT(hit.collisionImpulse, 2 * 900.f * 1.3f);
+}
+
+TEST_F(PhysicsTest, SpeedZeroFreezesAFallingBodyWhichThenContinues) {
+  auto orb = dropOrb({160, 400});
+  driver.runFor(0.25);
+  TSPoint at = orb->position();
+  TSVector velocity = orb->physicsBody()->velocity();
+  ASSERT_LT(velocity.dy, -100);
+  driver.scene().physicsWorld().setSpeed(0);
+  driver.runFor(1);
+  EXPECT_EQ(orb->position(), at);
+  EXPECT_EQ(orb->physicsBody()->velocity(), velocity);
+  EXPECT_FALSE(orb->physicsBody()->isResting());
+  driver.scene().physicsWorld().setSpeed(1);
+  driver.run();
+  EXPECT_LT(orb->position().y, at.y + velocity.dy / 60 * 0.9f);
+  EXPECT_LT(orb->physicsBody()->velocity().dy, velocity.dy);
+}
+
+TEST_F(PhysicsTest, SettingThePositionMovesTheBody) {
+  auto orb = dropOrb({100, 300});
+  driver.runFor(0.1);
+  orb->setPosition({250, 200});
+  driver.run();
+  EXPECT_FLOAT_EQ(orb->position().x, 250);
+  EXPECT_NEAR(orb->position().y, 200, 10);
+}
+
+TEST_F(PhysicsTest, MasksDecideWhoIsPushedAndWhatIsReported) {
+  struct Case {
+    const char* what;
+    uint32_t collision;
+    uint32_t contactTest;
+    uint32_t boardContactTest;
+    bool restsOnFloor;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"collides and reports", 3, 3, 2, true, true},
+      {"collides, reported by the board's mask alone", 3, 0, 2, true, true},
+      {"collides silently", 3, 0, 0, true, false},
+      {"passes through but reports", 2, 1, 0, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    contacts.clear();
+    board->physicsBody()->setContactTestBitMask(c.boardContactTest);
+    auto orb = dropOrb({160, 100});
+    orb->physicsBody()->setCollisionBitMask(c.collision);
+    orb->physicsBody()->setContactTestBitMask(c.contactTest);
+    driver.runFor(1.5);
+    EXPECT_EQ(orb->position().y > 0, c.restsOnFloor) << orb->position().y;
+    EXPECT_EQ(!contacts.empty(), c.reported);
+    orb->removeFromParent();
+  }
+}
+
+TEST_F(PhysicsTest, BodiesLeaveTheWorldWithTheirNodesAndKeepTheirState) {
+  auto orb = dropOrb({160, 400});
+  driver.runFor(0.2);
+  TSVector velocity = orb->physicsBody()->velocity();
+  orb->removeFromParent();
+  driver.runFor(0.5);
+  EXPECT_EQ(orb->physicsBody()->velocity(), velocity);
+  board->addChild(orb);
+  EXPECT_EQ(orb->physicsBody()->velocity(), velocity);
+  float y = orb->position().y;
+  driver.run();
+  EXPECT_LT(orb->position().y, y);
+}
+
+TEST_F(PhysicsTest, AStaticBodyStaysUntilItIsMadeDynamic) {
+  auto orb = dropOrb({160, 400});
+  orb->physicsBody()->setIsDynamic(false);
+  driver.runFor(0.5);
+  EXPECT_FLOAT_EQ(orb->position().y, 400);
+  orb->physicsBody()->setIsDynamic(true);
+  orb->physicsBody()->setVelocity({0, -0.5f});
+  driver.runFor(0.2);
+  EXPECT_LT(orb->position().y, 390);
+}
+
+// The game's heaviest case: six columns filled twelve high by orbs dropped from above.
+TEST_F(PhysicsTest, ASixColumnStackSettlesAtItsSizesAndFallsAsleep) {
+  std::vector<std::vector<std::shared_ptr<TSNode>>> columns(6);
+  const float restitutions[] = {0.08f, 0.25f, 0.12f, 0.2f, 0.16f, 0.1f, 0.23f};
+  for (int row = 0; row < 12; ++row) {
+    for (int column = 0; column < 6; ++column) {
+      float x = kSlot / 2 + 1 + column * kSlot;
+      float y = 700 + row * (kSlot + 10) + column * 7;
+      columns[column].push_back(dropOrb({x, y}, restitutions[(row + column) % 7]));
+    }
+  }
+  driver.runFor(5);
+  for (int column = 0; column < 6; ++column) {
+    SCOPED_TRACE(column);
+    auto& orbs = columns[column];
+    std::sort(orbs.begin(), orbs.end(),
+              [](const auto& a, const auto& b) { return a->position().y < b->position().y; });
+    // Resting, in their column, one slot above the other: neither sunk in nor floating.
+    EXPECT_NEAR(orbs.front()->position().y, kSlot / 2, 0.5f);
+    EXPECT_NEAR(orbs.back()->position().y, kSlot / 2 + 11 * kSlot, 3.0f);
+    for (size_t row = 0; row < orbs.size(); ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_TRUE(orbs[row]->physicsBody()->isResting());
+      EXPECT_FLOAT_EQ(orbs[row]->position().x, kSlot / 2 + 1 + column * kSlot);
+      if (row > 0) {
+        EXPECT_NEAR(orbs[row]->position().y - orbs[row - 1]->position().y, kSlot, 0.8f);
+      }
+    }
+  }
+  std::vector<TSPoint> settled;
+  for (auto& column : columns) {
+    for (auto& orb : column) settled.push_back(orb->position());
+  }
+  driver.runFor(1);
+  size_t i = 0;
+  for (auto& column : columns) {
+    for (auto& orb : column) EXPECT_EQ(orb->position(), settled[i++]);
+  }
+}
+
+}  // namespace
