@@ -1,0 +1,296 @@
+// The local game service: sign-in with a display name on first use, each player's best score,
+// achievement progress that only grows, and challenges kept in the database.
+#include "platform/gameservice/local_game_service.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/main_queue.h"
+#include "platform/data_dir.h"
+
+namespace {
+
+TSServiceError serviceError(int32_t code, const char* message) {
+  return {code, message};
+}
+
+const std::size_t kMaxDisplayNameBytes = 40;
+
+// The name as shown to others: no surrounding spaces, at most 40 bytes, never cut inside a
+// UTF-8 sequence. Empty when nothing is left.
+std::string displayNameOf(const std::string& typed) {
+  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  auto first = std::find_if_not(typed.begin(), typed.end(), isSpace);
+  auto last = std::find_if_not(typed.rbegin(), typed.rend(), isSpace).base();
+  std::string name = first < last ? std::string(first, last) : std::string();
+  if (name.size() <= kMaxDisplayNameBytes) return name;
+  std::size_t cut = kMaxDisplayNameBytes;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
+}  // namespace
+
+std::shared_ptr<TSLocalGameService> TSLocalGameService::create(std::filesystem::path file) {
+  return std::make_shared<TSLocalGameService>(std::move(file));
+}
+
+std::filesystem::path TSLocalGameService::defaultDatabaseFile() {
+  return TSDataDirectory() / kTSGameServiceFileName;
+}
+
+TSLocalGameService::TSLocalGameService(std::filesystem::path file)
+    : file_(std::move(file)), database_(TSGameServiceDatabase::load(file_)) {}
+
+void TSLocalGameService::answer(std::function<void()> work) {
+  if (mode_ == TSLocalGameServiceUnresponsive) return;
+  TSMainQueue::shared().post(std::move(work));
+}
+
+TSLocalGameService::~TSLocalGameService() {
+  flush();
+}
+
+// Reports come several times a second during play: gather them into one write per queue turn.
+void TSLocalGameService::save() {
+  if (unsaved_) return;
+  unsaved_ = true;
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->flush();
+  });
+}
+
+void TSLocalGameService::flush() {
+  if (!unsaved_) return;
+  unsaved_ = false;
+  database_.save(file_);
+}
+
+// Sign-in -----------------------------------------------------------------------------------
+
+void TSLocalGameService::setAuthenticateHandler(AuthenticateHandler handler) {
+  authenticateHandler_ = std::move(handler);
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->authenticate();
+  });
+}
+
+void TSLocalGameService::authenticate() {
+  if (mode_ == TSLocalGameServiceUnavailable) {
+    authenticated_ = false;
+    reportSignIn(nullptr, serviceError(TSServiceErrorUnavailable, "The service is unavailable"));
+    return;
+  }
+  if (!database_.localPlayerID.empty()) {
+    authenticated_ = true;
+    reportSignIn(nullptr, std::nullopt);
+    return;
+  }
+  // First use on this machine: the player chooses a display name.
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  auto screen = std::make_shared<TSSignInScreen>([weakSelf](std::optional<std::string> name) {
+    if (auto self = weakSelf.lock()) self->finishSignIn(std::move(name));
+  });
+  reportSignIn(screen, std::nullopt);
+}
+
+void TSLocalGameService::finishSignIn(std::optional<std::string> displayName) {
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  std::string name = displayName ? displayNameOf(*displayName) : std::string();
+  if (name.empty() || mode_ == TSLocalGameServiceUnavailable) {
+    TSMainQueue::shared().post([weakSelf] {
+      if (auto self = weakSelf.lock()) {
+        self->reportSignIn(nullptr, serviceError(TSServiceErrorCancelled, "Sign-in cancelled"));
+      }
+    });
+    return;
+  }
+  std::string playerID = newPlayerID();
+  database_.players[playerID].alias = name;
+  database_.localPlayerID = playerID;
+  save();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) {
+      self->authenticated_ = true;
+      self->reportSignIn(nullptr, std::nullopt);
+    }
+  });
+}
+
+void TSLocalGameService::reportSignIn(std::shared_ptr<TSSignInScreen> screen,
+                                      std::optional<TSServiceError> error) {
+  if (authenticateHandler_) authenticateHandler_(std::move(screen), std::move(error));
+}
+
+std::string TSLocalGameService::newPlayerID() const {
+  for (std::size_t n = database_.players.size() + 1;; ++n) {
+    std::string id = "L:" + std::to_string(n);
+    if (!database_.players.count(id)) return id;
+  }
+}
+
+TSPlayer TSLocalGameService::localPlayer() const {
+  auto it = database_.players.find(database_.localPlayerID);
+  if (it == database_.players.end()) return {};
+  return {it->first, it->second.alias};
+}
+
+void TSLocalGameService::setMode(TSLocalGameServiceMode mode) {
+  TSLocalGameServiceMode old = mode_;
+  mode_ = mode;
+  bool lost = mode == TSLocalGameServiceUnavailable && authenticated_;
+  bool back = old == TSLocalGameServiceUnavailable && mode != old;
+  if (lost) authenticated_ = false;
+  if (!(lost || back) || !authenticateHandler_) return;
+  // The sign-in changed: the handler hears of it on the main queue, like any answer.
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->authenticate();
+  });
+}
+
+std::optional<TSServiceError> TSLocalGameService::requestError() const {
+  if (mode_ == TSLocalGameServiceFailing) {
+    return serviceError(TSServiceErrorUnknown, "The request failed");
+  }
+  if (!authenticated_) {
+    return serviceError(TSServiceErrorNotAuthenticated, "The local player is not signed in");
+  }
+  return std::nullopt;
+}
+
+// Leaderboards ------------------------------------------------------------------------------
+
+void TSLocalGameService::reportScore(const TSLeaderboardScore& score, Completion completion) {
+  std::optional<TSServiceError> error = requestError();
+  if (!error) {
+    // A leaderboard keeps each player's best.
+    auto& entries = database_.leaderboards[score.leaderboardID];
+    auto [it, added] = entries.emplace(database_.localPlayerID, score.value);
+    if (!added) it->second = std::max(it->second, score.value);
+    save();
+  }
+  answer([completion = std::move(completion), error] {
+    if (completion) completion(error);
+  });
+}
+
+void TSLocalGameService::loadFriendScores(const std::string& leaderboardID,
+                                          ScoresCompletion completion) {
+  std::optional<TSServiceError> error = requestError();
+  TSLeaderboardPage page;
+  if (!error) {
+    const std::string& me = database_.localPlayerID;
+    auto mine = database_.players.find(me);
+    std::vector<std::string> circle;
+    if (mine != database_.players.end()) circle = mine->second.friends;
+    circle.push_back(me);
+    auto board = database_.leaderboards.find(leaderboardID);
+    static const std::map<std::string, int64_t> kNoEntries;
+    const auto& entries = board == database_.leaderboards.end() ? kNoEntries : board->second;
+    for (const auto& id : circle) {
+      auto entry = entries.find(id);
+      auto player = database_.players.find(id);
+      if (entry == entries.end() || player == database_.players.end()) continue;
+      page.scores.push_back({leaderboardID, id, player->second.alias, entry->second, 0});
+    }
+    std::stable_sort(page.scores.begin(), page.scores.end(),
+                     [](const auto& a, const auto& b) { return a.value > b.value; });
+    for (std::size_t i = 0; i < page.scores.size(); ++i) {
+      page.scores[i].rank = static_cast<int32_t>(i + 1);
+      if (page.scores[i].playerID == me) page.localPlayerScore = page.scores[i];
+    }
+  }
+  answer([completion = std::move(completion), page = std::move(page), error]() mutable {
+    if (completion) completion(std::move(page), error);
+  });
+}
+
+// Achievements ------------------------------------------------------------------------------
+
+void TSLocalGameService::reportAchievements(const std::vector<TSServiceAchievement>& reported,
+                                            Completion completion) {
+  std::optional<TSServiceError> error = requestError();
+  if (!error) {
+    // Progress never goes back, as on the real services.
+    auto& progress = database_.achievements[database_.localPlayerID];
+    for (const auto& achievement : reported) {
+      double percent = std::clamp(achievement.percentComplete, 0.0, 100.0);
+      auto [it, added] = progress.emplace(achievement.identifier, percent);
+      if (!added) it->second = std::max(it->second, percent);
+    }
+    save();
+  }
+  answer([completion = std::move(completion), error] {
+    if (completion) completion(error);
+  });
+}
+
+void TSLocalGameService::loadAchievements(AchievementsCompletion completion) {
+  std::optional<TSServiceError> error = requestError();
+  std::vector<TSServiceAchievement> loaded;
+  if (!error) {
+    auto progress = database_.achievements.find(database_.localPlayerID);
+    if (progress != database_.achievements.end()) {
+      for (const auto& [id, percent] : progress->second) loaded.push_back({id, percent, false});
+    }
+  }
+  answer([completion = std::move(completion), loaded = std::move(loaded), error]() mutable {
+    if (completion) completion(std::move(loaded), error);
+  });
+}
+
+// Screens -----------------------------------------------------------------------------------
+
+std::shared_ptr<TSChallengeScreen> TSLocalGameService::challengeComposeScreen(
+    const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
+    const std::string& message) {
+  if (requestError() || score.playerID != database_.localPlayerID || playerIDs.empty()) {
+    return nullptr;
+  }
+  TSChallenge challenge{score.leaderboardID, score.value, playerIDs, message};
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  return std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
+    auto self = weakSelf.lock();
+    if (!self || self->requestError()) return;
+    self->database_.challenges.push_back({self->database_.localPlayerID, sent});
+    self->save();
+  });
+}
+
+std::shared_ptr<TSLeaderboardScreen> TSLocalGameService::leaderboardScreen(
+    const std::string& leaderboardID) {
+  if (!authenticated_) return nullptr;
+  return std::make_shared<TSLeaderboardScreen>(leaderboardID, weak_from_this());
+}
+
+// Records kept by hand ----------------------------------------------------------------------
+
+void TSLocalGameService::addPlayer(const std::string& playerID, const std::string& alias) {
+  if (playerID.empty()) return;
+  database_.players[playerID].alias = alias;
+  save();
+}
+
+void TSLocalGameService::addFriendship(const std::string& playerID,
+                                       const std::string& otherPlayerID) {
+  auto a = database_.players.find(playerID);
+  auto b = database_.players.find(otherPlayerID);
+  if (a == database_.players.end() || b == database_.players.end() || a == b) return;
+  auto befriend = [](TSServicePlayerRecord& record, const std::string& id) {
+    if (std::find(record.friends.begin(), record.friends.end(), id) == record.friends.end()) {
+      record.friends.push_back(id);
+    }
+  };
+  befriend(a->second, otherPlayerID);
+  befriend(b->second, playerID);
+  save();
+}
+
+void TSLocalGameService::setScore(const std::string& leaderboardID, const std::string& playerID,
+                                  int64_t value) {
+  database_.leaderboards[leaderboardID][playerID] = value;
+  save();
+}
