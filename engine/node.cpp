@@ -30,7 +30,7 @@ TSNode::TSNode(const TSNode& other)
 }
 
 TSNode::~TSNode() {
-  for (auto& child : children_) child->parent_.reset();
+  for (auto& child : children_) child->parent_ = nullptr;
   if (physicsBody_) physicsBody_->impl().setOwner(nullptr);
 }
 
@@ -50,18 +50,18 @@ std::vector<std::shared_ptr<TSNode>> TSNode::childrenInDrawOrder() const {
 void TSNode::addChild(std::shared_ptr<TSNode> child) {
   if (!child || child.get() == this || inParentHierarchy(*child)) return;
   child->removeFromParent();
-  child->parent_ = weak_from_this();
+  child->parent_ = this;
   children_.push_back(child);
   if (auto root = scene()) child->attachSubtreeToScene(*root);
 }
 
 void TSNode::removeFromParent() {
-  auto parent = parent_.lock();
+  TSNode* parent = parent_;
   if (!parent) return;
-  auto keepAlive = shared_from_this();
+  auto keepAlive = weak_from_this().lock();
   if (auto root = parent->scene()) detachSubtreeFromScene(*root);
   parent->removeChild(*this);
-  parent_.reset();
+  parent_ = nullptr;
 }
 
 void TSNode::removeChild(TSNode& child) {
@@ -76,7 +76,7 @@ void TSNode::removeAllChildren() {
   children_.clear();
   for (auto& child : removed) {
     if (root) child->detachSubtreeFromScene(*root);
-    child->parent_.reset();
+    child->parent_ = nullptr;
   }
 }
 
@@ -89,21 +89,14 @@ std::shared_ptr<TSNode> TSNode::childNodeWithName(const std::string& name) const
 
 std::shared_ptr<TSScene> TSNode::scene() const {
   const TSNode* node = this;
-  std::shared_ptr<TSNode> parent;
-  while ((parent = node->parent_.lock())) node = parent.get();
+  while (node->parent_) node = node->parent_;
   auto* scene = dynamic_cast<const TSScene*>(node);
-  if (!scene) return nullptr;
-  return std::const_pointer_cast<TSScene>(
-      std::static_pointer_cast<const TSScene>(scene->shared_from_this()));
+  return sharedPointerTo(const_cast<TSScene*>(scene));
 }
 
 bool TSNode::inParentHierarchy(const TSNode& ancestor) const {
-  const TSNode* node = this;
-  std::shared_ptr<TSNode> parent;
-  while (node) {
+  for (const TSNode* node = this; node; node = node->parent_) {
     if (node == &ancestor) return true;
-    parent = node->parent_.lock();
-    node = parent.get();
   }
   return false;
 }
@@ -168,14 +161,8 @@ TSPoint fromParent(const TSNode& node, TSPoint p) {
 // Root to node, outermost first, excluding the root itself.
 std::vector<const TSNode*> pathFromRoot(const TSNode& node) {
   std::vector<const TSNode*> path;
-  std::shared_ptr<TSNode> keep;
-  const TSNode* current = &node;
-  while (true) {
-    auto parent = current->parent();
-    if (!parent) break;
+  for (const TSNode* current = &node; current->parentNode(); current = current->parentNode()) {
     path.push_back(current);
-    keep = parent;
-    current = parent.get();
   }
   std::reverse(path.begin(), path.end());
   return path;
@@ -203,6 +190,5 @@ TSPoint TSNode::convertPointFromNode(TSPoint point, const TSNode& node) const {
 }
 
 TSPoint TSNode::positionInRoot() const {
-  auto parent = parent_.lock();
-  return parent ? nodeToRoot(*parent, position_) : position_;
+  return parent_ ? nodeToRoot(*parent_, position_) : position_;
 }

@@ -57,8 +57,11 @@ class TSNode : public std::enable_shared_from_this<TSNode> {
   const std::vector<std::shared_ptr<TSNode>>& children() const { return children_; }
   /// The children in drawing order: ascending z, then order of addition.
   std::vector<std::shared_ptr<TSNode>> childrenInDrawOrder() const;
-  /// The parent, or null.
-  std::shared_ptr<TSNode> parent() const { return parent_.lock(); }
+  /// The parent, or null. Trees may be built inside constructors: a node still being made is
+  /// handed out as a pointer that does not own it.
+  std::shared_ptr<TSNode> parent() const { return sharedPointerTo(parent_); }
+  /// The parent as a plain pointer, or null (cheaper than `parent()` in hot loops).
+  TSNode* parentNode() const { return parent_; }
   /// Appends a child (taking it from its old parent first, if it has one).
   void addChild(std::shared_ptr<TSNode> child);
   /// Detaches this node from its parent; does nothing without a parent.
@@ -115,6 +118,16 @@ class TSNode : public std::enable_shared_from_this<TSNode> {
   void advanceActions(double dt, uint64_t pass);
   /// Engine internals: sets the position from the physics step, without moving the body back.
   void setPositionFromPhysics(TSPoint position) { position_ = position; }
+  /// Engine internals: a shared pointer to a node, owning when the node is already owned by one,
+  /// borrowing (owning nothing) while it is still being constructed.
+  template <typename T>
+  static std::shared_ptr<T> sharedPointerTo(T* node) {
+    if (!node) return nullptr;
+    if (auto owned = node->weak_from_this().lock()) {
+      return std::static_pointer_cast<T>(std::const_pointer_cast<TSNode>(owned));
+    }
+    return std::shared_ptr<T>(std::shared_ptr<T>(), node);
+  }
 
  protected:
   TSNode();
@@ -138,7 +151,7 @@ class TSNode : public std::enable_shared_from_this<TSNode> {
   float zRotation_ = 0;
   std::string name_;
   std::vector<std::shared_ptr<TSNode>> children_;
-  std::weak_ptr<TSNode> parent_;
+  TSNode* parent_ = nullptr;  // the parent owns this node and clears the link when it goes
   std::vector<std::shared_ptr<ActionEntry>> actions_;
   std::shared_ptr<TSPhysicsBody> physicsBody_;
 };

@@ -79,7 +79,7 @@ std::shared_ptr<TSAction> TSNode::actionForKey(const std::string& key) const {
 
 void TSNode::advanceActions(double dt, uint64_t pass) {
   if (actions_.empty()) return;
-  auto keepAlive = shared_from_this();
+  auto keepAlive = weak_from_this().lock();
   auto running = actions_;
   for (auto& entry : running) {
     if (entry->removed || (entry->addedInPass != 0 && entry->addedInPass == pass)) continue;

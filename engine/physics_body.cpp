@@ -179,5 +179,5 @@ void TSPhysicsBody::setResting(bool resting) {
 }
 
 std::shared_ptr<TSNode> TSPhysicsBody::node() const {
-  return impl_->owner ? impl_->owner->weak_from_this().lock() : nullptr;
+  return TSNode::sharedPointerTo(impl_->owner);
 }

@@ -52,8 +52,8 @@ std::vector<b2Vec2> inwardLoop(TSRect r) {
 }
 
 TSPoint scenePositionOf(const TSNode& node, TSScene& scene) {
-  auto parent = node.parent();
-  if (!parent || parent.get() == &scene) return node.position();
+  TSNode* parent = node.parentNode();
+  if (!parent || parent == &scene) return node.position();
   return parent->convertPointToNode(node.position(), scene);
 }
 
@@ -204,8 +204,8 @@ void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
     if (!body->dynamic || !body->owner || !body->body->IsAwake()) continue;
     TSNode& node = *body->owner;
     TSPoint at = toPoints(body->body->GetPosition());
-    auto parent = node.parent();
-    if (parent && parent.get() != &scene) at = parent->convertPointFromNode(at, scene);
+    TSNode* parent = node.parentNode();
+    if (parent && parent != &scene) at = parent->convertPointFromNode(at, scene);
     node.setPositionFromPhysics(at);
     if (body->allowsRotation) node.setZRotation(body->body->GetAngle());
   }

@@ -28,7 +28,7 @@ void TSScene::runAfter(double delay, std::function<void()> work) {
 }
 
 void TSScene::runActionPass(double dt) {
-  auto keepAlive = shared_from_this();
+  auto keepAlive = weak_from_this().lock();
   inActionPass_ = true;
   ++actionPassNumber_;
   sceneTime_ += dt;
@@ -64,7 +64,7 @@ void TSScene::advanceTreeActions(TSNode& node, double dt) {
   node.advanceActions(dt, actionPassNumber_);
   auto children = node.children();
   for (auto& child : children) {
-    if (child->parent().get() == &node) advanceTreeActions(*child, dt);
+    if (child->parentNode() == &node) advanceTreeActions(*child, dt);
   }
 }
 

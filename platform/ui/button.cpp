@@ -86,7 +86,7 @@ void TSButton::drawContent(TSCanvas& canvas) const {
     // No own highlighted image: the normal one shows dimmed as the pressed state.
     TSCanvasPlacement imageBox = box;
     if (highlighted_ && image == images_[TSControlStateNormal]) imageBox.alpha *= 0.6f;
-    canvas.drawImage(imageBox, image);
+    canvas.drawImage(imageBox, image, TSColor::white());
   }
   if (!title_.empty()) {
     TSColor c = titleColor_;

@@ -27,8 +27,9 @@ class TSCanvas {
   virtual ~TSCanvas() = default;
   /// A rectangle filled with a colour, with rounded corners of the given radius.
   virtual void fillRect(const TSCanvasPlacement& p, TSColor color, float cornerRadius) = 0;
-  /// An image of the texture folder, stretched to the box.
-  virtual void drawImage(const TSCanvasPlacement& p, const std::string& imageName) = 0;
+  /// An image of the texture folder, stretched to the box, its colours multiplied by a tint.
+  virtual void drawImage(const TSCanvasPlacement& p, const std::string& imageName,
+                         TSColor tint) = 0;
   /// Text in a font, one line, vertically centred in the box.
   virtual void drawText(const TSCanvasPlacement& p, const std::string& text,
                         const std::string& fontName, float fontSize, TSColor color,

@@ -91,5 +91,5 @@ std::shared_ptr<TSImageView> TSImageView::create(TSViewRect frame, std::string i
 void TSImageView::drawContent(TSCanvas& canvas) const {
   TSView::drawContent(canvas);
   if (!imageName_.empty())
-    canvas.drawImage({{size().width / 2, size().height / 2}, size(), 0, 1}, imageName_);
+    canvas.drawImage({{size().width / 2, size().height / 2}, size(), 0, 1}, imageName_, tint_);
 }

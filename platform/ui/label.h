@@ -49,6 +49,8 @@ class TSImageView : public TSView {
   static std::shared_ptr<TSImageView> create(TSViewRect frame, std::string imageName);
   const std::string& imageName() const { return imageName_; }
   void setImageName(std::string n) { imageName_ = std::move(n); }
+  /// Colour the image is multiplied by (white leaves it as drawn).
+  void setTint(TSColor c) { tint_ = c; }
   void drawContent(TSCanvas& canvas) const override;
 
  protected:
@@ -56,4 +58,5 @@ class TSImageView : public TSView {
 
  private:
   std::string imageName_;
+  TSColor tint_ = TSColor::white();
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/delayed_calls.h"
+#include "platform/ui/notification_center.h"
 #include "platform/ui/view_controller.h"
 
 class TSCanvas;
@@ -39,6 +40,9 @@ class TSScreenStack {
   void dismissOverlay(const std::shared_ptr<TSView>& overlay);
   /// The modal views, bottom first.
   const std::vector<std::shared_ptr<TSView>>& overlays() const { return overlays_; }
+
+  /// The application's notifications.
+  TSNotificationCenter& notifications() { return notifications_; }
 
   /// The main loop's delayed calls.
   TSDelayedCalls& delayedCalls() { return calls_; }
@@ -78,6 +82,7 @@ class TSScreenStack {
   std::vector<std::shared_ptr<TSView>> overlays_;
   std::shared_ptr<TSViewController> leaving_;  // a screen fading out after the unwind
   TSDelayedCalls calls_;
+  TSNotificationCenter notifications_;
   std::shared_ptr<TSView> touched_;
   TSPoint lastTouch_;
   std::weak_ptr<TSView> focused_;

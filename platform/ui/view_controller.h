@@ -9,7 +9,7 @@
 class TSScreenStack;
 
 /// A screen: owns its root view, built on first use by `loadView` and `viewDidLoad`.
-class TSViewController {
+class TSViewController : public std::enable_shared_from_this<TSViewController> {
  public:
   virtual ~TSViewController();
 

@@ -39,8 +39,8 @@ class PlacedCanvas final : public TSCanvas {
   void fillRect(const TSCanvasPlacement& b, TSColor color, float radius) override {
     target_.fillRect(place(b), color, radius);
   }
-  void drawImage(const TSCanvasPlacement& b, const std::string& name) override {
-    target_.drawImage(place(b), name);
+  void drawImage(const TSCanvasPlacement& b, const std::string& name, TSColor tint) override {
+    target_.drawImage(place(b), name, tint);
   }
   void drawText(const TSCanvasPlacement& b, const std::string& text, const std::string& font,
                 float size, TSColor color, TSTextAlignment alignment) override {

@@ -20,7 +20,7 @@ class TSRecordingCanvas : public TSCanvas {
   void fillRect(const TSCanvasPlacement& p, TSColor c, float) override {
     items.push_back({TSDrawnItem::Rect, p, "", c});
   }
-  void drawImage(const TSCanvasPlacement& p, const std::string& n) override {
+  void drawImage(const TSCanvasPlacement& p, const std::string& n, TSColor) override {
     items.push_back({TSDrawnItem::Image, p, n, {}});
   }
   void drawText(const TSCanvasPlacement& p, const std::string& t, const std::string&, float,

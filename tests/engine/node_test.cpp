@@ -53,6 +53,32 @@ TEST(NodeTest, SceneIsFoundFromAnyDepthAndLostOnRemoval) {
   EXPECT_EQ(orb->scene(), nullptr);
 }
 
+// The game builds its scenes' trees in their constructors.
+class BuiltInConstructorScene : public TSScene {
+ public:
+  BuiltInConstructorScene() : TSScene({320, 480}) {
+    board = TSNode::create();
+    addChild(board);
+    orb = TSNode::create();
+    board->addChild(orb);
+    orb->setPhysicsBody(TSPhysicsBody::bodyWithRectangleOfSize({10, 10}));
+    parentSeenInConstructor = orb->parent() == board && board->parent().get() == this;
+    sceneSeenInConstructor = orb->scene().get() == this;
+  }
+  std::shared_ptr<TSNode> board, orb;
+  bool parentSeenInConstructor = false;
+  bool sceneSeenInConstructor = false;
+};
+
+TEST(NodeTest, ATreeBuiltInASceneConstructorIsWhole) {
+  auto scene = std::make_shared<BuiltInConstructorScene>();
+  EXPECT_TRUE(scene->parentSeenInConstructor);
+  EXPECT_TRUE(scene->sceneSeenInConstructor);
+  EXPECT_EQ(scene->orb->scene(), scene);
+  EXPECT_EQ(scene->board->parent(), scene);
+  EXPECT_EQ(scene->orb->physicsBody()->node(), scene->orb);
+}
+
 TEST(NodeTest, PointsConvertThroughTranslationScaleAndRotation) {
   auto scene = TSScene::sceneWithSize({320, 480});
   auto board = TSNode::create();

@@ -1,0 +1,126 @@
+// TSGameScreenController: the pause menu and the game-over view sliding in and out, the action
+// button, and the overlay flash.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/game_view_controller.h"
+#include "model/helpers.h"
+#include "platform/ui/screen_stack.h"
+#include "services/scores_manager.h"
+
+namespace {
+
+double randomSlideDuration() {
+  return static_cast<double>(TSRandomFloatInRange(0.8f, 1.0f));
+}
+
+}  // namespace
+
+bool TSGameScreenController::isGameMenuViewHidden() const {
+  return inGameMenuView_->isHidden() && overlayView_->isHidden();
+}
+
+// Drops the element by the window's height, then eases it back home.
+void TSGameScreenController::slideIn(TSView& element, TSPoint home, double delay,
+                                     double* duration) {
+  const float h = viewSize().height;
+  element.setCenter({element.center().x, element.center().y + h});
+  const double d = randomSlideDuration();
+  if (duration) *duration = d;
+  element.animateCenter(home, TSAnimation(d, delay, TSViewAnimationCurveEaseOut));
+}
+
+void TSGameScreenController::showGameMenuView(TSInGameViewType type, uint32_t score,
+                                              uint32_t level) {
+  inGameViewType_ = type;
+  inGameMenuView_->setHidden(false);
+  lastScore_ = score;
+  gameCenterButton_->setEnabled(TSScoresManager::sharedManager()->isGameCenterAvailable());
+
+  const bool pause = type == TSInGameViewPause;
+  twitterButton_->setHidden(pause);
+  facebookButton_->setHidden(pause);
+  const std::string image = pause ? "BackToGame" : "PlayAgain";
+  actionButton_->setImage(image + "Default", TSControlStateNormal);
+  actionButton_->setImage(image + "Highlight", TSControlStateHighlighted);
+
+  const double base = pause ? 0.1 : 0.0;
+  double d1 = 0, d2 = 0, d3 = 0;
+  slideIn(*actionButton_, actionButtonPos_, base, &d1);
+  slideIn(*gameCenterButton_, gameCenterButtonPos_, base, &d2);
+  slideIn(*backToMenuButton_, backToMenuButtonPos_, base, &d3);
+
+  char text[32];
+  std::snprintf(text, sizeof text, "LEVEL %lu", static_cast<unsigned long>(level));
+  levelLabel_->setText(text);
+  const double second = pause ? base : base + std::min({d1, d2, d3});
+  slideIn(*levelLabel_, levelLabelPos_, second, nullptr);
+  if (!pause) {
+    slideIn(*twitterButton_, twitterButtonPos_, second, nullptr);
+    slideIn(*facebookButton_, facebookButtonPos_, second, nullptr);
+  }
+}
+
+void TSGameScreenController::closeGameMenuView() {
+  if (inGameViewType_ == TSInGameViewGameOver) {
+    inGameMenuView_->setHidden(true);
+    blinkOverlayWithColor(TSColor::white(), 1.6);
+    return;
+  }
+  if (inGameViewType_ != TSInGameViewPause) return;
+  const float h = viewSize().height;
+  double longest = 0;
+  auto slideOut = [&](TSView& element) {
+    const double e = randomSlideDuration();
+    longest = std::max(longest, e);
+    element.animateCenter({element.center().x, element.center().y + h},
+                          TSAnimation(e, 0, TSViewAnimationCurveEaseOut));
+  };
+  slideOut(*actionButton_);
+  slideOut(*gameCenterButton_);
+  slideOut(*backToMenuButton_);
+  levelLabel_->setCenter(levelLabelPos_);
+  slideOut(*levelLabel_);
+  currentAnimationTime_ = longest + 0.05;
+  std::weak_ptr<TSView> menu = inGameMenuView_;
+  if (auto* stack = screenStack()) {
+    stack->performAfterDelay(1.0, [menu] {
+      if (auto m = menu.lock()) m->setHidden(true);
+    });
+  } else {
+    inGameMenuView_->setHidden(true);
+  }
+}
+
+void TSGameScreenController::onActionButtonTap() {
+  const TSInGameViewType was = inGameViewType_;
+  closeGameMenuView();
+  std::weak_ptr<TSGameScreenController> self =
+      std::static_pointer_cast<TSGameScreenController>(shared_from_this());
+  if (auto* stack = screenStack()) {
+    if (was == TSInGameViewGameOver) {
+      stack->performAfterDelay(0.01, [self] {
+        if (auto s = self.lock()) s->restartGame();
+      });
+    } else if (was == TSInGameViewPause) {
+      stack->performAfterDelay(0.01, [self] {
+        if (auto s = self.lock()) s->backToGame();
+      });
+    }
+  }
+  inGameViewType_ = TSInGameViewNone;
+}
+
+void TSGameScreenController::blinkOverlayWithColor(TSColor color, double duration) {
+  overlayView_->setBackgroundColor(color);
+  overlayView_->setAlpha(1);
+  overlayView_->setHidden(false);
+  std::weak_ptr<TSView> overlay = overlayView_;
+  overlayView_->animateAlpha(0, TSAnimation(duration), [overlay](bool finished) {
+    auto o = overlay.lock();
+    if (!o || !finished) return;
+    o->setBackgroundColor(TSColor::white());
+    o->setAlpha(1);
+    o->setHidden(true);
+  });
+}

@@ -1,0 +1,220 @@
+// TSGameScreenController: layout, the scene, touches and the application's notifications.
+// The two in-game menus and the overlay flash are in game_menu.cpp.
+#include "app/game_view_controller.h"
+
+#include "app/build_settings.h"
+#include "app/menu_view_controller.h"
+#include "app/share_texts.h"
+#include "model/helpers.h"
+#include "platform/ui/screen_stack.h"
+#include "services/achievements_manager.h"
+#include "services/scores_manager.h"
+#include "services/social_manager.h"
+
+std::shared_ptr<TSGameScreenController> TSGameScreenController::create() {
+  return std::shared_ptr<TSGameScreenController>(new TSGameScreenController());
+}
+
+std::weak_ptr<TSGameScreenController> TSGameScreenController::weakSelf() {
+  return std::static_pointer_cast<TSGameScreenController>(shared_from_this());
+}
+
+std::shared_ptr<TSGameScene> TSGameScreenController::scene() const {
+  return std::dynamic_pointer_cast<TSGameScene>(skView_->sceneView().scene());
+}
+
+std::shared_ptr<TSButton> TSGameScreenController::makeButton(const std::string& image,
+                                                             TSPoint center, float size) {
+  auto b = TSButton::create(TSViewRectCentered(center, {size, size}));
+  b->setImage(image + "Default", TSControlStateNormal);
+  b->setImage(image + "Highlight", TSControlStateHighlighted);
+  b->setName(image);
+  std::weak_ptr<TSGameScreenController> self = weakSelf();
+  b->setTouchDownAction([self] {
+    if (auto s = self.lock()) s->onButtonTapPlaySound();
+  });
+  inGameMenuView_->addSubview(b);
+  return b;
+}
+
+void TSGameScreenController::loadView() {
+  const TSSize win = viewSize();
+  const float s = TSScaleFactor();
+  const float cx = win.width / 2;
+  auto root = TSView::create({0, 0, win.width, win.height});
+  root->setBackgroundColor(TSColor::white());
+  setView(root);
+
+  skView_ = TSSceneHostView::create({0, 0, win.width, win.height});
+  skView_->setName("SceneView");
+  root->addSubview(skView_);
+
+  inGameMenuView_ = TSView::create({0, 0, win.width, win.height});
+  inGameMenuView_->setName("InGameMenu");
+  root->addSubview(inGameMenuView_);
+
+  levelLabel_ = TSLabel::create(TSViewRectCentered({cx, win.height * 0.29f}, {win.width, 64 * s}));
+  levelLabel_->setFontName("HelveticaNeue-UltraLight");
+  levelLabel_->setFontSize(46 * s);
+  levelLabel_->setTextColor({0.19f, 0.19f, 0.19f, 1});
+  levelLabel_->setName("LevelLabel");
+  inGameMenuView_->addSubview(levelLabel_);
+
+  actionButton_ = makeButton("BackToGame", {cx, win.height * 0.46f}, 96 * s);
+  gameCenterButton_ = makeButton("GameCenter", {cx - 64 * s, win.height * 0.62f}, 60 * s);
+  backToMenuButton_ = makeButton("BackToMenu", {cx + 64 * s, win.height * 0.62f}, 60 * s);
+  twitterButton_ = makeButton("Twitter", {cx - 34 * s, win.height * 0.75f}, 50 * s);
+  facebookButton_ = makeButton("Facebook", {cx + 34 * s, win.height * 0.75f}, 50 * s);
+  actionButton_->setName("ActionButton");
+
+  std::weak_ptr<TSGameScreenController> self = weakSelf();
+  auto on = [self](void (TSGameScreenController::*action)()) {
+    return [self, action] {
+      if (auto s = self.lock()) (s.get()->*action)();
+    };
+  };
+  actionButton_->setTapAction(on(&TSGameScreenController::onActionButtonTap));
+  gameCenterButton_->setTapAction(on(&TSGameScreenController::onGameCenterButtonTapped));
+  backToMenuButton_->setTapAction(on(&TSGameScreenController::onBackToMenuTapped));
+  twitterButton_->setTapAction(on(&TSGameScreenController::onTwitterButtonTapped));
+  facebookButton_->setTapAction(on(&TSGameScreenController::onFacebookButtonTapped));
+
+  overlayView_ = TSView::create({0, 0, win.width, win.height});
+  overlayView_->setBackgroundColor(TSColor::white());
+  overlayView_->setUserInteractionEnabled(false);
+  overlayView_->setName("Overlay");
+  root->addSubview(overlayView_);
+
+  // The scene's game-over handling waits for both to be hidden.
+  inGameMenuView_->setHidden(true);
+  overlayView_->setHidden(true);
+}
+
+void TSGameScreenController::viewDidLoad() {
+  inGameViewType_ = TSInGameViewNone;
+  currentAnimationTime_ = 0.8;
+  touchDispatcher_ = &TSTouchDispatcher::sharedDispatcher();  // one touch at a time already
+  gameCenterButton_->setEnabled(false);
+  actionButtonPos_ = actionButton_->center();
+  gameCenterButtonPos_ = gameCenterButton_->center();
+  backToMenuButtonPos_ = backToMenuButton_->center();
+  twitterButtonPos_ = twitterButton_->center();
+  facebookButtonPos_ = facebookButton_->center();
+  levelLabelPos_ = levelLabel_->center();
+  restartGame();
+}
+
+void TSGameScreenController::restartGame() {
+  auto scene = TSGameScene::sceneWithSize(skView_->size(), weakSelf());
+  TSAchievementsManager::sharedManager()->onGameStart();
+  skView_->sceneView().presentScene(scene);
+}
+
+void TSGameScreenController::backToGame() {
+  if (auto s = scene()) s->resumeGame();
+}
+
+void TSGameScreenController::viewWillAppear(bool) {
+  auto* stack = screenStack();
+  if (stack && !resignToken_) {
+    std::weak_ptr<TSGameScreenController> self = weakSelf();
+    resignToken_ = stack->notifications().addObserver(kTSApplicationWillResignActive, [self] {
+      if (auto s = self.lock()) s->applicationWillResignActive();
+    });
+    activeToken_ = stack->notifications().addObserver(kTSApplicationDidBecomeActive, [self] {
+      if (auto s = self.lock()) s->applicationDidBecomeActive();
+    });
+  }
+  if (!scoresLink_) {
+    scoresLink_ = std::make_shared<TSScoresDelegateLink>();
+    std::weak_ptr<TSGameScreenController> self = weakSelf();
+    scoresLink_->onAuthenticate = [self](bool f) {
+      if (auto s = self.lock()) s->gameCenterDidAuthenticate(f);
+    };
+  }
+  TSScoresManager::sharedManager()->addDelegate(scoresLink_);
+}
+
+void TSGameScreenController::viewWillDisappear(bool) {
+  TSScoresManager::sharedManager()->removeDelegate(scoresLink_);
+  if (auto* stack = screenStack()) {
+    stack->notifications().removeObserver(resignToken_);
+    stack->notifications().removeObserver(activeToken_);
+  }
+  resignToken_ = activeToken_ = 0;
+  if (touch_) touchCancelled({});
+}
+
+void TSGameScreenController::update(double dt) {
+  skView_->advance(dt);
+}
+
+void TSGameScreenController::applicationWillResignActive() {
+  skView_->sceneView().setPaused(true);
+  if (auto s = scene()) s->save();
+}
+
+void TSGameScreenController::applicationDidBecomeActive() {
+  skView_->sceneView().setPaused(false);
+}
+
+void TSGameScreenController::gameCenterDidAuthenticate(bool authenticated) {
+  gameCenterButton_->setEnabled(authenticated);
+}
+
+void TSGameScreenController::onGameCenterButtonTapped() {
+  TSScoresManager::sharedManager()->showGameCenter();
+}
+
+void TSGameScreenController::onTwitterButtonTapped() {
+  TSSocialManager::sharedManager()->postOnTwitter(TSGameOverTwitterText(lastScore_),
+                                                  std::string(kTSStorePageURL));
+}
+
+void TSGameScreenController::onFacebookButtonTapped() {
+  TSSocialManager::sharedManager()->postOnFacebook(TSGameOverFacebookText(lastScore_),
+                                                   std::string(kTSStorePageURL));
+}
+
+void TSGameScreenController::onButtonTapPlaySound() {
+  TSPlayEffect("SFX/Button.caf");
+}
+
+void TSGameScreenController::onBackToMenuTapped() {
+  auto* stack = screenStack();
+  if (!stack) return;
+  stack->unwind([](TSViewController& below) {
+    if (auto* menu = dynamic_cast<TSMenuViewController*>(&below)) menu->unwindToMainMenu();
+  });
+}
+
+// Touches ------------------------------------------------------------------------------------
+
+void TSGameScreenController::touchBegan(const TSUITouch& t) {
+  if (!touchDispatcher_ || touch_) return;
+  touch_ = std::make_shared<TSTouch>(nextTouchID_++, skView_->scenePoint(t.location),
+                                     skView_->sceneTime());
+  touchDispatcher_->touchesBegan({touch_});
+}
+
+void TSGameScreenController::touchMoved(const TSUITouch& t) {
+  if (!touch_) return;
+  touch_->moveTo(skView_->scenePoint(t.location), skView_->sceneTime());
+  touchDispatcher_->touchesMoved({touch_});
+}
+
+void TSGameScreenController::touchEnded(const TSUITouch& t) {
+  if (!touch_) return;
+  auto touch = std::move(touch_);
+  touch_.reset();
+  const TSPoint p = skView_->scenePoint(t.location);
+  if (p != touch->location()) touch->moveTo(p, skView_->sceneTime());
+  touchDispatcher_->touchesEnded({touch});
+}
+
+void TSGameScreenController::touchCancelled(const TSUITouch&) {
+  if (!touch_) return;
+  auto touch = std::move(touch_);
+  touch_.reset();
+  touchDispatcher_->touchesCancelled({touch});
+}

@@ -1,0 +1,100 @@
+// TSGameScreenController: the screen on which a game is played. It runs the game scene in its
+// scene view, forwards touches to the touch dispatcher, draws the pause menu and the game-over
+// view over the scene, flashes the overlay, and implements the game-screen interface that the
+// scene calls (TSGameViewController).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/scores_delegate_link.h"
+#include "engine/touch.h"
+#include "platform/ui/button.h"
+#include "platform/ui/scene_host_view.h"
+#include "platform/ui/view_controller.h"
+#include "play/game_scene.h"
+#include "play/game_screen.h"
+
+/// The game screen.
+class TSGameScreenController : public TSViewController, public TSGameViewController {
+ public:
+  static std::shared_ptr<TSGameScreenController> create();
+
+  // The game-screen interface the scene calls.
+  bool isGameMenuViewHidden() const override;
+  void blinkOverlayWithColor(TSColor color, double duration) override;
+  void showGameMenuView(TSInGameViewType type, uint32_t score, uint32_t level) override;
+  double currentAnimationTime() const override { return currentAnimationTime_; }
+
+  /// A new scene for a new game (restoring a saved one), presented at once.
+  void restartGame();
+  /// The scene's `resumeGame`.
+  void backToGame();
+  /// Slides the menu that is up out of the screen.
+  void closeGameMenuView();
+
+  // Button actions.
+  void onActionButtonTap();
+  void onGameCenterButtonTapped();
+  void onTwitterButtonTapped();
+  void onFacebookButtonTapped();
+  void onButtonTapPlaySound();
+  void onBackToMenuTapped();
+  /// Sign-in reports of the high score manager.
+  void gameCenterDidAuthenticate(bool authenticated);
+
+  // Application notifications.
+  void applicationWillResignActive();
+  void applicationDidBecomeActive();
+
+  // Elements and state, for the application and its tests.
+  const std::shared_ptr<TSSceneHostView>& skView() const { return skView_; }
+  std::shared_ptr<TSGameScene> scene() const;
+  const std::shared_ptr<TSView>& inGameMenuView() const { return inGameMenuView_; }
+  const std::shared_ptr<TSView>& overlayView() const { return overlayView_; }
+  const std::shared_ptr<TSButton>& actionButton() const { return actionButton_; }
+  const std::shared_ptr<TSButton>& gameCenterButton() const { return gameCenterButton_; }
+  const std::shared_ptr<TSButton>& backToMenuButton() const { return backToMenuButton_; }
+  const std::shared_ptr<TSButton>& twitterButton() const { return twitterButton_; }
+  const std::shared_ptr<TSButton>& facebookButton() const { return facebookButton_; }
+  const std::shared_ptr<TSLabel>& levelLabel() const { return levelLabel_; }
+  TSInGameViewType inGameViewType() const { return inGameViewType_; }
+  uint32_t lastScore() const { return lastScore_; }
+
+  // The screen's life.
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void update(double dt) override;
+
+  // Touches go to the touch dispatcher in scene points.
+  void touchBegan(const TSUITouch& t) override;
+  void touchMoved(const TSUITouch& t) override;
+  void touchEnded(const TSUITouch& t) override;
+  void touchCancelled(const TSUITouch& t) override;
+
+ protected:
+  TSGameScreenController() = default;
+
+ private:
+  std::shared_ptr<TSButton> makeButton(const std::string& image, TSPoint center, float size);
+  void slideIn(TSView& element, TSPoint home, double delay, double* duration);
+  std::weak_ptr<TSGameScreenController> weakSelf();
+
+  TSTouchDispatcher* touchDispatcher_ = nullptr;
+  std::shared_ptr<TSSceneHostView> skView_;
+  std::shared_ptr<TSView> inGameMenuView_, overlayView_;
+  std::shared_ptr<TSButton> actionButton_, gameCenterButton_, backToMenuButton_, twitterButton_,
+      facebookButton_;
+  std::shared_ptr<TSLabel> levelLabel_;
+  TSInGameViewType inGameViewType_ = TSInGameViewNone;
+  uint32_t lastScore_ = 0;
+  double currentAnimationTime_ = 0.8;
+  TSPoint actionButtonPos_, gameCenterButtonPos_, backToMenuButtonPos_, twitterButtonPos_,
+      facebookButtonPos_, levelLabelPos_;
+  std::shared_ptr<TSScoresDelegateLink> scoresLink_;
+  int resignToken_ = 0, activeToken_ = 0;
+  std::shared_ptr<TSTouch> touch_;
+  uint64_t nextTouchID_ = 1;
+};

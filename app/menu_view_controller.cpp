@@ -1,0 +1,205 @@
+// TSMenuViewController: layout in code, loading, and the plain button actions. The animations
+// (first appearance, settings fan, credits) are in menu_animations.cpp.
+#include "app/menu_view_controller.h"
+
+#include "app/build_settings.h"
+#include "app/share_texts.h"
+#include "model/helpers.h"
+#include "model/orb_types.h"
+#include "platform/ui/screen_stack.h"
+#include "presentation/formatters.h"
+#include "services/achievements_manager.h"
+#include "services/scores_manager.h"
+#include "services/social_manager.h"
+
+std::shared_ptr<TSMenuViewController> TSMenuViewController::create(
+    std::function<std::shared_ptr<TSViewController>()> makeGameScreen) {
+  std::shared_ptr<TSMenuViewController> m(new TSMenuViewController());
+  m->makeGameScreen_ = std::move(makeGameScreen);
+  return m;
+}
+
+TSMenuViewController::~TSMenuViewController() {
+  if (scoresLink_) TSScoresManager::sharedManager()->removeDelegate(scoresLink_);
+}
+
+std::shared_ptr<TSButton> TSMenuViewController::makeButton(const std::string& image, TSPoint center,
+                                                           float size,
+                                                           void (TSMenuViewController::*action)()) {
+  auto b = TSButton::create(TSViewRectCentered(center, {size, size}));
+  b->setImage(image + "Default", TSControlStateNormal);
+  b->setImage(image + "Highlight", TSControlStateHighlighted);
+  b->setName(image);
+  std::weak_ptr<TSViewController> self = weak_from_this();
+  b->setTouchDownAction([self] {
+    if (auto s = std::static_pointer_cast<TSMenuViewController>(self.lock()))
+      s->onButtonTapPlaySound();
+  });
+  b->setTapAction([self, action] {
+    if (auto s = std::static_pointer_cast<TSMenuViewController>(self.lock())) (s.get()->*action)();
+  });
+  return b;
+}
+
+std::shared_ptr<TSLabel> TSMenuViewController::makeCredit(const std::string& text, TSPoint center,
+                                                          float fontSize) {
+  const float s = TSScaleFactor();
+  auto l =
+      TSLabel::create(TSViewRectCentered(center, {viewSize().width, fontSize * 1.6f * s}), text);
+  l->setFontName("HelveticaNeue-UltraLight");
+  l->setFontSize(fontSize * s);
+  l->setTextColor({0.3f, 0.3f, 0.3f, 1});
+  l->setName(text);
+  return l;
+}
+
+// A row of orbs in the game's colours under the title.
+void TSMenuViewController::addDecoration(TSView& root) {
+  const float s = TSScaleFactor();
+  const float w = viewSize().width, h = viewSize().height;
+  const TSOrbColor colors[] = {TSOrbColorRed, TSOrbColorOrange, TSOrbColorYellow, TSOrbColorGreen,
+                               TSOrbColorLightBlue};
+  const float size = 30 * s, gap = 8 * s;
+  const float left = w / 2 - (5 * size + 4 * gap) / 2 + size / 2;
+  for (int i = 0; i < 5; ++i) {
+    const float bob = (i % 2 == 0 ? 0.0f : 6.0f) * s;
+    auto orb = TSImageView::create(
+        TSViewRectCentered({left + static_cast<float>(i) * (size + gap), h * 0.275f + bob},
+                           {size, size}),
+        "Orb");
+    orb->setTint(TSOrbColorRGB(colors[i]).value_or(TSColor::white()));
+    orb->setName("MenuOrb");
+    root.addSubview(orb);
+  }
+}
+
+void TSMenuViewController::loadView() {
+  const TSSize win = viewSize();
+  const float s = TSScaleFactor();
+  const float w = win.width, h = win.height, cx = w / 2;
+  auto root = TSView::create({0, 0, w, h});
+  root->setBackgroundColor(TSColor::white());
+  setView(root);
+
+  titleLabel_ = TSLabel::create(TSViewRectCentered({cx, h * 0.17f}, {w, 80 * s}), "TESSILO");
+  titleLabel_->setFontName("HelveticaNeue-UltraLight");
+  titleLabel_->setFontSize(58 * s);
+  titleLabel_->setTextColor({0.16f, 0.16f, 0.18f, 1});
+  titleLabel_->setName("Title");
+  root->addSubview(titleLabel_);
+  addDecoration(*root);
+
+  hiScoreLabel_ = TSLabel::create(TSViewRectCentered({cx, h * 0.37f}, {w, 30 * s}));
+  hiScoreLabel_->setFontName("HelveticaNeue-UltraLight");
+  hiScoreLabel_->setFontSize(22 * s);
+  hiScoreLabel_->setTextColor({0.46f, 0.46f, 0.46f, 1});
+  hiScoreLabel_->setName("HiScore");
+  root->addSubview(hiScoreLabel_);
+
+  playButton_ = makeButton("Play", {cx, h * 0.54f}, 116 * s, &TSMenuViewController::onPlayTapped);
+  gameCenterButton_ = makeButton("GameCenter", {cx - 50 * s, h * 0.71f}, 60 * s,
+                                 &TSMenuViewController::onGameCenterTapped);
+  challengeButton_ = makeButton("Challenge", {cx + 50 * s, h * 0.71f}, 60 * s,
+                                &TSMenuViewController::onChallengeTapped);
+
+  const TSPoint settingsCenter{34 * s, h - 60 * s};
+  infoButton_ = makeButton("Info", settingsCenter, 40 * s, &TSMenuViewController::onInfoTapped);
+  soundSwitchButton_ =
+      makeButton("SoundButton", settingsCenter, 40 * s, &TSMenuViewController::onSoundTapped);
+  soundSwitchButton_->setImage("SoundButtonOffDefault", TSControlStateSelected);
+  settingsButton_ =
+      makeButton("Settings", settingsCenter, 46 * s, &TSMenuViewController::onSettingsTapped);
+  twitterButton_ = makeButton("Twitter", {w - 84 * s, h - 46 * s}, 48 * s,
+                              &TSMenuViewController::onTwitterTapped);
+  facebookButton_ = makeButton("Facebook", {w - 32 * s, h - 46 * s}, 48 * s,
+                               &TSMenuViewController::onFacebookTapped);
+
+  proudlyLabel_ = makeCredit("Proudly made", {cx, h * 0.805f}, 15);
+  byLabel_ = makeCredit("by", {cx, h * 0.838f}, 13);
+  ferrinLabel_ = makeCredit("Tallowbyte", {cx, h * 0.875f}, 20);
+
+  // The fanned-out pair sits behind the settings button until it opens.
+  for (auto& v : std::initializer_list<std::shared_ptr<TSView>>{
+           playButton_, gameCenterButton_, challengeButton_, infoButton_, soundSwitchButton_,
+           settingsButton_, twitterButton_, facebookButton_, proudlyLabel_, byLabel_, ferrinLabel_})
+    root->addSubview(v);
+}
+
+void TSMenuViewController::viewDidLoad() {
+  settingsShowed_ = socialsShowed_ = creditsCurrentlyShowing_ = false;
+  proudlyLabel_->setHidden(true);
+  byLabel_->setHidden(true);
+  ferrinLabel_->setHidden(true);
+  soundSwitchButton_->setImage("SoundButtonOffHighlight", TSControlStateHighlightedSelected);
+  soundSwitchButton_->setSelected(!TSSoundEnabled());
+  gameCenterButton_->setEnabled(false);
+  challengeButton_->setEnabled(false);
+
+  scoresLink_ = std::make_shared<TSScoresDelegateLink>();
+  std::weak_ptr<TSViewController> self = weak_from_this();
+  scoresLink_->onAuthenticate = [self](bool f) {
+    if (auto s = std::static_pointer_cast<TSMenuViewController>(self.lock()))
+      s->gameCenterDidAuthenticate(f);
+  };
+  TSScoresManager::sharedManager()->addDelegate(scoresLink_);
+
+  const float s = TSScaleFactor();
+  twitterTargetPos_ = twitterButton_->center();
+  facebookTargetPos_ = facebookButton_->center();
+  const TSPoint settings = settingsButton_->center();
+  infoTargetPos_ = {settings.x + 48 * s, settings.y - 26 * s};
+  soundSwitchTargetPos_ = {settings.x + 48 * s, settings.y + 26 * s};
+  hiScoreLabelPos_ = hiScoreLabel_->center();
+  challengeButtonPos_ = challengeButton_->center();
+  proudlyLabelPos_ = proudlyLabel_->center();
+  byLabelPos_ = byLabel_->center();
+  ferrinLabelPos_ = ferrinLabel_->center();
+}
+
+void TSMenuViewController::onPlayTapped() {
+  if (auto* stack = screenStack(); stack && makeGameScreen_) stack->present(makeGameScreen_());
+}
+
+void TSMenuViewController::onSoundTapped() {
+  const bool wasOn = TSSoundEnabled();
+  TSSetSoundEnabled(!wasOn);
+  soundSwitchButton_->setSelected(wasOn);
+  if (!wasOn) TSPlayEffect("SFX/Button.caf");
+}
+
+void TSMenuViewController::onGameCenterTapped() {
+  TSScoresManager::sharedManager()->showGameCenter();
+}
+
+void TSMenuViewController::onChallengeTapped() {
+  TSScoresManager::sharedManager()->challengeForBestScore();
+}
+
+void TSMenuViewController::onTwitterTapped() {
+  TSSocialManager::sharedManager()->postOnTwitter(TSMenuTwitterText(),
+                                                  std::string(kTSStorePageURL));
+}
+
+void TSMenuViewController::onFacebookTapped() {
+  TSSocialManager::sharedManager()->postOnFacebook(TSMenuFacebookText(),
+                                                   std::string(kTSStorePageURL));
+}
+
+void TSMenuViewController::onButtonTapPlaySound() {
+  TSPlayEffect("SFX/Button.caf");
+}
+
+void TSMenuViewController::playIntroSound() {
+  TSPlayEffect("SFX/Intro.caf");
+}
+
+void TSMenuViewController::gameCenterDidAuthenticate(bool authenticated) {
+  gameCenterButton_->setEnabled(authenticated);
+  challengeButton_->setEnabled(authenticated);
+  if (authenticated)
+    TSAchievementsManager::sharedManager()->loadProgressFromGameCenterIfAvailable(true);
+}
+
+void TSMenuViewController::unwindToMainMenu() {
+  TSRemoveSavedGame();
+}

@@ -1,0 +1,26 @@
+// TSSceneHostView: frames and drawing of the hosted scene.
+#include "platform/ui/scene_host_view.h"
+
+#include "platform/ui/canvas.h"
+
+std::shared_ptr<TSSceneHostView> TSSceneHostView::create(TSViewRect frame) {
+  std::shared_ptr<TSSceneHostView> v(new TSSceneHostView());
+  v->setFrame(frame);
+  v->sceneView_.setSize(v->size());
+  return v;
+}
+
+void TSSceneHostView::advance(double dt) {
+  time_ += dt;
+  sceneView_.advanceFrame(time_);
+}
+
+TSPoint TSSceneHostView::scenePoint(TSPoint windowPoint) const {
+  const TSPoint local = convertFromWindow(windowPoint);
+  return {local.x, size().height - local.y};
+}
+
+void TSSceneHostView::drawContent(TSCanvas& canvas) const {
+  if (const auto& scene = sceneView_.scene())
+    canvas.drawScene({{size().width / 2, size().height / 2}, size(), 0, 1}, *scene);
+}
