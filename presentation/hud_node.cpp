@@ -35,8 +35,9 @@ std::shared_ptr<TSLabelNode> bigLabel(float fontSize) {
   return label;
 }
 
-std::string hiScoreText(uint32_t score) {
-  return "HI: " + TSFormattedScorePadded(score);
+/// The high-score line for an already formatted score.
+std::string hiScoreLine(const std::string& formatted) {
+  return "HI: " + formatted;
 }
 
 }  // namespace
@@ -75,7 +76,8 @@ void TSHudNode::buildLayout() {
 
   hiScoreLabel_ = bigLabel(27 * s);
   hiScoreLabel_->setPosition({w / 2, scoreY - 45 * s});
-  hiScoreLabel_->setText(hiScoreText(TSScoresManager::sharedManager()->hiScore()));
+  hiScoreLabel_->setText(
+      hiScoreLine(TSFormattedScorePadded(TSScoresManager::sharedManager()->hiScore())));
 
   debugLabel_ = TSLabelNode::labelNodeWithFontNamed(kDebugFont);
   debugLabel_->setFontSize(14 * s);
@@ -108,7 +110,7 @@ void TSHudNode::displayScore(uint32_t score) {
     hiScoreLabel_->runAction(TSAction::sequence({toOrange, toGrey, toOrange, toGrey, toOrange}));
   }
   hiScoreBeaten_ = true;
-  hiScoreLabel_->setText("HI: " + text);
+  hiScoreLabel_->setText(hiScoreLine(text));
 }
 
 void TSHudNode::displayLevel(uint32_t level) {

@@ -12,7 +12,7 @@
 #include "services/achievements.h"
 
 /// Holds the fixed list of achievements and dispatches events to the incomplete ones.
-class TSAchievementsManager {
+class TSAchievementsManager : public std::enable_shared_from_this<TSAchievementsManager> {
  public:
   /// The process-wide instance, created on first use.
   static std::shared_ptr<TSAchievementsManager> sharedManager();

@@ -81,12 +81,16 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
     return delegates_;
   }
 
-  /// Longest time `friendScores` waits for an answer, in seconds.
+  /// Longest time `friendScores` waits for an answer by default, in seconds.
   static constexpr double kFriendScoresTimeout = 30.0;
+  /// Changes how long `friendScores` waits before it gives up with an empty list.
+  void setFriendScoresTimeout(double seconds) { friendScoresTimeout_ = seconds; }
 
  private:
   void onAuthenticate(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
   void notifyHiscoreChanged();
+  void presentChallenge(const std::optional<TSLeaderboardScore>& ownScore,
+                        const std::vector<std::string>& friendIDs);
 
   bool initialized_ = false;
   uint32_t cachedHiScore_ = 0;
@@ -94,4 +98,5 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   std::vector<std::shared_ptr<TSScoresManagerDelegate>> delegates_;
   std::shared_ptr<TSOnlineService> service_;
   std::shared_ptr<TSGameServiceUI> ui_;
+  double friendScoresTimeout_ = kFriendScoresTimeout;
 };

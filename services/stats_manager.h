@@ -5,8 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/value.h"
+#include "model/orb_statistics.h"
+
 /// Points, moves, games, best combo, levels and destroyed orbs per colour, over all games.
-class TSStatsManager {
+class TSStatsManager : public TSOrbStatisticsSink {
  public:
   /// Number of orb colours counted, colour 0 to 8.
   static constexpr std::size_t kColorCount = 9;
@@ -15,6 +18,7 @@ class TSStatsManager {
   static std::shared_ptr<TSStatsManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts from defaults (tests).
   static void resetSharedManager();
+  ~TSStatsManager() override;
 
   /// Loads the stored record, if any, into memory.
   void initialize();
@@ -28,7 +32,7 @@ class TSStatsManager {
   /// Keeps the largest combo count seen at the end of a move.
   void comboOfSize(uint32_t comboCount);
   /// Counts one removed orb of the colour; colours outside 0 to 8 are not counted.
-  void destroyedOrbOfColor(int32_t color);
+  void destroyedOrbOfColor(int32_t color) override;
   /// Books a finished game: best and average level, last points, games played.
   void endGameWithPoints(uint32_t points, uint32_t level);
 
@@ -38,6 +42,8 @@ class TSStatsManager {
   std::vector<uint32_t> destroyedOrbs() const;
   /// Sum of the nine per-colour counts.
   uint32_t totalOrbsDestroyed() const;
+  /// The record as last loaded or written.
+  const TSValue::DictionaryType& stats() const { return stats_; }
 
   uint32_t totalPoints() const { return totalPoints_; }
   void setTotalPoints(uint32_t value) { totalPoints_ = value; }
@@ -63,4 +69,7 @@ class TSStatsManager {
   uint32_t maxLevel_ = 0;
   float averageLevel_ = 0;
   std::vector<uint32_t> orbsDestroyed_ = std::vector<uint32_t>(kColorCount, 0);
+  TSValue::DictionaryType stats_ = defaultRecord();
+
+  static TSValue::DictionaryType defaultRecord();
 };

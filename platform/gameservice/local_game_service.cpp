@@ -1,0 +1,261 @@
+// The local game service: sign-in with a display name on first use, each player's best score,
+// achievement progress that only grows, and challenges kept in the database.
+#include "platform/gameservice/local_game_service.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/main_queue.h"
+#include "platform/data_dir.h"
+
+namespace {
+
+TSServiceError serviceError(int32_t code, const char* message) {
+  return {code, message};
+}
+
+bool isBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+std::shared_ptr<TSLocalGameService> TSLocalGameService::create(std::filesystem::path file) {
+  return std::make_shared<TSLocalGameService>(std::move(file));
+}
+
+std::filesystem::path TSLocalGameService::defaultDatabaseFile() {
+  return TSDataDirectory() / kTSGameServiceFileName;
+}
+
+TSLocalGameService::TSLocalGameService(std::filesystem::path file)
+    : file_(std::move(file)), database_(TSGameServiceDatabase::load(file_)) {}
+
+void TSLocalGameService::answer(std::function<void()> work) {
+  if (mode_ == TSLocalGameServiceUnresponsive) return;
+  TSMainQueue::shared().post(std::move(work));
+}
+
+void TSLocalGameService::save() {
+  database_.save(file_);
+}
+
+// Sign-in -----------------------------------------------------------------------------------
+
+void TSLocalGameService::setAuthenticateHandler(AuthenticateHandler handler) {
+  authenticateHandler_ = std::move(handler);
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->authenticate();
+  });
+}
+
+void TSLocalGameService::authenticate() {
+  if (mode_ == TSLocalGameServiceUnavailable) {
+    authenticated_ = false;
+    reportSignIn(nullptr, serviceError(TSServiceErrorUnavailable, "The service is unavailable"));
+    return;
+  }
+  if (!database_.localPlayerID.empty()) {
+    authenticated_ = true;
+    reportSignIn(nullptr, std::nullopt);
+    return;
+  }
+  // First use on this machine: the player chooses a display name.
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  auto screen = std::make_shared<TSSignInScreen>([weakSelf](std::optional<std::string> name) {
+    if (auto self = weakSelf.lock()) self->finishSignIn(std::move(name));
+  });
+  reportSignIn(screen, std::nullopt);
+}
+
+void TSLocalGameService::finishSignIn(std::optional<std::string> displayName) {
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  if (!displayName || isBlank(*displayName) || mode_ == TSLocalGameServiceUnavailable) {
+    TSMainQueue::shared().post([weakSelf] {
+      if (auto self = weakSelf.lock()) {
+        self->reportSignIn(nullptr, serviceError(TSServiceErrorCancelled, "Sign-in cancelled"));
+      }
+    });
+    return;
+  }
+  std::string playerID = newPlayerID();
+  database_.players[playerID].alias = *displayName;
+  database_.localPlayerID = playerID;
+  save();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) {
+      self->authenticated_ = true;
+      self->reportSignIn(nullptr, std::nullopt);
+    }
+  });
+}
+
+void TSLocalGameService::reportSignIn(std::shared_ptr<TSSignInScreen> screen,
+                                      std::optional<TSServiceError> error) {
+  if (authenticateHandler_) authenticateHandler_(std::move(screen), std::move(error));
+}
+
+std::string TSLocalGameService::newPlayerID() const {
+  for (std::size_t n = database_.players.size() + 1;; ++n) {
+    std::string id = "L:" + std::to_string(n);
+    if (!database_.players.count(id)) return id;
+  }
+}
+
+TSPlayer TSLocalGameService::localPlayer() const {
+  auto it = database_.players.find(database_.localPlayerID);
+  if (it == database_.players.end()) return {};
+  return {it->first, it->second.alias};
+}
+
+void TSLocalGameService::setMode(TSLocalGameServiceMode mode) {
+  TSLocalGameServiceMode old = mode_;
+  mode_ = mode;
+  if (mode == TSLocalGameServiceUnavailable && authenticated_) {
+    authenticated_ = false;
+    reportSignIn(nullptr, serviceError(TSServiceErrorUnavailable, "The service is unavailable"));
+  } else if (old == TSLocalGameServiceUnavailable && mode != old && authenticateHandler_) {
+    authenticate();
+  }
+}
+
+std::optional<TSServiceError> TSLocalGameService::requestError() const {
+  if (mode_ == TSLocalGameServiceFailing) {
+    return serviceError(TSServiceErrorUnknown, "The request failed");
+  }
+  if (!authenticated_) {
+    return serviceError(TSServiceErrorNotAuthenticated, "The local player is not signed in");
+  }
+  return std::nullopt;
+}
+
+// Leaderboards ------------------------------------------------------------------------------
+
+void TSLocalGameService::reportScore(const TSLeaderboardScore& score, Completion completion) {
+  std::optional<TSServiceError> error = requestError();
+  if (!error) {
+    // A leaderboard keeps each player's best.
+    auto& entries = database_.leaderboards[score.leaderboardID];
+    auto [it, added] = entries.emplace(database_.localPlayerID, score.value);
+    if (!added) it->second = std::max(it->second, score.value);
+    save();
+  }
+  answer([completion = std::move(completion), error] {
+    if (completion) completion(error);
+  });
+}
+
+void TSLocalGameService::loadFriendScores(const std::string& leaderboardID,
+                                          ScoresCompletion completion) {
+  std::optional<TSServiceError> error = requestError();
+  TSLeaderboardPage page;
+  if (!error) {
+    const std::string& me = database_.localPlayerID;
+    std::vector<std::string> circle = database_.players[me].friends;
+    circle.push_back(me);
+    const auto& entries = database_.leaderboards[leaderboardID];
+    for (const auto& id : circle) {
+      auto entry = entries.find(id);
+      auto player = database_.players.find(id);
+      if (entry == entries.end() || player == database_.players.end()) continue;
+      page.scores.push_back({leaderboardID, id, player->second.alias, entry->second, 0});
+    }
+    std::stable_sort(page.scores.begin(), page.scores.end(),
+                     [](const auto& a, const auto& b) { return a.value > b.value; });
+    for (std::size_t i = 0; i < page.scores.size(); ++i) {
+      page.scores[i].rank = static_cast<int32_t>(i + 1);
+      if (page.scores[i].playerID == me) page.localPlayerScore = page.scores[i];
+    }
+  }
+  answer([completion = std::move(completion), page = std::move(page), error]() mutable {
+    if (completion) completion(std::move(page), error);
+  });
+}
+
+// Achievements ------------------------------------------------------------------------------
+
+void TSLocalGameService::reportAchievements(const std::vector<TSServiceAchievement>& reported,
+                                            Completion completion) {
+  std::optional<TSServiceError> error = requestError();
+  if (!error) {
+    // Progress never goes back, as on the real services.
+    auto& progress = database_.achievements[database_.localPlayerID];
+    for (const auto& achievement : reported) {
+      double percent = std::clamp(achievement.percentComplete, 0.0, 100.0);
+      auto [it, added] = progress.emplace(achievement.identifier, percent);
+      if (!added) it->second = std::max(it->second, percent);
+    }
+    save();
+  }
+  answer([completion = std::move(completion), error] {
+    if (completion) completion(error);
+  });
+}
+
+void TSLocalGameService::loadAchievements(AchievementsCompletion completion) {
+  std::optional<TSServiceError> error = requestError();
+  std::vector<TSServiceAchievement> loaded;
+  if (!error) {
+    for (const auto& [id, percent] : database_.achievements[database_.localPlayerID]) {
+      loaded.push_back({id, percent, false});
+    }
+  }
+  answer([completion = std::move(completion), loaded = std::move(loaded), error]() mutable {
+    if (completion) completion(std::move(loaded), error);
+  });
+}
+
+// Screens -----------------------------------------------------------------------------------
+
+std::shared_ptr<TSChallengeScreen> TSLocalGameService::challengeComposeScreen(
+    const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
+    const std::string& message) {
+  if (requestError() || score.playerID != database_.localPlayerID || playerIDs.empty()) {
+    return nullptr;
+  }
+  TSChallenge challenge{score.leaderboardID, score.value, playerIDs, message};
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  return std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
+    auto self = weakSelf.lock();
+    if (!self || self->requestError()) return;
+    self->database_.challenges.push_back({self->database_.localPlayerID, sent});
+    self->save();
+  });
+}
+
+std::shared_ptr<TSLeaderboardScreen> TSLocalGameService::leaderboardScreen(
+    const std::string& leaderboardID) {
+  if (!authenticated_) return nullptr;
+  return std::make_shared<TSLeaderboardScreen>(leaderboardID, weak_from_this());
+}
+
+// Records kept by hand ----------------------------------------------------------------------
+
+void TSLocalGameService::addPlayer(const std::string& playerID, const std::string& alias) {
+  if (playerID.empty()) return;
+  database_.players[playerID].alias = alias;
+  save();
+}
+
+void TSLocalGameService::addFriendship(const std::string& playerID,
+                                       const std::string& otherPlayerID) {
+  auto a = database_.players.find(playerID);
+  auto b = database_.players.find(otherPlayerID);
+  if (a == database_.players.end() || b == database_.players.end() || a == b) return;
+  auto befriend = [](TSServicePlayerRecord& record, const std::string& id) {
+    if (std::find(record.friends.begin(), record.friends.end(), id) == record.friends.end()) {
+      record.friends.push_back(id);
+    }
+  };
+  befriend(a->second, otherPlayerID);
+  befriend(b->second, playerID);
+  save();
+}
+
+void TSLocalGameService::setScore(const std::string& leaderboardID, const std::string& playerID,
+                                  int64_t value) {
+  database_.leaderboards[leaderboardID][playerID] = value;
+  save();
+}

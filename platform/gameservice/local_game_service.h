@@ -1,0 +1,76 @@
+// The online game service of this machine: a local player, friends, leaderboards, achievements
+// and challenges in a JSON database of the data folder. Answers arrive on the main queue, never
+// inside the call that asked. Tests can make it unavailable, failing or silent.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/online_service.h"
+#include "platform/gameservice/game_service_database.h"
+
+/// How the local service behaves (tests and the simulator choose).
+enum TSLocalGameServiceMode : int32_t {
+  TSLocalGameServiceOnline = 0,        ///< works
+  TSLocalGameServiceUnavailable = 1,   ///< sign-in fails; nothing works
+  TSLocalGameServiceFailing = 2,       ///< signs in, but every request fails
+  TSLocalGameServiceUnresponsive = 3,  ///< signs in, but requests are never answered
+};
+
+/// A game service kept on this machine.
+class TSLocalGameService : public TSOnlineService,
+                           public std::enable_shared_from_this<TSLocalGameService> {
+ public:
+  /// A service over the database file (created on first write).
+  static std::shared_ptr<TSLocalGameService> create(std::filesystem::path databaseFile);
+  /// The database file of the data folder.
+  static std::filesystem::path defaultDatabaseFile();
+  explicit TSLocalGameService(std::filesystem::path databaseFile);
+
+  void setAuthenticateHandler(AuthenticateHandler handler) override;
+  TSPlayer localPlayer() const override;
+  bool isAuthenticated() const override { return authenticated_; }
+  void reportScore(const TSLeaderboardScore& score, Completion completion) override;
+  void loadFriendScores(const std::string& leaderboardID, ScoresCompletion completion) override;
+  void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
+                          Completion completion) override;
+  void loadAchievements(AchievementsCompletion completion) override;
+  std::shared_ptr<TSChallengeScreen> challengeComposeScreen(
+      const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
+      const std::string& message) override;
+  std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string& leaderboardID) override;
+
+  /// Changes how the service behaves from now on; leaving Online signs the player out.
+  void setMode(TSLocalGameServiceMode mode);
+  TSLocalGameServiceMode mode() const { return mode_; }
+
+  /// Adds or renames a player (other players are made by hand or by tests).
+  void addPlayer(const std::string& playerID, const std::string& alias);
+  /// Makes two known players friends of each other.
+  void addFriendship(const std::string& playerID, const std::string& otherPlayerID);
+  /// Sets a player's score on a leaderboard.
+  void setScore(const std::string& leaderboardID, const std::string& playerID, int64_t value);
+  /// The records as they stand.
+  const TSGameServiceDatabase& database() const { return database_; }
+  /// The database file.
+  const std::filesystem::path& databaseFile() const { return file_; }
+
+ private:
+  void authenticate();
+  void finishSignIn(std::optional<std::string> displayName);
+  void reportSignIn(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
+  std::optional<TSServiceError> requestError() const;
+  std::string newPlayerID() const;
+  void save();
+  // Runs the answer later on the main queue, unless the service is unresponsive.
+  void answer(std::function<void()> work);
+
+  std::filesystem::path file_;
+  TSGameServiceDatabase database_;
+  TSLocalGameServiceMode mode_ = TSLocalGameServiceOnline;
+  AuthenticateHandler authenticateHandler_;
+  bool authenticated_ = false;
+};

@@ -1,0 +1,84 @@
+// The desktop posting service: share addresses, percent-encoding and the URL opener.
+#include "platform/social/web_share_service.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "engine/settings_store.h"
+
+extern char** environ;
+
+namespace {
+
+const char* accountKey(TSSocialNetwork network) {
+  return network == TSSocialNetworkTwitter ? TSWebShareService::kTwitterAccountKey
+                                           : TSWebShareService::kFacebookAccountKey;
+}
+
+}  // namespace
+
+bool TSLaunchProgram(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return false;
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  // Reap the opener when it exits so no zombie is left behind.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+std::string TSUrlEncode(std::string_view text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string encoded;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                      (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                      byte == '~';
+    if (unreserved) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 0xF];
+    }
+  }
+  return encoded;
+}
+
+TSWebShareService::TSWebShareService(TSProgramLauncher launcher) : launcher_(std::move(launcher)) {}
+
+bool TSWebShareService::isAvailable(TSSocialNetwork network) const {
+  return TSSettingsStore::standard().boolForKey(accountKey(network));
+}
+
+void TSWebShareService::setAccountSetUp(TSSocialNetwork network, bool setUp) {
+  TSSettingsStore& store = TSSettingsStore::standard();
+  store.setObject(accountKey(network), setUp);
+  store.synchronize();
+}
+
+std::string TSWebShareService::shareAddress(TSSocialNetwork network, const std::string& text,
+                                            const std::optional<std::string>& url) {
+  if (network == TSSocialNetworkTwitter) {
+    std::string address = "https://twitter.com/intent/tweet?text=" + TSUrlEncode(text);
+    if (url) address += "&url=" + TSUrlEncode(*url);
+    return address;
+  }
+  std::string address = "https://www.facebook.com/sharer/sharer.php?quote=" + TSUrlEncode(text);
+  if (url) address += "&u=" + TSUrlEncode(*url);
+  return address;
+}
+
+void TSWebShareService::post(TSSocialNetwork network, const std::string& text,
+                             const std::optional<std::string>& url) {
+  if (!isAvailable(network) || !launcher_) return;
+  launcher_({"xdg-open", shareAddress(network, text, url)});
+}

@@ -1,0 +1,104 @@
+// The high score in memory: the singleton, sign-in at start, raising and resetting the score,
+// the delegates told about both.
+#include "services/scores_manager.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+std::mutex& sharedLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<TSScoresManager>& sharedInstance() {
+  static std::shared_ptr<TSScoresManager> instance;
+  return instance;
+}
+
+}  // namespace
+
+std::shared_ptr<TSScoresManager> TSScoresManager::sharedManager() {
+  std::lock_guard<std::mutex> guard(sharedLock());
+  auto& instance = sharedInstance();
+  if (!instance) instance = std::make_shared<TSScoresManager>();
+  return instance;
+}
+
+void TSScoresManager::resetSharedManager() {
+  std::lock_guard<std::mutex> guard(sharedLock());
+  sharedInstance().reset();
+}
+
+void TSScoresManager::setOnlineService(std::shared_ptr<TSOnlineService> service) {
+  service_ = std::move(service);
+}
+
+void TSScoresManager::setServiceUI(std::shared_ptr<TSGameServiceUI> ui) {
+  ui_ = std::move(ui);
+}
+
+void TSScoresManager::initialize() {
+  if (service_) {
+    // The service may call back long after a test dropped this manager.
+    std::weak_ptr<TSScoresManager> weakSelf = weak_from_this();
+    service_->setAuthenticateHandler(
+        [weakSelf](std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error) {
+          if (auto self = weakSelf.lock())
+            self->onAuthenticate(std::move(screen), std::move(error));
+        });
+  }
+  initialized_ = true;
+  cachedHiScore_ = readScoreFromDefaults();
+}
+
+void TSScoresManager::onAuthenticate(std::shared_ptr<TSSignInScreen> screen,
+                                     std::optional<TSServiceError> error) {
+  bool signedIn = !screen && !error;
+  if (screen && ui_) ui_->presentSignInScreen(screen);
+  // A delegate may add or remove delegates while it is told.
+  auto receivers = delegates_;
+  for (const auto& delegate : receivers) delegate->gameCenterDidAuthenticate(signedIn);
+}
+
+bool TSScoresManager::isHiscore(uint32_t score) const {
+  return score > hiScore();
+}
+
+void TSScoresManager::saveScore(uint32_t score) {
+  if (!isHiscore(score)) return;
+  cachedHiScore_ = score;
+  notifyHiscoreChanged();
+}
+
+void TSScoresManager::synchronize() {
+  writeScoreToDefaults(cachedHiScore_);
+  if (!service_) return;
+  TSLeaderboardScore score;
+  score.leaderboardID = kHighScoreLeaderboardID;
+  score.value = static_cast<int64_t>(cachedHiScore_);
+  // Reported whether or not the player is signed in; the outcome does not matter.
+  service_->reportScore(score, [](std::optional<TSServiceError>) {});
+}
+
+void TSScoresManager::reset() {
+  cachedHiScore_ = 0;
+  notifyHiscoreChanged();
+  writeScoreToDefaults(0);
+}
+
+void TSScoresManager::notifyHiscoreChanged() {
+  auto receivers = delegates_;
+  for (const auto& delegate : receivers) delegate->hiscoreDidChange(cachedHiScore_);
+}
+
+void TSScoresManager::addDelegate(std::shared_ptr<TSScoresManagerDelegate> delegate) {
+  if (!delegate) return;
+  if (std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end()) return;
+  delegates_.push_back(std::move(delegate));
+}
+
+void TSScoresManager::removeDelegate(const std::shared_ptr<TSScoresManagerDelegate>& delegate) {
+  std::erase(delegates_, delegate);
+}

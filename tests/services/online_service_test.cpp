@@ -1,0 +1,263 @@
+// The high score and achievements against the local game service: sign-in with the sign-in
+// screen, friends' scores, challenges, the leaderboard screen and the service's own database.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/gameservice/headless_service_ui.h"
+#include "platform/gameservice/local_game_service.h"
+#include "services_fixture.h"
+
+namespace {
+
+class SignInDelegate : public TSScoresManagerDelegate {
+ public:
+  void gameCenterDidAuthenticate(bool signedIn) override { reports.push_back(signedIn); }
+  std::vector<bool> reports;
+};
+
+class OnlineService : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    folder = std::filesystem::temp_directory_path() /
+             ("tessilo-gameservice-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    file = folder / "gameservice.json";
+    ui = std::make_shared<TSHeadlessServiceUI>();
+    delegate = std::make_shared<SignInDelegate>();
+  }
+  void TearDown() override {
+    ServicesTest::TearDown();
+    std::filesystem::remove_all(folder);
+  }
+  // A process start: a service over the database file and a manager signed in through it.
+  std::shared_ptr<TSScoresManager> start() {
+    service = TSLocalGameService::create(file);
+    TSScoresManager::resetSharedManager();
+    auto scores = TSScoresManager::sharedManager();
+    scores->setOnlineService(service);
+    scores->setServiceUI(ui);
+    scores->addDelegate(delegate);
+    scores->initialize();
+    drainQueue();
+    return scores;
+  }
+  // A signed-in local player with two friends and a stranger, all with scores.
+  std::shared_ptr<TSScoresManager> startWithFriends() {
+    auto scores = start();
+    std::string me = service->localPlayer().playerID;
+    service->addPlayer("ann", "Ann");
+    service->addPlayer("bob", "Bob");
+    service->addPlayer("eve", "Eve");
+    service->addFriendship(me, "ann");
+    service->addFriendship(me, "bob");
+    service->setScore("TS_HIGHSCORE", "ann", 900);
+    service->setScore("TS_HIGHSCORE", "bob", 5000000000);
+    service->setScore("TS_HIGHSCORE", "eve", 7000);
+    service->setScore("TS_HIGHSCORE", me, 1200);
+    return scores;
+  }
+
+  std::filesystem::path folder, file;
+  std::shared_ptr<TSHeadlessServiceUI> ui;
+  std::shared_ptr<SignInDelegate> delegate;
+  std::shared_ptr<TSLocalGameService> service;
+};
+
+TEST_F(OnlineService, FirstUseHandsOverASignInScreenLaterStartsSignInAtOnce) {
+  ui->setSignInName("Robin");
+  auto scores = start();
+  ASSERT_EQ(ui->signInScreens().size(), 1u);
+  EXPECT_EQ(delegate->reports, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(scores->isGameCenterAvailable());
+  EXPECT_EQ(service->localPlayer().alias, "Robin");
+
+  delegate->reports.clear();
+  scores = start();
+  EXPECT_EQ(ui->signInScreens().size(), 1u) << "no second sign-in screen";
+  EXPECT_EQ(delegate->reports, std::vector<bool>{true});
+  EXPECT_EQ(service->localPlayer().alias, "Robin");
+}
+
+TEST_F(OnlineService, AnswersNeverArriveInsideTheCallThatAsked) {
+  service = TSLocalGameService::create(file);
+  bool answered = false;
+  service->setAuthenticateHandler([&](auto, auto) { answered = true; });
+  EXPECT_FALSE(answered);
+  drainQueue();
+  EXPECT_TRUE(answered);
+}
+
+TEST_F(OnlineService, CancelledOrUnavailableSignInLeavesEverythingOff) {
+  ui->setSignInName(std::nullopt);
+  auto scores = start();
+  EXPECT_EQ(delegate->reports, (std::vector<bool>{false, false}));
+  EXPECT_FALSE(scores->isGameCenterAvailable());
+
+  // Not signed in: the online operations do nothing, the score is still stored locally.
+  scores->saveScore(4200);
+  scores->synchronize();
+  drainQueue();
+  scores->showGameCenter();
+  scores->challengeForBestScore();
+  EXPECT_TRUE(scores->friendScores().empty());
+  EXPECT_TRUE(ui->leaderboardScreens().empty());
+  EXPECT_TRUE(ui->alerts().empty());
+  EXPECT_EQ(scores->readScoreFromDefaults(), 4200u);
+  EXPECT_TRUE(service->database().leaderboards.empty());
+}
+
+TEST_F(OnlineService, ServiceGoingAwaySignsThePlayerOut) {
+  auto scores = start();
+  ASSERT_TRUE(scores->isGameCenterAvailable());
+  service->setMode(TSLocalGameServiceUnavailable);
+  EXPECT_FALSE(scores->isGameCenterAvailable());
+  EXPECT_EQ(delegate->reports.back(), false);
+}
+
+TEST_F(OnlineService, FriendScoresLeaveOutTheLocalPlayerAndStrangers) {
+  auto scores = startWithFriends();
+  auto friends = scores->friendScores();
+  ASSERT_EQ(friends.size(), 2u);
+  EXPECT_EQ(friends[0].playerID, "bob");
+  EXPECT_EQ(friends[0].value, 5000000000) << "64-bit scores";
+  EXPECT_EQ(friends[1].playerID, "ann");
+}
+
+TEST_F(OnlineService, FailedOrSilentServiceGivesNoFriendScores) {
+  auto scores = startWithFriends();
+  service->setMode(TSLocalGameServiceFailing);
+  EXPECT_TRUE(scores->friendScores().empty());
+
+  // A service that never answers: the wait is bounded.
+  service->setMode(TSLocalGameServiceUnresponsive);
+  scores->setFriendScoresTimeout(0.05);
+  EXPECT_TRUE(scores->friendScores().empty());
+}
+
+TEST_F(OnlineService, ChallengeWithoutFriendsShowsTheAlert) {
+  auto scores = start();
+  scores->challengeForBestScore();
+  ASSERT_EQ(ui->alerts().size(), 1u);
+  EXPECT_EQ(ui->alerts()[0].title, "Challenge");
+  EXPECT_EQ(ui->alerts()[0].message, "You need friends on Game Center to send challenges!");
+  EXPECT_EQ(ui->alerts()[0].buttons, std::vector<std::string>{"OK"});
+  EXPECT_TRUE(ui->challengeScreens().empty());
+}
+
+TEST_F(OnlineService, ChallengeGoesToTheFriendsWithTheOwnScore) {
+  auto scores = startWithFriends();
+  scores->challengeForBestScore();
+  drainQueue();
+  ASSERT_EQ(ui->challengeScreens().size(), 1u);
+  EXPECT_EQ(ui->dismissedChallenges(), 1);
+  ASSERT_EQ(service->database().challenges.size(), 1u);
+  const TSChallenge& sent = service->database().challenges[0].challenge;
+  EXPECT_EQ(sent.value, 1200);
+  EXPECT_EQ(sent.message, "Can you beat my score?");
+  EXPECT_EQ(sent.playerIDs, (std::vector<std::string>{"bob", "ann"}));
+  EXPECT_TRUE(ui->alerts().empty());
+}
+
+TEST_F(OnlineService, NoChallengeScreenWithoutAnOwnScoreOnTheService) {
+  auto scores = startWithFriends();
+  TSGameServiceDatabase db = service->database();
+  db.leaderboards["TS_HIGHSCORE"].erase(service->localPlayer().playerID);
+  ASSERT_TRUE(db.save(file));
+  scores = start();
+  scores->challengeForBestScore();
+  drainQueue();
+  EXPECT_TRUE(ui->challengeScreens().empty());
+  EXPECT_TRUE(service->database().challenges.empty());
+}
+
+TEST_F(OnlineService, LeaderboardScreenReopensOnTheTabLastShown) {
+  auto scores = start();
+  EXPECT_EQ(scores->gcViewState(), TSLeaderboardViewStateDefault);
+  scores->showGameCenter();
+  ASSERT_TRUE(ui->openLeaderboard());
+  EXPECT_EQ(ui->openLeaderboard()->viewState(), TSLeaderboardViewStateDefault);
+  EXPECT_EQ(ui->openLeaderboard()->leaderboardID(), "TS_HIGHSCORE");
+
+  ui->closeLeaderboard(TSLeaderboardViewStateAchievements);
+  EXPECT_FALSE(ui->openLeaderboard()) << "closing dismisses the screen";
+  EXPECT_EQ(scores->gcViewState(), TSLeaderboardViewStateAchievements);
+  scores->showGameCenter();
+  ASSERT_TRUE(ui->openLeaderboard());
+  EXPECT_EQ(ui->openLeaderboard()->viewState(), TSLeaderboardViewStateAchievements);
+}
+
+TEST_F(OnlineService, ReportsAreKeptAsBestScoreAndGrowingProgress) {
+  auto scores = start();
+  scores->saveScore(800);
+  scores->synchronize();
+  scores->reset();
+  scores->synchronize();
+  drainQueue();
+  std::string me = service->localPlayer().playerID;
+  EXPECT_EQ(service->database().leaderboards.at("TS_HIGHSCORE").at(me), 800);
+
+  service->reportAchievements({{"N1_COMBO", 100, true}, {"PLAY_N1_GAMES", 40, true}}, nullptr);
+  service->reportAchievements({{"PLAY_N1_GAMES", 10, true}}, nullptr);
+  drainQueue();
+  EXPECT_EQ(service->database().achievements.at(me).at("PLAY_N1_GAMES"), 40.0);
+
+  // Everything is on disk for the next start.
+  auto reread = TSGameServiceDatabase::load(file);
+  EXPECT_EQ(reread.localPlayerID, me);
+  EXPECT_EQ(reread.leaderboards, service->database().leaderboards);
+  EXPECT_EQ(reread.achievements, service->database().achievements);
+}
+
+TEST_F(OnlineService, CompletedAchievementsOnTheServiceStopReceivingEvents) {
+  auto scores = start();
+  service->reportAchievements(
+      {{"REACH_LEVEL_N", 100, true}, {"N1_COMBO", 50, true}, {"NOT_IN_THE_GAME", 100, true}},
+      nullptr);
+  drainQueue();
+  auto achievements = TSAchievementsManager::sharedManager();
+  achievements->setOnlineService(service);
+  achievements->initialize();
+  achievements->loadProgressFromGameCenterIfAvailable(false);
+  drainQueue();
+  EXPECT_FALSE(achievements->achievementOfId("REACH_LEVEL_N")->isCompleted());
+
+  achievements->loadProgressFromGameCenterIfAvailable(true);
+  drainQueue();
+  EXPECT_TRUE(achievements->achievementOfId("REACH_LEVEL_N")->isCompleted());
+  EXPECT_FALSE(achievements->achievementOfId("N1_COMBO")->isCompleted());
+
+  // A completed achievement gets no events: reaching level 11 would have reset it.
+  achievements->onNextLevel(11);
+  EXPECT_TRUE(achievements->achievementOfId("REACH_LEVEL_N")->isCompleted());
+}
+
+TEST_F(OnlineService, DamagedDatabaseIsKeptAsideAndTheServiceStartsAfresh) {
+  { std::ofstream(file) << "{ this is not json"; }
+  auto scores = start();
+  EXPECT_TRUE(scores->isGameCenterAvailable());
+  int asides = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("gameservice.json.damaged-")) ++asides;
+  }
+  EXPECT_EQ(asides, 1);
+
+  // Entries of the wrong kind are skipped, the rest is kept.
+  {
+    std::ofstream(file) << R"({"localPlayer": "x", "players": {"x": {"alias": 5, "friends": [1,
+      "y"]}, "y": []}, "leaderboards": {"TS_HIGHSCORE": {"x": "many", "z": 12}},
+      "achievements": [], "challenges": [7, {"to": "nobody"}]})";
+  }
+  auto db = TSGameServiceDatabase::load(file);
+  EXPECT_EQ(db.localPlayerID, "x");
+  EXPECT_EQ(db.players.at("x").friends, std::vector<std::string>{"y"});
+  EXPECT_EQ(db.players.count("y"), 0u);
+  EXPECT_EQ(db.leaderboards.at("TS_HIGHSCORE").size(), 1u);
+  EXPECT_EQ(db.challenges.size(), 1u);
+}
+
+}  // namespace

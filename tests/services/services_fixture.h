@@ -1,0 +1,73 @@
+// Shared set-up of the services tests: a fresh settings store and fresh managers for each test,
+// and a recording online service for the reports the managers send.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/main_queue.h"
+#include "engine/online_service.h"
+#include "engine/settings_store.h"
+#include "services/achievements_manager.h"
+#include "services/scores_manager.h"
+#include "services/social_manager.h"
+#include "services/stats_manager.h"
+
+/// Every test starts from an empty store and managers that were never used.
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store = std::make_shared<TSMemorySettingsStore>();
+    TSSettingsStore::setStandard(store);
+    resetManagers();
+  }
+  void TearDown() override {
+    drainQueue();
+    resetManagers();
+    TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
+  }
+  static void resetManagers() {
+    TSStatsManager::resetSharedManager();
+    TSScoresManager::resetSharedManager();
+    TSAchievementsManager::resetSharedManager();
+    TSSocialManager::resetSharedManager();
+  }
+  /// Runs the main queue until nothing is left to run.
+  static void drainQueue() {
+    while (TSMainQueue::shared().runPending() > 0) {
+    }
+  }
+
+  std::shared_ptr<TSMemorySettingsStore> store;
+};
+
+/// An online service that signs in at once and keeps every report it receives.
+class RecordingOnlineService : public TSOnlineService {
+ public:
+  void setAuthenticateHandler(AuthenticateHandler handler) override { handler_ = handler; }
+  TSPlayer localPlayer() const override { return {"me", "Me"}; }
+  bool isAuthenticated() const override { return true; }
+  void reportScore(const TSLeaderboardScore& score, Completion) override {
+    scores.push_back(score);
+  }
+  void loadFriendScores(const std::string&, ScoresCompletion) override {}
+  void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
+                          Completion) override {
+    achievementReports.push_back(achievements);
+  }
+  void loadAchievements(AchievementsCompletion) override {}
+  std::shared_ptr<TSChallengeScreen> challengeComposeScreen(const TSLeaderboardScore&,
+                                                            const std::vector<std::string>&,
+                                                            const std::string&) override {
+    return nullptr;
+  }
+  std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string&) override {
+    return nullptr;
+  }
+
+  AuthenticateHandler handler_;
+  std::vector<TSLeaderboardScore> scores;
+  std::vector<std::vector<TSServiceAchievement>> achievementReports;
+};
