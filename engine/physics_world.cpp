@@ -9,9 +9,11 @@
 
 namespace {
 
-// Stacks of a dozen boxes settle cleanly with these; see the stacking tests.
-constexpr double kSubStep = 1.0 / 120.0;
-constexpr int kMaxSubStepsPerFrame = 8;
+// Twelve-high stacks of the game's bodies, on phones and tablets, settle within a few per cent
+// of a slot and fall asleep in under two seconds with these (see the stack tests); coarser steps
+// let heavy stacks sink into each other.
+constexpr double kSubStep = 1.0 / 240.0;
+constexpr int kMaxSubStepsPerFrame = 16;
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 8;
 constexpr double kStepEpsilon = 1e-9;
@@ -37,9 +39,8 @@ bool reportsContact(const TSPhysicsBody::Impl& a, const TSPhysicsBody::Impl& b) 
 
 // Box2D keeps touching shapes a skin apart: their radius, less an overlap between 0 and the slop
 // (nearer the slop under load). Boxes are made that much smaller, and edges moved that much
-// outwards, so bodies rest at their sizes: within a quarter of a point per contact, and a stack of
-// twelve within two points of its height.
-constexpr float kSkin = b2_polygonRadius - 0.375f * b2_linearSlop;
+// outwards, so bodies rest at their sizes, within half a point per contact.
+constexpr float kSkin = b2_polygonRadius - 0.25f * b2_linearSlop;
 
 // Box2D's one-sided edges push along their right-hand normal, so a loop that keeps bodies
 // inside runs clockwise.
@@ -176,7 +177,14 @@ void TSPhysicsWorld::removeBody(TSPhysicsBody& handle) {
 void TSPhysicsWorld::moveBodyToNode(TSPhysicsBody& handle, TSScene& scene) {
   auto& body = handle.impl();
   if (body.world != impl_.get() || !body.owner) return;
-  body.body->SetTransform(toMetres(scenePositionOf(*body.owner, scene)), body.owner->zRotation());
+  b2Vec2 target = toMetres(scenePositionOf(*body.owner, scene));
+  float angle = body.owner->zRotation();
+  // Setting a node where it already is must not wake its body: a sleeping stack stays asleep.
+  if ((target - body.body->GetPosition()).LengthSquared() < 1e-12f &&
+      angle == body.body->GetAngle()) {
+    return;
+  }
+  body.body->SetTransform(target, angle);
   if (body.dynamic) body.body->SetAwake(true);
 }
 

@@ -59,6 +59,9 @@ class TSTouchDispatcher {
                            bool swallowsTouches);
   /// Unregisters a handler; it gets no more calls, even in the dispatch under way.
   void removeDelegate(const TSTouchDelegate* delegate);
+  void removeDelegate(const std::shared_ptr<TSTouchDelegate>& delegate) {
+    removeDelegate(delegate.get());
+  }
   /// Unregisters every handler.
   void removeAllDelegates();
 

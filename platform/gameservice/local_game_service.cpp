@@ -37,7 +37,23 @@ void TSLocalGameService::answer(std::function<void()> work) {
   TSMainQueue::shared().post(std::move(work));
 }
 
+TSLocalGameService::~TSLocalGameService() {
+  flush();
+}
+
+// Reports come several times a second during play: gather them into one write per queue turn.
 void TSLocalGameService::save() {
+  if (unsaved_) return;
+  unsaved_ = true;
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->flush();
+  });
+}
+
+void TSLocalGameService::flush() {
+  if (!unsaved_) return;
+  unsaved_ = false;
   database_.save(file_);
 }
 
@@ -153,9 +169,13 @@ void TSLocalGameService::loadFriendScores(const std::string& leaderboardID,
   TSLeaderboardPage page;
   if (!error) {
     const std::string& me = database_.localPlayerID;
-    std::vector<std::string> circle = database_.players[me].friends;
+    auto mine = database_.players.find(me);
+    std::vector<std::string> circle;
+    if (mine != database_.players.end()) circle = mine->second.friends;
     circle.push_back(me);
-    const auto& entries = database_.leaderboards[leaderboardID];
+    auto board = database_.leaderboards.find(leaderboardID);
+    static const std::map<std::string, int64_t> kNoEntries;
+    const auto& entries = board == database_.leaderboards.end() ? kNoEntries : board->second;
     for (const auto& id : circle) {
       auto entry = entries.find(id);
       auto player = database_.players.find(id);
@@ -198,8 +218,9 @@ void TSLocalGameService::loadAchievements(AchievementsCompletion completion) {
   std::optional<TSServiceError> error = requestError();
   std::vector<TSServiceAchievement> loaded;
   if (!error) {
-    for (const auto& [id, percent] : database_.achievements[database_.localPlayerID]) {
-      loaded.push_back({id, percent, false});
+    auto progress = database_.achievements.find(database_.localPlayerID);
+    if (progress != database_.achievements.end()) {
+      for (const auto& [id, percent] : progress->second) loaded.push_back({id, percent, false});
     }
   }
   answer([completion = std::move(completion), loaded = std::move(loaded), error]() mutable {

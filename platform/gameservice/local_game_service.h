@@ -29,6 +29,8 @@ class TSLocalGameService : public TSOnlineService,
   /// The database file of the data folder.
   static std::filesystem::path defaultDatabaseFile();
   explicit TSLocalGameService(std::filesystem::path databaseFile);
+  /// Writes what is still unwritten.
+  ~TSLocalGameService() override;
 
   void setAuthenticateHandler(AuthenticateHandler handler) override;
   TSPlayer localPlayer() const override;
@@ -57,6 +59,8 @@ class TSLocalGameService : public TSOnlineService,
   const TSGameServiceDatabase& database() const { return database_; }
   /// The database file.
   const std::filesystem::path& databaseFile() const { return file_; }
+  /// Writes the database now if it changed since the last write.
+  void flush();
 
  private:
   void authenticate();
@@ -64,6 +68,7 @@ class TSLocalGameService : public TSOnlineService,
   void reportSignIn(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
   std::optional<TSServiceError> requestError() const;
   std::string newPlayerID() const;
+  // Marks the database changed; one write follows on the main queue for all changes until then.
   void save();
   // Runs the answer later on the main queue, unless the service is unresponsive.
   void answer(std::function<void()> work);
@@ -73,4 +78,5 @@ class TSLocalGameService : public TSOnlineService,
   TSLocalGameServiceMode mode_ = TSLocalGameServiceOnline;
   AuthenticateHandler authenticateHandler_;
   bool authenticated_ = false;
+  bool unsaved_ = false;
 };

@@ -15,14 +15,14 @@ struct Match {
 
 // The best installed face for a pattern (fontconfig always answers with something when any
 // font is installed).
-Match matchPattern(const std::string& pattern) {
+Match matchPattern(FcConfig* config, const std::string& pattern) {
   Match match;
   FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (!wanted) return match;
-  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+  FcConfigSubstitute(config, wanted, FcMatchPattern);
   FcDefaultSubstitute(wanted);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+  FcPattern* found = FcFontMatch(config, wanted, &result);
   if (found) {
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
@@ -46,8 +46,11 @@ std::string familyOf(const std::string& pattern) {
 
 TSFontLibrary::~TSFontLibrary() {
   if (TTF_WasInit()) {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_) {
+      if (font) TTF_CloseFont(font);
+    }
   }
+  if (config_) FcConfigDestroy(config_);
 }
 
 std::string TSFontLibrary::patternForFont(const std::string& fontName) {
@@ -61,9 +64,11 @@ std::string TSFontLibrary::patternForFont(const std::string& fontName) {
 std::filesystem::path TSFontLibrary::fileForFont(const std::string& fontName) {
   if (auto known = files_.find(fontName); known != files_.end()) return known->second;
   const std::string pattern = patternForFont(fontName);
-  Match match = matchPattern(pattern);
+  // A configuration of our own, released with the library, rather than fontconfig's global one.
+  if (!config_) config_ = FcInitLoadConfigAndFonts();
+  Match match = matchPattern(config_, pattern);
   if (match.file.empty() || match.family != familyOf(pattern)) {
-    const Match fallback = matchPattern("sans-serif");
+    const Match fallback = matchPattern(config_, "sans-serif");
     std::fprintf(stderr, "tessilo: font \"%s\" is not installed; using %s\n", fontName.c_str(),
                  fallback.family.empty() ? "no font" : fallback.family.c_str());
     match = fallback;

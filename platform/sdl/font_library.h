@@ -8,6 +8,7 @@
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct _FcConfig FcConfig;
 
 /// Maps the game's font names to installed faces and keeps the opened fonts. Main thread only.
 class TSFontLibrary {
@@ -27,6 +28,7 @@ class TSFontLibrary {
   TTF_Font* font(const std::string& fontName, int pixelSize);
 
  private:
+  FcConfig* config_ = nullptr;
   std::map<std::string, std::filesystem::path> files_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };

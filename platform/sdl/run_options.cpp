@@ -23,11 +23,7 @@ std::optional<TSRunOptions> TSParseRunOptions(const std::vector<std::string>& ar
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (arg == "--tablet") {
-      options.tablet = true;
-    } else if (arg == "--phone") {
-      options.tablet = false;
-    } else if (arg == "--device" || arg.rfind("--device=", 0) == 0) {
+    if (arg == "--device" || arg.rfind("--device=", 0) == 0) {
       // The same spelling the platform's device chooser reads.
       std::string name = arg == "--device" ? (hasValue ? args[++i] : "") : arg.substr(9);
       if (name != "phone" && name != "tablet") return fail("--device needs phone or tablet");

@@ -7,7 +7,7 @@
 
 /// What the command line asks for.
 struct TSRunOptions {
-  bool tablet = false;                    ///< --tablet: the 768 x 1024 scene
+  bool tablet = false;                    ///< --device tablet: the 768 x 1024 scene
   std::optional<std::string> screenshot;  ///< --screenshot FILE: write the last frame
   int frames = 0;                         ///< --frames N: stop after N frames (0: run on)
   std::optional<std::string> input;       ///< --input FILE: replay timed touches

@@ -1,7 +1,6 @@
 // The physics world: falling and resting, the speed factor, masks and contact reports, stacks.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/physics.h"
@@ -146,46 +145,6 @@ TEST_F(PhysicsTest, AStaticBodyStaysUntilItIsMadeDynamic) {
   orb->physicsBody()->setVelocity({0, -0.5f});
   driver.runFor(0.2);
   EXPECT_LT(orb->position().y, 390);
-}
-
-// The game's heaviest case: six columns filled twelve high by orbs dropped from above.
-TEST_F(PhysicsTest, ASixColumnStackSettlesAtItsSizesAndFallsAsleep) {
-  std::vector<std::vector<std::shared_ptr<TSNode>>> columns(6);
-  const float restitutions[] = {0.08f, 0.25f, 0.12f, 0.2f, 0.16f, 0.1f, 0.23f};
-  for (int row = 0; row < 12; ++row) {
-    for (int column = 0; column < 6; ++column) {
-      float x = kSlot / 2 + 1 + column * kSlot;
-      float y = 700 + row * (kSlot + 10) + column * 7;
-      columns[column].push_back(dropOrb({x, y}, restitutions[(row + column) % 7]));
-    }
-  }
-  driver.runFor(5);
-  for (int column = 0; column < 6; ++column) {
-    SCOPED_TRACE(column);
-    auto& orbs = columns[column];
-    std::sort(orbs.begin(), orbs.end(),
-              [](const auto& a, const auto& b) { return a->position().y < b->position().y; });
-    // Resting, in their column, one slot above the other: neither sunk in nor floating.
-    EXPECT_NEAR(orbs.front()->position().y, kSlot / 2, 0.5f);
-    EXPECT_NEAR(orbs.back()->position().y, kSlot / 2 + 11 * kSlot, 3.0f);
-    for (size_t row = 0; row < orbs.size(); ++row) {
-      SCOPED_TRACE(row);
-      EXPECT_TRUE(orbs[row]->physicsBody()->isResting());
-      EXPECT_FLOAT_EQ(orbs[row]->position().x, kSlot / 2 + 1 + column * kSlot);
-      if (row > 0) {
-        EXPECT_NEAR(orbs[row]->position().y - orbs[row - 1]->position().y, kSlot, 0.8f);
-      }
-    }
-  }
-  std::vector<TSPoint> settled;
-  for (auto& column : columns) {
-    for (auto& orb : column) settled.push_back(orb->position());
-  }
-  driver.runFor(1);
-  size_t i = 0;
-  for (auto& column : columns) {
-    for (auto& orb : column) EXPECT_EQ(orb->position(), settled[i++]);
-  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/audio/openal_audio_engine.h"
@@ -80,4 +82,20 @@ TEST(OpenALAudioEngine, UnplayableFilesAreReportedOnceAndNothingFails) {
   EXPECT_EQ(countOf(messages, "Missing.caf"), 1);
   EXPECT_EQ(countOf(messages, "Bad.caf"), 1);
   EXPECT_EQ(countOf(messages, "Good.caf"), 0);
+}
+
+// Without any output device the engine still plays (nothing), says so once and exits cleanly.
+// A child process, so that OpenAL reads its backend list afresh.
+TEST(OpenALAudioEngineDeathTest, NoDeviceIsSilentAndSaidOnce) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        ::setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
+        auto engine = TSMakeOpenALAudioEngine("/no/such/folder");
+        for (int i = 0; i < 3; ++i) engine->playEffect("SFX/Bomb.caf", 1, 1, 0, false);
+        engine.reset();
+        std::fprintf(stderr, "done\n");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "no audio device, effects are silent\ndone");
 }

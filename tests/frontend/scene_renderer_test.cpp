@@ -1,0 +1,235 @@
+// The renderer draws what the node tree says: tint, draw order, alpha, hidden subtrees, whole
+// transforms, anchors, labels. Drawn with SDL's software renderer into a surface, read back.
+#include "platform/sdl/scene_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numbers>
+
+#include "engine/label_node.h"
+#include "engine/sprite_node.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kSide = 40;  // scene of 40 x 40 points at 1 pixel per point
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("tessilo-render-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(folder_);
+    // A fixture image: 8 x 8 opaque white.
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(white, nullptr, 0xffffffff);
+    IMG_SavePNG(white, (folder_ / "White.png").c_str());
+    SDL_FreeSurface(white);
+    images_ = std::make_shared<TSAssetImageProvider>(folder_, false);
+    TSImageProvider::setShared(images_);
+    TSTexture::clearCache();
+
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl_ = SDL_CreateSoftwareRenderer(target_);
+    renderer_ =
+        std::make_unique<TSSceneRenderer>(sdl_, 1, images_, std::make_shared<TSFontLibrary>());
+    scene_ = TSScene::sceneWithSize({kSide, kSide});
+    scene_->setBackgroundColor(TSColor::white());
+  }
+  void TearDown() override {
+    renderer_.reset();
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(target_);
+    TSImageProvider::setShared(nullptr);
+    TSTexture::clearCache();
+    fs::remove_all(folder_);
+  }
+
+  // The colour at a scene point (y up), after drawing the scene.
+  Rgb at(float x, float y) {
+    const int px = static_cast<int>(x);
+    const int py = static_cast<int>(kSide - y);
+    const Uint32 pixel = static_cast<Uint32*>(target_->pixels)[py * target_->pitch / 4 + px];
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, target_->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  void draw() {
+    renderer_->drawScene(*scene_);
+    SDL_RenderPresent(sdl_);
+  }
+  static std::shared_ptr<TSSpriteNode> square(TSColor color, float side, TSPoint at) {
+    auto s = TSSpriteNode::spriteNodeWithColor(color, {side, side});
+    s->setPosition(at);
+    return s;
+  }
+
+  fs::path folder_;
+  std::shared_ptr<TSAssetImageProvider> images_;
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<TSSceneRenderer> renderer_;
+  std::shared_ptr<TSScene> scene_;
+};
+
+void expectNear(Rgb actual, Rgb expected, int tolerance = 3) {
+  EXPECT_NEAR(actual.r, expected.r, tolerance);
+  EXPECT_NEAR(actual.g, expected.g, tolerance);
+  EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
+
+TEST_F(RendererTest, BackgroundIsTheScenesColour) {
+  scene_->setBackgroundColor({0.2f, 0.4f, 0.6f, 1});
+  draw();
+  expectNear(at(1, 1), {51, 102, 153});
+  expectNear(at(39, 39), {51, 102, 153});
+}
+
+TEST_F(RendererTest, BlendFactorMixesTheTintIntoTheImage) {
+  struct Case {
+    float factor;
+    Rgb expected;
+  };
+  for (const Case& c :
+       {Case{1, {255, 0, 0}}, Case{0.5f, {255, 128, 128}}, Case{0, {255, 255, 255}}}) {
+    scene_->removeAllChildren();
+    scene_->setBackgroundColor(TSColor::black());
+    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("White");
+    sprite->setSize({20, 20});
+    sprite->setPosition({20, 20});
+    sprite->setColor({1, 0, 0, 1});
+    sprite->setColorBlendFactor(c.factor);
+    scene_->addChild(sprite);
+    draw();
+    SCOPED_TRACE(c.factor);
+    expectNear(at(20, 20), c.expected);
+    expectNear(at(2, 2), {0, 0, 0});
+  }
+}
+
+TEST_F(RendererTest, DrawOrderIsZThenOrderOfAddition) {
+  auto first = square({1, 0, 0, 1}, 20, {20, 20});
+  auto second = square({0, 0, 1, 1}, 20, {20, 20});
+  scene_->addChild(first);
+  scene_->addChild(second);
+  draw();
+  expectNear(at(20, 20), {0, 0, 255});  // equal z: the later child on top
+  first->setZPosition(1);
+  draw();
+  expectNear(at(20, 20), {255, 0, 0});
+  // A child is drawn over its parent even with a lower z.
+  auto child = square({0, 1, 0, 1}, 4, {0, 0});
+  child->setZPosition(-5);
+  first->addChild(child);
+  draw();
+  expectNear(at(20, 20), {0, 255, 0});
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndHiddenSubtreesAreSkipped) {
+  auto parent = square({0, 0, 0, 1}, 10, {10, 10});
+  parent->setAlpha(0.5f);
+  auto child = square({0, 0, 0, 1}, 10, {20, 0});  // at (30, 10) in the scene
+  child->setAlpha(0.5f);
+  parent->addChild(child);
+  scene_->addChild(parent);
+  draw();
+  expectNear(at(10, 10), {128, 128, 128});
+  expectNear(at(30, 10), {191, 191, 191});
+
+  auto hidden = square({0, 0, 0, 1}, 10, {30, 30});
+  hidden->setHidden(true);
+  hidden->addChild(square({0, 0, 0, 1}, 10, {-20, 0}));
+  scene_->addChild(hidden);
+  draw();
+  expectNear(at(30, 30), {255, 255, 255});
+  expectNear(at(10, 30), {255, 255, 255});
+}
+
+TEST_F(RendererTest, TransformsAccumulateSoASubtreeMovesTurnsAndShrinksAsAWhole) {
+  auto parent = square({1, 0, 0, 1}, 6, {20, 20});
+  auto child = square({0, 0, 1, 1}, 6, {12, 0});
+  parent->addChild(child);
+  scene_->addChild(parent);
+
+  parent->setZRotation(std::numbers::pi_v<float> / 2);  // counter-clockwise: the child goes up
+  draw();
+  expectNear(at(20, 32), {0, 0, 255});
+  expectNear(at(32, 20), {255, 255, 255});
+
+  parent->setZRotation(0);
+  parent->setScale(2);
+  draw();
+  expectNear(at(25, 20), {255, 0, 0});      // the parent is 12 wide now
+  expectNear(at(32, 20), {255, 255, 255});  // and the child went twice as far, off the scene
+
+  parent->setScale(0.001f);
+  draw();
+  for (float x : {14.0f, 20.0f, 26.0f, 32.0f}) expectNear(at(x, 20), {255, 255, 255});
+}
+
+TEST_F(RendererTest, AnchorPointPlacesTheSpriteAroundItsPosition) {
+  auto corner = square({0, 0, 0, 1}, 10, {0, 0});
+  corner->setAnchorPoint({0, 0});
+  scene_->addChild(corner);
+  auto topRight = square({1, 0, 0, 1}, 10, {40, 40});
+  topRight->setAnchorPoint({1, 1});
+  scene_->addChild(topRight);
+  draw();
+  expectNear(at(1, 1), {0, 0, 0});
+  expectNear(at(9, 9), {0, 0, 0});
+  expectNear(at(11, 11), {255, 255, 255});
+  expectNear(at(35, 35), {255, 0, 0});
+  expectNear(at(29, 29), {255, 255, 255});
+}
+
+TEST_F(RendererTest, LabelDrawsItsTextInItsColourAroundItsPosition) {
+  auto label = TSLabelNode::labelNodeWithFontNamed("HelveticaNeue-Medium");
+  label->setText("II");
+  label->setFontSize(24);
+  label->setFontColor({0, 0, 1, 1});
+  label->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeCenter);
+  label->setPosition({20, 20});
+  scene_->addChild(label);
+  draw();
+  int inked = 0;
+  int blue = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const Rgb c = at(x + 0.5f, y + 0.5f);
+      if (c.r < 200) {
+        ++inked;
+        EXPECT_GT(c.b, 200) << x << "," << y;  // ink is blue, blended over white
+        EXPECT_LT(std::abs(y - 20), 13) << "ink far from the centre line";
+        if (c.r < 60) ++blue;
+      }
+    }
+  }
+  EXPECT_GT(inked, 20);
+  EXPECT_GT(blue, 5);
+
+  label->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeBottom);  // text above y = 20
+  draw();
+  for (int x = 0; x < 40; ++x) EXPECT_GT(at(x + 0.5f, 18).r, 200);
+}
+
+TEST_F(RendererTest, AMissingFontOrImageDrawsNothingAndDoesNotStop) {
+  auto label = TSLabelNode::labelNodeWithFontNamed("No Such Face Anywhere");
+  label->setText("x");
+  scene_->addChild(label);
+  auto sprite = TSSpriteNode::spriteNodeWithImageNamed("NotAnImage");
+  sprite->setSize({10, 10});
+  scene_->addChild(sprite);
+  draw();
+  expectNear(at(5, 35), {255, 255, 255});
+}
+
+}  // namespace
