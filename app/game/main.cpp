@@ -54,9 +54,14 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   }
   auto fonts = std::make_shared<TSFontLibrary>();
   TSTextMeasurer::setShared(std::make_shared<TSSdlTextMeasurer>(fonts, window->pixelsPerPoint()));
-  TSTextureAtlas::preloadAtlasNamed("GameAssets", [] {});
-
-  TSSceneRenderer renderer(window->sdlRenderer(), window->pixelsPerPoint(), images, fonts);
+  auto renderer = std::make_shared<TSSceneRenderer>(window->sdlRenderer(), window->pixelsPerPoint(),
+                                                    images, fonts);
+  // The engine makes the atlas's textures in the background; the renderer then loads their
+  // pixels on the main thread, where SDL wants them.
+  TSTextureAtlas::preloadAtlasNamed("GameAssets",
+                                    [weak = std::weak_ptr<TSSceneRenderer>(renderer)] {
+                                      if (auto r = weak.lock()) r->images().loadAtlas();
+                                    });
   TSSceneView view(window->scenePoints());
   auto scene = TSDemoScene::create(options.tablet);
   view.presentScene(scene);
@@ -66,7 +71,7 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   TSInputTranslator input(dispatcher,
                           {[&w](float x, float y) { return w.scenePointFromWindow(x, y); },
                            [&w](float x, float y) { return w.scenePointFromNormalised(x, y); }});
-  TSFrameLoop loop(*window, renderer, view, input);
+  TSFrameLoop loop(*window, *renderer, view, input);
   int code = 0;
   if (options.input && !loadScript(*options.input, loop)) code = 1;
   if (code == 0) code = loop.run(options);

@@ -27,3 +27,7 @@ const TSImageTexture& TSImageCache::texture(const std::string& name) {
   }
   return textures_[name] = image;
 }
+
+void TSImageCache::loadAtlas() {
+  for (const auto& name : images_->imageNamesInAtlas("GameAssets")) texture(name);
+}

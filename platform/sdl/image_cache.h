@@ -28,6 +28,9 @@ class TSImageCache {
 
   /// The texture of an image (loaded on first use); a missing image gives a null texture.
   const TSImageTexture& texture(const std::string& name);
+  /// Loads every image of the atlas "GameAssets" now (after its background preload), so no
+  /// frame stalls on first use.
+  void loadAtlas();
   const TSAssetImageProvider& images() const { return *images_; }
 
  private:

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "engine/label_node.h"
+#include "engine/multiline_label_node.h"
 #include "engine/sprite_node.h"
 
 namespace {
@@ -219,6 +220,29 @@ TEST_F(RendererTest, LabelDrawsItsTextInItsColourAroundItsPosition) {
   label->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeBottom);  // text above y = 20
   draw();
   for (int x = 0; x < 40; ++x) EXPECT_GT(at(x + 0.5f, 18).r, 200);
+}
+
+TEST_F(RendererTest, MultilineLabelDrawsEachLineAtItsOwnBaseline) {
+  auto block = TSMultilineLabelNode::labelNodeWithFontNamed("HelveticaNeue-Medium");
+  block->setText("I\n\nI");  // ink, an empty line, ink
+  block->setFontSize(10);
+  block->setFontColor(TSColor::black());
+  block->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeTop);
+  block->setPosition({20, 38});
+  scene_->addChild(block);
+  draw();
+  const auto baselines = block->lineBaselines();
+  ASSERT_EQ(baselines.size(), 3u);
+  auto inkedRow = [&](float y) {
+    for (int x = 14; x < 26; ++x) {
+      if (at(x + 0.5f, y).r < 160) return true;
+    }
+    return false;
+  };
+  // Just above each outer baseline there is ink; above the empty line's there is none.
+  EXPECT_TRUE(inkedRow(38 + baselines[0] + 3));
+  EXPECT_FALSE(inkedRow(38 + baselines[1] + 3));
+  EXPECT_TRUE(inkedRow(38 + baselines[2] + 3));
 }
 
 TEST_F(RendererTest, AMissingFontOrImageDrawsNothingAndDoesNotStop) {

@@ -104,6 +104,10 @@ class PresentationTest : public ::testing::Test {
     }
   }
 
+  /// Runs the one frame in which newly run actions take their first, empty step, so that later
+  /// `advance` calls move them by exactly the time given.
+  void startActions() { advance(kFrame); }
+
   /// A board of a game with the scene's size, added to the scene.
   std::shared_ptr<TSGameBoard> makeBoard() {
     game_ = std::make_shared<FixedBoardGame>(scene_->size());

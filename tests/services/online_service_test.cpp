@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/gameservice/headless_service_ui.h"
+#include "platform/gameservice/install_services.h"
 #include "platform/gameservice/local_game_service.h"
 #include "services_fixture.h"
 
@@ -258,6 +259,28 @@ TEST_F(OnlineService, DamagedDatabaseIsKeptAsideAndTheServiceStartsAfresh) {
   EXPECT_EQ(db.players.count("y"), 0u);
   EXPECT_EQ(db.leaderboards.at("TS_HIGHSCORE").size(), 1u);
   EXPECT_EQ(db.challenges.size(), 1u);
+}
+
+TEST_F(OnlineService, StartUpWiringKeepsTheDatabaseInTheDataFolder) {
+  const char* previous = std::getenv("TESSILO_DATA_DIR");
+  std::string saved = previous ? previous : "";
+  ::setenv("TESSILO_DATA_DIR", folder.c_str(), 1);
+  ui->setSignInName("Kim");
+  auto installed = TSInstallLocalServices(ui);
+  TSScoresManager::sharedManager()->initialize();
+  TSAchievementsManager::sharedManager()->initialize();
+  drainQueue();
+  EXPECT_TRUE(TSScoresManager::sharedManager()->isGameCenterAvailable());
+  EXPECT_EQ(installed->databaseFile(), folder / "gameservice.json");
+  EXPECT_EQ(TSGameServiceDatabase::load(folder / "gameservice.json").localPlayerID,
+            installed->localPlayer().playerID);
+  TSSocialManager::sharedManager()->postOnTwitter("text");
+  EXPECT_EQ(ui->alerts().size(), 1u) << "no account set up";
+  if (previous) {
+    ::setenv("TESSILO_DATA_DIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TESSILO_DATA_DIR");
+  }
 }
 
 }  // namespace

@@ -101,3 +101,13 @@ TEST_F(Social, SendingOpensTheEncodedShareAddressWithoutAShell) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramLauncher, StartsProgramsWithoutAShellAndReportsThoseThatCannotStart) {
+  EXPECT_TRUE(TSLaunchProgram({"true", "argument with spaces; and a semicolon"}));
+  EXPECT_FALSE(TSLaunchProgram({"/nonexistent/tessilo-opener"}));
+  EXPECT_FALSE(TSLaunchProgram({}));
+}
+
+}  // namespace
