@@ -68,7 +68,11 @@ TSPhysicsWorld::Impl::Impl() : world(b2Vec2(0, -9.8f)) {
 }
 
 TSPhysicsWorld::Impl::~Impl() {
+  // Bodies whose nodes outlive the scene keep what the simulation gave them.
   for (auto* body : bodies) {
+    b2Vec2 v = body->body->GetLinearVelocity();
+    body->velocity = {v.x * kTSPointsPerMetre, v.y * kTSPointsPerMetre};
+    if (body->dynamic) body->resting = !body->body->IsAwake();
     body->body = nullptr;
     body->world = nullptr;
   }

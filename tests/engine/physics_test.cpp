@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics.h"
+#include "engine/scene_view.h"
 #include "frame_driver.h"
 
 namespace {
@@ -145,6 +146,25 @@ TEST_F(PhysicsTest, AStaticBodyStaysUntilItIsMadeDynamic) {
   orb->physicsBody()->setVelocity({0, -0.5f});
   driver.runFor(0.2);
   EXPECT_LT(orb->position().y, 390);
+}
+
+TEST(PhysicsWorldTest, ABodyOutlivingItsSceneStaysUsable) {
+  std::shared_ptr<TSNode> survivor;
+  {
+    auto scene = TSScene::sceneWithSize({100, 100});
+    TSSceneView view;
+    view.presentScene(scene);
+    survivor = TSNode::create();
+    survivor->setPhysicsBody(TSPhysicsBody::bodyWithRectangleOfSize({10, 10}));
+    scene->addChild(survivor);
+    for (int frame = 0; frame < 10; ++frame) view.advanceFrame(frame / 60.0);
+  }
+  EXPECT_EQ(survivor->scene(), nullptr);
+  EXPECT_LT(survivor->physicsBody()->velocity().dy, 0);
+  auto next = TSScene::sceneWithSize({100, 100});
+  next->addChild(survivor);  // joins the new scene's world
+  survivor->setPosition({50, 50});
+  EXPECT_EQ(survivor->physicsBody()->node(), survivor);
 }
 
 }  // namespace
