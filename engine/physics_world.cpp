@@ -58,6 +58,18 @@ TSPoint scenePositionOf(const TSNode& node, TSScene& scene) {
   return parent->convertPointToNode(node.position(), scene);
 }
 
+// Box2D aborts on non-finite positions and angles.
+bool isFinite(b2Vec2 v, float angle) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(angle);
+}
+
+// A loop needs finite corners, apart by more than Box2D's slop.
+bool isLoopTooSmall(TSRect r) {
+  return !(std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+           std::fabs(r.size.width) / kTSPointsPerMetre > 2 * b2_linearSlop &&
+           std::fabs(r.size.height) / kTSPointsPerMetre > 2 * b2_linearSlop);
+}
+
 }  // namespace
 
 // Contact filtering and bookkeeping.
@@ -122,6 +134,7 @@ TSVector TSPhysicsWorld::gravity() const {
 }
 
 void TSPhysicsWorld::setGravity(TSVector gravity) {
+  if (!std::isfinite(gravity.dx) || !std::isfinite(gravity.dy)) return;
   impl_->world.SetGravity({gravity.dx, gravity.dy});
 }
 
@@ -134,6 +147,7 @@ void TSPhysicsWorld::addBody(TSPhysicsBody& handle, TSScene& scene) {
   def.type = body.dynamic ? b2_dynamicBody : b2_staticBody;
   def.position = toMetres(scenePositionOf(*body.owner, scene));
   def.angle = body.owner->zRotation();
+  if (!isFinite(def.position, def.angle)) def.position.SetZero(), def.angle = 0;
   def.linearVelocity = {body.velocity.dx / kTSPointsPerMetre, body.velocity.dy / kTSPointsPerMetre};
   def.awake = !body.resting;
   def.fixedRotation = !body.allowsRotation;
@@ -154,12 +168,12 @@ void TSPhysicsWorld::addBody(TSPhysicsBody& handle, TSScene& scene) {
     box.SetAsBox(std::max(halfWidth - kSkin, b2_linearSlop),
                  std::max(halfHeight - kSkin, b2_linearSlop));
     fixture.shape = &box;
-  } else {
+  } else if (!isLoopTooSmall(body.rect)) {
     auto vertices = inwardLoop(body.rect);
     loop.CreateLoop(vertices.data(), static_cast<int32>(vertices.size()));
     fixture.shape = &loop;
   }
-  simulated->CreateFixture(&fixture);
+  if (fixture.shape) simulated->CreateFixture(&fixture);
 
   body.body = simulated;
   body.world = impl_.get();
@@ -183,6 +197,7 @@ void TSPhysicsWorld::moveBodyToNode(TSPhysicsBody& handle, TSScene& scene) {
   if (body.world != impl_.get() || !body.owner) return;
   b2Vec2 target = toMetres(scenePositionOf(*body.owner, scene));
   float angle = body.owner->zRotation();
+  if (!isFinite(target, angle)) return;
   // Setting a node where it already is must not wake its body: a sleeping stack stays asleep.
   if ((target - body.body->GetPosition()).LengthSquared() < 1e-12f &&
       angle == body.body->GetAngle()) {

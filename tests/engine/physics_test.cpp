@@ -1,6 +1,8 @@
 // The physics world: falling and resting, the speed factor, masks and contact reports, stacks.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "engine/physics.h"
@@ -165,6 +167,32 @@ TEST(PhysicsWorldTest, ABodyOutlivingItsSceneStaysUsable) {
   next->addChild(survivor);  // joins the new scene's world
   survivor->setPosition({50, 50});
   EXPECT_EQ(survivor->physicsBody()->node(), survivor);
+}
+
+TEST_F(PhysicsTest, UnusableSettingsAreMadeSafeInsteadOfAborting) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto orb = dropOrb({160, 300});
+  auto body = orb->physicsBody();
+  body->setFriction(-1);
+  body->setRestitution(nan);
+  body->setLinearDamping(-2);
+  body->setAngularDamping(inf);
+  body->setMass(nan);
+  body->setVelocity({nan, inf});
+  driver.scene().physicsWorld().setGravity({nan, 0});
+  orb->setPosition({nan, 300});
+  auto odd = TSNode::create();
+  odd->setPhysicsBody(TSPhysicsBody::bodyWithEdgeLoopFromRect({{0, 0}, {0, 0}}));
+  odd->addChild(TSNode::create());
+  odd->children()[0]->setPhysicsBody(TSPhysicsBody::bodyWithRectangleOfSize({nan, -5}));
+  driver.scene().addChild(odd);
+  driver.runFor(3);
+  EXPECT_EQ(body->friction(), 0);
+  EXPECT_EQ(body->restitution(), 0);
+  EXPECT_FLOAT_EQ(body->mass(), 2);
+  EXPECT_EQ(driver.scene().physicsWorld().gravity(), (TSVector{0, -9.8f}));
+  EXPECT_NEAR(orb->position().y, kSlot / 2, 1);  // it still fell and landed
 }
 
 }  // namespace
