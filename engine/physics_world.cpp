@@ -177,6 +177,7 @@ void TSPhysicsWorld::addBody(TSPhysicsBody& handle, TSScene& scene) {
 
   body.body = simulated;
   body.world = impl_.get();
+  body.awakeAtLastSync = true;
   impl_->bodies.push_back(&body);
 }
 
@@ -227,8 +228,12 @@ void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
   impl_->accumulator = std::clamp(impl_->accumulator, 0.0, kSubStep);
   if (steps == 0) return;
 
+  // Nodes follow their bodies; a body that fell asleep in this frame moves its node once more.
   for (auto* body : impl_->bodies) {
-    if (!body->dynamic || !body->owner || !body->body->IsAwake()) continue;
+    if (!body->dynamic || !body->owner) continue;
+    bool awake = body->body->IsAwake();
+    if (!awake && !body->awakeAtLastSync) continue;
+    body->awakeAtLastSync = awake;
     TSNode& node = *body->owner;
     TSPoint at = toPoints(body->body->GetPosition());
     TSNode* parent = node.parentNode();
