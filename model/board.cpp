@@ -14,16 +14,17 @@ constexpr float kOrbZPosition = 0.9f;
 }
 
 std::shared_ptr<TSGameBoard> TSGameBoard::boardWithGame(std::weak_ptr<TSBoardGame> game) {
-  return std::make_shared<TSGameBoard>(std::move(game));
+  std::shared_ptr<TSGameBoard> board(new TSGameBoard(std::move(game)));
+  board->makeBoundary();
+  board->orbsHighlightTimer_ = newOrbsHighlightTime();
+  board->makeEffectNodes();
+  return board;
 }
 
 TSGameBoard::TSGameBoard(std::weak_ptr<TSBoardGame> game) : game_(std::move(game)) {
   setupCachedActions();
   rowsNumber_ = static_cast<uint32_t>(std::max(0.0f, std::floor(sceneSize().height / slotEdge())));
   mutableOrbs_.reserve(static_cast<size_t>(rowsNumber_ * columnsNumber()));
-  makeBoundary();
-  orbsHighlightTimer_ = newOrbsHighlightTime();
-  makeEffectNodes();
 }
 
 TSGameBoard::~TSGameBoard() = default;

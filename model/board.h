@@ -50,12 +50,11 @@ struct TSBoardCachedActions {
 /// The board of one game: a node of the scene whose children are its orbs.
 class TSGameBoard : public TSNode {
  public:
-  /// A new board for the game (see the constructor).
+  /// A new board for the game: links the game, builds the cached actions, sizes the rows from
+  /// the scene's height, sets up the physics boundary, arms the idle highlight and makes the
+  /// effect nodes.
   static std::shared_ptr<TSGameBoard> boardWithGame(std::weak_ptr<TSBoardGame> game);
-  /// Links the game, builds the cached actions, sizes the rows from the scene's height, sets
-  /// up the physics boundary, arms the idle highlight and makes the effect nodes.
-  explicit TSGameBoard(std::weak_ptr<TSBoardGame> game);
-  virtual ~TSGameBoard();
+  ~TSGameBoard() override;
 
   /// 320 on phones, 768 on tablets.
   static float boardWidth();
@@ -165,6 +164,10 @@ class TSGameBoard : public TSNode {
 
   /// Scene size from the game link; (0, 0) once the game is gone.
   TSSize sceneSize() const;
+
+ protected:
+  /// The first steps of creation; boardWithGame does the rest once the board is shared.
+  explicit TSGameBoard(std::weak_ptr<TSBoardGame> game);
 
  private:
   void makeBoundary();

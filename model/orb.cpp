@@ -33,7 +33,6 @@ TSOrbNode::TSOrbNode(int32_t type, int32_t color, int32_t secondColor, SlotPosit
   secondOrbColor_ = secondColor;
 
   if (type_ == TSOrbTypeCounter) turnsToRareColor_ = static_cast<uint32_t>(TSRandomInRange(2, 5));
-  buildSprites();
 }
 
 TSOrbNode::TSOrbNode(const TSOrbNode& other)
@@ -52,12 +51,14 @@ TSOrbNode::~TSOrbNode() = default;
 
 std::shared_ptr<TSOrbNode> TSOrbNode::orbWithType(int32_t type, int32_t color,
                                                   int32_t secondColor) {
-  return std::make_shared<TSOrbNode>(type, color, secondColor);
+  return orbWithType(type, color, secondColor, kNoSlot);
 }
 
 std::shared_ptr<TSOrbNode> TSOrbNode::orbWithType(int32_t type, int32_t color, int32_t secondColor,
                                                   SlotPosition slot) {
-  return std::make_shared<TSOrbNode>(type, color, secondColor, slot);
+  std::shared_ptr<TSOrbNode> orb(new TSOrbNode(type, color, secondColor, slot));
+  orb->buildSprites();
+  return orb;
 }
 
 std::shared_ptr<TSOrbNode> TSOrbNode::orbFromString(std::string_view text) {

@@ -20,11 +20,10 @@ class TSAction;
 /// One orb: a sprite node of the board with the orb's rules.
 class TSOrbNode : public TSSpriteNode {
  public:
-  /// A normalised orb at a slot (kNoSlot: placed at the centre of slot (0, 0)).
-  TSOrbNode(int32_t type, int32_t color, int32_t secondColor, SlotPosition slot = kNoSlot);
-  virtual ~TSOrbNode();
+  ~TSOrbNode() override;
 
-  /// Factories of the constructor's forms.
+  /// A normalised orb at a slot (kNoSlot: placed at the centre of slot (0, 0)). Orbs are made
+  /// only through these factories: a node gets its children once it is shared.
   static std::shared_ptr<TSOrbNode> orbWithType(int32_t type, int32_t color, int32_t secondColor);
   static std::shared_ptr<TSOrbNode> orbWithType(int32_t type, int32_t color, int32_t secondColor,
                                                 SlotPosition slot);
@@ -111,6 +110,8 @@ class TSOrbNode : public TSSpriteNode {
   const std::shared_ptr<TSSpriteNode>& rightClonedOrb() const { return rightClonedOrb_; }
 
  protected:
+  /// The rules side of construction; the factories then build the sprites.
+  TSOrbNode(int32_t type, int32_t color, int32_t secondColor, SlotPosition slot);
   /// Copies fields, body and sprite properties; the sprites are arranged by copyOrb.
   TSOrbNode(const TSOrbNode& other);
 

@@ -14,9 +14,19 @@ TSServiceError serviceError(int32_t code, const char* message) {
   return {code, message};
 }
 
-bool isBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+const std::size_t kMaxDisplayNameBytes = 40;
+
+// The name as shown to others: no surrounding spaces, at most 40 bytes, never cut inside a
+// UTF-8 sequence. Empty when nothing is left.
+std::string displayNameOf(const std::string& typed) {
+  auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  auto first = std::find_if_not(typed.begin(), typed.end(), isSpace);
+  auto last = std::find_if_not(typed.rbegin(), typed.rend(), isSpace).base();
+  std::string name = first < last ? std::string(first, last) : std::string();
+  if (name.size() <= kMaxDisplayNameBytes) return name;
+  std::size_t cut = kMaxDisplayNameBytes;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
 }
 
 }  // namespace
@@ -88,7 +98,8 @@ void TSLocalGameService::authenticate() {
 
 void TSLocalGameService::finishSignIn(std::optional<std::string> displayName) {
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
-  if (!displayName || isBlank(*displayName) || mode_ == TSLocalGameServiceUnavailable) {
+  std::string name = displayName ? displayNameOf(*displayName) : std::string();
+  if (name.empty() || mode_ == TSLocalGameServiceUnavailable) {
     TSMainQueue::shared().post([weakSelf] {
       if (auto self = weakSelf.lock()) {
         self->reportSignIn(nullptr, serviceError(TSServiceErrorCancelled, "Sign-in cancelled"));
@@ -97,7 +108,7 @@ void TSLocalGameService::finishSignIn(std::optional<std::string> displayName) {
     return;
   }
   std::string playerID = newPlayerID();
-  database_.players[playerID].alias = *displayName;
+  database_.players[playerID].alias = name;
   database_.localPlayerID = playerID;
   save();
   TSMainQueue::shared().post([weakSelf] {
@@ -129,12 +140,15 @@ TSPlayer TSLocalGameService::localPlayer() const {
 void TSLocalGameService::setMode(TSLocalGameServiceMode mode) {
   TSLocalGameServiceMode old = mode_;
   mode_ = mode;
-  if (mode == TSLocalGameServiceUnavailable && authenticated_) {
-    authenticated_ = false;
-    reportSignIn(nullptr, serviceError(TSServiceErrorUnavailable, "The service is unavailable"));
-  } else if (old == TSLocalGameServiceUnavailable && mode != old && authenticateHandler_) {
-    authenticate();
-  }
+  bool lost = mode == TSLocalGameServiceUnavailable && authenticated_;
+  bool back = old == TSLocalGameServiceUnavailable && mode != old;
+  if (lost) authenticated_ = false;
+  if (!(lost || back) || !authenticateHandler_) return;
+  // The sign-in changed: the handler hears of it on the main queue, like any answer.
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->authenticate();
+  });
 }
 
 std::optional<TSServiceError> TSLocalGameService::requestError() const {

@@ -8,8 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/action.h"
+#include "engine/audio.h"
 #include "engine/device.h"
+#include "engine/physics.h"
 #include "engine/random_source.h"
+#include "engine/scene.h"
 #include "engine/texture.h"
 #include "model/board.h"
 #include "model/board_game.h"
@@ -77,6 +81,8 @@ class BoardTest : public ::testing::Test {
     TSImageProvider::setShared(std::make_shared<FixedImageProvider>());
     TSTexture::clearCache();
     board_ = TSGameBoard::boardWithGame(game_);
+    scene_ = TSScene::sceneWithSize(game_->size_);
+    scene_->addChild(board_);
   }
   ~BoardTest() override {
     TSImageProvider::setShared(nullptr);
@@ -91,7 +97,42 @@ class BoardTest : public ::testing::Test {
     return orb;
   }
 
+  /// Runs the scene's actions (the board and anything added to it) for about `seconds`, in
+  /// frames of 1/60 s; an action started before the call counts from the first frame.
+  void advance(double seconds) {
+    const double frame = 1.0 / 60;
+    for (double t = -frame; t < seconds - 1e-9; t += frame) scene_->runActionPass(frame);
+  }
+  /// Puts a free node into the scene so that its actions run.
+  void addToScene(const std::shared_ptr<TSNode>& node) { scene_->addChild(node); }
+
   DeviceScope device_;
   std::shared_ptr<FakeGame> game_;
   std::shared_ptr<TSGameBoard> board_;
+  std::shared_ptr<TSScene> scene_;
+};
+
+/// Records the effects played, for one test.
+class RecordingAudio : public TSAudioEngine {
+ public:
+  struct Effect {
+    std::string file;
+    float volume;
+  };
+  RecordingAudio() = default;
+  void playEffect(const std::string& file, float volume, float, float, bool) override {
+    played.push_back({file, volume});
+  }
+  std::vector<Effect> played;
+};
+
+/// Installs a RecordingAudio for the scope.
+class AudioScope {
+ public:
+  AudioScope() : audio_(std::make_shared<RecordingAudio>()) { TSAudioEngine::setShared(audio_); }
+  ~AudioScope() { TSAudioEngine::setShared(nullptr); }
+  const std::vector<RecordingAudio::Effect>& played() const { return audio_->played; }
+
+ private:
+  std::shared_ptr<RecordingAudio> audio_;
 };

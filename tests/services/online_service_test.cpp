@@ -70,7 +70,7 @@ class OnlineService : public ServicesTest {
 };
 
 TEST_F(OnlineService, FirstUseHandsOverASignInScreenLaterStartsSignInAtOnce) {
-  ui->setSignInName("Robin");
+  ui->setSignInName("  Robin \n");
   auto scores = start();
   ASSERT_EQ(ui->signInScreens().size(), 1u);
   EXPECT_EQ(delegate->reports, (std::vector<bool>{false, true}));
@@ -112,12 +112,18 @@ TEST_F(OnlineService, CancelledOrUnavailableSignInLeavesEverythingOff) {
   EXPECT_TRUE(service->database().leaderboards.empty());
 }
 
-TEST_F(OnlineService, ServiceGoingAwaySignsThePlayerOut) {
+TEST_F(OnlineService, ServiceGoingAwaySignsThePlayerOutAndBackIn) {
   auto scores = start();
   ASSERT_TRUE(scores->isGameCenterAvailable());
   service->setMode(TSLocalGameServiceUnavailable);
   EXPECT_FALSE(scores->isGameCenterAvailable());
+  drainQueue();
   EXPECT_EQ(delegate->reports.back(), false);
+
+  service->setMode(TSLocalGameServiceOnline);
+  drainQueue();
+  EXPECT_EQ(delegate->reports.back(), true);
+  EXPECT_TRUE(scores->isGameCenterAvailable());
 }
 
 TEST_F(OnlineService, FriendScoresLeaveOutTheLocalPlayerAndStrangers) {
