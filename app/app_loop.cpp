@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "engine/main_queue.h"
+#include "platform/ui/describing_canvas.h"
 #include "platform/ui/notification_center.h"
 
 namespace {
@@ -220,6 +222,14 @@ void TSApplicationLoop::replay(double time) {
   }
 }
 
+void TSApplicationLoop::describe() {
+  TSDescribingCanvas canvas;
+  stack_->draw(canvas);
+  std::ofstream out(describeFile_);
+  canvas.write(out);
+  if (!out) std::fprintf(stderr, "tessilo: cannot write %s\n", describeFile_.c_str());
+}
+
 // Frames ---------------------------------------------------------------------------------------
 
 int TSApplicationLoop::run(const TSRunOptions& options) {
@@ -240,6 +250,7 @@ int TSApplicationLoop::run(const TSRunOptions& options) {
     canvas_.clear(TSColor::white());
     stack_->draw(canvas_);
     const bool last = fixedSteps && frame + 1 >= options.frames;
+    if (last && !describeFile_.empty()) describe();
     if (last && options.screenshot && !window_.saveFrame(*options.screenshot)) {
       std::fprintf(stderr, "tessilo: cannot write %s: %s\n", options.screenshot->c_str(),
                    SDL_GetError());

@@ -38,6 +38,8 @@ class TSApplicationLoop {
                     TSAppDelegate& delegate);
 
   void setScript(std::vector<TSScriptedTouch> touches, std::vector<TSLifecycleStep> lifecycle);
+  /// At the last frame of a scripted run, also writes what it shows as text to this file.
+  void setDescriptionFile(std::string file) { describeFile_ = std::move(file); }
   /// Runs until the window closes (or the frame count of the options); returns the exit code.
   int run(const TSRunOptions& options);
 
@@ -50,6 +52,7 @@ class TSApplicationLoop {
 
  private:
   void handleEvent(const SDL_Event& e);
+  void describe();
   void replay(double time);
   TSPoint uiPoint(float windowX, float windowY) const;
   TSPoint uiPointFromScene(TSPoint scene) const;
@@ -62,5 +65,6 @@ class TSApplicationLoop {
   std::vector<TSScriptedTouch> touches_;
   std::vector<TSLifecycleStep> lifecycle_;
   size_t nextTouch_ = 0, nextLifecycle_ = 0;
+  std::string describeFile_;
   bool active_ = true, background_ = false, quit_ = false, mouseDown_ = false;
 };

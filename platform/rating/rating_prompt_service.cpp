@@ -1,15 +1,11 @@
 // TSRatingPromptService: counters, conditions and the player's choice.
 #include "platform/rating/rating_prompt_service.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <algorithm>
-#include <thread>
 
 #include "engine/clock.h"
 #include "engine/settings_store.h"
-
-extern char** environ;
+#include "platform/social/web_share_service.h"
 
 namespace {
 
@@ -114,14 +110,5 @@ void TSRatingPromptService::choose(int choice) {
 }
 
 void TSOpenURLWithDesktop(const std::string& url) {
-  if (url.empty()) return;
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return;
-  // The opener hands the address to the browser and exits; reap it so no zombie stays.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
+  if (!url.empty()) TSLaunchProgram({"xdg-open", url});
 }

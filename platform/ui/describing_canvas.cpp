@@ -1,0 +1,48 @@
+// TSDescribingCanvas: only what is visible is listed (transparent items and hidden nodes are not).
+#include "platform/ui/describing_canvas.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/label_node.h"
+#include "engine/scene.h"
+
+namespace {
+
+std::string where(const TSCanvasPlacement& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, " @%.0f,%.0f", p.center.x, p.center.y);
+  return buf;
+}
+
+void listLabels(const TSNode& node, float alpha, std::vector<std::string>& out) {
+  if (node.isHidden()) return;
+  alpha *= node.alpha();
+  if (alpha <= 0.01f) return;
+  if (auto label = dynamic_cast<const TSLabelNode*>(&node); label && !label->text().empty())
+    out.push_back("scene-label " + label->text());
+  for (const auto& child : node.childrenInDrawOrder()) listLabels(*child, alpha, out);
+}
+
+}  // namespace
+
+void TSDescribingCanvas::write(std::ostream& out) const {
+  for (const auto& l : lines_) out << l << '\n';
+}
+
+void TSDescribingCanvas::drawImage(const TSCanvasPlacement& p, const std::string& imageName,
+                                   TSColor tint) {
+  if (p.alpha * tint.alpha > 0.01f) lines_.push_back("image " + imageName + where(p));
+}
+
+void TSDescribingCanvas::drawText(const TSCanvasPlacement& p, const std::string& text,
+                                  const std::string&, float, TSColor color, TSTextAlignment) {
+  if (p.alpha * color.alpha > 0.01f) lines_.push_back("text " + text + where(p));
+}
+
+void TSDescribingCanvas::drawScene(const TSCanvasPlacement& p, const TSScene& scene) {
+  if (p.alpha <= 0.01f) return;
+  lines_.push_back("scene");
+  for (const auto& child : scene.childrenInDrawOrder())
+    listLabels(*child, p.alpha * scene.alpha(), lines_);
+}

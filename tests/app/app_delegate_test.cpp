@@ -1,0 +1,58 @@
+// The application's start-up and the flushes on leaving the foreground.
+#include "app/app_delegate.h"
+
+#include "engine/rating_prompt.h"
+#include "platform/rating/rating_prompt_service.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+struct DelegateFixture : TSAppFixture {
+  void TearDown() override {
+    TSRatingPrompt::setShared(nullptr);
+    TSAppFixture::TearDown();
+  }
+  size_t lastWrite(const std::string& key) const {
+    for (size_t i = store->writes.size(); i-- > 0;)
+      if (store->writes[i] == key) return i;
+    return SIZE_MAX;
+  }
+};
+
+}  // namespace
+
+TEST_F(DelegateFixture, LaunchReadiesTheManagersAndTheRatingPrompt) {
+  TSAppDelegate delegate(stack, {});
+  EXPECT_TRUE(delegate.applicationDidFinishLaunching());
+  EXPECT_TRUE(TSScoresManager::sharedManager()->initialized());
+  EXPECT_EQ(TSScoresManager::sharedManager()->hiScore(), 0u);
+  EXPECT_TRUE(store->objectForKey("55b7bd4").has_value());  // first start writes 0 at once
+  ASSERT_EQ(TSRatingPrompt::shared(), delegate.ratingPrompt());
+  EXPECT_EQ(store->integerForKey(kRatingUseCountKey), 1);
+  const auto settings = delegate.ratingPrompt()->settings();
+  EXPECT_EQ(settings.usesUntilPrompt, 10);
+  EXPECT_EQ(settings.significantEventsUntilPrompt, 3);
+  EXPECT_DOUBLE_EQ(settings.daysUntilPrompt, 1.0);
+  EXPECT_DOUBLE_EQ(settings.daysBeforeReminding, 4.0);
+
+  delegate.applicationWillEnterForeground();
+  EXPECT_EQ(store->integerForKey(kRatingUseCountKey), 2);
+  EXPECT_TRUE(delegate.applicationDidFinishLaunching());  // runs once
+  EXPECT_EQ(store->integerForKey(kRatingUseCountKey), 2);
+}
+
+TEST_F(DelegateFixture, BackgroundAndTerminationWriteHighScoreThenStatistics) {
+  TSAppDelegate delegate(stack, {});
+  delegate.applicationDidFinishLaunching();
+  for (auto leave :
+       {&TSAppDelegate::applicationDidEnterBackground, &TSAppDelegate::applicationWillTerminate}) {
+    store->writes.clear();
+    TSScoresManager::sharedManager()->saveScore(4321);  // in memory only until the flush
+    (delegate.*leave)();
+    const size_t score = lastWrite("55b7bd4"), stats = lastWrite("Stats");
+    ASSERT_NE(score, SIZE_MAX);
+    ASSERT_NE(stats, SIZE_MAX);
+    EXPECT_LT(score, stats);
+    EXPECT_EQ(TSScoresManager::sharedManager()->readScoreFromDefaults(), 4321u);
+  }
+}

@@ -1,0 +1,149 @@
+// The main menu: first and later appearances, the settings fan, the sound switch, the credits,
+// the sign-in report and the return from a game.
+#include "app/menu_view_controller.h"
+
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+class BlankScreen : public TSViewController {};
+
+struct MenuFixture : TSAppFixture {
+  std::shared_ptr<TSMenuViewController> menu;
+  void SetUp() override {
+    TSAppFixture::SetUp();
+    TSScoresManager::sharedManager()->initialize();
+    menu = TSMenuViewController::create([] { return std::make_shared<BlankScreen>(); });
+    stack->setRoot(menu);
+  }
+  void TearDown() override {
+    menu.reset();
+    TSAppFixture::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(MenuFixture, FirstAppearanceRaisesTheShareButtonsAndFadesInTheHighScore) {
+  EXPECT_EQ(menu->hiScoreLabel()->text(), "HI: 000'000'000");
+  const float h = menu->view()->size().height;
+  EXPECT_FLOAT_EQ(menu->twitterButton()->center().y, h + 60);
+  EXPECT_FLOAT_EQ(menu->hiScoreLabel()->alpha(), 0);
+  EXPECT_FLOAT_EQ(menu->hiScoreLabel()->center().y, menu->hiScoreLabelPos().y + 15);
+
+  run(1.25);
+  EXPECT_FLOAT_EQ(menu->twitterButton()->center().y, h + 60);  // still waiting
+  EXPECT_EQ(timesPlayed("SFX/Intro.caf"), 0);
+  run(0.1);
+  EXPECT_EQ(timesPlayed("SFX/Intro.caf"), 1);
+  EXPECT_LT(menu->twitterButton()->center().y, h + 60);  // rising
+  run(1.0);
+  EXPECT_EQ(menu->twitterButton()->center(), menu->twitterTargetPos());
+  EXPECT_FLOAT_EQ(menu->hiScoreLabel()->alpha(), 0);  // its fade waits for 2.4 s
+  run(0.4);
+  EXPECT_FLOAT_EQ(menu->hiScoreLabel()->alpha(), 1);
+  EXPECT_EQ(menu->hiScoreLabel()->center(), menu->hiScoreLabelPos());
+  EXPECT_FLOAT_EQ(menu->challengeButton()->alpha(), 1);
+
+  // After a game: the text is fresh, nothing animates again, no second intro.
+  menu->onPlayTapped();
+  ASSERT_NE(stack->topScreen(), menu);
+  TSScoresManager::sharedManager()->saveScore(1234567);
+  stack->unwind();
+  EXPECT_EQ(menu->hiScoreLabel()->text(), "HI: 001'234'567");
+  EXPECT_FLOAT_EQ(menu->hiScoreLabel()->alpha(), 1);
+  EXPECT_EQ(menu->twitterButton()->center(), menu->twitterTargetPos());
+  run(3);
+  EXPECT_EQ(timesPlayed("SFX/Intro.caf"), 1);
+}
+
+TEST_F(MenuFixture, SettingsFanOutToTheRightAndFoldBack) {
+  const TSPoint home = menu->settingsButton()->center();
+  EXPECT_EQ(menu->infoButton()->center(), home);
+  menu->onSettingsTapped();
+  run(0.35);
+  EXPECT_NE(menu->settingsButton()->rotation(), 0);  // spinning
+  run(0.5);
+  EXPECT_TRUE(menu->settingsShowed());
+  EXPECT_EQ(menu->infoButton()->center(), menu->infoTargetPos());
+  EXPECT_EQ(menu->soundSwitchButton()->center(), menu->soundSwitchTargetPos());
+  EXPECT_GT(menu->infoTargetPos().x, home.x);
+  EXPECT_LT(menu->infoTargetPos().y, home.y);  // above (y grows downwards)
+  EXPECT_GT(menu->soundSwitchTargetPos().y, home.y);
+  EXPECT_FLOAT_EQ(menu->settingsButton()->rotation(), 0);  // the spin leaves no lasting turn
+
+  menu->onSettingsTapped();
+  run(0.8);
+  EXPECT_FALSE(menu->settingsShowed());
+  EXPECT_EQ(menu->infoButton()->center(), home);
+  EXPECT_EQ(menu->soundSwitchButton()->center(), home);
+}
+
+TEST_F(MenuFixture, SoundSwitchStoresTheSettingAndClicksOnlyWhenSwitchedOn) {
+  EXPECT_FALSE(menu->soundSwitchButton()->isSelected());
+  menu->onSoundTapped();
+  EXPECT_FALSE(TSSoundEnabled());
+  EXPECT_FALSE(store->boolForKey("SoundEnabled"));
+  EXPECT_TRUE(store->objectForKey("SoundEnabled").has_value());
+  EXPECT_TRUE(menu->soundSwitchButton()->isSelected());
+  EXPECT_EQ(menu->soundSwitchButton()->currentImage(), "SoundButtonOffDefault");
+  EXPECT_EQ(timesPlayed("SFX/Button.caf"), 0);
+  menu->onSoundTapped();
+  EXPECT_TRUE(TSSoundEnabled());
+  EXPECT_FALSE(menu->soundSwitchButton()->isSelected());
+  EXPECT_EQ(timesPlayed("SFX/Button.caf"), 1);
+
+  // A later start with sound off shows the switch selected.
+  TSSetSoundEnabled(false);
+  auto again = TSMenuViewController::create({});
+  again->setViewSize({320, 568});
+  again->view();
+  EXPECT_TRUE(again->soundSwitchButton()->isSelected());
+  EXPECT_EQ(again->soundSwitchButton()->imageForState(TSControlStateHighlightedSelected),
+            "SoundButtonOffHighlight");
+}
+
+TEST_F(MenuFixture, CreditsSlideInAndOutAndIgnoreTapsMeanwhile) {
+  const auto labels = {menu->proudlyLabel(), menu->byLabel(), menu->ferrinLabel()};
+  for (auto& l : labels) EXPECT_TRUE(l->isHidden());
+  menu->onInfoTapped();
+  EXPECT_TRUE(menu->creditsCurrentlyShowing());
+  EXPECT_FALSE(menu->proudlyLabel()->isHidden());
+  EXPECT_LT(menu->proudlyLabel()->center().x, 0);  // entering from the left
+  run(0.5);
+  menu->onInfoTapped();  // ignored
+  run(0.6);
+  EXPECT_FALSE(menu->creditsCurrentlyShowing());
+  for (auto& l : labels) {
+    EXPECT_FALSE(l->isHidden());
+    EXPECT_FLOAT_EQ(l->alpha(), 1);
+    EXPECT_FLOAT_EQ(l->center().x, 160);
+  }
+  menu->onInfoTapped();
+  run(1.1);
+  for (auto& l : labels) EXPECT_TRUE(l->isHidden());
+  EXPECT_FALSE(menu->creditsCurrentlyShowing());
+}
+
+TEST_F(MenuFixture, SignInReportsDriveTheOnlineButtons) {
+  EXPECT_FALSE(menu->gameCenterButton()->isEnabled());
+  EXPECT_FALSE(menu->challengeButton()->isEnabled());
+  for (auto& d : TSScoresManager::sharedManager()->delegates()) d->gameCenterDidAuthenticate(true);
+  EXPECT_TRUE(menu->gameCenterButton()->isEnabled());
+  EXPECT_TRUE(menu->challengeButton()->isEnabled());
+  for (auto& d : TSScoresManager::sharedManager()->delegates()) d->gameCenterDidAuthenticate(false);
+  EXPECT_FALSE(menu->gameCenterButton()->isEnabled());
+  EXPECT_FALSE(menu->challengeButton()->isEnabled());
+}
+
+TEST_F(MenuFixture, ReturningFromAGameLeavesNoSavedGame) {
+  store->setObject("SavedGame", std::string("1.1.0.1..abc"));
+  menu->onPlayTapped();
+  const int flushes = store->synchronizeCount();
+  stack->unwind([](TSViewController& below) {
+    if (auto* m = dynamic_cast<TSMenuViewController*>(&below)) m->unwindToMainMenu();
+  });
+  EXPECT_FALSE(TSSavedGameExists());
+  EXPECT_GT(store->synchronizeCount(), flushes);
+  EXPECT_EQ(stack->topScreen(), menu);
+}

@@ -1,0 +1,210 @@
+// The service screens drawn as sheets: sign-in with a display name, the compose sheet with the
+// editable text and its link, the leaderboard with its tabs and the player's rank, the
+// challenge sheet, and the services' alerts.
+#include <gtest/gtest.h>
+
+#include "app/service_screens.h"
+#include "platform/ui/alert_view.h"
+#include "platform/ui/screen_stack.h"
+#include "platform/ui/text_field.h"
+#include "tests/app/recording_canvas.h"
+
+namespace {
+
+// A service whose loads wait until the test answers them.
+class FakeService : public TSOnlineService {
+ public:
+  ScoresCompletion pendingScores;
+  AchievementsCompletion pendingAchievements;
+  void setAuthenticateHandler(AuthenticateHandler) override {}
+  TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
+  bool isAuthenticated() const override { return true; }
+  void reportScore(const TSLeaderboardScore&, Completion) override {}
+  void loadFriendScores(const std::string&, ScoresCompletion c) override { pendingScores = c; }
+  void reportAchievements(const std::vector<TSServiceAchievement>&, Completion) override {}
+  void loadAchievements(AchievementsCompletion c) override { pendingAchievements = c; }
+  std::shared_ptr<TSChallengeScreen> challengeComposeScreen(const TSLeaderboardScore&,
+                                                            const std::vector<std::string>&,
+                                                            const std::string&) override {
+    return nullptr;
+  }
+  std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string&) override {
+    return nullptr;
+  }
+};
+
+class FakeSocial : public TSSocialService {
+ public:
+  std::vector<std::pair<std::string, std::optional<std::string>>> posts;
+  bool isAvailable(TSSocialNetwork) const override { return true; }
+  void post(TSSocialNetwork, const std::string& text,
+            const std::optional<std::string>& url) override {
+    posts.push_back({text, url});
+  }
+};
+
+struct SheetsFixture : ::testing::Test {
+  std::shared_ptr<TSScreenStack> stack = std::make_shared<TSScreenStack>(TSSize{320, 568});
+  std::shared_ptr<TSServiceScreens> screens = std::make_shared<TSServiceScreens>(stack);
+
+  void settle() {
+    for (int i = 0; i < 60; ++i) stack->update(1.0 / 60);
+  }
+  // Taps a named view of the sheet on top, through the stack like a finger.
+  void tap(const std::string& name) {
+    auto sheet = screens->currentSheet();
+    ASSERT_TRUE(sheet);
+    auto v = sheet->viewWithName(name);
+    ASSERT_TRUE(v) << name;
+    // The view's centre in window points: walk up adding the parents' origins.
+    TSPoint p = v->center();
+    for (auto parent = v->superview(); parent; parent = parent->superview()) {
+      p.x += parent->frame().x;
+      p.y += parent->frame().y;
+    }
+    stack->tapAt(p);
+  }
+  std::vector<std::string> texts() {
+    TSRecordingCanvas canvas;
+    stack->draw(canvas);
+    std::vector<std::string> out;
+    for (auto& i : canvas.items)
+      if (i.kind == TSDrawnItem::Text) out.push_back(i.content);
+    return out;
+  }
+  bool showsText(const std::string& t) {
+    for (auto& s : texts())
+      if (s.find(t) != std::string::npos) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(SheetsFixture, SignInTakesATrimmedDisplayNameOrCancels) {
+  std::vector<std::optional<std::string>> answers;
+  auto signIn = std::make_shared<TSSignInScreen>([&](auto name) { answers.push_back(name); });
+  screens->presentSignInScreen(signIn);
+  settle();
+  tap("SheetButton:Sign In");  // nothing typed yet: stays open
+  EXPECT_TRUE(answers.empty());
+  stack->textInput("  Ann ");
+  stack->keyPressed(TSKeyReturn);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], std::optional<std::string>("Ann"));
+  settle();
+  EXPECT_TRUE(stack->overlays().empty());
+
+  auto second = std::make_shared<TSSignInScreen>([&](auto name) { answers.push_back(name); });
+  screens->presentSignInScreen(second);
+  settle();
+  tap("SheetButton:Not now");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1], std::nullopt);
+}
+
+TEST_F(SheetsFixture, ComposeSheetPostsTheEditedTextWithItsLink) {
+  auto social = std::make_shared<FakeSocial>();
+  auto compose = std::make_shared<TSComposeSheet>(TSSocialNetworkTwitter, social);
+  compose->setInitialText("Play with me!");
+  compose->addURL("https://tallowbyte.example/tessilo");
+  screens->presentComposeSheet(compose);
+  settle();
+  EXPECT_TRUE(showsText("Play with me!"));
+  EXPECT_TRUE(showsText("https://tallowbyte.example/tessilo"));
+  stack->keyPressed(TSKeyBackspace);
+  stack->textInput(" :)");
+  tap("SheetButton:Post");
+  ASSERT_EQ(social->posts.size(), 1u);
+  EXPECT_EQ(social->posts[0].first, "Play with me :)");
+  EXPECT_EQ(social->posts[0].second,
+            std::optional<std::string>("https://tallowbyte.example/tessilo"));
+
+  auto cancelled = std::make_shared<TSComposeSheet>(TSSocialNetworkFacebook, social);
+  screens->presentComposeSheet(cancelled);
+  settle();
+  tap("SheetButton:Cancel");
+  EXPECT_TRUE(cancelled->isFinished());
+  EXPECT_EQ(social->posts.size(), 1u);
+}
+
+class TabDelegate : public TSLeaderboardScreenDelegate {
+ public:
+  int closedOnTab = -2;
+  std::shared_ptr<TSServiceScreens> screens;
+  void gameCenterViewControllerDidFinish(std::shared_ptr<TSLeaderboardScreen> s) override {
+    closedOnTab = s->viewState();
+    screens->dismissLeaderboardScreen(s);
+  }
+};
+
+TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
+  auto service = std::make_shared<FakeService>();
+  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
+  auto delegate = std::make_shared<TabDelegate>();
+  delegate->screens = screens;
+  board->setDelegate(delegate);
+  screens->presentLeaderboardScreen(board);
+  settle();
+  EXPECT_TRUE(showsText("Loading"));
+  ASSERT_TRUE(service->pendingScores);
+  TSLeaderboardPage page;
+  page.scores = {{"TS_HIGHSCORE", "p2", "Bea", 1234567, 1},
+                 {"TS_HIGHSCORE", "p1", "Ann", 5000, 2},
+                 {"TS_HIGHSCORE", "p3", "Cy", 10, 3}};
+  page.localPlayerScore = page.scores[1];
+  service->pendingScores(page, std::nullopt);
+  EXPECT_TRUE(showsText("Your rank: #2 of 3"));
+  EXPECT_TRUE(showsText("1'234'567"));
+  EXPECT_TRUE(showsText("Bea"));
+
+  tap("Tab:Achievements");
+  EXPECT_EQ(board->viewState(), TSLeaderboardViewStateAchievements);
+  ASSERT_TRUE(service->pendingAchievements);
+  service->pendingAchievements({{"TS_ACH_TEN_COMBOS", 100, false}, {"TS_ACH_LEVEL_5", 40, false}},
+                               std::nullopt);
+  EXPECT_TRUE(showsText("1 of 2 completed"));
+  EXPECT_TRUE(showsText("40%"));
+  // A late answer for the tab left behind must not replace the achievements.
+  service->pendingScores(page, std::nullopt);
+  EXPECT_FALSE(showsText("Your rank"));
+
+  tap("SheetButton:Done");
+  EXPECT_EQ(delegate->closedOnTab, TSLeaderboardViewStateAchievements);
+  settle();
+  EXPECT_TRUE(stack->overlays().empty());
+}
+
+TEST_F(SheetsFixture, ChallengeSheetSendsTheMessageToTheFriends) {
+  std::vector<TSChallenge> sent;
+  TSChallenge c{"TS_HIGHSCORE", 4200, {"p2", "p3"}, "Can you beat my score?"};
+  auto challenge =
+      std::make_shared<TSChallengeScreen>(c, [&](const TSChallenge& x) { sent.push_back(x); });
+  bool done = false;
+  challenge->setCompletionHandler([&](bool) {
+    done = true;
+    screens->dismissChallengeScreen(challenge);
+  });
+  screens->presentChallengeScreen(challenge);
+  settle();
+  EXPECT_TRUE(showsText("Can you beat my score?"));
+  EXPECT_TRUE(showsText("4'200"));
+  EXPECT_TRUE(showsText("To 2 friends"));
+  tap("SheetButton:Send");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].message, "Can you beat my score?");
+  EXPECT_EQ(sent[0].playerIDs, (std::vector<std::string>{"p2", "p3"}));
+  EXPECT_TRUE(done);
+}
+
+TEST_F(SheetsFixture, ServiceAlertsCloseWithTheirButton) {
+  screens->showAlert({"Challenge", "You need friends on Game Center to send challenges!", {"OK"}});
+  ASSERT_EQ(stack->overlays().size(), 1u);
+  auto alert = std::dynamic_pointer_cast<TSAlertView>(stack->overlays()[0]);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Challenge");
+  settle();
+  EXPECT_TRUE(showsText("You need friends"));
+  EXPECT_TRUE(alert->pressButton("OK"));
+  EXPECT_TRUE(stack->overlays().empty());
+}
