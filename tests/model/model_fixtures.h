@@ -97,11 +97,16 @@ class BoardTest : public ::testing::Test {
     return orb;
   }
 
-  /// Runs the scene's actions (the board and anything added to it) for about `seconds`, in
-  /// frames of 1/60 s; an action started before the call counts from the first frame.
+  /// Runs the scene's actions (the board and anything added to it) for exactly `seconds`, in
+  /// frames of at most 1/60 s, after a starting pass of 0 s for actions run since the last call.
   void advance(double seconds) {
     const double frame = 1.0 / 60;
-    for (double t = -frame; t < seconds - 1e-9; t += frame) scene_->runActionPass(frame);
+    scene_->runActionPass(0);
+    while (seconds > 1e-12) {
+      double dt = seconds < frame ? seconds : frame;
+      scene_->runActionPass(dt);
+      seconds -= dt;
+    }
   }
   /// Puts a free node into the scene so that its actions run.
   void addToScene(const std::shared_ptr<TSNode>& node) { scene_->addChild(node); }
@@ -111,6 +116,18 @@ class BoardTest : public ::testing::Test {
   std::shared_ptr<TSGameBoard> board_;
   std::shared_ptr<TSScene> scene_;
 };
+
+/// Colours equal to within rounding of the interpolation.
+inline ::testing::AssertionResult SameColor(const TSColor& a, const TSColor& b) {
+  auto near = [](float x, float y) { return x - y < 1e-4f && y - x < 1e-4f; };
+  if (near(a.red, b.red) && near(a.green, b.green) && near(a.blue, b.blue) &&
+      near(a.alpha, b.alpha)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "(" << a.red << ", " << a.green << ", " << a.blue << ", " << a.alpha << ") vs ("
+         << b.red << ", " << b.green << ", " << b.blue << ", " << b.alpha << ")";
+}
 
 /// Records the effects played, for one test.
 class RecordingAudio : public TSAudioEngine {

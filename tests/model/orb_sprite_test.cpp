@@ -1,0 +1,230 @@
+// The orb's sprite side: markers, tints, clones, body and the timed effects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model_fixtures.h"
+
+namespace {
+
+class OrbSprite : public BoardTest {
+ protected:
+  static TSColor display(int32_t color) { return *TSOrbColorRGB(color); }
+};
+
+class TabletOrbSprite : public BoardTest {
+ protected:
+  TabletOrbSprite() : BoardTest(TSDeviceClassTablet) {}
+};
+
+}  // namespace
+
+TEST_F(OrbSprite, MarkersByType) {
+  struct Case {
+    int32_t type;
+    const char* image;  // null: no marker
+    float rotation;
+  };
+  const Case cases[] = {
+      {TSOrbTypeNormal, nullptr, 0},
+      {TSOrbTypeMulticolor, nullptr, 0},
+      {-1, nullptr, 0},
+      {TSOrbTypeDualColor, "SecondOrb", 0},
+      {TSOrbTypeChameleon, "ChameleonOrb", 0},
+      {TSOrbTypePlusBomb, "PlusBomb", 0},
+      {TSOrbTypeVerticalBomb, "MinusBomb", static_cast<float>(M_PI / 2)},
+      {TSOrbTypeHorizontalBomb, "MinusBomb", 0},
+      {TSOrbTypeRectBomb, "RectBomb", 0},
+      {TSOrbTypeRemoveColorBomb, "RemoveColorBomb", 0},
+  };
+  for (const Case& c : cases) {
+    auto orb = TSOrbNode::orbWithType(c.type, TSOrbColorRed, TSOrbColorGreen);
+    if (!c.image) {
+      EXPECT_FALSE(orb->extraSprite()) << c.type;
+      EXPECT_EQ(orb->children().size(), 3u) << c.type;  // two clones and the highlight
+      continue;
+    }
+    ASSERT_TRUE(orb->extraSprite()) << c.type;
+    EXPECT_EQ(orb->extraSprite()->texture()->imageName(), c.image);
+    EXPECT_FLOAT_EQ(orb->extraSprite()->zRotation(), c.rotation) << c.type;
+    EXPECT_EQ(orb->extraSprite()->colorBlendFactor(), 1.0f);
+    EXPECT_EQ(orb->children().size(), 4u) << c.type;
+  }
+  ScriptedRandom random;
+  random->enqueue(1);  // counter 3
+  auto counter = TSOrbNode::orbWithType(TSOrbTypeCounter, TSOrbColorRed, -1);
+  EXPECT_EQ(counter->extraSprite()->texture()->imageName(), "LockCounter-3");
+}
+
+TEST_F(OrbSprite, DrawOrderAndTints) {
+  auto orb = TSOrbNode::orbWithType(TSOrbTypeDualColor, TSOrbColorGreen, TSOrbColorRed);
+  EXPECT_EQ(orb->texture()->imageName(), "Orb");
+  EXPECT_EQ(orb->colorBlendFactor(), 1.0f);
+  EXPECT_EQ(orb->color(), display(TSOrbColorGreen));
+  const auto& children = orb->children();
+  ASSERT_EQ(children.size(), 4u);
+  EXPECT_EQ(children[0], orb->leftClonedOrb());
+  EXPECT_EQ(children[1], orb->rightClonedOrb());
+  EXPECT_EQ(children[2], orb->extraSprite());
+  EXPECT_EQ(children[3], orb->highlightSprite());
+  EXPECT_EQ(orb->extraSprite()->color(), display(TSOrbColorRed));
+  EXPECT_EQ(orb->highlightSprite()->alpha(), 0.0f);
+  EXPECT_EQ(orb->highlightSprite()->color(), TSColor::white());
+  for (const auto& clone : {orb->leftClonedOrb(), orb->rightClonedOrb()}) {
+    EXPECT_EQ(clone->color(), display(TSOrbColorGreen));
+    ASSERT_EQ(clone->children().size(), 2u);  // marker, then highlight
+    auto marker = std::static_pointer_cast<TSSpriteNode>(clone->children()[0]);
+    EXPECT_EQ(marker->color(), display(TSOrbColorRed));
+  }
+
+  orb->setOrbColor(TSOrbColorPink);
+  orb->setSecondOrbColor(TSOrbColorYellow);
+  EXPECT_EQ(orb->rightClonedOrb()->color(), display(TSOrbColorPink));
+  auto clonedMarker = std::static_pointer_cast<TSSpriteNode>(orb->leftClonedOrb()->children()[0]);
+  EXPECT_EQ(clonedMarker->color(), display(TSOrbColorYellow));
+  // A bomb's marker stays white whatever second colour it is given.
+  auto bomb = TSOrbNode::orbWithType(TSOrbTypeRectBomb, TSOrbColorGreen, -1);
+  bomb->setSecondOrbColor(TSOrbColorRed);
+  EXPECT_EQ(bomb->extraSprite()->color(), TSColor::white());
+}
+
+TEST_F(OrbSprite, BodyMeasuresFromTheImageAndTheSlot) {
+  auto provider = std::make_shared<FixedImageProvider>();
+  provider->sizes_["Orb"] = {48, 52};
+  TSImageProvider::setShared(provider);
+  TSTexture::clearCache();
+  auto orb = TSOrbNode::orbWithType(0, 0, -1);
+  const auto& body = *orb->physicsBody();
+  EXPECT_EQ(body.categoryBitMask(), 2u);
+  EXPECT_EQ(body.collisionBitMask(), 3u);
+  EXPECT_EQ(body.contactTestBitMask(), 3u);
+  EXPECT_FLOAT_EQ(body.mass(), 2.0f);
+  EXPECT_EQ(body.friction(), 0.0f);
+  EXPECT_GE(body.restitution(), 0.08f);
+  EXPECT_LE(body.restitution(), 0.25f);
+  EXPECT_FALSE(body.allowsRotation());
+  EXPECT_FALSE(body.isDynamic());
+  EXPECT_EQ(orb->size(), (TSSize{48, 52}));
+  orb->spawn();
+  EXPECT_TRUE(body.isDynamic());
+  EXPECT_EQ(body.velocity(), (TSVector{0, -0.5f}));
+}
+
+TEST_F(TabletOrbSprite, BodyAndSpawnScale) {
+  auto orb = TSOrbNode::orbWithType(0, 0, -1);
+  EXPECT_FLOAT_EQ(orb->physicsBody()->mass(), 4.0f);
+  orb->spawn();
+  EXPECT_EQ(orb->physicsBody()->velocity(), (TSVector{0, -1.0f}));
+}
+
+TEST_F(OrbSprite, ClonesSitOneBoardWidthToEachSide) {
+  auto orb = put(0, 0, TSOrbColorRed);
+  orb->setPosition({27.5f, 27.5f});
+  EXPECT_EQ(orb->leftClonedOrb()->convertPointToNode({0, 0}, *board_), (TSPoint{-290.5f, 27.5f}));
+  EXPECT_EQ(orb->rightClonedOrb()->convertPointToNode({0, 0}, *board_), (TSPoint{345.5f, 27.5f}));
+  // Even before it has a parent, an orb keeps its clones off to the sides.
+  auto loose = TSOrbNode::orbWithType(0, 0, -1);
+  EXPECT_EQ(loose->leftClonedOrb()->position(), (TSPoint{-318, 0}));
+  // A shrinking orb takes its clones with it: they are placed in the orb's own space.
+  orb->setScale(0.5f);
+  orb->setPosition({100, 100});
+  EXPECT_EQ(orb->rightClonedOrb()->convertPointToNode({0, 0}, *board_), (TSPoint{418, 100}));
+  orb->removeClones();
+  EXPECT_FALSE(orb->leftClonedOrb()->parent());
+  EXPECT_FALSE(orb->rightClonedOrb()->parent());
+}
+
+TEST_F(OrbSprite, CollisionSoundThresholdAndVolume) {
+  AudioScope audio;
+  auto orb = TSOrbNode::orbWithType(0, 0, -1);
+  auto other = TSOrbNode::orbWithType(0, 1, -1);
+  orb->playCollisionEffectWithImpulse(600);
+  EXPECT_TRUE(audio.played().empty());
+  orb->collideWithOrb(*other, 1200);
+  orb->collideWithBoard(*board_, 5000);
+  ASSERT_EQ(audio.played().size(), 2u);
+  EXPECT_EQ(audio.played()[0].file, "SFX/OrbCollision.caf");
+  EXPECT_FLOAT_EQ(audio.played()[0].volume, 0.6f);
+  EXPECT_FLOAT_EQ(audio.played()[1].volume, 1.4f);
+}
+
+TEST_F(TabletOrbSprite, CollisionThresholdIsHigher) {
+  AudioScope audio;
+  auto orb = TSOrbNode::orbWithType(0, 0, -1);
+  orb->playCollisionEffectWithImpulse(900);
+  EXPECT_TRUE(audio.played().empty());
+  orb->playCollisionEffectWithImpulse(1900);
+  ASSERT_EQ(audio.played().size(), 1u);
+  EXPECT_FLOAT_EQ(audio.played()[0].volume, 0.6f);
+}
+
+TEST_F(OrbSprite, RemovalActionHidesForTheColourBombAndShrinksOtherwise) {
+  for (int32_t bomb : {-1, 5, 6, 7, 8}) {
+    auto orb = put(static_cast<uint32_t>(bomb + 1), 0, 0);
+    orb->runAction(TSOrbNode::removeActionWithBomb(bomb));
+    EXPECT_NEAR(TSOrbNode::removeActionWithBomb(bomb)->duration(), 0.15, 1e-9) << bomb;
+    advance(0.2);
+    EXPECT_NEAR(orb->xScale(), 0.001f, 1e-6) << bomb;
+    EXPECT_FALSE(orb->isHidden());
+  }
+  auto orb = put(5, 5, 0);
+  orb->runAction(TSOrbNode::removeActionWithBomb(TSBombTypeRemoveColor));
+  advance(0);
+  EXPECT_TRUE(orb->isHidden());
+  EXPECT_EQ(orb->xScale(), 1.0f);
+}
+
+TEST_F(OrbSprite, MulticolourCyclesTheBodyAndChameleonTheMarker) {
+  EXPECT_EQ(TSOrbNode::multicolorAction(), TSOrbNode::multicolorAction());
+  auto multi = TSOrbNode::orbWithType(TSOrbTypeMulticolor, TSOrbColorRed, -1);
+  auto chameleon = TSOrbNode::orbWithType(TSOrbTypeChameleon, TSOrbColorRed, -1);
+  board_->spawnOrb(multi, {0, 0});
+  board_->spawnOrb(chameleon, {1, 0});
+  advance(0.2);
+  EXPECT_TRUE(SameColor(multi->color(), display(0)));
+  EXPECT_TRUE(SameColor(multi->leftClonedOrb()->color(), display(0)));
+  EXPECT_TRUE(SameColor(chameleon->extraSprite()->color(), display(0)));
+  EXPECT_TRUE(SameColor(chameleon->color(), display(TSOrbColorRed)));
+  advance(0.2 * 8);
+  EXPECT_TRUE(SameColor(multi->color(), display(TSOrbColorRare)));
+  advance(0.2);
+  EXPECT_TRUE(SameColor(multi->color(), display(0)));  // and round again
+  EXPECT_EQ(multi->orbColor(), TSOrbColorRed);
+}
+
+TEST_F(OrbSprite, SwapSetsTheColourAtOnceAndFadesTheTint) {
+  auto orb = put(0, 0, TSOrbColorRed);
+  orb->swapOrbColorTo(TSOrbColorNavyBlue);
+  EXPECT_EQ(orb->orbColor(), TSOrbColorNavyBlue);
+  EXPECT_TRUE(SameColor(orb->color(), display(TSOrbColorRed)));
+  advance(0.1);
+  EXPECT_NE(orb->color(), display(TSOrbColorRed));
+  EXPECT_NE(orb->color(), display(TSOrbColorNavyBlue));
+  advance(0.1);
+  EXPECT_TRUE(SameColor(orb->color(), display(TSOrbColorNavyBlue)));
+  EXPECT_TRUE(SameColor(orb->rightClonedOrb()->color(), display(TSOrbColorNavyBlue)));
+}
+
+TEST_F(OrbSprite, ASecondFlashRestartsTheFirst) {
+  auto orb = put(0, 0, TSOrbColorRed);
+  const auto& highlight = orb->highlightSprite();
+  orb->highlightWithColor(TSColor::white(), 0);
+  advance(0.175);
+  EXPECT_NEAR(highlight->alpha(), 0.35f, 1e-4);
+  orb->highlightWithColor(TSColor::white(), 0);
+  advance(0.25);  // the first flash would be over by now
+  EXPECT_GT(highlight->alpha(), 0.1f);
+  EXPECT_TRUE(highlight->hasActions());
+  advance(0.1);
+  EXPECT_EQ(highlight->alpha(), 0.0f);
+  EXPECT_FALSE(highlight->hasActions());
+  EXPECT_EQ(highlight->color(), TSColor::white());
+
+  // A delayed, coloured flash waits, then puts the colour back.
+  orb->highlightWithColor(TSColor::black(), 0.5);
+  EXPECT_EQ(highlight->color(), TSColor::black());
+  advance(0.45);
+  EXPECT_EQ(highlight->alpha(), 0.0f);
+  advance(0.5);
+  EXPECT_EQ(highlight->color(), TSColor::white());
+}
