@@ -37,7 +37,8 @@ void TSParseAppScript(std::istream& in, std::vector<TSScriptedTouch>* touches,
           {"focus-gained", TSLifecycleStep::FocusGained},
           {"minimize", TSLifecycleStep::Minimize},
           {"restore", TSLifecycleStep::Restore},
-          {"close", TSLifecycleStep::Close}};
+          {"close", TSLifecycleStep::Close},
+          {"kill", TSLifecycleStep::Kill}};
       bool matched = false;
       for (const auto& [name, kind] : names) {
         if (what == name) {
@@ -200,6 +201,9 @@ void TSApplicationLoop::replay(double time) {
       case TSLifecycleStep::Close:
         terminate();
         break;
+      case TSLifecycleStep::Kill:
+        quit_ = killed_ = true;
+        break;
     }
   }
   for (; nextTouch_ < touches_.size() && touches_[nextTouch_].time <= time; ++nextTouch_) {
@@ -244,6 +248,7 @@ int TSApplicationLoop::run(const TSRunOptions& options) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
     replay(time);
+    if (killed_) break;
     TSMainQueue::shared().runPending();
     stack_->update(dt);
 

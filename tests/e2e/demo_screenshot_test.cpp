@@ -47,7 +47,7 @@ class Frame {
 bool runGame(const std::string& args) {
   const std::string command =
       "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-      "TESSILO_DATA_DIR='" TESSILO_E2E_WORK_DIR "/data' '" TESSILO_GAME_BINARY "' " +
+      "TESSILO_DATA_DIR='" TESSILO_E2E_WORK_DIR "/data' '" TESSILO_GAME_BINARY "' --demo " +
       args;
   return std::system(command.c_str()) == 0;
 }
