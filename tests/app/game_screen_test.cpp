@@ -62,6 +62,7 @@ TEST_F(GameScreenFixture, PauseMenuSlidesInAndTheActionButtonResumesAfterTheSlid
   run(0.1);
   EXPECT_TRUE(game->inGameMenuView()->isHidden());
   for (TSView* v : slidingElements()) EXPECT_GT(v->center().y, 568);  // all slid out below
+  run(0.1);  // play goes on currentAnimationTime after the 0.01 s call
   EXPECT_FALSE(game->scene()->gamePaused());
 }
 
