@@ -106,15 +106,17 @@ TEST(DemoScreenshot, ReplayedTouchReachesTheScene) {
   const fs::path script = workFile("touch.txt");
   std::ofstream(script) << "0.2 down 100 300\n0.4 move 120 400\n";
   const fs::path shot = workFile("touch.png");
+  // No --scale: a headless frame is drawn at two pixels per point.
   ASSERT_TRUE(runGame("--input '" + script.string() + "' --screenshot '" + shot.string() +
-                      "' --frames 40 --scale 1 --software"));
+                      "' --frames 40 --software"));
   Frame frame(shot);
   ASSERT_TRUE(frame.loaded());
+  EXPECT_EQ(frame.width(), 640);
   // Grey (123) at alpha 40/255 over white: about 234.
-  const Rgb bar = frame.at(310, 400, 1);
+  const Rgb bar = frame.at(310, 400, 2);
   EXPECT_NEAR(bar.r, 234, 4);
   EXPECT_NEAR(bar.b, 234, 4);
-  expectWhite(frame.at(310, 300, 1));  // the bar followed the finger
+  expectWhite(frame.at(310, 300, 2));  // the bar followed the finger
 }
 
 TEST(DemoScreenshot, BadArgumentsAreRefusedWithoutOpeningAWindow) {
