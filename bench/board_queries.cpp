@@ -55,13 +55,22 @@ void BM_GetRowNum(benchmark::State& state) {
 }
 BENCHMARK(BM_GetRowNum);
 
-void BM_MaxCurrentRowEmptyTop(benchmark::State& state) {
+void BM_MaxCurrentRowFullTablet(benchmark::State& state) {
   auto game = std::make_shared<TabletGame>();
   auto board = fullTabletBoard(game);
-  for (uint32_t x = 0; x < 7; ++x) board->removeOrbAt({x, 8});  // no orb at rows 9.. to 8
   for (auto _ : state) benchmark::DoNotOptimize(board->maxCurrentRow());
 }
-BENCHMARK(BM_MaxCurrentRowEmptyTop);
+BENCHMARK(BM_MaxCurrentRowFullTablet);
+
+// The worst case: rows 9 and 8 empty, so two whole scans before row 7 is found.
+void BM_MaxCurrentRowTwoEmptyRows(benchmark::State& state) {
+  auto game = std::make_shared<TabletGame>();
+  auto board = fullTabletBoard(game);
+  for (SlotPosition slot : {SlotPosition{2, 9}, {3, 9}, {4, 9}, {3, 10}}) board->removeOrbAt(slot);
+  for (uint32_t x = 0; x < 7; ++x) board->removeOrbAt({x, 8});
+  for (auto _ : state) benchmark::DoNotOptimize(board->maxCurrentRow());
+}
+BENCHMARK(BM_MaxCurrentRowTwoEmptyRows);
 
 void BM_SpawnOrbOnFullColumn(benchmark::State& state) {
   auto game = std::make_shared<TabletGame>();

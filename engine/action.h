@@ -79,7 +79,9 @@ class TSAction {
   /// Length in seconds (a sequence: the sum; repeat forever: infinity).
   double duration() const { return duration_; }
   TSActionTimingMode timingMode() const { return timingMode_; }
-  /// Set before the action first runs; a run reads it when it starts.
+  /// Set before the action first runs; a run reads it when it starts. It shapes the timed
+  /// actions (fades, moves, scales, rotations, colourising, custom); sequences and repeats pass
+  /// time to their children unchanged.
   void setTimingMode(TSActionTimingMode mode) { timingMode_ = mode; }
 
   /// A new run of this action on a node.

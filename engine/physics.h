@@ -31,7 +31,8 @@ class TSPhysicsBody {
   /// What kinds the body belongs to.
   uint32_t categoryBitMask() const;
   void setCategoryBitMask(uint32_t mask);
-  /// The kinds that push this body (one-directional).
+  /// The kinds that push this body (one-directional against edges and static bodies; between
+  /// two dynamic bodies a contact that either mask allows pushes both).
   uint32_t collisionBitMask() const;
   void setCollisionBitMask(uint32_t mask);
   /// The kinds whose touch with this body is reported to the contact delegate.

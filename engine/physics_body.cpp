@@ -6,7 +6,15 @@
 
 namespace {
 constexpr float kDefaultDensity = 1.0f;  // kilograms per square metre
+
+// Box2D aborts on negative or non-finite settings; such values become 0.
+float nonNegative(float value) {
+  return std::isfinite(value) && value > 0 ? value : 0;
 }
+float finiteOrZero(float value) {
+  return std::isfinite(value) ? value : 0;
+}
+}  // namespace
 
 float TSPhysicsBody::Impl::area() const {
   if (shape != Shape::rectangle) return 0;
@@ -48,7 +56,7 @@ TSPhysicsBody::~TSPhysicsBody() {
 std::shared_ptr<TSPhysicsBody> TSPhysicsBody::bodyWithRectangleOfSize(TSSize size) {
   auto body = std::shared_ptr<TSPhysicsBody>(new TSPhysicsBody());
   body->impl_->shape = Impl::Shape::rectangle;
-  body->impl_->size = size;
+  body->impl_->size = {nonNegative(size.width), nonNegative(size.height)};
   body->impl_->mass = kDefaultDensity * body->impl_->area();
   return body;
 }
@@ -96,7 +104,7 @@ float TSPhysicsBody::mass() const {
   return impl_->mass;
 }
 void TSPhysicsBody::setMass(float mass) {
-  if (impl_->shape != Impl::Shape::rectangle || !(mass >= 0)) return;
+  if (impl_->shape != Impl::Shape::rectangle || !std::isfinite(mass) || mass < 0) return;
   impl_->mass = mass;
   impl_->applyFixtureSettings();
 }
@@ -105,7 +113,7 @@ float TSPhysicsBody::friction() const {
   return impl_->friction;
 }
 void TSPhysicsBody::setFriction(float friction) {
-  impl_->friction = friction;
+  impl_->friction = nonNegative(friction);
   impl_->applyFixtureSettings();
 }
 
@@ -113,7 +121,7 @@ float TSPhysicsBody::restitution() const {
   return impl_->restitution;
 }
 void TSPhysicsBody::setRestitution(float restitution) {
-  impl_->restitution = restitution;
+  impl_->restitution = nonNegative(restitution);
   impl_->applyFixtureSettings();
 }
 
@@ -121,16 +129,16 @@ float TSPhysicsBody::linearDamping() const {
   return impl_->linearDamping;
 }
 void TSPhysicsBody::setLinearDamping(float damping) {
-  impl_->linearDamping = damping;
-  if (impl_->body) impl_->body->SetLinearDamping(damping);
+  impl_->linearDamping = nonNegative(damping);
+  if (impl_->body) impl_->body->SetLinearDamping(impl_->linearDamping);
 }
 
 float TSPhysicsBody::angularDamping() const {
   return impl_->angularDamping;
 }
 void TSPhysicsBody::setAngularDamping(float damping) {
-  impl_->angularDamping = damping;
-  if (impl_->body) impl_->body->SetAngularDamping(damping);
+  impl_->angularDamping = nonNegative(damping);
+  if (impl_->body) impl_->body->SetAngularDamping(impl_->angularDamping);
 }
 
 bool TSPhysicsBody::allowsRotation() const {
@@ -161,6 +169,7 @@ TSVector TSPhysicsBody::velocity() const {
 }
 
 void TSPhysicsBody::setVelocity(TSVector velocity) {
+  velocity = {finiteOrZero(velocity.dx), finiteOrZero(velocity.dy)};
   impl_->velocity = velocity;
   if (!impl_->body) return;
   impl_->body->SetLinearVelocity(

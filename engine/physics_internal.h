@@ -33,6 +33,7 @@ struct TSPhysicsBody::Impl {
   TSNode* owner = nullptr;
   b2Body* body = nullptr;
   TSPhysicsWorld::Impl* world = nullptr;
+  bool awakeAtLastSync = true;
 
   void setOwner(TSNode* node) { owner = node; }
   bool inWorld() const { return body != nullptr; }

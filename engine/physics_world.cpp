@@ -58,6 +58,18 @@ TSPoint scenePositionOf(const TSNode& node, TSScene& scene) {
   return parent->convertPointToNode(node.position(), scene);
 }
 
+// Box2D aborts on non-finite positions and angles.
+bool isFinite(b2Vec2 v, float angle) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(angle);
+}
+
+// A loop needs finite corners, apart by more than Box2D's slop.
+bool isLoopTooSmall(TSRect r) {
+  return !(std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
+           std::fabs(r.size.width) / kTSPointsPerMetre > 2 * b2_linearSlop &&
+           std::fabs(r.size.height) / kTSPointsPerMetre > 2 * b2_linearSlop);
+}
+
 }  // namespace
 
 // Contact filtering and bookkeeping.
@@ -68,7 +80,11 @@ TSPhysicsWorld::Impl::Impl() : world(b2Vec2(0, -9.8f)) {
 }
 
 TSPhysicsWorld::Impl::~Impl() {
+  // Bodies whose nodes outlive the scene keep what the simulation gave them.
   for (auto* body : bodies) {
+    b2Vec2 v = body->body->GetLinearVelocity();
+    body->velocity = {v.x * kTSPointsPerMetre, v.y * kTSPointsPerMetre};
+    if (body->dynamic) body->resting = !body->body->IsAwake();
     body->body = nullptr;
     body->world = nullptr;
   }
@@ -118,6 +134,7 @@ TSVector TSPhysicsWorld::gravity() const {
 }
 
 void TSPhysicsWorld::setGravity(TSVector gravity) {
+  if (!std::isfinite(gravity.dx) || !std::isfinite(gravity.dy)) return;
   impl_->world.SetGravity({gravity.dx, gravity.dy});
 }
 
@@ -130,6 +147,7 @@ void TSPhysicsWorld::addBody(TSPhysicsBody& handle, TSScene& scene) {
   def.type = body.dynamic ? b2_dynamicBody : b2_staticBody;
   def.position = toMetres(scenePositionOf(*body.owner, scene));
   def.angle = body.owner->zRotation();
+  if (!isFinite(def.position, def.angle)) def.position.SetZero(), def.angle = 0;
   def.linearVelocity = {body.velocity.dx / kTSPointsPerMetre, body.velocity.dy / kTSPointsPerMetre};
   def.awake = !body.resting;
   def.fixedRotation = !body.allowsRotation;
@@ -150,15 +168,16 @@ void TSPhysicsWorld::addBody(TSPhysicsBody& handle, TSScene& scene) {
     box.SetAsBox(std::max(halfWidth - kSkin, b2_linearSlop),
                  std::max(halfHeight - kSkin, b2_linearSlop));
     fixture.shape = &box;
-  } else {
+  } else if (!isLoopTooSmall(body.rect)) {
     auto vertices = inwardLoop(body.rect);
     loop.CreateLoop(vertices.data(), static_cast<int32>(vertices.size()));
     fixture.shape = &loop;
   }
-  simulated->CreateFixture(&fixture);
+  if (fixture.shape) simulated->CreateFixture(&fixture);
 
   body.body = simulated;
   body.world = impl_.get();
+  body.awakeAtLastSync = true;
   impl_->bodies.push_back(&body);
 }
 
@@ -179,6 +198,7 @@ void TSPhysicsWorld::moveBodyToNode(TSPhysicsBody& handle, TSScene& scene) {
   if (body.world != impl_.get() || !body.owner) return;
   b2Vec2 target = toMetres(scenePositionOf(*body.owner, scene));
   float angle = body.owner->zRotation();
+  if (!isFinite(target, angle)) return;
   // Setting a node where it already is must not wake its body: a sleeping stack stays asleep.
   if ((target - body.body->GetPosition()).LengthSquared() < 1e-12f &&
       angle == body.body->GetAngle()) {
@@ -208,8 +228,12 @@ void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
   impl_->accumulator = std::clamp(impl_->accumulator, 0.0, kSubStep);
   if (steps == 0) return;
 
+  // Nodes follow their bodies; a body that fell asleep in this frame moves its node once more.
   for (auto* body : impl_->bodies) {
-    if (!body->dynamic || !body->owner || !body->body->IsAwake()) continue;
+    if (!body->dynamic || !body->owner) continue;
+    bool awake = body->body->IsAwake();
+    if (!awake && !body->awakeAtLastSync) continue;
+    body->awakeAtLastSync = awake;
     TSNode& node = *body->owner;
     TSPoint at = toPoints(body->body->GetPosition());
     TSNode* parent = node.parentNode();

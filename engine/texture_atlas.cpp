@@ -26,7 +26,9 @@ struct PreloadThreads {
 };
 
 PreloadThreads& preloadThreads() {
-  TSMainQueue::shared();  // made first, so it is destroyed after the threads are joined
+  // What the threads use is made first, so it is destroyed after they are joined.
+  TSMainQueue::shared();
+  TSImageProvider::shared();
   static PreloadThreads instance;
   return instance;
 }

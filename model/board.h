@@ -1,6 +1,6 @@
 // The board: every orb in play, the slot queries and changes, and the board operations of the
 // other layers, so one header holds the class. Where each part is defined:
-//   board.cpp              creation, queries, changes, geometry of the board
+//   board.cpp              creation (with newOrbsHighlightTime), queries, changes
 //   board_generation.cpp   the first board of a game
 //   board_matches.cpp      currentMatches
 //   board_bombs.cpp        bombsInMatches, orbsInRangeOfBomb

@@ -44,12 +44,24 @@ std::vector<TSOrbRef> TSGameBoard::orbsInRangeOfBomb(int32_t bombType, const TSM
       if (TSOrbRef orb = getOrbAt({i, row})) range.push_back(orb);
     }
   };
-  // The column part stops below its top: an orb at the very top of a tall column stays.
+  // The orb of every row j from 0 to top - 1 (the first in list order, as getOrbAt gives it),
+  // bottom up; the column part stops below its top, so the highest orb of a tall column stays.
+  // Only the column's orbs are visited: an edited board may hold a row near 2^32.
   auto upColumn = [&](uint32_t column) {
     uint32_t top = std::max(rowsNumber_, maxRowInColumnNum(column));
-    for (uint32_t j = 0; j < top; ++j) {
-      if (TSOrbRef orb = getOrbAt({column, j})) range.push_back(orb);
+    std::vector<TSOrbRef> firstOfRow;
+    for (const TSOrbRef& orb : mutableOrbs_) {
+      SlotPosition p = orb->slotPosition();
+      if (p.x != column || p.y >= top) continue;
+      bool rowTaken = std::any_of(firstOfRow.begin(), firstOfRow.end(),
+                                  [&](const TSOrbRef& o) { return o->slotPosition().y == p.y; });
+      if (!rowTaken) firstOfRow.push_back(orb);
     }
+    std::stable_sort(firstOfRow.begin(), firstOfRow.end(),
+                     [](const TSOrbRef& a, const TSOrbRef& b) {
+                       return a->slotPosition().y < b->slotPosition().y;
+                     });
+    range.insert(range.end(), firstOfRow.begin(), firstOfRow.end());
   };
 
   switch (bombType) {

@@ -187,9 +187,10 @@ class TSGameScene : public TSScene,
   void enterState(TSGameState newState);
   void enterRemoving();
   void enterMatching();
+  void updateBoard(double dt);
   void updateSpawning(double dt);
   void updateFalling();
-  void updateMatching();
+  void updateMatching(double dt);
   void runRemovalSequence(const std::vector<TSMatch>& matches);
   void runBombSequence();
   LevelSpec currentLevel() const;
@@ -226,4 +227,5 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSTutorialNode> tutorial_;
   std::optional<std::string> boardSavedString_;
   std::weak_ptr<TSGameSceneObserver> observer_;
+  uint32_t hiScoreAtStart_ = 0;  // the high score when the game began
 };

@@ -46,8 +46,11 @@ class TSHudNode : public TSNode {
   int32_t hudMode() const { return hudMode_; }
   /// The size given at creation.
   TSSize screenSize() const { return screenSize_; }
+  /// The level bar; its right edge marks the progress.
   const std::shared_ptr<TSSpriteNode>& fillBar() const { return fillBar_; }
+  /// The full-width strip under the level bar.
   const std::shared_ptr<TSSpriteNode>& fillBarBkg() const { return fillBarBkg_; }
+  /// The big score, the high-score line, the level and the (empty) diagnostic line.
   const std::shared_ptr<TSLabelNode>& scoreLabel() const { return scoreLabel_; }
   const std::shared_ptr<TSLabelNode>& hiScoreLabel() const { return hiScoreLabel_; }
   const std::shared_ptr<TSLabelNode>& levelLabel() const { return levelLabel_; }

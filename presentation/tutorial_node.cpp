@@ -125,7 +125,7 @@ void TSTutorialNode::showNextWithDismissHandler(std::function<void()> onDismiss)
   const TSTutorialEvent& event = *entry.event;
   eventsPassed_[event.eventID()] = true;
 
-  // The text block goes on the far side of the orb from the screen's nearer edge.
+  // Above an orb in the lower half, below one in the upper half, so the text stays on screen.
   const float height = calculateEventHeight(event);
   float y = (h - height) / 2;
   if (!entry.orbs.empty()) {

@@ -56,11 +56,16 @@ class TSTutorialNode : public TSSpriteNode, public TSTouchDelegate {
   /// Claims a touch only while an event waits for it, and dismisses that event.
   bool touchBegan(const TSTouch& touch) override;
 
+  /// Events waiting to be shown; the last one comes first.
   const std::vector<TSScheduledTutorialEvent>& scheduledEvents() const { return scheduledEvents_; }
+  /// The 13 events in table order.
   const std::vector<std::shared_ptr<TSTutorialEvent>>& allEvents() const { return allEvents_; }
+  /// Which events have been shown, as stored at the next `synchronize`.
   const std::map<std::string, bool>& eventsPassed() const { return eventsPassed_; }
+  /// The explanation and the heading of the event shown.
   const std::shared_ptr<TSMultilineLabelNode>& textLabel() const { return textLabel_; }
   const std::shared_ptr<TSLabelNode>& titleLabel() const { return titleLabel_; }
+  /// The size given at creation.
   TSSize screenSize() const { return screenSize_; }
 
  protected:

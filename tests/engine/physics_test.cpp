@@ -1,9 +1,12 @@
 // The physics world: falling and resting, the speed factor, masks and contact reports, stacks.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "engine/physics.h"
+#include "engine/scene_view.h"
 #include "frame_driver.h"
 
 namespace {
@@ -145,6 +148,51 @@ TEST_F(PhysicsTest, AStaticBodyStaysUntilItIsMadeDynamic) {
   orb->physicsBody()->setVelocity({0, -0.5f});
   driver.runFor(0.2);
   EXPECT_LT(orb->position().y, 390);
+}
+
+TEST(PhysicsWorldTest, ABodyOutlivingItsSceneStaysUsable) {
+  std::shared_ptr<TSNode> survivor;
+  {
+    auto scene = TSScene::sceneWithSize({100, 100});
+    TSSceneView view;
+    view.presentScene(scene);
+    survivor = TSNode::create();
+    survivor->setPhysicsBody(TSPhysicsBody::bodyWithRectangleOfSize({10, 10}));
+    scene->addChild(survivor);
+    for (int frame = 0; frame < 10; ++frame) view.advanceFrame(frame / 60.0);
+  }
+  EXPECT_EQ(survivor->scene(), nullptr);
+  EXPECT_LT(survivor->physicsBody()->velocity().dy, 0);
+  auto next = TSScene::sceneWithSize({100, 100});
+  next->addChild(survivor);  // joins the new scene's world
+  survivor->setPosition({50, 50});
+  EXPECT_EQ(survivor->physicsBody()->node(), survivor);
+}
+
+TEST_F(PhysicsTest, UnusableSettingsAreMadeSafeInsteadOfAborting) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto orb = dropOrb({160, 300});
+  auto body = orb->physicsBody();
+  body->setFriction(-1);
+  body->setRestitution(nan);
+  body->setLinearDamping(-2);
+  body->setAngularDamping(inf);
+  body->setMass(nan);
+  body->setVelocity({nan, inf});
+  driver.scene().physicsWorld().setGravity({nan, 0});
+  orb->setPosition({nan, 300});
+  auto odd = TSNode::create();
+  odd->setPhysicsBody(TSPhysicsBody::bodyWithEdgeLoopFromRect({{0, 0}, {0, 0}}));
+  odd->addChild(TSNode::create());
+  odd->children()[0]->setPhysicsBody(TSPhysicsBody::bodyWithRectangleOfSize({nan, -5}));
+  driver.scene().addChild(odd);
+  driver.runFor(3);
+  EXPECT_EQ(body->friction(), 0);
+  EXPECT_EQ(body->restitution(), 0);
+  EXPECT_FLOAT_EQ(body->mass(), 2);
+  EXPECT_EQ(driver.scene().physicsWorld().gravity(), (TSVector{0, -9.8f}));
+  EXPECT_NEAR(orb->position().y, kSlot / 2, 1);  // it still fell and landed
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const TSBombEntry& entry : board->bombsInMatches(board->currentMatches())) {
     board->orbsInRangeOfBomb(entry.orb->bombType(), entry.match, entry.orb->slotPosition());
   }
+  for (const TSOrbRef& orb : board->orbs()) {
+    if (orb->bombType() != TSBombTypeNone) {
+      board->orbsInRangeOfBomb(orb->bombType(), {}, orb->slotPosition());
+    }
+  }
   board->maxCurrentRow();
   board->highestRowReachedByOrbs();
   std::string saved = board->save();

@@ -1,0 +1,148 @@
+// The bot's per-frame checks.
+#include "app/sim/invariants.h"
+
+#include <set>
+#include <sstream>
+#include <unordered_set>
+#include <utility>
+
+#include "app/sim/simulator.h"
+#include "engine/random_source.h"
+#include "engine/settings_store.h"
+#include "model/board.h"
+#include "model/geometry.h"
+#include "model/helpers.h"
+#include "model/levels.h"
+#include "play/saved_game.h"
+#include "services/stats_manager.h"
+
+namespace {
+
+std::string describeSlot(SlotPosition slot) {
+  return "(" + std::to_string(slot.x) + ", " + std::to_string(slot.y) + ")";
+}
+
+size_t tokenCount(const std::string& boardText) {
+  if (boardText.empty()) return 0;
+  size_t count = 1;
+  for (char c : boardText) count += c == ';';
+  return count;
+}
+
+// The board text as it reads back: a counter orb that turned rare comes back as a plain rare
+// orb, the one change a restore makes by design.
+std::string roundTripped(const std::string& boardText) {
+  std::string out;
+  std::stringstream tokens(boardText);
+  for (std::string token; std::getline(tokens, token, ';');) {
+    auto orb = TSOrbNode::orbFromString(token);
+    if (!out.empty()) out += ";";
+    out += orb ? orb->description() : "";
+  }
+  return out;
+}
+
+}  // namespace
+
+void TSInvariantChecker::startGame() {
+  previousOrbs_ = simulator_.driver().scene()->board()->orbs();
+  removedOrbs_ = 0;
+  statsAtStart_ = TSStatsManager::sharedManager()->totalOrbsDestroyed();
+  previousState_ = TSGameStateNone;
+}
+
+void TSInvariantChecker::fail(const std::string& message) {
+  if (!violation_) {
+    violation_ = "frame " + std::to_string(simulator_.driver().frame()) + ": " + message;
+  }
+}
+
+void TSInvariantChecker::afterFrame() {
+  if (violation_) return;
+  checkRemovalsCounted();
+  checkSettledSlots();
+  checkSavedLine();
+  const TSGameState state = simulator_.driver().scene()->state();
+  if (state == TSGameStateMatching && previousState_ != TSGameStateMatching) checkFullRestore();
+  previousState_ = state;
+}
+
+void TSInvariantChecker::checkRemovalsCounted() {
+  const auto& orbs = simulator_.driver().scene()->board()->orbs();
+  std::unordered_set<const TSOrbNode*> current;
+  for (const auto& orb : orbs) current.insert(orb.get());
+  for (const auto& orb : previousOrbs_) removedOrbs_ += current.count(orb.get()) == 0;
+  previousOrbs_ = orbs;
+  const uint64_t counted = TSStatsManager::sharedManager()->totalOrbsDestroyed() - statsAtStart_;
+  if (counted != removedOrbs_) {
+    fail(std::to_string(removedOrbs_) + " orbs left the board but the statistics counted " +
+         std::to_string(counted));
+  }
+}
+
+void TSInvariantChecker::checkSettledSlots() {
+  const TSGameScene& scene = *simulator_.driver().scene();
+  if (scene.state() != TSGameStateMatching || scene.orbsMovingBack() || scene.selectedRow()) return;
+  if (!scene.board()->orbsCalm()) return;
+  std::set<std::pair<uint32_t, uint32_t>> taken;
+  for (const auto& orb : scene.board()->orbs()) {
+    const SlotPosition slot = orb->slotPosition();
+    if (static_cast<float>(slot.x) >= columnsNumber()) {
+      fail("an orb rests outside the columns at " + describeSlot(slot));
+      return;
+    }
+    if (!taken.insert({slot.x, slot.y}).second) {
+      fail("two settled orbs share the slot " + describeSlot(slot));
+      return;
+    }
+  }
+}
+
+void TSInvariantChecker::checkSavedLine() {
+  const TSGameScene& scene = *simulator_.driver().scene();
+  const std::string line = scene.savedGameLine();
+  const auto record = TSParseSavedGameLine(line);
+  if (!record) {
+    fail("the saved line does not pass its own check: " + line);
+    return;
+  }
+  if (record->score != scene.score() || record->turn != scene.turn() ||
+      record->orbsDestroyed != scene.orbsDestroyed() ||
+      record->levelNumber != scene.levelsManager()->levelNumber()) {
+    fail("the saved line reads back other numbers: " + line);
+    return;
+  }
+  size_t staying = 0;
+  for (const auto& orb : scene.board()->orbs()) staying += !orb->isBeingRemoved();
+  if (tokenCount(record->board) != staying) {
+    fail("the saved line holds " + std::to_string(tokenCount(record->board)) + " orbs, not " +
+         std::to_string(staying));
+  }
+}
+
+// Restores the saved line into a scene of its own, with a store and random numbers of its own
+// so the game under test is not disturbed, and compares.
+void TSInvariantChecker::checkFullRestore() {
+  const TSGameScene& scene = *simulator_.driver().scene();
+  const std::string line = scene.savedGameLine();
+  auto scratchStore = std::make_shared<TSMemorySettingsStore>();
+  scratchStore->setObject(kTSSavedGameKey, line);
+  TSSettingsStore::setStandard(scratchStore);
+  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(0));
+  auto restored = TSGameScene::sceneWithSize(scene.size(), {});
+  TSSettingsStore::setStandard(simulator_.store());
+  TSRandomSource::setShared(simulator_.random());
+
+  if (restored->score() != scene.score() || restored->turn() != scene.turn() ||
+      restored->orbsDestroyed() != scene.orbsDestroyed() ||
+      restored->levelsManager()->levelNumber() != scene.levelsManager()->levelNumber() ||
+      !(restored->levelsManager()->currentLevel() == scene.levelsManager()->currentLevel())) {
+    fail("a restore of the saved line gives other numbers: " + line);
+    return;
+  }
+  const std::string expected = roundTripped(scene.board()->save());
+  if (restored->board()->save() != expected) {
+    fail("a restore of the saved line gives another board: " + restored->board()->save() +
+         " instead of " + expected);
+  }
+}

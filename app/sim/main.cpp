@@ -1,0 +1,51 @@
+// tessilo-sim: runs the real game scene headless, from a script or played by a bot, and prints
+// what happens as JSON lines.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sim/autoplay.h"
+#include "app/sim/options.h"
+#include "app/sim/script.h"
+#include "app/sim/simulator.h"
+
+int main(int argc, char** argv) {
+  const TSSimOptionsResult parsed =
+      TSParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.error) {
+    std::cerr << "tessilo-sim: " << *parsed.error << "\n" << TSSimUsage();
+    return TSSimExitBadArguments;
+  }
+  const TSSimOptions& options = parsed.options;
+
+  TSSimScript script;
+  if (!options.autoplayGames) {
+    if (options.scriptPath && *options.scriptPath != "-") {
+      std::ifstream file(*options.scriptPath);
+      if (!file) {
+        std::cerr << "tessilo-sim: cannot read " << *options.scriptPath << "\n";
+        return TSSimExitBadArguments;
+      }
+      script = TSParseSimScript(file);
+    } else {
+      script = TSParseSimScript(std::cin);
+    }
+    if (script.error) {
+      std::cerr << "tessilo-sim: " << *script.error << "\n";
+      return TSSimExitCommandFailed;
+    }
+  }
+
+  auto simulator = std::make_shared<TSSimulator>(options, stdout);
+  if (auto error = simulator->setUp()) {
+    std::cerr << "tessilo-sim: " << *error << "\n" << TSSimUsage();
+    return TSSimExitBadArguments;
+  }
+  const int status = options.autoplayGames ? TSRunAutoplay(*simulator, *options.autoplayGames)
+                                           : (simulator->startGame(), simulator->runScript(script));
+  std::fflush(stdout);
+  return status;
+}

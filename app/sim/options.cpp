@@ -1,0 +1,64 @@
+// Reading the simulator's command line.
+#include "app/sim/options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+template <typename Number>
+bool readWhole(const std::string& text, Number& out) {
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, out);
+  return result.ec == std::errc() && result.ptr == end && !text.empty();
+}
+
+}  // namespace
+
+const char* TSSimUsage() {
+  return "usage: tessilo-sim [--device phone|tablet] [--seed N] [--data-dir DIR]\n"
+         "                   [--saved-game SCORE.TURN.DESTROYED.LEVEL.BOARD] [--tutorial on|off]\n"
+         "                   [--autoplay GAMES] [SCRIPT]\n";
+}
+
+TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
+  TSSimOptionsResult result;
+  TSSimOptions& o = result.options;
+  auto fail = [&](const std::string& message) {
+    result.error = message;
+    return result;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "--device" || arg == "--seed" || arg == "--data-dir" ||
+                            arg == "--saved-game" || arg == "--tutorial" || arg == "--autoplay";
+    if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
+    const std::string value = takesValue ? args[i + 1] : std::string();
+    if (takesValue) ++i;
+    if (arg == "--device") {
+      if (value != "phone" && value != "tablet") return fail("--device is phone or tablet");
+      o.tablet = value == "tablet";
+    } else if (arg == "--seed") {
+      if (!readWhole(value, o.seed)) return fail("--seed needs a whole number");
+    } else if (arg == "--data-dir") {
+      if (value.empty()) return fail("--data-dir needs a folder");
+      o.dataDir = value;
+    } else if (arg == "--saved-game") {
+      o.savedGame = value;
+    } else if (arg == "--tutorial") {
+      if (value != "on" && value != "off") return fail("--tutorial is on or off");
+      o.tutorial = value == "on";
+    } else if (arg == "--autoplay") {
+      uint32_t games = 0;
+      if (!readWhole(value, games) || games == 0) return fail("--autoplay needs a number of games");
+      o.autoplayGames = games;
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      return fail("unknown option " + arg);
+    } else {
+      if (o.scriptPath) return fail("only one script");
+      o.scriptPath = arg;
+    }
+  }
+  if (o.autoplayGames && o.scriptPath) return fail("--autoplay runs without a script");
+  return result;
+}

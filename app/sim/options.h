@@ -1,0 +1,30 @@
+// The simulator's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the command line asked for.
+struct TSSimOptions {
+  bool tablet = false;
+  uint64_t seed = 1;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> savedGame;  // the five fields, without the digest
+  bool tutorial = true;
+  std::optional<uint32_t> autoplayGames;
+  std::optional<std::string> scriptPath;  // none or "-" for standard input
+};
+
+/// The options, or an error text for a bad command line.
+struct TSSimOptionsResult {
+  TSSimOptions options;
+  std::optional<std::string> error;
+};
+
+/// Reads the arguments after the program name.
+TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args);
+
+/// The usage text.
+const char* TSSimUsage();

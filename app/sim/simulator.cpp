@@ -1,0 +1,348 @@
+// The simulator's set-up, its commands and its event lines.
+#include "app/sim/simulator.h"
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/random_source.h"
+#include "engine/settings_store.h"
+#include "engine/texture.h"
+#include "model/board.h"
+#include "model/geometry.h"
+#include "model/helpers.h"
+#include "model/levels.h"
+#include "model/orb.h"
+#include "platform/assets/asset_image_provider.h"
+#include "platform/audio/recording_audio_engine.h"
+#include "platform/settings/json_settings_store.h"
+#include "play/saved_game.h"
+#include "services/achievements_manager.h"
+#include "services/scores_manager.h"
+#include "services/stats_manager.h"
+
+namespace {
+
+constexpr double kDefaultUntilSeconds = 30;
+constexpr double kDoubleTapGap = 0.1;
+constexpr float kDragStep = 8;
+
+std::vector<std::string> tokensOf(const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  std::vector<std::string> tokens;
+  tokens.reserve(orbs.size());
+  for (const auto& orb : orbs) tokens.push_back(orb->description());
+  return tokens;
+}
+
+const char* viewName(TSInGameViewType view) {
+  switch (view) {
+    case TSInGameViewGameOver:
+      return "gameover";
+    case TSInGameViewPause:
+      return "pause";
+    default:
+      return "none";
+  }
+}
+
+// A saved game given on the command line: exactly the five fields, no digest.
+bool isFiveFields(const std::string& text) {
+  size_t stops = 0;
+  for (char c : text) stops += c == '.';
+  return stops == 4;
+}
+
+}  // namespace
+
+std::string TSSimStateName(TSGameState state) {
+  if (state == TSGameStateMutating) return "Mutating";
+  return std::string(TSGameStateName(state).value_or("?"));
+}
+
+TSSimulator::TSSimulator(TSSimOptions options, std::FILE* out)
+    : options_(std::move(options)), out_(out) {}
+
+TSSimulator::~TSSimulator() {
+  driver_.reset();
+  TSAudioEngine::setShared(nullptr);
+}
+
+std::optional<std::string> TSSimulator::setUp() {
+  if (options_.savedGame && !isFiveFields(*options_.savedGame)) {
+    return "--saved-game takes five fields joined by full stops";
+  }
+  TSResetDeviceClass();
+  TSSetDeviceClass(options_.tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
+  TSResetHelperCaches();
+
+  if (options_.dataDir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options_.dataDir, error);
+    if (error) return "cannot make the data folder " + *options_.dataDir;
+    store_ = std::make_shared<TSJsonSettingsStore>(std::filesystem::path(*options_.dataDir) /
+                                                   kTSSettingsFileName);
+  } else {
+    store_ = std::make_shared<TSMemorySettingsStore>();
+  }
+  TSSettingsStore::setStandard(store_);
+  random_ = std::make_shared<TSSeededRandomSource>(options_.seed);
+  TSRandomSource::setShared(random_);
+  audio_ = std::make_shared<TSRecordingAudioEngine>();
+  TSAudioEngine::setShared(audio_);
+  TSTexture::clearCache();
+  TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
+
+  TSScoresManager::sharedManager()->initialize();
+  TSStatsManager::sharedManager()->initialize();
+  TSAchievementsManager::sharedManager()->initialize();
+  if (!options_.tutorial) TSMarkTutorialShown();
+  if (options_.savedGame) {
+    const std::string& five = *options_.savedGame;
+    TSSettingsStore::standard().setObject(kTSSavedGameKey, five + "." + TSSavedGameDigest(five));
+  }
+  TSSettingsStore::standard().synchronize();
+
+  driver_ = std::make_unique<TSHeadlessDriver>();
+  driver_->setAfterFrame([this] {
+    flushSounds();
+    if (afterFrame_) afterFrame_();
+  });
+  driver_->screen()->setOnRequest([this](const TSScreenRequest& request) {
+    if (request.kind != TSScreenRequest::Menu) return;
+    print(line("menu")
+              .add("view", viewName(request.view))
+              .add("score", request.score)
+              .add("level", request.level));
+  });
+  return std::nullopt;
+}
+
+void TSSimulator::startGame() {
+  TSAchievementsManager::sharedManager()->onGameStart();
+  driver_->startScene();
+  driver_->scene()->setObserver(weak_from_this());
+  const auto& board = *driver_->scene()->board();
+  print(line("start")
+            .add("seed", options_.seed)
+            .add("device", options_.tablet ? "tablet" : "phone")
+            .add("rowsNumber", board.rowsNumber())
+            .add("columnsNumber", static_cast<uint32_t>(columnsNumber())));
+}
+
+TSJsonLine TSSimulator::line(const char* event) const {
+  TSJsonLine json;
+  const double t = std::round(driver_->sceneTime() * 10000.0) / 10000.0;
+  json.add("t", t).add("frame", driver_->frame()).add("event", event);
+  return json;
+}
+
+void TSSimulator::print(const TSJsonLine& json) {
+  flushSounds();
+  const std::string text = json.str() + "\n";
+  std::fwrite(text.data(), 1, text.size(), out_);
+}
+
+void TSSimulator::flushSounds() {
+  const auto& played = audio_->played();
+  for (; soundsPrinted_ < played.size(); ++soundsPrinted_) {
+    const TSPlayedEffect& effect = played[soundsPrinted_];
+    const std::string text = line("sound")
+                                 .add("file", effect.file)
+                                 .add("volume", effect.volume)
+                                 .add("pitch", effect.pitch)
+                                 .add("pan", effect.pan)
+                                 .str() +
+                             "\n";
+    std::fwrite(text.data(), 1, text.size(), out_);
+  }
+  if (played.size() > 4096) {
+    audio_->clear();
+    soundsPrinted_ = 0;
+  }
+}
+
+bool TSSimulator::hasEntered(TSGameState state) const {
+  return state >= 0 && state < 32 && (entered_ & (1u << state));
+}
+
+void TSSimulator::printEnd(uint32_t game) {
+  const TSGameScene& scene = *driver_->scene();
+  TSJsonLine json = line("end");
+  if (game > 0) json.add("game", game);
+  print(json.add("state", TSSimStateName(scene.state()))
+            .add("score", scene.score())
+            .add("level", scene.levelsManager()->levelNumber())
+            .add("turn", scene.turn()));
+  std::fflush(out_);
+}
+
+int TSSimulator::runScript(const TSSimScript& script) {
+  for (const TSSimCommand& command : script.commands) {
+    if (auto error = runCommand(command)) {
+      flushSounds();
+      std::fflush(out_);
+      std::cerr << "tessilo-sim: line " << command.line << " (" << command.text << "): " << *error
+                << "\n";
+      return TSSimExitCommandFailed;
+    }
+  }
+  printEnd();
+  return TSSimExitOk;
+}
+
+std::optional<std::string> TSSimulator::until(const TSSimCommand& command) {
+  const TSGameState wanted = *TSGameStateFromName(command.stateName);
+  const double limit = command.numbers.empty() ? kDefaultUntilSeconds : command.numbers[0];
+  resetStateWatch();
+  if (driver_->runUntil([&] { return hasEntered(wanted); }, limit)) return std::nullopt;
+  return "the scene did not enter " + command.stateName + " within " + TSJsonNumber(limit) +
+         " s (it is in " + TSSimStateName(driver_->scene()->state()) + ")";
+}
+
+std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) {
+  TSGameScene& scene = *driver_->scene();
+  const auto point = [&] {
+    return TSPoint{static_cast<float>(command.numbers[0]), static_cast<float>(command.numbers[1])};
+  };
+  switch (command.kind) {
+    case TSSimCommandKind::Wait:
+      driver_->run(command.numbers[0]);
+      return std::nullopt;
+    case TSSimCommandKind::Until:
+      return until(command);
+    case TSSimCommandKind::ForceSpawn:
+      if (scene.state() != TSGameStateMatching || scene.selectedRow() || scene.gamePaused()) {
+        return "forcespawn needs the resting state, with no row held and no pause";
+      }
+      scene.forceSpawn();
+      return std::nullopt;
+    case TSSimCommandKind::Board:
+      print(line("board").add("tokens", tokensOf(scene.board()->orbs())));
+      return std::nullopt;
+    case TSSimCommandKind::State:
+      print(line("status")
+                .add("state", TSSimStateName(scene.state()))
+                .add("turn", scene.turn())
+                .add("score", scene.score())
+                .add("combos", scene.combos())
+                .add("level", scene.levelsManager()->levelNumber())
+                .add("paused", scene.gamePaused()));
+      return std::nullopt;
+    case TSSimCommandKind::Touch:
+      driver_->touchDown(point());
+      return std::nullopt;
+    case TSSimCommandKind::Move:
+      if (!driver_->isTouching()) return "move needs a touch first";
+      driver_->touchMove(point());
+      return std::nullopt;
+    case TSSimCommandKind::Release:
+      if (!driver_->isTouching()) return "release needs a touch first";
+      driver_->touchUp();
+      return std::nullopt;
+    case TSSimCommandKind::Tap:
+      tap(point());
+      return std::nullopt;
+    case TSSimCommandKind::DoubleTap: {
+      const double first = driver_->sceneTime();
+      tap(point());
+      driver_->runUntil([&] { return driver_->sceneTime() - first >= kDoubleTapGap - 1e-9; }, 1);
+      tap(point());
+      return std::nullopt;
+    }
+    case TSSimCommandKind::Drag:
+      return dragRow(static_cast<uint32_t>(command.numbers[0]),
+                     static_cast<int32_t>(command.numbers[1]));
+    case TSSimCommandKind::Pause:
+      if (scene.gamePaused()) return "the game is already paused";
+      scene.pauseGame();
+      return std::nullopt;
+    case TSSimCommandKind::Resume:
+      if (driver_->screen()->shownView() != TSInGameViewPause) return "no pause menu to leave";
+      driver_->screen()->hideMenu();
+      scene.resumeGame();
+      return std::nullopt;
+    case TSSimCommandKind::Save: {
+      scene.save();
+      auto saved = TSSettingsStore::standard().stringForKey(kTSSavedGameKey);
+      print(line("saved").add("line", saved.value_or("")));
+      return std::nullopt;
+    }
+  }
+  return "unknown command";
+}
+
+void TSSimulator::tap(TSPoint point) {
+  driver_->touchDown(point);
+  driver_->step();
+  driver_->touchUp();
+}
+
+std::optional<std::string> TSSimulator::dragRow(uint32_t row, int32_t columns) {
+  const auto orbs = driver_->scene()->board()->getRowNum(row);
+  if (orbs.empty()) return "row " + std::to_string(row) + " holds no orb";
+  TSPoint finger = orbs.front()->position();
+  driver_->touchDown(finger);
+  const float distance = static_cast<float>(columns) * slotEdge();
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / kDragStep)));
+  for (int i = 1; i <= steps; ++i) {
+    TSPoint at = finger;
+    at.x = finger.x + distance * static_cast<float>(i) / static_cast<float>(steps);
+    driver_->touchMove(at);
+    driver_->step();
+  }
+  driver_->touchUp();
+  return std::nullopt;
+}
+
+void TSSimulator::sceneDidChangeState(TSGameState from, TSGameState to) {
+  if (to >= 0 && to < 32) entered_ |= 1u << to;
+  const TSGameScene& scene = *driver_->scene();
+  print(line("state")
+            .add("from", TSSimStateName(from))
+            .add("to", TSSimStateName(to))
+            .add("turn", scene.turn())
+            .add("score", scene.score())
+            .add("combos", scene.combos()));
+}
+
+void TSSimulator::sceneDidSpawnFigure(int32_t type, SlotPosition start,
+                                      const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  print(line("spawn")
+            .add("figure", type)
+            .add("column", start.x)
+            .add("row", start.y)
+            .add("tokens", tokensOf(orbs)));
+}
+
+void TSSimulator::sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
+                                      const std::vector<uint32_t>& values, uint32_t sum,
+                                      uint32_t combos) {
+  print(line("remove")
+            .add("tokens", tokensOf(orbs))
+            .add("values", values)
+            .add("sum", sum)
+            .add("combos", combos));
+}
+
+void TSSimulator::sceneDidRunBomb(int32_t type, SlotPosition slot,
+                                  const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  print(line("bomb")
+            .add("type", type)
+            .add("column", slot.x)
+            .add("row", slot.y)
+            .add("tokens", tokensOf(orbs)));
+}
+
+void TSSimulator::sceneDidScore(uint32_t delta, uint32_t score) {
+  print(line("score").add("delta", delta).add("score", score));
+}
+
+void TSSimulator::sceneDidReachLevel(uint32_t level) {
+  print(line("level").add("level", level));
+}
+
+void TSSimulator::sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) {
+  print(line("gameover").add("score", score).add("level", level).add("turn", turn));
+}

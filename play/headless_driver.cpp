@@ -1,0 +1,103 @@
+// The headless driver's frames and touches.
+#include "play/headless_driver.h"
+
+#include <cmath>
+
+#include "engine/settings_store.h"
+#include "model/helpers.h"
+#include "presentation/tutorial_node.h"
+
+namespace {
+
+// The platform clock starts far from zero, as a real one does, so the first frame of a scene
+// sees a long gap and takes the standard step.
+constexpr double kPlatformTimeBase = 1000.0;
+constexpr double kWallTimeBase = 800000000.0;
+
+}  // namespace
+
+TSSize TSHeadlessSceneSize() {
+  return TSIsTablet() ? TSSize{768, 1024} : TSSize{320, 568};
+}
+
+void TSMarkTutorialShown() {
+  TSValue::DictionaryType shown;
+  for (const auto& [id, passed] : TSTutorialNode::reset()) {
+    (void)passed;
+    shown[id] = TSValue(true);
+  }
+  TSSettingsStore& store = TSSettingsStore::standard();
+  store.setObject(kTSTutorialStateKey, TSValue(std::move(shown)));
+  store.synchronize();
+}
+
+TSHeadlessDriver::TSHeadlessDriver()
+    : clock_(std::make_shared<TSManualClock>(kPlatformTimeBase, kWallTimeBase)),
+      screen_(std::make_shared<TSRecordingGameScreen>()),
+      view_(TSHeadlessSceneSize()) {
+  TSClock::setShared(clock_);
+}
+
+TSHeadlessDriver::~TSHeadlessDriver() {
+  dropScene();
+  TSClock::setShared(nullptr);
+}
+
+void TSHeadlessDriver::startScene() {
+  dropScene();
+  screen_->hideMenu();
+  scene_ = TSGameScene::sceneWithSize(TSHeadlessSceneSize(), screen_);
+  view_.presentScene(scene_);
+}
+
+void TSHeadlessDriver::dropScene() {
+  if (touch_) touchUp();
+  view_.presentScene(nullptr);
+  scene_.reset();
+}
+
+double TSHeadlessDriver::platformTime() const {
+  return kPlatformTimeBase + sceneTime();
+}
+
+void TSHeadlessDriver::step() {
+  ++frame_;
+  const double now = platformTime();
+  clock_->setNow(now);
+  clock_->setTimeIntervalSinceReferenceDate(kWallTimeBase + sceneTime());
+  view_.advanceFrame(now);
+  if (afterFrame_) afterFrame_();
+}
+
+void TSHeadlessDriver::run(double seconds) {
+  const auto frames = static_cast<int64_t>(std::llround(seconds * kTSHeadlessFrameRate));
+  for (int64_t i = 0; i < frames; ++i) step();
+}
+
+bool TSHeadlessDriver::runUntil(const std::function<bool()>& done, double maxSeconds) {
+  const auto frames = static_cast<int64_t>(std::llround(maxSeconds * kTSHeadlessFrameRate));
+  for (int64_t i = 0; i < frames; ++i) {
+    if (done()) return true;
+    step();
+  }
+  return done();
+}
+
+void TSHeadlessDriver::touchDown(TSPoint point) {
+  if (touch_) touchUp();
+  touch_ =
+      std::make_shared<TSTouch>(nextTouchId_++, point, clock_->timeIntervalSinceReferenceDate());
+  TSTouchDispatcher::sharedDispatcher().touchesBegan({touch_});
+}
+
+void TSHeadlessDriver::touchMove(TSPoint point) {
+  if (!touch_) return;
+  touch_->moveTo(point, clock_->timeIntervalSinceReferenceDate());
+  TSTouchDispatcher::sharedDispatcher().touchesMoved({touch_});
+}
+
+void TSHeadlessDriver::touchUp() {
+  if (!touch_) return;
+  auto lifted = std::move(touch_);
+  TSTouchDispatcher::sharedDispatcher().touchesEnded({lifted});
+}

@@ -1,0 +1,79 @@
+// Runs a game scene without a window: a scene view advanced at 60 frames per second of scene
+// time on a manual clock, with touches made up in code. The simulator, the scenario tests and
+// the benchmarks all drive the real scene through it. The caller installs the process-wide
+// services first (settings store, random source, audio, image provider, device class).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/clock.h"
+#include "engine/geometry.h"
+#include "engine/scene_view.h"
+#include "engine/touch.h"
+#include "play/game_scene.h"
+#include "play/recording_game_screen.h"
+
+/// Frames per second of scene time.
+inline constexpr int kTSHeadlessFrameRate = 60;
+
+/// The scene size of the device class in force: 320 × 568 on phones, 768 × 1024 on tablets.
+TSSize TSHeadlessSceneSize();
+
+/// Stores every tutorial event as already shown, as for a player who has seen them all.
+void TSMarkTutorialShown();
+
+/// One headless game screen with its scene view and clock.
+class TSHeadlessDriver {
+ public:
+  /// A driver that installs its own manual clock as the process-wide clock.
+  TSHeadlessDriver();
+  ~TSHeadlessDriver();
+  TSHeadlessDriver(const TSHeadlessDriver&) = delete;
+  TSHeadlessDriver& operator=(const TSHeadlessDriver&) = delete;
+
+  /// Makes a new scene (restoring a saved game if one is stored) and presents it.
+  void startScene();
+  /// Drops the scene, as the screen does when it replaces it.
+  void dropScene();
+
+  /// Runs one frame.
+  void step();
+  /// Runs frames for some seconds of scene time (rounded to whole frames).
+  void run(double seconds);
+  /// Runs frames until the predicate holds or the time runs out; whether it came true.
+  bool runUntil(const std::function<bool()>& done, double maxSeconds);
+  /// Called after every frame (the simulator's checks and output).
+  void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+
+  /// A finger goes down at a scene point.
+  void touchDown(TSPoint point);
+  /// The finger moves to a scene point.
+  void touchMove(TSPoint point);
+  /// The finger lifts where it is.
+  void touchUp();
+  /// True while a finger is down.
+  bool isTouching() const { return touch_ != nullptr; }
+
+  const std::shared_ptr<TSGameScene>& scene() const { return scene_; }
+  const std::shared_ptr<TSRecordingGameScreen>& screen() const { return screen_; }
+  TSSceneView& view() { return view_; }
+  TSManualClock& clock() { return *clock_; }
+  /// Frames run since the driver was made.
+  uint64_t frame() const { return frame_; }
+  /// Seconds of scene time since the driver was made.
+  double sceneTime() const { return static_cast<double>(frame_) / kTSHeadlessFrameRate; }
+
+ private:
+  double platformTime() const;
+
+  std::shared_ptr<TSManualClock> clock_;
+  std::shared_ptr<TSRecordingGameScreen> screen_;
+  std::shared_ptr<TSGameScene> scene_;
+  TSSceneView view_;
+  std::shared_ptr<TSTouch> touch_;
+  uint64_t nextTouchId_ = 1;
+  uint64_t frame_ = 0;
+  std::function<void()> afterFrame_;
+};

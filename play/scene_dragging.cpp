@@ -1,0 +1,121 @@
+// Row dragging: the four touch handlers. A touch on the top area pauses; in the resting state a
+// touch takes hold of a row, which follows the finger with wrap-around and slides into its
+// columns on release; two quick taps force a figure.
+#include <memory>
+
+#include "engine/action.h"
+#include "engine/clock.h"
+#include "model/board.h"
+#include "model/geometry.h"
+#include "model/helpers.h"
+#include "model/orb.h"
+#include "play/game_scene.h"
+#include "presentation/hud_node.h"
+
+bool TSGameScene::touchBegan(const TSTouch& touch) {
+  if (gamePaused_ || state_ == TSGameStateGameOver) return false;
+  const TSPoint p = touch.locationInNode(*this);
+  const SlotPosition s = slotOfPosition(p);
+
+  if (board_->allOrbsUnderHeight(size().height) && p.y > hud_->minHeightForSwitchHud()) {
+    const bool onStackOrb = board_->maxCurrentRow() >= s.y && board_->getOrbAt(s) != nullptr;
+    if (!onStackOrb) {
+      pauseGame();
+      return false;
+    }
+  }
+  if (orbsMovingBack_) return true;
+  if (boardLocked_ || state_ != TSGameStateMatching) return false;
+
+  if (s.y <= board_->maxCurrentRow()) {
+    TSOrbList row = board_->getRowNum(s.y);
+    if (!row.empty()) {
+      selectedRowNum_ = static_cast<int32_t>(s.y);
+      startSlotPos_ = row.front()->slotPosition();
+      selectedRow_ = std::move(row);
+      board_->showHighlightAtRowNum(s.y);
+    }
+  }
+  return true;
+}
+
+void TSGameScene::touchMoved(const TSTouch& touch) {
+  if (!selectedRow_ || selectedRow_->empty()) return;
+  const TSPoint p = touch.locationInNode(*this);
+  const TSPoint q = touch.previousLocationInNode(*this);
+  const float dx = p.x - q.x;
+  const float wrapWidth = slotEdge() * columnsNumber();
+
+  for (const auto& orb : *selectedRow_) {
+    TSPoint position = orb->position();
+    position.x += dx;
+    orb->setPosition(position);
+    if (position.x < 0) {
+      position.x += wrapWidth;
+      orb->setPosition(position);
+    } else if (position.x > TSGameBoard::boardWidth()) {
+      position.x -= wrapWidth;
+      orb->setPosition(position);
+    }
+  }
+
+  const SlotPosition first = slotOfPosition(selectedRow_->front()->position());
+  const float rowY = positionOfSlot(first).y;
+  const bool crossedColumn = !(slotOfPosition({p.x, rowY}) == slotOfPosition({q.x, rowY}));
+  if (first == startSlotPos_ && crossedColumn) {
+    board_->highlightOrbsAtRow(static_cast<uint32_t>(selectedRowNum_));
+  }
+}
+
+void TSGameScene::touchEnded(const TSTouch& touch) {
+  (void)touch;
+  bool unmoved = true;
+  if (selectedRow_ && !selectedRow_->empty()) {
+    unmoved = slotOfPosition(selectedRow_->front()->position()) == startSlotPos_;
+  }
+
+  if (state_ == TSGameStateMatching && unmoved) {
+    const double now = TSClock::shared().timeIntervalSinceReferenceDate();
+    if (lastTapTime_ == 0) {
+      lastTapTime_ = now;
+    } else if (now - lastTapTime_ <= kDoubleTapWindow) {
+      forceSpawn();
+    } else {
+      lastTapTime_ = now;
+    }
+  }
+
+  if (!selectedRow_ || selectedRowNum_ == -1) return;
+  board_->hideHighlightAtRowNum(static_cast<uint32_t>(selectedRowNum_));
+  for (const auto& orb : *selectedRow_) {
+    const TSPoint position = orb->position();
+    auto slide = TSAction::moveTo({snappedPosition(position).x, position.y}, kSlideBackDuration);
+    slide->setTimingMode(TSActionTimingEaseOut);
+    orb->runAction(slide);
+  }
+  lockBoard();
+  disablePhysics();
+  orbsMovingBack_ = true;
+  selectedRow_.reset();
+  selectedRowNum_ = -1;
+  startSlotPos_ = kNoSlot;
+
+  std::weak_ptr<TSGameScene> weakSelf = std::static_pointer_cast<TSGameScene>(shared_from_this());
+  runAfter(kSlideBackDuration, [weakSelf, unmoved] {
+    auto self = weakSelf.lock();
+    if (!self) return;
+    if (self->state_ == TSGameStateMatching) {
+      if (unmoved) {
+        self->changeStateTo(TSGameStateMatching);
+      } else {
+        self->turn_ += 1;
+        self->changeStateTo(TSGameStateRemoving);
+      }
+    }
+    self->orbsMovingBack_ = false;
+  });
+}
+
+void TSGameScene::touchCancelled(const TSTouch& touch) {
+  touchEnded(touch);
+}

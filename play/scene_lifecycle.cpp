@@ -1,0 +1,123 @@
+// The game scene's creation, its presentation in a view and the per-frame entry point.
+#include <memory>
+
+#include "engine/touch.h"
+#include "model/board.h"
+#include "model/helpers.h"
+#include "model/levels.h"
+#include "play/game_scene.h"
+#include "presentation/hud_node.h"
+#include "presentation/tutorial_node.h"
+#include "services/scores_manager.h"
+
+std::shared_ptr<TSGameScene> TSGameScene::sceneWithSize(
+    TSSize size, std::weak_ptr<TSGameViewController> screen) {
+  std::shared_ptr<TSGameScene> scene(new TSGameScene(size, std::move(screen)));
+  scene->initWithSize(size);
+  return scene;
+}
+
+TSGameScene::TSGameScene(TSSize size, std::weak_ptr<TSGameViewController> screen)
+    : TSScene(size), gameViewController_(std::move(screen)) {}
+
+TSGameScene::~TSGameScene() {
+  physicsWorld().setContactDelegate(nullptr);
+  if (touchDispatcher_) touchDispatcher_->removeDelegate(this);
+}
+
+// The creation steps after the scene exists, since the board links back to it.
+void TSGameScene::initWithSize(TSSize size) {
+  const bool saved = TSSavedGameExists();
+  touchDispatcher_ = &TSTouchDispatcher::sharedDispatcher();
+  setBackgroundColor(TSColor::white());
+  lastTimeInterval_ = 0;
+  lastTapTime_ = 0;
+  turn_ = 1;
+  combos_ = 0;
+  orbsDestroyed_ = 0;
+  score_ = 0;
+  state_ = TSGameStateBeginning;
+  gamePaused_ = false;
+
+  auto self = std::static_pointer_cast<TSGameScene>(shared_from_this());
+  board_ = TSGameBoard::boardWithGame(std::weak_ptr<TSBoardGame>(self));
+
+  boardLocked_ = true;
+  spawnPerformed_ = false;
+  selectedRow_.reset();
+  selectedRowNum_ = -1;
+  startSlotPos_ = kNoSlot;
+  orbsMutatingTimer_ = 0.1;
+  orbsMovingBack_ = false;
+  levelsManager_ = std::make_shared<TSLevelsManager>();
+  hiScoreAtStart_ = TSScoresManager::sharedManager()->hiScore();
+
+  if (saved) {
+    loadSavedGame();
+    board_->loadSavedBoard(boardSavedString_.value_or(""));
+  } else {
+    board_->generateNewForLevel(levelsManager_->currentLevel());
+  }
+
+  initialDelayTimer_ = 0;
+  orbsInitiallySpawned_ = false;
+  resetSpawn();
+
+  hud_ = TSHudNode::hudWithSize(size);
+  hud_->displayScore(score_);
+  hud_->displayLevel(levelsManager_->levelNumber());
+  addChild(board_);
+  addChild(hud_);
+  hud_->setFillBarTo(static_cast<float>(orbsDestroyed_) /
+                     static_cast<float>(levelsManager_->currentLevel().orbsToNextLevel));
+
+  tutorial_ = TSTutorialNode::tutorialWithSize(size, board_);
+  addChild(tutorial_);
+
+  if (TSIsTablet()) {
+    const TSVector gravity = physicsWorld().gravity();
+    const TSSize scaled = TSScaledSize(gravity.dx, -10.2f);
+    physicsWorld().setGravity({scaled.width, scaled.height});
+  }
+  physicsWorld().setContactDelegate(this);
+
+  if (saved) {
+    enablePhysics();
+  } else {
+    disablePhysics();
+  }
+}
+
+void TSGameScene::didMoveToView(TSSceneView& view) {
+  (void)view;
+  auto self = std::static_pointer_cast<TSGameScene>(shared_from_this());
+  touchDispatcher_->addTargetedDelegate(std::static_pointer_cast<TSTouchDelegate>(self), 0, true);
+  tutorial_->registerTouchDelegate();
+}
+
+void TSGameScene::willMoveFromView(TSSceneView& view) {
+  (void)view;
+  touchDispatcher_->removeDelegate(this);
+  tutorial_->unregisterTouchDelegate();
+}
+
+void TSGameScene::update(double currentTime) {
+  const double previous = lastTimeInterval_;
+  lastTimeInterval_ = currentTime;
+  if (gamePaused_) return;
+  double dt = currentTime - previous;
+  if (dt > 1.0) dt = kFirstFrameStep;
+  updateCurrentState(dt);
+}
+
+TSSize TSGameScene::boardSceneSize() const {
+  return size();
+}
+
+LevelSpec TSGameScene::boardCurrentLevel() const {
+  return currentLevel();
+}
+
+LevelSpec TSGameScene::currentLevel() const {
+  return levelsManager_ ? levelsManager_->currentLevel() : kLevelTable[0];
+}

@@ -1,0 +1,152 @@
+// The scene test fixture's set-up and helpers.
+#include "scene_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio.h"
+#include "engine/device.h"
+#include "engine/texture.h"
+#include "engine/touch.h"
+#include "model/board.h"
+#include "model/geometry.h"
+#include "model/helpers.h"
+#include "model/orb.h"
+#include "platform/assets/asset_image_provider.h"
+#include "play/saved_game.h"
+#include "services/achievements_manager.h"
+#include "services/scores_manager.h"
+#include "services/stats_manager.h"
+
+namespace {
+
+std::vector<std::string> tokensOf(const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  std::vector<std::string> tokens;
+  for (const auto& orb : orbs) tokens.push_back(orb->description());
+  return tokens;
+}
+
+void installImages() {
+  TSTexture::clearCache();
+  TSImageProvider::setShared(std::make_shared<TSAssetImageProvider>(
+      std::filesystem::path(TESSILO_ASSET_DIR) / "GameAssets", TSIsTablet()));
+}
+
+}  // namespace
+
+void TSSceneLog::sceneDidChangeState(TSGameState from, TSGameState to) {
+  states.push_back({from, to, now(), scene->turn(), scene->score(), scene->combos()});
+}
+
+void TSSceneLog::sceneDidSpawnFigure(int32_t type, SlotPosition start,
+                                     const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  spawns.push_back({type, start, tokensOf(orbs), now()});
+}
+
+void TSSceneLog::sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
+                                     const std::vector<uint32_t>& values, uint32_t sum,
+                                     uint32_t combos) {
+  removals.push_back({tokensOf(orbs), values, sum, combos, now()});
+}
+
+void TSSceneLog::sceneDidRunBomb(int32_t, SlotPosition,
+                                 const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  bombs.push_back({tokensOf(orbs), {}, 0, scene->combos(), now()});
+}
+
+double TSSceneLog::entryTime(TSGameState state, double after) const {
+  for (const auto& change : states) {
+    if (change.to == state && change.time > after) return change.time;
+  }
+  return -1;
+}
+
+void SceneTest::SetUp() {
+  TSResetDeviceClass();
+  TSSetDeviceClass(TSDeviceClassPhone);
+  TSResetHelperCaches();
+  store = std::make_shared<TSMemorySettingsStore>();
+  TSSettingsStore::setStandard(store);
+  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(1));
+  audio = std::make_shared<TSRecordingAudioEngine>();
+  TSAudioEngine::setShared(audio);
+  TSStatsManager::resetSharedManager();
+  TSScoresManager::resetSharedManager();
+  TSAchievementsManager::resetSharedManager();
+  TSAchievementsManager::sharedManager()->initialize();
+  TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
+  installImages();
+  TSMarkTutorialShown();
+  driver = std::make_unique<TSHeadlessDriver>();
+}
+
+void SceneTest::TearDown() {
+  driver.reset();
+  TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
+  TSAudioEngine::setShared(nullptr);
+  TSRandomSource::setShared(nullptr);
+  TSImageProvider::setShared(nullptr);
+  TSTexture::clearCache();
+  TSResetDeviceClass();
+  TSResetHelperCaches();
+}
+
+void SceneTest::useTablet() {
+  TSResetDeviceClass();
+  TSSetDeviceClass(TSDeviceClassTablet);
+  TSResetHelperCaches();
+  installImages();
+  driver = std::make_unique<TSHeadlessDriver>();
+}
+
+std::shared_ptr<TSScriptedRandomSource> SceneTest::scriptRandom(
+    std::initializer_list<uint32_t> values) {
+  auto source = std::make_shared<TSScriptedRandomSource>(values);
+  TSRandomSource::setShared(source);
+  return source;
+}
+
+void SceneTest::storeBoard(const std::string& tokens, uint32_t score, uint32_t turn,
+                           uint32_t destroyed, uint32_t level) {
+  store->setObject("SavedGame", TSSavedGameLine({score, turn, destroyed, level, tokens}));
+}
+
+TSGameScene& SceneTest::startScene() {
+  driver->startScene();
+  log = std::make_shared<TSSceneLog>();
+  log->scene = driver->scene().get();
+  startTime = driver->sceneTime();
+  log->now = [this] { return elapsed(); };
+  driver->scene()->setObserver(log);
+  return scene();
+}
+
+double SceneTest::elapsed() const {
+  return driver->sceneTime() - startTime;
+}
+
+void SceneTest::runUntilState(TSGameState state, double maxSeconds) {
+  const bool reached = driver->runUntil([&] { return scene().state() == state; }, maxSeconds);
+  ASSERT_TRUE(reached) << "state " << state << " not reached; still in " << scene().state();
+}
+
+void SceneTest::dragRow(uint32_t row, double columns) {
+  const auto orbs = scene().board()->getRowNum(row);
+  ASSERT_FALSE(orbs.empty()) << "row " << row << " is empty";
+  TSPoint point = orbs.front()->position();
+  driver->touchDown(point);
+  const double distance = columns * slotEdge();
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / 8.0)));
+  for (int i = 0; i < steps; ++i) {
+    point.x += static_cast<float>(distance / steps);
+    driver->touchMove(point);
+    driver->step();
+  }
+  driver->touchUp();
+}
+
+void SceneTest::tap(TSPoint point) {
+  driver->touchDown(point);
+  driver->step();
+  driver->touchUp();
+}
