@@ -143,6 +143,7 @@ TEST_F(CrashSafeSettings, EveryFileLeftByAKilledWriterLoadsAsOneWholeVersion) {
 struct WriteFault {
   const char* name;
   void (*arrange)(const fs::path& file);
+  friend void PrintTo(const WriteFault& fault, std::ostream* out) { *out << fault.name; }
 };
 
 void limitFileSize(const fs::path&) {
