@@ -37,11 +37,19 @@ void TSParseAppScript(std::istream& in, std::vector<TSScriptedTouch>* touches,
           {"focus-gained", TSLifecycleStep::FocusGained},
           {"minimize", TSLifecycleStep::Minimize},
           {"restore", TSLifecycleStep::Restore},
-          {"close", TSLifecycleStep::Close}};
+          {"close", TSLifecycleStep::Close},
+          {"kill", TSLifecycleStep::Kill},
+          {"return", TSLifecycleStep::Return}};
+      if (what == "type") {
+        std::string text;
+        std::getline(words >> std::ws, text);
+        lifecycle->push_back({time, TSLifecycleStep::Type, text});
+        continue;
+      }
       bool matched = false;
       for (const auto& [name, kind] : names) {
         if (what == name) {
-          lifecycle->push_back({time, kind});
+          lifecycle->push_back({time, kind, {}});
           matched = true;
         }
       }
@@ -200,6 +208,15 @@ void TSApplicationLoop::replay(double time) {
       case TSLifecycleStep::Close:
         terminate();
         break;
+      case TSLifecycleStep::Kill:
+        quit_ = killed_ = true;
+        break;
+      case TSLifecycleStep::Type:
+        stack_->textInput(lifecycle_[nextLifecycle_].text);
+        break;
+      case TSLifecycleStep::Return:
+        stack_->keyPressed(TSKeyReturn);
+        break;
     }
   }
   for (; nextTouch_ < touches_.size() && touches_[nextTouch_].time <= time; ++nextTouch_) {
@@ -244,6 +261,7 @@ int TSApplicationLoop::run(const TSRunOptions& options) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
     replay(time);
+    if (killed_) break;
     TSMainQueue::shared().runPending();
     stack_->update(dt);
 

@@ -88,7 +88,8 @@ class TSNode : public std::enable_shared_from_this<TSNode> {
 
   // Actions.
 
-  /// Runs an action; it starts on the next action pass of the scene.
+  /// Runs an action. Its time counts from the scene's next action pass, or, when it is started
+  /// from inside a pass (a callback, a completion, a timer), from that pass.
   void runAction(std::shared_ptr<TSAction> action);
   /// Runs an action under a key, replacing (without completion) the one running under that key.
   void runAction(std::shared_ptr<TSAction> action, const std::string& key);

@@ -37,9 +37,10 @@ class TSScene : public TSNode {
   /// Called when a view stops presenting this scene.
   virtual void willMoveFromView(TSSceneView& view) { (void)view; }
 
-  /// After `delay` seconds of scene time, runs `work` once. Timers fire in order of their end
-  /// times, timers that end together in the order they were scheduled; a delay of 0 fires on the
-  /// next action pass.
+  /// After `delay` seconds of scene time, runs `work` once. Time counts as for actions: from the
+  /// next action pass, or from the current one when scheduled inside it. Timers fire in order of
+  /// their end times, timers that end together in the order they were scheduled; a delay of 0
+  /// fires on the next action pass.
   void runAfter(double delay, std::function<void()> work);
   /// Seconds of scene time that have passed in action passes.
   double sceneTime() const { return sceneTime_; }

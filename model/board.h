@@ -60,12 +60,16 @@ class TSGameBoard : public TSNode {
   static float boardWidth();
 
   // Fields.
+  /// The game that owns the board (a weak link).
   std::weak_ptr<TSBoardGame> game() const { return game_; }
+  /// Visible rows: floor(scene height / slot edge).
   uint32_t rowsNumber() const { return rowsNumber_; }
   /// Every orb on the board, in order of insertion.
   const std::vector<TSOrbRef>& orbs() const { return mutableOrbs_; }
+  /// Seconds left to the next idle highlight.
   double orbsHighlightTimer() const { return orbsHighlightTimer_; }
   void setOrbsHighlightTimer(double seconds) { orbsHighlightTimer_ = seconds; }
+  /// The overflow glow, the extra-score banner and its label.
   const std::shared_ptr<TSSpriteNode>& topGradientNode() const { return topGradientNode_; }
   const std::shared_ptr<TSSpriteNode>& extraScoreBkg() const { return extraScoreBkg_; }
   const std::shared_ptr<TSLabelNode>& extraScoreLabel() const { return extraScoreLabel_; }
@@ -87,6 +91,7 @@ class TSGameBoard : public TSNode {
   uint32_t maxRowInColumnNum(uint32_t column) const;
   /// The highest row reached by the orbs' current positions; 0 without orbs.
   uint32_t highestRowReachedByOrbs() const;
+  /// Number of orbs of a type, of a colour.
   uint32_t orbsNumOfType(int32_t type) const;
   uint32_t orbsNumOfColor(int32_t color) const;
   /// Number of bombs on the board.
@@ -144,21 +149,31 @@ class TSGameBoard : public TSNode {
   // Effects.
   /// Builds the actions every board shares.
   static void setupCachedActions();
+  /// The shared actions of the last board made.
   static const TSBoardCachedActions& cachedActions();
+  /// Blinks the top edge red: the stack nears the top.
   void runWarnEffect();
+  /// Fades the top glow in and out, unless a blink is already running.
   void blinkTopGradientWithColor(TSColor color, float maxAlpha, double duration);
+  /// A floating score number at an orb, or at a point.
   void showScore(uint32_t score, const TSOrbNode& orb);
   void showScore(uint32_t score, TSPoint position, TSColor fontColor, float size);
+  /// Shows a text on the banner for a while (nothing without text).
   void showExtraText(const std::optional<std::string>& text);
+  /// Shows "+score" on the banner.
   void showExtraScore(uint32_t score);
+  /// The translucent bar under a held row: made, shown, hidden; and the row's orbs flashed.
   std::shared_ptr<TSSpriteNode> createHighlightSpriteAtRowNum(uint32_t row);
   void showHighlightAtRowNum(uint32_t row);
   void hideHighlightAtRowNum(uint32_t row);
   void highlightOrbsAtRow(uint32_t row);
+  /// Blast sprites of the bombs.
   std::shared_ptr<TSSpriteNode> createLineBombSpriteAtRowNum(uint32_t row, uint32_t height);
   std::shared_ptr<TSSpriteNode> createColumnBombSpriteAtColumnNum(uint32_t column, uint32_t width);
   std::shared_ptr<TSSpriteNode> createColorBombWithColor(int32_t color);
+  /// Shows a bomb's blast and plays its sound; nothing for TSBombTypeNone.
   void runBomb(int32_t bombType, const TSMatch& match, SlotPosition slot);
+  /// Fades the orbs out row by row, bottom first, and back in, top first.
   void pauseBoard();
   void resumeBoard();
 

@@ -34,5 +34,4 @@ void TSGameBoard::generateNewForLevel(const LevelSpec& level) {
       orb->setPosition({p.x, static_cast<float>(static_cast<double>(jitter) + p.y + lift)});
     }
   }
-  print();
 }

@@ -46,26 +46,35 @@ class TSOrbNode : public TSSpriteNode {
   /// copyOrb as a node.
   std::shared_ptr<TSNode> copy() const override;
 
+  /// Orb kind (TSOrbType, or a value outside it); setting it keeps the old marker.
   int32_t type() const { return type_; }
   void setType(int32_t type) { type_ = type; }
+  /// Colour (TSOrbColor).
   int32_t orbColor() const { return orbColor_; }
   /// Sets the colour and tints the body and its clones.
   void setOrbColor(int32_t color);
+  /// Second colour of a dual-colour orb; -1 for every other orb.
   int32_t secondOrbColor() const { return secondOrbColor_; }
   /// Sets the second colour and, for a dual-colour orb, tints its marker and the clones' markers.
   void setSecondOrbColor(int32_t color);
   /// Sets the colour at once and fades the tint to it over 0.2 s.
   void swapOrbColorTo(int32_t color);
+  /// Turns a counter orb has left before it takes the rare colour.
   uint32_t turnsToRareColor() const { return turnsToRareColor_; }
   void setTurnsToRareColor(uint32_t turns) { turnsToRareColor_ = turns; }
+  /// Entered the board this turn: skips the turn's countdown and chameleon change.
   bool justSpawned() const { return justSpawned_; }
   void setJustSpawned(bool value) { justSpawned_ = value; }
+  /// About to be destroyed: out of matches and of the saved board, keeps the board uncalm.
   bool isBeingRemoved() const { return isBeingRemoved_; }
   void setIsBeingRemoved(bool value) { isBeingRemoved_ = value; }
+  /// Scratch mark of match detection; false outside currentMatches.
   bool markForMatch() const { return markForMatch_; }
   void setMarkForMatch(bool value) { markForMatch_ = value; }
+  /// The slot the orb occupies.
   SlotPosition slotPosition() const { return slotPosition_; }
   void setSlotPosition(SlotPosition slot) { slotPosition_ = slot; }
+  /// Position as of the previous frame.
   TSPoint lastPosition() const { return lastPosition_; }
   void setLastPosition(TSPoint point) { lastPosition_ = point; }
 
@@ -104,6 +113,7 @@ class TSOrbNode : public TSSpriteNode {
   /// Plays the collision sound when the impulse passes the device's threshold.
   void playCollisionEffectWithImpulse(float impulse);
 
+  /// The white flash sprite, the kind marker (or none) and the two wrap-around clones.
   const std::shared_ptr<TSSpriteNode>& highlightSprite() const { return highlightSprite_; }
   const std::shared_ptr<TSSpriteNode>& extraSprite() const { return extraSprite_; }
   const std::shared_ptr<TSSpriteNode>& leftClonedOrb() const { return leftClonedOrb_; }

@@ -103,13 +103,19 @@ void TSGameScene::runBombSequence() {
       orb->runAction(TSAction::sequence(
           {TSAction::waitForDuration(victimWait), TSOrbNode::removeActionWithBomb(type)}));
     }
+    // The bomb's own action must not hold the bomb (its match includes it), or the two would
+    // keep each other alive once the bomb leaves the board.
     std::weak_ptr<TSGameBoard> weakBoard = board_;
-    const TSMatch match = entry.match;
+    std::vector<std::weak_ptr<TSOrbNode>> weakMatch(entry.match.begin(), entry.match.end());
     bomb->runAction(TSAction::sequence({
         TSAction::waitForDuration(delay),
-        TSAction::runBlock([weakBoard, bombScore, type, match, slot] {
+        TSAction::runBlock([weakBoard, weakMatch, bombScore, type, slot] {
           auto board = weakBoard.lock();
           if (!board) return;
+          TSMatch match;
+          for (const auto& orb : weakMatch) {
+            if (auto held = orb.lock()) match.push_back(held);
+          }
           board->showExtraScore(bombScore);
           board->runBomb(type, match, slot);
         }),

@@ -1,31 +1,59 @@
-// The game program, for now the demo: opens the window for the device class and runs the demo
-// scene until the window closes or Escape is pressed.
+// The game program: opens the window for the device class, starts the application and shows
+// the main menu; runs until the window closes.
 //   tessilo [--device phone|tablet] [--screenshot FILE --frames N] [--input FILE]
-//           [--scale 1|2] [--software]
+//           [--scale 1|2] [--software] [--describe FILE] [--demo]
+// --demo runs the front end's demo scene instead of the game.
+// --describe writes, at the last frame, the texts and images the screen shows (tests read it).
+// A scripted run (--frames) ends as if the window were closed, so its game is saved.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
+#include "app/app_loop.h"
 #include "app/game/demo_scene.h"
+#include "app/game_view_controller.h"
+#include "app/menu_view_controller.h"
+#include "app/service_screens.h"
 #include "engine/audio.h"
 #include "engine/device.h"
+#include "engine/main_queue.h"
 #include "engine/multiline_label_node.h"
-#include "engine/scene_view.h"
 #include "engine/texture_atlas.h"
 #include "engine/touch.h"
+#include "model/helpers.h"
 #include "platform/assets/asset_image_provider.h"
+#include "platform/assets/asset_paths.h"
+#include "platform/audio/openal_audio_engine.h"
 #include "platform/backends.h"
+#include "platform/gameservice/local_game_service.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/text_measurer.h"
+#include "platform/social/web_share_service.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: tessilo [--device phone|tablet] [--screenshot FILE --frames N] [--input FILE]\n"
-    "               [--scale 1|2] [--software]\n";
+    "               [--scale 1|2] [--software] [--describe FILE] [--demo]\n";
 
-bool loadScript(const std::string& file, TSFrameLoop& loop) {
+// Takes "--describe FILE" and "--demo" out of the arguments; the rest are the window's options.
+std::vector<std::string> takeAppOptions(std::vector<std::string> args, std::string* file,
+                                        bool* demo) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--describe" && i + 1 < args.size())
+      *file = args[++i];
+    else if (args[i] == "--demo")
+      *demo = true;
+    else
+      rest.push_back(args[i]);
+  }
+  return rest;
+}
+
+bool loadDemoScript(const std::string& file, TSFrameLoop& loop) {
   std::ifstream in(file);
   if (!in) {
     std::fprintf(stderr, "tessilo: cannot read %s\n", file.c_str());
@@ -73,7 +101,7 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
                            [&w](float x, float y) { return w.scenePointFromNormalised(x, y); }});
   TSFrameLoop loop(*window, *renderer, view, input);
   int code = 0;
-  if (options.input && !loadScript(*options.input, loop)) code = 1;
+  if (options.input && !loadDemoScript(*options.input, loop)) code = 1;
   if (code == 0) code = loop.run(options);
 
   dispatcher.removeAllDelegates();
@@ -85,16 +113,85 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   return code;
 }
 
+bool loadScript(const std::string& file, TSApplicationLoop& loop) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "tessilo: cannot read %s\n", file.c_str());
+    return false;
+  }
+  std::vector<std::string> errors;
+  std::vector<TSScriptedTouch> touches;
+  std::vector<TSLifecycleStep> lifecycle;
+  TSParseAppScript(in, &touches, &lifecycle, &errors);
+  for (const auto& e : errors) std::fprintf(stderr, "tessilo: %s: %s\n", file.c_str(), e.c_str());
+  loop.setScript(std::move(touches), std::move(lifecycle));
+  return true;
+}
+
+int runGame(const TSRunOptions& options, const std::string& describeFile) {
+  auto images = TSAssetImageProvider::forThisDevice();
+  TSImageProvider::setShared(images);
+  TSWindowOptions windowOptions;
+  windowOptions.scenePoints = options.tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568);
+  windowOptions.pixelsPerPoint = options.pixelsPerPoint;
+  windowOptions.softwareRenderer = options.softwareRenderer;
+  windowOptions.hidden = options.screenshot.has_value();
+  std::string error;
+  auto window = TSWindow::open(windowOptions, &error);
+  if (!window) {
+    std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
+    return 1;
+  }
+  auto fonts = std::make_shared<TSFontLibrary>();
+  TSTextMeasurer::setShared(std::make_shared<TSSdlTextMeasurer>(fonts, window->pixelsPerPoint()));
+  TSSceneRenderer renderer(window->sdlRenderer(), window->pixelsPerPoint(), images, fonts);
+
+  auto stack = std::make_shared<TSScreenStack>(window->scenePoints());
+  TSAppDelegate::Services services;
+  services.serviceUI = std::make_shared<TSServiceScreens>(stack);
+  services.onlineService = TSLocalGameService::create(TSLocalGameService::defaultDatabaseFile());
+  services.socialService = std::make_shared<TSWebShareService>();
+  TSAppDelegate delegate(stack, services);
+  delegate.applicationDidFinishLaunching();
+  // The main layout: the menu first, the game screen behind its play button.
+  stack->setRoot(TSMenuViewController::create([] { return TSGameScreenController::create(); }));
+
+  TSApplicationLoop loop(*window, renderer, fonts, stack, delegate);
+  if (!describeFile.empty()) loop.setDescriptionFile(describeFile);
+  int code = 0;
+  if (options.input && !loadScript(*options.input, loop)) code = 1;
+  if (code == 0) code = loop.run(options);
+
+  stack->setRoot(nullptr);
+  TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
+  TSTextureAtlas::waitForPreloads();
+  TSMainQueue::shared().runPending();
+  TSRatingPrompt::setShared(nullptr);
+  TSTextMeasurer::setShared(nullptr);
+  TSImageProvider::setShared(nullptr);
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
-  auto options = TSParseRunOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+  std::string describeFile;
+  bool demo = false;
+  auto options = TSParseRunOptions(
+      takeAppOptions(std::vector<std::string>(argv + 1, argv + argc), &describeFile, &demo),
+      &error);
   if (!options) {
     std::fprintf(stderr, "tessilo: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
   // Settings file, device class (--device, else the setting, else phone) and OpenAL audio.
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
-  return runDemo(*options, backends);
+  if (options->tablet) TSSetDeviceClass(TSDeviceClassTablet);
+  if (demo) return runDemo(*options, backends);
+  auto run = *options;
+  run.tablet = TSIsTablet();
+  const int code = runGame(run, describeFile);
+  TSAudioEngine::setShared(nullptr);
+  return code;
 }

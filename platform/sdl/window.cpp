@@ -55,6 +55,10 @@ std::unique_ptr<TSWindow> TSWindow::open(const TSWindowOptions& options, std::st
     size = options.hidden ? SDL_Point{static_cast<int>(scene.width) * options.pixelsPerPoint,
                                       static_cast<int>(scene.height) * options.pixelsPerPoint}
                           : fittedWindowSize(scene, options.pixelsPerPoint);
+  } else if (options.hidden) {
+    // Nobody sees it: the full two pixels per point, unscaled.
+    self->pixelsPerPoint_ = 2;
+    size = {static_cast<int>(scene.width) * 2, static_cast<int>(scene.height) * 2};
   } else {
     // Two pixels per point when the window still shows at least 1.5 of them per point.
     size = fittedWindowSize(scene, 2);
@@ -98,18 +102,29 @@ void TSWindow::present() {
 }
 
 bool TSWindow::saveFrame(const std::filesystem::path& file) const {
+  // The read covers the scaled viewport in output pixels; a buffer of the whole output holds it
+  // whatever the rounding, and the saved image is cut to the viewport's size.
+  int outputW = 0;
+  int outputH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) != 0) return false;
   SDL_Rect viewport;
   SDL_RenderGetViewport(renderer_, &viewport);
   float scaleX = 1;
   float scaleY = 1;
   SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  const int w = static_cast<int>(std::lround(viewport.w * scaleX));
-  const int h = static_cast<int>(std::lround(viewport.h * scaleY));
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  const int w = std::clamp(static_cast<int>(std::lround(viewport.w * scaleX)), 1, outputW);
+  const int h = std::clamp(static_cast<int>(std::lround(viewport.h * scaleY)), 1, outputH);
+  SDL_Surface* frame =
+      SDL_CreateRGBSurfaceWithFormat(0, outputW, outputH, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!frame) return false;
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
                                  frame->pitch) == 0;
-  ok = ok && IMG_SavePNG(frame, file.c_str()) == 0;
+  if (ok) {
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, w, h, 32, frame->pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    ok = view && IMG_SavePNG(view, file.c_str()) == 0;
+    SDL_FreeSurface(view);
+  }
   SDL_FreeSurface(frame);
   return ok;
 }

@@ -13,7 +13,7 @@ std::shared_ptr<TSButton> barButton(const std::string& title, TSViewRect frame, 
   auto b = TSButton::create(frame);
   b->setTitle(title);
   b->setTitleColor(TSUIStyle::accent());
-  b->setTitleFont(bold ? TSUIStyle::mediumFont() : "HelveticaNeue-Light", 17 * unit);
+  b->setTitleFont(TSUIStyle::mediumFont(), (bold ? 17 : 16) * unit);
   b->setName("SheetButton:" + title);
   return b;
 }

@@ -114,8 +114,8 @@ TEST_F(SceneTest, OverflowingBoardEndsTheGameOnlyWhenFreeOfMatches) {
   // column, one lower, still overflows.
   std::string tokens = "(N:Y:?:1:0);(N:Y:?:2:0)";
   for (int row = 0; row <= 11; ++row) {
-    tokens += ";(N:" + std::string(row % 2 ? "G" : (row == 0 ? "Y" : "R")) + ":?:0:" +
-              std::to_string(row) + ")";
+    tokens += ";(N:" + std::string(row % 2 ? "G" : (row == 0 ? "Y" : "R")) +
+              ":?:0:" + std::to_string(row) + ")";
   }
   storeBoard(tokens);
   TSGameScene& game = startScene();

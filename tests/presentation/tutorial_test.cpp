@@ -1,6 +1,7 @@
 // The tutorial: its stored state, the events' conditions, scheduling and the overlay's life.
 #include <algorithm>
 
+#include "engine/random_source.h"
 #include "engine/touch.h"
 #include "presentation/tutorial_node.h"
 #include "presentation_fixture.h"
@@ -21,6 +22,7 @@ class TutorialTest : public PresentationTest {
  protected:
   void TearDown() override {
     TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
+    TSRandomSource::setShared(nullptr);
     PresentationTest::TearDown();
   }
 
@@ -211,6 +213,30 @@ TEST_F(TutorialTest, TouchIsClaimedOnlyWhileTheEventWaits) {
   tutorial->unregisterTouchDelegate();
   waitUntilIdle(*tutorial);
   EXPECT_FALSE(touch());
+}
+
+TEST_F(TutorialTest, NextEventWaitsUntilTheLabelsHaveLeft) {
+  auto tutorial = makeTutorial();
+  registerWithDispatcher(tutorial);
+  auto counter = orbAt(100, TSOrbTypeCounter);
+  tutorial->afterSpawnedOrbs({counter}, {counter}, 7, 0.3f);
+  auto random = std::make_shared<TSScriptedRandomSource>();
+  random->setStrict(true);
+  random->enqueue({0, 0, 0xFFFFFFFF, 0xFFFFFFFF});  // slide in at once, slide out 0.4 s late
+  TSRandomSource::setShared(random);
+
+  bool dismissed = false;
+  tutorial->showNextWithDismissHandler([&] { dismissed = true; });
+  advance(0.6);
+  ASSERT_TRUE(touch());
+  advance(0.55);
+  EXPECT_TRUE(dismissed);
+  EXPECT_FALSE(tutorial->isNextEventAvailable());  // the labels are still on their way out
+  advance(0.4);
+  EXPECT_TRUE(tutorial->isNextEventAvailable());
+  EXPECT_TRUE(
+      PointNear(tutorial->textLabel()->position(), {480, tutorial->textLabel()->position().y}));
+  TSRandomSource::setShared(nullptr);
 }
 
 TEST_F(TutorialTest, TextGoesOnTheFarSideOfTheOrb) {

@@ -67,5 +67,5 @@ void TSDrawButton(cairo_t* cr, double w, double h, const TSButtonStyle& s) {
   } else {
     setTint(cr, s, 0.0);
   }
-  TSDrawButtonIcon(cr, s.icon, cx, cy, r * (s.filled ? 1.05 : 1.15));
+  TSDrawButtonIcon(cr, s.icon, cx, cy, r * (s.filled ? 1.1 : 1.35));
 }

@@ -26,24 +26,24 @@ void play(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void replay(cairo_t* cr, double cx, double cy, double s) {
-  const double r = s * 0.3;
-  const double start = -kPi * 0.35;
-  const double end = start + kPi * 1.6;
+  const double r = s * 0.28;
+  const double start = -kPi * 0.2;
+  const double end = start + kPi * 1.55;
   cairo_set_line_width(cr, s * 0.1);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_arc(cr, cx, cy, r, start, end);
   cairo_stroke(cr);
-  // Arrow head at the start of the arc, pointing along it (clockwise).
-  const double hx = cx + r * std::cos(start);
-  const double hy = cy + r * std::sin(start);
-  const double tx = -std::sin(start);  // tangent of the clockwise direction
-  const double ty = std::cos(start);
-  const double nx = std::cos(start);
-  const double ny = std::sin(start);
+  // Arrow head at the end of the arc, pointing on round (clockwise on screen) into the gap.
+  const double hx = cx + r * std::cos(end);
+  const double hy = cy + r * std::sin(end);
+  const double tx = -std::sin(end);
+  const double ty = std::cos(end);
+  const double nx = std::cos(end);
+  const double ny = std::sin(end);
   const double len = s * 0.2;
-  cairo_move_to(cr, hx + tx * len * 0.6, hy + ty * len * 0.6);
-  cairo_line_to(cr, hx - tx * len * 0.5 + nx * len * 0.75, hy - ty * len * 0.5 + ny * len * 0.75);
-  cairo_line_to(cr, hx - tx * len * 0.5 - nx * len * 0.75, hy - ty * len * 0.5 - ny * len * 0.75);
+  cairo_move_to(cr, hx + tx * len * 0.75, hy + ty * len * 0.75);
+  cairo_line_to(cr, hx - tx * len * 0.35 + nx * len * 0.7, hy - ty * len * 0.35 + ny * len * 0.7);
+  cairo_line_to(cr, hx - tx * len * 0.35 - nx * len * 0.7, hy - ty * len * 0.35 - ny * len * 0.7);
   cairo_close_path(cr);
   cairo_fill(cr);
 }

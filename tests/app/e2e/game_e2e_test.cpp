@@ -1,0 +1,172 @@
+// The real game binary, run headless with scripted touches: the menu's first appearance, a game
+// and its pause menu, the game-over view, a resign-active that saves the game, and a restart
+// that restores it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "model/orb_types.h"
+#include "platform/settings/json_settings_store.h"
+#include "play/saved_game.h"
+#include "tests/app/e2e/game_run.h"
+
+namespace {
+
+constexpr float kPhoneHeight = 568;
+// Window points of the phone layout (y down).
+constexpr TSPoint kPlay{160, 568 * 0.54f};
+constexpr TSPoint kPauseArea{160, 14};
+constexpr TSPoint kBackToMenu{160 + 64, 568 * 0.62f};
+// "Not now" on the sign-in sheet the local service shows at a first start.
+constexpr TSPoint kNotNowPhone{53, 334};
+constexpr TSPoint kNotNowTablet{189, 650};
+// A point that no menu button covers.
+constexpr TSPoint kAside{40, 150};
+// Declines the sign-in, presses play and taps the first tutorial card away.
+std::string startGame() {
+  return TSTapLine(0.6, kNotNowPhone, kPhoneHeight) + TSTapLine(1.2, kPlay, kPhoneHeight) +
+         TSTapLine(5.0, kAside, kPhoneHeight);
+}
+
+std::optional<std::string> savedLine(const TSGameRun& run) {
+  TSJsonSettingsStore store(run.settingsFile());
+  return store.stringForKey("SavedGame");
+}
+
+void writeSavedLine(const TSGameRun& run, const TSSavedGameRecord& record) {
+  std::filesystem::create_directories(run.settingsFile().parent_path());
+  TSJsonSettingsStore store(run.settingsFile());
+  store.setObject("SavedGame", TSSavedGameLine(record));
+  ASSERT_TRUE(store.synchronize());
+}
+
+// Orb tokens for column `column`, rows 0 to count - 1, two colours taking turns (no match).
+std::string column(int columnIndex, int count) {
+  std::string board;
+  for (int row = 0; row < count; ++row) {
+    if (!board.empty()) board += ";";
+    board += std::string("(") + TSLetterForOrbType(TSOrbTypeNormal) + ":" +
+             TSLetterForOrbColor(row % 2 ? TSOrbColorRed : TSOrbColorGreen) +
+             ":?:" + std::to_string(columnIndex) + ":" + std::to_string(row) + ")";
+  }
+  return board;
+}
+
+bool isWhite(TSRgb c) {
+  return c.r > 245 && c.g > 245 && c.b > 245;
+}
+
+}  // namespace
+
+TEST(GameEndToEnd, MenuFirstAppearanceAtBothSizes) {
+  struct Case {
+    const char* device;
+    float width, height;
+    TSPoint notNow;
+  } cases[] = {{"phone", 320, 568, kNotNowPhone}, {"tablet", 768, 1024, kNotNowTablet}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    TSGameRun run;
+    run.folder = TSFreshTestFolder(std::string("menu-") + c.device);
+    run.device = c.device;
+    run.frames = 200;  // the share buttons have risen, the high score has faded in
+    run.script = TSTapLine(0.6, c.notNow, c.height);
+    ASSERT_TRUE(run.run());
+    EXPECT_TRUE(run.shows("text HI: 000'000'000"));
+    EXPECT_TRUE(run.shows("text TESSILO"));
+    EXPECT_TRUE(run.shows("image PlayDefault"));
+    EXPECT_TRUE(run.shows("image TwitterDefault"));
+    EXPECT_TRUE(run.shows("image FacebookDefault"));
+    EXPECT_FALSE(run.shows("scene"));
+    TSFrame frame(run.screenshot());
+    ASSERT_TRUE(frame.loaded());
+    EXPECT_EQ(frame.width(), static_cast<int>(c.width));
+    EXPECT_EQ(frame.height(), static_cast<int>(c.height));
+    EXPECT_TRUE(isWhite(frame.at(2, 2)));
+    const TSRgb play = frame.at(c.width / 2 - c.width / 8, c.height * 0.54f);
+    EXPECT_GT(play.g, play.r + 30);  // the green play button
+    // First start: the high score was written for 0 at once.
+    TSJsonSettingsStore store(run.settingsFile());
+    EXPECT_TRUE(store.objectForKey("55b7bd4").has_value());
+    EXPECT_TRUE(store.objectForKey("cd034b7cc").has_value());
+  }
+}
+
+TEST(GameEndToEnd, PlayThenPauseShowsThePauseMenuWithoutShareButtons) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("pause");
+  run.frames = 9 * 60;
+  run.script = startGame() + TSTapLine(7.0, kPauseArea, kPhoneHeight);
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows("scene"));
+  EXPECT_TRUE(run.shows("image BackToGameDefault"));
+  EXPECT_TRUE(run.shows("image GameCenterDefault"));
+  EXPECT_TRUE(run.shows("image BackToMenuDefault"));
+  EXPECT_TRUE(run.shows("text LEVEL 1"));
+  EXPECT_FALSE(run.shows("image TwitterDefault"));
+  EXPECT_FALSE(run.shows("image FacebookDefault"));
+  EXPECT_FALSE(run.shows("image PlayAgainDefault"));
+}
+
+TEST(GameEndToEnd, ResignActiveSavesTheGameAndARestartRestoresIt) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("resign");
+  run.frames = 8 * 60;
+  // Focus lost mid-game, then the process is stopped without any further call.
+  run.script = startGame() + "6.0 focus-lost\n6.5 kill\n";
+  ASSERT_TRUE(run.run());
+  const auto saved = savedLine(run);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(TSParseSavedGameLine(*saved).has_value());
+
+  // A game in progress at level 2 comes back when the player presses play again.
+  TSSavedGameRecord record{4321, 7, 12, 2, column(0, 2) + ";" + column(3, 3)};
+  writeSavedLine(run, record);
+  run.frames = 5 * 60;  // the run ends as a closed window: the game is saved again
+  run.script = startGame() + TSTapLine(3.5, kAside, kPhoneHeight);
+  ASSERT_TRUE(run.run());
+  const auto again = savedLine(run);
+  ASSERT_TRUE(again.has_value());
+  const auto restored = TSParseSavedGameLine(*again);
+  ASSERT_TRUE(restored.has_value());
+  EXPECT_EQ(restored->score, 4321u);
+  EXPECT_EQ(restored->turn, 7u);
+  EXPECT_EQ(restored->levelNumber, 2u);
+  EXPECT_TRUE(run.shows("scene-label 000'004'321"));
+}
+
+TEST(GameEndToEnd, GameOverViewForTheLevelReached) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("game-over");
+  // A saved game at level 3 whose first column reaches above the top row, even after the move
+  // below takes its bottom orb away.
+  writeSavedLine(run, {900, 20, 40, 3, column(0, 12)});
+  // The player taps the tutorial's card away and moves the bottom row by one column; the move
+  // ends on the overflowing board.
+  run.frames = 12 * 60;
+  run.script = TSTapLine(0.6, kNotNowPhone, kPhoneHeight) + TSTapLine(1.2, kPlay, kPhoneHeight) +
+               TSTapLine(4.0, kAside, kPhoneHeight) +
+               "5.0 down 27 27\n5.1 move 50 27\n5.2 move 80 27\n5.3 up 80 27\n";
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows("image PlayAgainDefault"));
+  EXPECT_TRUE(run.shows("text LEVEL 3"));
+  EXPECT_TRUE(run.shows("image TwitterDefault"));
+  EXPECT_TRUE(run.shows("image FacebookDefault"));
+  EXPECT_FALSE(savedLine(run).has_value());  // game over deletes the saved game
+  TSFrame frame(run.screenshot());
+  ASSERT_TRUE(frame.loaded());
+  const TSRgb playAgain = frame.at(160 - 30, 568 * 0.46f);
+  EXPECT_GT(playAgain.g, playAgain.r + 30);  // the green play-again button has slid home
+}
+
+TEST(GameEndToEnd, BackToTheMenuLeavesNoSavedGame) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("back-to-menu");
+  run.frames = 11 * 60;
+  run.script = startGame() + TSTapLine(6.5, kPauseArea, kPhoneHeight) +
+               TSTapLine(8.5, kBackToMenu, kPhoneHeight);
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows("image PlayDefault"));
+  EXPECT_FALSE(run.shows("scene"));
+  EXPECT_FALSE(savedLine(run).has_value());
+}

@@ -1,0 +1,59 @@
+// Running the game binary for the end-to-end tests: a data folder per test, a replay script,
+// and the results read back (the frame as pixels, the description lines, the settings file).
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+struct TSRgb {
+  int r, g, b;
+};
+
+/// A written frame.
+class TSFrame {
+ public:
+  explicit TSFrame(const std::filesystem::path& file);
+  ~TSFrame();
+  bool loaded() const { return surface_ != nullptr; }
+  int width() const { return surface_->w; }
+  int height() const { return surface_->h; }
+  /// The colour at a window point (y down) of a frame drawn at one pixel per point.
+  TSRgb at(float x, float y) const;
+  /// How many pixels of a rectangle are clearly coloured (not white, grey or black).
+  int colourfulPixels(float x, float y, float w, float h) const;
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+/// One run of the game in a test's own folder.
+struct TSGameRun {
+  std::string device = "phone";
+  int frames = 60;
+  std::string script;  ///< replay lines: "TIME down X Y", "TIME focus-lost", ...
+
+  /// The test's folder; its "data" folder survives between runs of the same test.
+  std::filesystem::path folder;
+  std::filesystem::path screenshot() const { return folder / (device + ".png"); }
+  std::filesystem::path description() const { return folder / (device + ".txt"); }
+  std::filesystem::path settingsFile() const { return folder / "data" / "settings.json"; }
+
+  /// Runs the binary; true when it exits with 0.
+  bool run() const;
+  /// The description lines of the last frame.
+  std::vector<std::string> lines() const;
+  /// True when a description line starts with the text.
+  bool shows(const std::string& start) const;
+};
+
+/// A fresh folder for a test (emptied if it exists).
+std::filesystem::path TSFreshTestFolder(const std::string& name);
+
+/// A script line that taps a window point (y down) at a time, for a window of a height.
+std::string TSTapLine(double time, TSPoint windowPoint, float windowHeight);

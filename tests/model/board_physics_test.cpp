@@ -1,0 +1,61 @@
+// The orb bodies and the board's boundary together: a first board dropped from above the scene
+// settles back into the slots it was generated for.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "model_fixtures.h"
+
+namespace {
+
+class SettlingBoard : public BoardTest {
+ protected:
+  explicit SettlingBoard(TSDeviceClass device = TSDeviceClassPhone) : BoardTest(device) {}
+
+  // Frames of 1/60 s until the board is calm (after a first second of falling) or 20 s pass.
+  bool settle() {
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+      scene_->runActionPass(1.0 / 60);
+      scene_->simulatePhysics(1.0 / 60);
+      if (frame > 60 && board_->orbsCalm()) return true;
+    }
+    return false;
+  }
+
+  void dropFirstBoardAndSettle(uint64_t seed) {
+    TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(seed));
+    board_->generateNewForLevel(kLevelTable[0]);
+    TSRandomSource::setShared(nullptr);
+    std::map<TSOrbNode*, SlotPosition> generated;
+    for (const TSOrbRef& orb : board_->orbs()) {
+      generated[orb.get()] = orb->slotPosition();
+      ASSERT_GT(orb->position().y, game_->size_.height);  // all above the scene
+    }
+    ASSERT_TRUE(settle()) << seed;
+    board_->updateOrbsSlotPositions();
+    for (const TSOrbRef& orb : board_->orbs()) {
+      EXPECT_EQ(orb->slotPosition(), generated[orb.get()]) << seed;
+    }
+    EXPECT_TRUE(board_->currentMatches().empty());
+  }
+};
+
+class SettlingTabletBoard : public SettlingBoard {
+ protected:
+  SettlingTabletBoard() : SettlingBoard(TSDeviceClassTablet) {}
+};
+
+}  // namespace
+
+TEST_F(SettlingBoard, FirstBoardFallsIntoItsSlots) {
+  for (uint64_t seed : {3u, 11u}) {
+    board_ = TSGameBoard::boardWithGame(game_);
+    scene_->removeAllChildren();
+    scene_->addChild(board_);
+    dropFirstBoardAndSettle(seed);
+  }
+}
+
+TEST_F(SettlingTabletBoard, FirstBoardFallsIntoItsSlots) {
+  dropFirstBoardAndSettle(5);
+}

@@ -1,0 +1,118 @@
+// The saved game: the line's form, its check, reading numbers, and saving from the scene.
+#include <gtest/gtest.h>
+
+#include "model/board.h"
+#include "model/levels.h"
+#include "play/saved_game.h"
+#include "scene_fixture.h"
+
+TEST(SavedLine, FiveFieldsAndADigestOverTheKeys) {
+  const TSSavedGameRecord record{360, 3, 9, 1, "(N:G:?:0:0);(N:R:?:1:0)"};
+  const std::string fields = "360.3.9.1.(N:G:?:0:0);(N:R:?:1:0)";
+  EXPECT_EQ(TSSavedGameFields(record), fields);
+  const std::string line = TSSavedGameLine(record);
+  EXPECT_EQ(line, fields + "." + TSSavedGameDigest(fields));
+  EXPECT_EQ(TSSavedGameDigest(fields).size(), 40u);
+  EXPECT_EQ(TSSavedGameKey1().size(), 9u);
+  EXPECT_EQ(TSSavedGameKey2().size(), 8u);
+  EXPECT_EQ(TSParseSavedGameLine(line), record);
+}
+
+TEST(SavedLine, EditedOrShortLinesAreRefused) {
+  const std::string line = TSSavedGameLine({360, 3, 9, 1, "(N:G:?:0:0)"});
+  std::string edited = line;
+  edited[0] = '4';  // 460 points
+  EXPECT_FALSE(TSParseSavedGameLine(edited));
+  EXPECT_FALSE(TSParseSavedGameLine(line.substr(0, line.rfind('.'))));
+  EXPECT_FALSE(TSParseSavedGameLine(""));
+  std::string upper = line;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_FALSE(TSParseSavedGameLine(upper)) << "the digest is compared exactly";
+}
+
+TEST(SavedLine, NumbersAreReadAsSigned32Bit) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"360", 360},
+      {"", 0},
+      {"abc", 0},
+      {"12abc", 12},
+      {"  +7", 7},
+      {"-5", -5},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483647},
+      {"99999999999999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(TSIntValue(text), value) << text;
+}
+
+TEST_F(SceneTest, EditedLineRestartsFromAnEmptyFirstLevel) {
+  storeBoard("(N:G:?:0:0);(N:R:?:1:0)", 360, 3, 9, 2);
+  std::string line = *store->stringForKey("SavedGame");
+  line[0] = '4';
+  store->setObject("SavedGame", line);
+  TSGameScene& game = startScene();
+  EXPECT_EQ(game.score(), 0u);
+  EXPECT_EQ(game.turn(), 0u);
+  EXPECT_EQ(game.orbsDestroyed(), 0u);
+  EXPECT_EQ(game.levelsManager()->levelNumber(), 1u);
+  EXPECT_TRUE(game.board()->orbs().empty());
+  EXPECT_EQ(store->stringForKey("SavedGame"), line) << "the stored line stays until replaced";
+}
+
+TEST_F(SceneTest, RestoredGameKeepsItsNumbersAndLevelRecord) {
+  storeBoard("(N:G:?:0:0);(3:R:?:1:0)", 1500, 12, 17, 6);
+  TSGameScene& game = startScene();
+  EXPECT_EQ(game.score(), 1500u);
+  EXPECT_EQ(game.turn(), 12u);
+  EXPECT_EQ(game.orbsDestroyed(), 17u);
+  EXPECT_EQ(game.levelsManager()->levelNumber(), 6u);
+  EXPECT_EQ(game.levelsManager()->currentLevel(), kLevelTable[5]);
+  EXPECT_EQ(game.board()->save(), "(N:G:?:0:0);(3:R:?:1:0)");
+}
+
+TEST_F(SceneTest, SavingWritesTheSameLineTwiceAndRestoresAnEmptyBoard) {
+  storeBoard("", 80, 4, 2, 1);
+  TSGameScene& game = startScene();
+  runUntilState(TSGameStateMatching, 1);
+  game.save();
+  const auto first = store->stringForKey("SavedGame");
+  game.save();
+  EXPECT_EQ(store->stringForKey("SavedGame"), first);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->substr(0, 9), "80.4.2.1.") << "an empty fifth field";
+  EXPECT_EQ(first->size(), 9u + 1 + 40);
+  startScene();
+  EXPECT_TRUE(scene().board()->orbs().empty());
+  EXPECT_EQ(scene().score(), 80u);
+}
+
+TEST_F(SceneTest, OrbsBeingRemovedAreLeftOutOfTheLine) {
+  storeBoard("(N:R:?:0:0);(N:R:?:1:0);(N:R:?:2:0);(N:G:?:3:0)");
+  TSGameScene& game = startScene();
+  runUntilState(TSGameStateRemoving, 3);
+  game.save();
+  const auto record = TSParseSavedGameLine(*store->stringForKey("SavedGame"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->board, "(N:G:?:3:0)");
+  EXPECT_EQ(game.board()->orbs().size(), 4u) << "the match is still on the board";
+}
+
+TEST_F(SceneTest, NothingIsSavedOnceTheGameIsOver) {
+  storeBoard("(N:G:?:0:0)");
+  TSGameScene& game = startScene();
+  runUntilState(TSGameStateMatching, 1);
+  game.changeStateTo(TSGameStateGameOver);
+  ASSERT_FALSE(store->objectForKey("SavedGame"));
+  const int flushes = store->synchronizeCount();
+  game.save();
+  EXPECT_FALSE(store->objectForKey("SavedGame"));
+  EXPECT_EQ(store->synchronizeCount(), flushes);
+}
+
+TEST_F(SceneTest, LineWithLevelZeroStartsAtTheFirstLevel) {
+  storeBoard("(N:G:?:0:0)", 10, 2, 0, 0);
+  TSGameScene& game = startScene();
+  EXPECT_EQ(game.levelsManager()->levelNumber(), 1u);
+  EXPECT_EQ(game.score(), 10u);
+}
