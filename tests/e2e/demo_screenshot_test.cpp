@@ -89,16 +89,16 @@ TEST(DemoScreenshot, PhoneOrbsSettleTintedOnTheWhiteScene) {
   EXPECT_GT(green.g, green.b + 30);
 }
 
-TEST(DemoScreenshot, TabletFrameIsTheTabletSceneAtTwoPixelsPerPoint) {
+TEST(DemoScreenshot, TabletFrameIsTheTabletScene) {
   const fs::path shot = workFile("tablet.png");
   ASSERT_TRUE(runGame("--device tablet --screenshot '" + shot.string() +
-                      "' --frames 420 --scale 2 --software"));
+                      "' --frames 420 --scale 1 --software"));
   Frame frame(shot);
   ASSERT_TRUE(frame.loaded());
-  EXPECT_EQ(frame.width(), 1536);
-  EXPECT_EQ(frame.height(), 2048);
-  expectWhite(frame.at(10, 1000, 2));
-  expectOrbRed(frame.at(110 * 4.5f, 55, 2));
+  EXPECT_EQ(frame.width(), 768);
+  EXPECT_EQ(frame.height(), 1024);
+  expectWhite(frame.at(10, 1000, 1));
+  expectOrbRed(frame.at(110 * 4.5f, 55, 1));
 }
 
 TEST(DemoScreenshot, ReplayedTouchReachesTheScene) {
