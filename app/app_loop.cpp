@@ -38,11 +38,18 @@ void TSParseAppScript(std::istream& in, std::vector<TSScriptedTouch>* touches,
           {"minimize", TSLifecycleStep::Minimize},
           {"restore", TSLifecycleStep::Restore},
           {"close", TSLifecycleStep::Close},
-          {"kill", TSLifecycleStep::Kill}};
+          {"kill", TSLifecycleStep::Kill},
+          {"return", TSLifecycleStep::Return}};
+      if (what == "type") {
+        std::string text;
+        std::getline(words >> std::ws, text);
+        lifecycle->push_back({time, TSLifecycleStep::Type, text});
+        continue;
+      }
       bool matched = false;
       for (const auto& [name, kind] : names) {
         if (what == name) {
-          lifecycle->push_back({time, kind});
+          lifecycle->push_back({time, kind, {}});
           matched = true;
         }
       }
@@ -203,6 +210,12 @@ void TSApplicationLoop::replay(double time) {
         break;
       case TSLifecycleStep::Kill:
         quit_ = killed_ = true;
+        break;
+      case TSLifecycleStep::Type:
+        stack_->textInput(lifecycle_[nextLifecycle_].text);
+        break;
+      case TSLifecycleStep::Return:
+        stack_->keyPressed(TSKeyReturn);
         break;
     }
   }

@@ -21,13 +21,16 @@ union SDL_Event;
 /// A change of the window's state at a scripted time.
 struct TSLifecycleStep {
   /// Kill ends the process at once, as a system that stops a program in the background does.
-  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill };
+  /// Type enters `text` in the focused field; Return presses the return key.
+  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return };
   double time = 0;
   Kind kind = FocusLost;
+  std::string text;
 };
 
 /// Splits a replay file into its touches and its lifecycle lines ("TIME focus-lost",
-/// "TIME focus-gained", "TIME minimize", "TIME restore", "TIME close", "TIME kill").
+/// "TIME focus-gained", "TIME minimize", "TIME restore", "TIME close", "TIME kill") and its
+/// keyboard lines ("TIME type TEXT", "TIME return").
 void TSParseAppScript(std::istream& in, std::vector<TSScriptedTouch>* touches,
                       std::vector<TSLifecycleStep>* lifecycle, std::vector<std::string>* errors);
 

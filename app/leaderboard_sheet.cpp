@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kTabTitles[] = {"Leaderboard", "Achievements", "Challenges"};
+constexpr const char* kTabTitles[] = {"Scores", "Achievements", "Challenges"};
 
 uint32_t clampedScore(int64_t v) {
   return static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(v, UINT32_MAX)));
@@ -121,7 +121,7 @@ void showAchievements(TSView& list, float u, const std::vector<TSServiceAchievem
 void TSServiceScreens::presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScreen> screen) {
   auto stack = window_.lock();
   if (!stack || !screen) return;
-  auto sheet = TSSheetView::create(*stack, "Game Center", 420, "", "Done");
+  auto sheet = TSSheetView::create(*stack, "Leaderboard", 420, "", "Done");
   const float u = sheet->unit();
   const float w = sheet->contentView()->size().width;
 

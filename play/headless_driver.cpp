@@ -1,10 +1,14 @@
 // The headless driver's frames and touches.
 #include "play/headless_driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/settings_store.h"
+#include "model/board.h"
+#include "model/geometry.h"
 #include "model/helpers.h"
+#include "model/orb.h"
 #include "presentation/tutorial_node.h"
 
 namespace {
@@ -13,6 +17,8 @@ namespace {
 // sees a long gap and takes the standard step.
 constexpr double kPlatformTimeBase = 1000.0;
 constexpr double kWallTimeBase = 800000000.0;
+// The longest step of a finger between two frames of a drag.
+constexpr float kDragStep = 8;
 
 }  // namespace
 
@@ -100,4 +106,25 @@ void TSHeadlessDriver::touchUp() {
   if (!touch_) return;
   auto lifted = std::move(touch_);
   TSTouchDispatcher::sharedDispatcher().touchesEnded({lifted});
+}
+
+void TSHeadlessDriver::tap(TSPoint point) {
+  touchDown(point);
+  step();
+  touchUp();
+}
+
+bool TSHeadlessDriver::dragRow(uint32_t row, double columns) {
+  const auto orbs = scene_->board()->getRowNum(row);
+  if (orbs.empty()) return false;
+  const TSPoint start = orbs.front()->position();
+  touchDown(start);
+  const auto distance = static_cast<float>(columns * slotEdge());
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / kDragStep)));
+  for (int i = 1; i <= steps; ++i) {
+    touchMove({start.x + distance * static_cast<float>(i) / static_cast<float>(steps), start.y});
+    step();
+  }
+  touchUp();
+  return true;
 }

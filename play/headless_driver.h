@@ -55,6 +55,11 @@ class TSHeadlessDriver {
   void touchUp();
   /// True while a finger is down.
   bool isTouching() const { return touch_ != nullptr; }
+  /// A tap: finger down, one frame, finger up.
+  void tap(TSPoint point);
+  /// Takes hold of a row's first orb (list order) by its centre, moves it by a number of slot
+  /// widths (negative to the left) at most 8 points a frame, and lets go; false for an empty row.
+  bool dragRow(uint32_t row, double columns);
 
   const std::shared_ptr<TSGameScene>& scene() const { return scene_; }
   const std::shared_ptr<TSRecordingGameScreen>& screen() const { return screen_; }

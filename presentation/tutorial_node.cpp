@@ -16,6 +16,10 @@ constexpr double kFadeDuration = 0.5;
 constexpr double kSlideDuration = 0.5;
 /// Longest random wait before a label slides, so the two move slightly out of step.
 constexpr float kMaxSlideDelay = 0.4f;
+/// Font sizes before scaling, and the least room left at each side of a line.
+constexpr float kTextSize = 21;
+constexpr float kTitleSize = 25;
+constexpr float kSideMargin = 8;
 
 /// A wait of a random time, then a slide by `offset`.
 std::shared_ptr<TSAction> delayedSlide(TSVector offset) {
@@ -23,6 +27,17 @@ std::shared_ptr<TSAction> delayedSlide(TSVector offset) {
   slide->setTimingMode(TSActionTimingEaseInEaseOut);
   const double delay = TSRandomFloatInRange(0, kMaxSlideDelay);
   return TSAction::sequence({TSAction::waitForDuration(delay), slide});
+}
+
+/// The documented font size, or a smaller one when the widest line would not fit across the
+/// screen: the installed thin faces run wider than the ones the layout was made for.
+float fittedFontSize(const std::vector<std::string>& lines, const std::string& fontName, float size,
+                     float width) {
+  float widest = 0;
+  for (const auto& line : lines) {
+    widest = std::max(widest, TSTextMeasurer::shared().widthOfText(line, fontName, size));
+  }
+  return widest > width ? size * width / widest : size;
 }
 
 void storeState(const std::map<std::string, bool>& state) {
@@ -56,12 +71,12 @@ void TSTutorialNode::buildLayout() {
   setHidden(true);
 
   textLabel_ = TSMultilineLabelNode::labelNodeWithFontNamed("HelveticaNeue-UltraLight");
-  textLabel_->setFontSize(21 * s);
+  textLabel_->setFontSize(kTextSize * s);
   textLabel_->setLineSpacing(1.2f);
   textLabel_->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeBottom);
 
   titleLabel_ = TSLabelNode::labelNodeWithFontNamed("HelveticaNeue-Medium");
-  titleLabel_->setFontSize(25 * s);
+  titleLabel_->setFontSize(kTitleSize * s);
   titleLabel_->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeTop);
 
   addChild(textLabel_);
@@ -107,7 +122,7 @@ float TSTutorialNode::calculateEventHeight(const TSTutorialEvent& event) const {
   const float s = TSScaleFactor();
   const auto& text = event.infoText();
   const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
-  return 25 * s + (lines + 1) * 21 * s * textLabel_->lineSpacing();
+  return kTitleSize * s + (lines + 1) * kTextSize * s * textLabel_->lineSpacing();
 }
 
 void TSTutorialNode::showNextWithDismissHandler(std::function<void()> onDismiss) {
@@ -133,10 +148,15 @@ void TSTutorialNode::showNextWithDismissHandler(std::function<void()> onDismiss)
     y = static_cast<double>(orbY) < static_cast<double>(h) / 2 ? orbY + 36 * s
                                                                : orbY - height - 36 * s;
   }
+  const float usableWidth = w - 2 * kSideMargin * s;
   textLabel_->setText(event.infoText());
+  textLabel_->setFontSize(
+      fittedFontSize(textLabel_->lines(), textLabel_->fontName(), kTextSize * s, usableWidth));
   textLabel_->setPosition({w / 2, y});
   titleLabel_->setText(event.title());
-  titleLabel_->setPosition({textLabel_->position().x, y + height - 25 * s});
+  titleLabel_->setFontSize(
+      fittedFontSize({event.title()}, titleLabel_->fontName(), kTitleSize * s, usableWidth));
+  titleLabel_->setPosition({textLabel_->position().x, y + height - kTitleSize * s});
 
   for (const auto& label : {std::static_pointer_cast<TSNode>(textLabel_),
                             std::static_pointer_cast<TSNode>(titleLabel_)}) {

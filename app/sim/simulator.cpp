@@ -27,7 +27,6 @@ namespace {
 
 constexpr double kDefaultUntilSeconds = 30;
 constexpr double kDoubleTapGap = 0.1;
-constexpr float kDragStep = 8;
 
 std::vector<std::string> tokensOf(const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
   std::vector<std::string> tokens;
@@ -274,25 +273,11 @@ std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) 
 }
 
 void TSSimulator::tap(TSPoint point) {
-  driver_->touchDown(point);
-  driver_->step();
-  driver_->touchUp();
+  driver_->tap(point);
 }
 
 std::optional<std::string> TSSimulator::dragRow(uint32_t row, int32_t columns) {
-  const auto orbs = driver_->scene()->board()->getRowNum(row);
-  if (orbs.empty()) return "row " + std::to_string(row) + " holds no orb";
-  TSPoint finger = orbs.front()->position();
-  driver_->touchDown(finger);
-  const float distance = static_cast<float>(columns) * slotEdge();
-  const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / kDragStep)));
-  for (int i = 1; i <= steps; ++i) {
-    TSPoint at = finger;
-    at.x = finger.x + distance * static_cast<float>(i) / static_cast<float>(steps);
-    driver_->touchMove(at);
-    driver_->step();
-  }
-  driver_->touchUp();
+  if (!driver_->dragRow(row, columns)) return "row " + std::to_string(row) + " holds no orb";
   return std::nullopt;
 }
 

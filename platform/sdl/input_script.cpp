@@ -21,42 +21,38 @@ bool parsePhase(const std::string& word, TSScriptedTouch::Phase* phase) {
   return true;
 }
 
+// One line without its comment; false when it is not a step.
+bool parseStep(const std::string& line, TSScriptedTouch* step) {
+  std::istringstream words(line);
+  std::string phaseWord;
+  if (!(words >> step->time >> phaseWord) || !std::isfinite(step->time) || step->time < 0 ||
+      !parsePhase(phaseWord, &step->phase)) {
+    return false;
+  }
+  if (step->phase != TSScriptedTouch::Cancel &&
+      (!(words >> step->point.x >> step->point.y) || !std::isfinite(step->point.x) ||
+       !std::isfinite(step->point.y))) {
+    return false;
+  }
+  std::string extra;
+  return !(words >> extra);
+}
+
 }  // namespace
 
 std::vector<TSScriptedTouch> TSParseInputScript(std::istream& in,
                                                 std::vector<std::string>* errors) {
   std::vector<TSScriptedTouch> steps;
   std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
+  for (int number = 1; std::getline(in, line); ++number) {
     line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
-    std::string phaseWord;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     TSScriptedTouch step;
-    if (!(words >> step.time)) {
-      if (!words.eof() || !line.empty()) {
-        std::string rest;
-        if (std::istringstream(line) >> rest && errors) {
-          errors->push_back("line " + std::to_string(number) + ": expected a time");
-        }
-      }
-      continue;
+    if (parseStep(line, &step)) {
+      steps.push_back(step);
+    } else if (errors) {
+      errors->push_back("line " + std::to_string(number) + ": cannot read \"" + line + "\"");
     }
-    bool ok = std::isfinite(step.time) && step.time >= 0 && (words >> phaseWord) &&
-              parsePhase(phaseWord, &step.phase);
-    if (ok && step.phase != TSScriptedTouch::Cancel) {
-      ok = static_cast<bool>(words >> step.point.x >> step.point.y) &&
-           std::isfinite(step.point.x) && std::isfinite(step.point.y);
-    }
-    std::string extra;
-    if (ok && (words >> extra)) ok = false;
-    if (!ok) {
-      if (errors)
-        errors->push_back("line " + std::to_string(number) + ": cannot read \"" + line + "\"");
-      continue;
-    }
-    steps.push_back(step);
   }
   std::stable_sort(steps.begin(), steps.end(),
                    [](const auto& a, const auto& b) { return a.time < b.time; });

@@ -50,7 +50,7 @@ struct TSUIStyle {
   static TSColor text() { return {0.19f, 0.19f, 0.19f, 1}; }           ///< dark text
   static TSColor secondaryText() { return {0.46f, 0.46f, 0.46f, 1}; }  ///< grey text
   static TSColor dimmer() { return {0, 0, 0, 0.38f}; }
-  static TSColor card() { return {1, 1, 1, 0.98f}; }
+  static TSColor card() { return TSColor::white(); }
   static TSColor field() { return {0.94f, 0.95f, 0.97f, 1}; }
   static const char* thinFont() { return "HelveticaNeue-UltraLight"; }
   static const char* mediumFont() { return "HelveticaNeue-Medium"; }

@@ -26,14 +26,15 @@ std::vector<std::string> splitParagraphs(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> TSLabel::wrappedLines(TSCanvas& measurer) const {
+std::vector<std::string> TSLabel::wrappedLines(TSCanvas& measurer, float width) const {
+  if (width <= 0) width = size().width;
   std::vector<std::string> lines;
   for (const auto& paragraph : splitParagraphs(text_)) {
     std::string line, word;
     auto flushWord = [&] {
       if (word.empty()) return;
       const std::string tried = line.empty() ? word : line + " " + word;
-      if (!line.empty() && measurer.textWidth(tried, fontName_, fontSize_) > size().width) {
+      if (!line.empty() && measurer.textWidth(tried, fontName_, fontSize_) > width) {
         lines.push_back(line);
         line = word;
       } else {

@@ -24,8 +24,8 @@ class TSLabel : public TSView {
   /// When set, the text breaks into lines at spaces and "\n" to fit the width.
   bool isMultiline() const { return multiline_; }
   void setMultiline(bool m) { multiline_ = m; }
-  /// The lines the text breaks into at the label's width with a measurer.
-  std::vector<std::string> wrappedLines(TSCanvas& measurer) const;
+  /// The lines the text breaks into at a width (the label's when 0) with a measurer.
+  std::vector<std::string> wrappedLines(TSCanvas& measurer, float width = 0) const;
   /// A rough line count for laying out before any canvas exists.
   int estimatedLineCount() const;
 

@@ -77,7 +77,17 @@ void TSTextField::drawContent(TSCanvas& canvas) const {
   if (isFocused()) shown = (empty ? "" : text()) + "|";
   if (shown.empty()) return;
   if (isMultiline() && !empty) {
-    TSLabel::drawContent(canvas);
+    // Lines from the top-left corner, inset like the single line.
+    const float lineHeight = fontSize() * 1.3f;
+    float y = inset + lineHeight / 2;
+    const auto lines = wrappedLines(canvas, s.width - 2 * inset);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string line = lines[i];
+      if (isFocused() && i + 1 == lines.size()) line += "|";
+      canvas.drawText({{s.width / 2, y}, {s.width - 2 * inset, lineHeight}, 0, 1}, line, fontName(),
+                      fontSize(), textColor(), TSTextAlignmentLeft);
+      y += lineHeight;
+    }
     return;
   }
   canvas.drawText(box, shown, fontName(), fontSize(),

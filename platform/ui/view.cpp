@@ -172,6 +172,15 @@ void TSView::removeAllAnimations() {
 }
 
 void TSView::applyAnimation(const TSViewAnimation& a, double progress) {
+  if (progress == 1.0) {  // land exactly on the target, whatever the rounding on the way
+    if (a.property == TSViewPropertyCenter)
+      center_ = a.toPoint;
+    else if (a.property == TSViewPropertyAlpha)
+      alpha_ = a.toValue;
+    else
+      rotation_ = a.toValue;
+    return;
+  }
   const auto f = static_cast<float>(progress);
   switch (a.property) {
     case TSViewPropertyCenter:

@@ -89,16 +89,16 @@ TEST(DemoScreenshot, PhoneOrbsSettleTintedOnTheWhiteScene) {
   EXPECT_GT(green.g, green.b + 30);
 }
 
-TEST(DemoScreenshot, TabletFrameIsTheTabletSceneAtTwoPixelsPerPoint) {
+TEST(DemoScreenshot, TabletFrameIsTheTabletScene) {
   const fs::path shot = workFile("tablet.png");
   ASSERT_TRUE(runGame("--device tablet --screenshot '" + shot.string() +
-                      "' --frames 420 --scale 2 --software"));
+                      "' --frames 420 --scale 1 --software"));
   Frame frame(shot);
   ASSERT_TRUE(frame.loaded());
-  EXPECT_EQ(frame.width(), 1536);
-  EXPECT_EQ(frame.height(), 2048);
-  expectWhite(frame.at(10, 1000, 2));
-  expectOrbRed(frame.at(110 * 4.5f, 55, 2));
+  EXPECT_EQ(frame.width(), 768);
+  EXPECT_EQ(frame.height(), 1024);
+  expectWhite(frame.at(10, 1000, 1));
+  expectOrbRed(frame.at(110 * 4.5f, 55, 1));
 }
 
 TEST(DemoScreenshot, ReplayedTouchReachesTheScene) {
@@ -106,15 +106,17 @@ TEST(DemoScreenshot, ReplayedTouchReachesTheScene) {
   const fs::path script = workFile("touch.txt");
   std::ofstream(script) << "0.2 down 100 300\n0.4 move 120 400\n";
   const fs::path shot = workFile("touch.png");
+  // No --scale: a headless frame is drawn at two pixels per point.
   ASSERT_TRUE(runGame("--input '" + script.string() + "' --screenshot '" + shot.string() +
-                      "' --frames 40 --scale 1 --software"));
+                      "' --frames 40 --software"));
   Frame frame(shot);
   ASSERT_TRUE(frame.loaded());
+  EXPECT_EQ(frame.width(), 640);
   // Grey (123) at alpha 40/255 over white: about 234.
-  const Rgb bar = frame.at(310, 400, 1);
+  const Rgb bar = frame.at(310, 400, 2);
   EXPECT_NEAR(bar.r, 234, 4);
   EXPECT_NEAR(bar.b, 234, 4);
-  expectWhite(frame.at(310, 300, 1));  // the bar followed the finger
+  expectWhite(frame.at(310, 300, 2));  // the bar followed the finger
 }
 
 TEST(DemoScreenshot, BadArgumentsAreRefusedWithoutOpeningAWindow) {

@@ -131,22 +131,9 @@ void SceneTest::runUntilState(TSGameState state, double maxSeconds) {
 }
 
 void SceneTest::dragRow(uint32_t row, double columns) {
-  const auto orbs = scene().board()->getRowNum(row);
-  ASSERT_FALSE(orbs.empty()) << "row " << row << " is empty";
-  TSPoint point = orbs.front()->position();
-  driver->touchDown(point);
-  const double distance = columns * slotEdge();
-  const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / 8.0)));
-  for (int i = 0; i < steps; ++i) {
-    point.x += static_cast<float>(distance / steps);
-    driver->touchMove(point);
-    driver->step();
-  }
-  driver->touchUp();
+  ASSERT_TRUE(driver->dragRow(row, columns)) << "row " << row << " is empty";
 }
 
 void SceneTest::tap(TSPoint point) {
-  driver->touchDown(point);
-  driver->step();
-  driver->touchUp();
+  driver->tap(point);
 }

@@ -1,6 +1,7 @@
 // The tutorial: its stored state, the events' conditions, scheduling and the overlay's life.
 #include <algorithm>
 
+#include "engine/random_source.h"
 #include "engine/touch.h"
 #include "presentation/tutorial_node.h"
 #include "presentation_fixture.h"
@@ -21,6 +22,7 @@ class TutorialTest : public PresentationTest {
  protected:
   void TearDown() override {
     TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
+    TSRandomSource::setShared(nullptr);
     PresentationTest::TearDown();
   }
 
@@ -213,6 +215,54 @@ TEST_F(TutorialTest, TouchIsClaimedOnlyWhileTheEventWaits) {
   EXPECT_FALSE(touch());
 }
 
+TEST_F(TutorialTest, NextEventWaitsUntilTheLabelsHaveLeft) {
+  auto tutorial = makeTutorial();
+  registerWithDispatcher(tutorial);
+  auto counter = orbAt(100, TSOrbTypeCounter);
+  tutorial->afterSpawnedOrbs({counter}, {counter}, 7, 0.3f);
+  auto random = std::make_shared<TSScriptedRandomSource>();
+  random->setStrict(true);
+  random->enqueue({0, 0, 0xFFFFFFFF, 0xFFFFFFFF});  // slide in at once, slide out 0.4 s late
+  TSRandomSource::setShared(random);
+
+  bool dismissed = false;
+  tutorial->showNextWithDismissHandler([&] { dismissed = true; });
+  advance(0.6);
+  ASSERT_TRUE(touch());
+  advance(0.55);
+  EXPECT_TRUE(dismissed);
+  EXPECT_FALSE(tutorial->isNextEventAvailable());  // the labels are still on their way out
+  advance(0.4);
+  EXPECT_TRUE(tutorial->isNextEventAvailable());
+  EXPECT_TRUE(
+      PointNear(tutorial->textLabel()->position(), {480, tutorial->textLabel()->position().y}));
+  TSRandomSource::setShared(nullptr);
+}
+
+TEST_F(TutorialTest, LinesTooWideForTheScreenAreDrawnSmaller) {
+  // The headless measurer counts half the font size per character.
+  auto tutorial = makeTutorial();
+  registerWithDispatcher(tutorial);
+  auto dual = orbAt(100, TSOrbTypeDualColor);
+  tutorial->afterSpawnedOrbs({dual}, {dual}, 1, 0.1f);  // "Dual Color Orb", "Moving Orbs"
+
+  tutorial->showNextWithDismissHandler([] {});
+  // "You can only move rows horizontally!" needs 36 x 10.5 points at full size.
+  const auto& text = *tutorial->textLabel();
+  EXPECT_LT(text.fontSize(), 21);
+  EXPECT_NEAR(TSTextMeasurer::shared().widthOfText("You can only move rows horizontally!",
+                                                   text.fontName(), text.fontSize()),
+              320 - 16, 0.5f);
+
+  advance(1.0);
+  ASSERT_TRUE(touch());
+  waitUntilIdle(*tutorial);
+  tutorial->showNextWithDismissHandler([] {});
+  EXPECT_EQ(text.text(), "It carry two colors.");  // 20 characters fit at full size
+  EXPECT_FLOAT_EQ(text.fontSize(), 21);
+  EXPECT_FLOAT_EQ(tutorial->titleLabel()->fontSize(), 25);
+}
+
 TEST_F(TutorialTest, TextGoesOnTheFarSideOfTheOrb) {
   const float s = 1;
   auto tutorial = makeTutorial();
@@ -233,6 +283,20 @@ TEST_F(TutorialTest, TextGoesOnTheFarSideOfTheOrb) {
   const float rectHeight = tutorial->calculateEventHeight(*tutorial->allEvents()[7]);
   advance(1.0);
   EXPECT_TRUE(PointNear(tutorial->textLabel()->position(), {160, 400 - rectHeight - 36 * s}));
+}
+
+TEST_F(TutorialTest, TabletDoublesTheLayout) {
+  useDevice(TSDeviceClassTablet, kTablet);
+  auto tutorial = makeTutorial();
+  auto chameleon = orbAt(200, TSOrbTypeChameleon);
+  tutorial->afterSpawnedOrbs({chameleon}, {chameleon}, 2, 0.3f);
+  const float height = tutorial->calculateEventHeight(*tutorial->allEvents()[3]);
+  EXPECT_FLOAT_EQ(height, 50 + 2 * 42 * 1.2f);  // one line of text
+  tutorial->showNextWithDismissHandler([] {});
+  EXPECT_FLOAT_EQ(tutorial->titleLabel()->fontSize(), 50);
+  advance(1.0);
+  EXPECT_TRUE(PointNear(tutorial->textLabel()->position(), {384, 200 + 72}));
+  EXPECT_TRUE(PointNear(tutorial->titleLabel()->position(), {384, 272 + height - 50}));
 }
 
 TEST_F(TutorialTest, ShownEventsStayShownInTheNextGameUntilReset) {

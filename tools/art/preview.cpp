@@ -41,7 +41,7 @@ bool TSWritePreview(const std::vector<TSArtImage>& catalogue, const std::string&
   std::map<std::string, const TSArtImage*> byName;
   for (const auto& image : catalogue) byName[image.name] = &image;
   const double slot = 53;
-  TSCanvas sheet(slot * 10, slot * 3 + 300, 2);
+  TSCanvas sheet(slot * 10, slot * 2 + 4 * 112 + 8, 2);  // two rows of orbs, four of buttons
   cairo_t* cr = sheet.context();
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);

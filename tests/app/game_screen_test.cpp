@@ -1,0 +1,138 @@
+// The game screen: the pause menu and the game-over view sliding in and out, the action button,
+// the overlay flash the scene waits for, the share texts, and resigning and becoming active.
+#include "app/game_view_controller.h"
+
+#include "app/share_texts.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+struct GameScreenFixture : TSAppFixture {
+  std::shared_ptr<TSGameScreenController> game;
+  void SetUp() override {
+    TSAppFixture::SetUp();
+    TSScoresManager::sharedManager()->initialize();
+    game = TSGameScreenController::create();
+    stack->setRoot(game);
+  }
+  void TearDown() override {
+    stack->setRoot(nullptr);
+    game.reset();
+    TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
+    TSAppFixture::TearDown();
+  }
+  std::vector<TSView*> slidingElements() const {
+    return {game->actionButton().get(), game->gameCenterButton().get(),
+            game->backToMenuButton().get(), game->levelLabel().get()};
+  }
+};
+
+}  // namespace
+
+TEST_F(GameScreenFixture, MenusStartHiddenSoTheSceneCanEndAGame) {
+  EXPECT_TRUE(game->isGameMenuViewHidden());
+  EXPECT_EQ(game->inGameViewType(), TSInGameViewNone);
+  EXPECT_DOUBLE_EQ(game->currentAnimationTime(), 0.8);
+  EXPECT_FALSE(game->gameCenterButton()->isEnabled());
+  ASSERT_TRUE(game->scene());
+}
+
+TEST_F(GameScreenFixture, PauseMenuSlidesInAndTheActionButtonResumesAfterTheSlideOut) {
+  const TSPoint home = game->actionButton()->center();
+  game->scene()->pauseGame();  // asks for the pause menu itself
+  ASSERT_EQ(game->inGameViewType(), TSInGameViewPause);
+  EXPECT_TRUE(game->scene()->gamePaused());
+  EXPECT_FALSE(game->inGameMenuView()->isHidden());
+  EXPECT_TRUE(game->twitterButton()->isHidden());
+  EXPECT_TRUE(game->facebookButton()->isHidden());
+  EXPECT_EQ(game->actionButton()->currentImage(), "BackToGameDefault");
+  EXPECT_FLOAT_EQ(game->actionButton()->center().y, home.y + 568);  // below the bottom edge
+  run(0.09);
+  EXPECT_FLOAT_EQ(game->actionButton()->center().y, home.y + 568);  // the 0.1 s delay
+  run(1.05);
+  EXPECT_EQ(game->actionButton()->center(), home);
+  EXPECT_EQ(game->levelLabel()->text(), "LEVEL 1");
+
+  game->onActionButtonTap();
+  EXPECT_EQ(game->inGameViewType(), TSInGameViewNone);
+  EXPECT_GE(game->currentAnimationTime(), 0.85);
+  EXPECT_LE(game->currentAnimationTime(), 1.05);
+  run(0.95);
+  EXPECT_FALSE(game->inGameMenuView()->isHidden());
+  run(0.1);
+  EXPECT_TRUE(game->inGameMenuView()->isHidden());
+  for (TSView* v : slidingElements()) EXPECT_GT(v->center().y, 568);  // all slid out below
+  run(0.1);  // play goes on currentAnimationTime after the 0.01 s call
+  EXPECT_FALSE(game->scene()->gamePaused());
+}
+
+TEST_F(GameScreenFixture, GameOverViewShowsTheLevelTheShareButtonsAndPlayAgain) {
+  game->blinkOverlayWithColor({1, 0, 0, 1}, 1.6);
+  game->showGameMenuView(TSInGameViewGameOver, 1234567, 3);
+  EXPECT_EQ(game->levelLabel()->text(), "LEVEL 3");
+  EXPECT_FALSE(game->twitterButton()->isHidden());
+  EXPECT_FALSE(game->facebookButton()->isHidden());
+  EXPECT_EQ(game->actionButton()->currentImage(), "PlayAgainDefault");
+  EXPECT_EQ(game->lastScore(), 1234567u);
+  // The label and the share buttons wait for the first of the three buttons to arrive.
+  run(0.75);
+  EXPECT_GT(game->levelLabel()->center().y, 568);
+  EXPECT_GT(game->twitterButton()->center().y, 568);
+  run(2.0);
+  EXPECT_LT(game->twitterButton()->center().y, 568);
+  EXPECT_TRUE(game->overlayView()->isHidden());  // the red flash has faded
+
+  // Play again: the view goes at once, a white flash runs, a new scene starts under it.
+  auto before = game->scene();
+  game->onActionButtonTap();
+  EXPECT_TRUE(game->inGameMenuView()->isHidden());
+  EXPECT_FALSE(game->isGameMenuViewHidden());  // the flash is up
+  run(0.05);
+  EXPECT_NE(game->scene(), before);
+  run(1.6);
+  EXPECT_TRUE(game->isGameMenuViewHidden());
+  EXPECT_FLOAT_EQ(game->overlayView()->alpha(), 1);  // reset for the next flash
+}
+
+TEST_F(GameScreenFixture, AnInterruptedFlashLeavesTheOverlayAsItWas) {
+  game->blinkOverlayWithColor({1, 0, 0, 1}, 1.6);
+  run(0.8);
+  EXPECT_FALSE(game->isGameMenuViewHidden());
+  game->overlayView()->removeAllAnimations();
+  run(2);
+  EXPECT_FALSE(game->overlayView()->isHidden());  // only a finished flash hides it
+  game->blinkOverlayWithColor(TSColor::white(), 0.5);
+  run(0.6);
+  EXPECT_TRUE(game->isGameMenuViewHidden());
+}
+
+TEST_F(GameScreenFixture, ShareTextsWriteTheScoreWithApostrophes) {
+  EXPECT_EQ(TSGameOverTwitterText(1234567),
+            "You can't beat my score 1'234'567 in Tessilo action-puzzle game! @tallowbyte");
+  EXPECT_EQ(TSGameOverFacebookText(1234567),
+            "You can't beat my score 1'234'567 in Tessilo action-puzzle game!");
+  EXPECT_EQ(TSGameOverFacebookText(0), "You can't beat my score 0 in Tessilo action-puzzle game!");
+}
+
+TEST_F(GameScreenFixture, ResigningPausesTheViewAndSavesBecomingActiveOnlyUnpauses) {
+  run(0.5);
+  stack->notifications().post(kTSApplicationWillResignActive);
+  EXPECT_TRUE(game->skView()->sceneView().isPaused());
+  EXPECT_TRUE(TSSavedGameExists());
+  const bool pausedBefore = game->scene()->gamePaused();
+  stack->notifications().post(kTSApplicationDidBecomeActive);
+  EXPECT_FALSE(game->skView()->sceneView().isPaused());
+  EXPECT_EQ(game->scene()->gamePaused(), pausedBefore);
+
+  // Off screen the screen no longer listens.
+  game->viewWillDisappear(false);
+  EXPECT_EQ(stack->notifications().observerCount(kTSApplicationWillResignActive), 0u);
+}
+
+TEST_F(GameScreenFixture, SignInReportsFollowTheLeaderboardButton) {
+  for (auto& d : TSScoresManager::sharedManager()->delegates()) d->gameCenterDidAuthenticate(true);
+  EXPECT_TRUE(game->gameCenterButton()->isEnabled());
+  // Opening a menu asks the service itself: nobody is signed in here.
+  game->showGameMenuView(TSInGameViewPause, 0, 1);
+  EXPECT_FALSE(game->gameCenterButton()->isEnabled());
+}

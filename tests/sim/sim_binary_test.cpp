@@ -1,0 +1,188 @@
+// The real tessilo-sim binary: scripts, options, exit statuses and its output lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+  int status = -1;
+  std::vector<std::string> lines;
+  std::string errors;
+
+  // The lines of one event, e.g. "\"event\":\"state\"".
+  std::vector<std::string> events(const std::string& name) const {
+    std::vector<std::string> found;
+    for (const auto& line : lines) {
+      if (line.find("\"event\":\"" + name + "\"") != std::string::npos) found.push_back(line);
+    }
+    return found;
+  }
+};
+
+class SimBinary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("tessilo-sim-test-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs the simulator with the arguments and, when given, a script file.
+  SimRun run(const std::string& args, const std::string& script = "") {
+    std::string command = std::string(TESSILO_SIM) + " " + args;
+    if (!script.empty()) {
+      const fs::path file = folder / "script.txt";
+      std::ofstream(file) << script;
+      command += " " + file.string();
+    }
+    command += " 2>" + (folder / "stderr.txt").string();
+    SimRun result;
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) result.lines.push_back(line);
+    std::ifstream errors(folder / "stderr.txt");
+    result.errors.assign(std::istreambuf_iterator<char>(errors), {});
+    return result;
+  }
+
+  fs::path folder;
+};
+
+const char* kForcedSpawnScript =
+    "until Matching\n"
+    "forcespawn\n"
+    "until Matching\n"
+    "board\n";
+
+}  // namespace
+
+TEST_F(SimBinary, ForcedSpawnScriptRunsToItsEnd) {
+  const SimRun result = run("--seed 1", kForcedSpawnScript);
+  ASSERT_EQ(result.status, 0) << result.errors;
+  ASSERT_GE(result.lines.size(), 6u);
+  EXPECT_NE(result.lines.front().find("\"event\":\"start\",\"seed\":1,\"device\":\"phone\","
+                                      "\"rowsNumber\":10,\"columnsNumber\":6"),
+            std::string::npos)
+      << result.lines.front();
+  for (const auto& line : result.lines) {
+    EXPECT_EQ(line.rfind("{\"t\":", 0), 0u) << line;
+    EXPECT_NE(line.find("\"frame\":"), std::string::npos) << line;
+  }
+  const auto states = result.events("state");
+  ASSERT_GE(states.size(), 4u);
+  EXPECT_NE(states[0].find("\"from\":\"Beginning\",\"to\":\"Matching\""), std::string::npos);
+  EXPECT_NE(states[1].find("\"from\":\"Matching\",\"to\":\"Spawning\",\"turn\":2"),
+            std::string::npos);
+  EXPECT_EQ(result.events("spawn").size(), 1u);
+  EXPECT_FALSE(result.events("sound").empty());
+  EXPECT_EQ(result.events("board").size(), 1u);
+  EXPECT_NE(result.lines.back().find("\"event\":\"end\""), std::string::npos);
+}
+
+TEST_F(SimBinary, SameSeedAndScriptGiveTheSameBytes) {
+  const SimRun first = run("--seed 5 --device tablet", kForcedSpawnScript);
+  const SimRun second = run("--seed 5 --device tablet", kForcedSpawnScript);
+  ASSERT_EQ(first.status, 0) << first.errors;
+  EXPECT_EQ(first.lines, second.lines);
+  const SimRun other = run("--seed 6 --device tablet", kForcedSpawnScript);
+  EXPECT_NE(first.lines, other.lines);
+}
+
+TEST_F(SimBinary, FailuresExitWithTheirStatus) {
+  struct Case {
+    std::string args;
+    std::string script;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--device watch", "", 2, "phone or tablet"},
+      {"--saved-game 1.2.3", "", 2, "five fields"},
+      {"--seed 1", "state\njump 2\n", 1, "line 2"},
+      {"--seed 1", "until Matching\ndrag 9 1\n", 1, "line 2"},
+      {"--seed 1", "until Removing 0.5\n", 1, "did not enter Removing"},
+      {"--seed 1", "release\n", 1, "needs a touch"},
+  };
+  for (const Case& c : cases) {
+    const SimRun result = run(c.args, c.script.empty() ? "state\n" : c.script);
+    EXPECT_EQ(result.status, c.status) << c.args << " / " << c.script;
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+  }
+}
+
+TEST_F(SimBinary, SavedGameOptionRestoresThatGame) {
+  const SimRun result = run("--saved-game '360.3.9.2.(N:G:?:0:0);(N:R:?:1:0)' --tutorial off",
+                            "until Matching\nstate\nboard\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const auto status = result.events("status");
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_NE(status[0].find("\"score\":360"), std::string::npos) << status[0];
+  EXPECT_NE(status[0].find("\"turn\":3"), std::string::npos) << status[0];
+  EXPECT_NE(status[0].find("\"level\":2"), std::string::npos) << status[0];
+  EXPECT_NE(result.events("board")[0].find("[\"(N:G:?:0:0)\",\"(N:R:?:1:0)\"]"), std::string::npos);
+}
+
+TEST_F(SimBinary, PauseResumeAndSaveIntoADataFolder) {
+  const fs::path data = folder / "data";
+  const SimRun result = run("--data-dir " + data.string() + " --tutorial off",
+                            "until Matching\npause\nstate\nresume\nwait 1\nstate\nsave\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const auto menus = result.events("menu");
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_NE(menus[0].find("\"view\":\"pause\""), std::string::npos);
+  const auto status = result.events("status");
+  ASSERT_EQ(status.size(), 2u);
+  EXPECT_NE(status[0].find("\"paused\":true"), std::string::npos);
+  EXPECT_NE(status[1].find("\"paused\":false"), std::string::npos);
+  const auto saved = result.events("saved");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_NE(saved[0].find("\"line\":\"0.1.0.1.("), std::string::npos) << saved[0];
+
+  std::ifstream file(data / "settings.json");
+  const std::string settings((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_NE(settings.find("SavedGame"), std::string::npos);
+  EXPECT_NE(settings.find("TutorialState"), std::string::npos);
+  EXPECT_EQ(settings.find("false"), std::string::npos) << "every tutorial event marked shown";
+}
+
+TEST_F(SimBinary, DragCommandMakesAMove) {
+  const SimRun result =
+      run("--saved-game '0.1.0.1.(N:R:?:0:0);(N:R:?:1:0);(N:G:?:2:0);"
+          "(N:Y:?:3:0);(N:Z:?:4:0);(N:R:?:5:0)' --tutorial off",
+          "until Matching\ndrag 0 1\nuntil Falling 2\nstate\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  const auto removals = result.events("remove");
+  ASSERT_EQ(removals.size(), 1u);
+  EXPECT_NE(removals[0].find("\"values\":[110,120,130],\"sum\":360,\"combos\":1"),
+            std::string::npos)
+      << removals[0];
+  EXPECT_NE(result.events("status")[0].find("\"turn\":2"), std::string::npos);
+}
+
+TEST_F(SimBinary, AutoplayFinishesItsGamesWithASummary) {
+  const SimRun result = run("--autoplay 2 --seed 7 --tutorial off");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.events("gameover").size(), 2u);
+  EXPECT_EQ(result.events("end").size(), 2u);
+  const auto summary = result.events("summary");
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_NE(summary[0].find("\"games\":2"), std::string::npos) << summary[0];
+  EXPECT_TRUE(result.events("violation").empty());
+}
