@@ -20,6 +20,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr int kSubSteps = 4;  // the wrapper's sub-step is 1/240 s
 constexpr int kFramesPerRound = 60;
+// Untimed frames at the start of a round: a copy starts without Box2D's contact cache (warm
+// starting) and sleep timers, and needs a few steps to build them as the live world has.
+constexpr int kWarmUpFrames = 6;
 
 // A phone board filled to row 8 with no two neighbours of one colour: nothing matches.
 void storeFullBoard() {
@@ -124,6 +127,10 @@ std::unique_ptr<b2World> copyOf(b2World& from) {
   return to;
 }
 
+void stepBare(b2World& world) {
+  world.Step(static_cast<float>(kFrame / kSubSteps), 10, 8);
+}
+
 void recordWorld(benchmark::State& state, b2World& world) {
   state.counters["bodies"] = world.GetBodyCount();
   state.counters["contacts"] = world.GetContactCount();
@@ -138,13 +145,18 @@ bool startsRound(int frame, bool falling) {
   return frame == 0 || (falling && frame % kFramesPerRound == 0);
 }
 
-void wrapperFrames(benchmark::State& state, bool falling) {
+// With `sleeping` false neither world lets a body sleep, so both certainly do the same work.
+void wrapperFrames(benchmark::State& state, bool falling, bool sleeping = true) {
   TSHeadlessDriver driver;
   int frame = 0;
   for (auto _ : state) {
     if (startsRound(frame++, falling)) {
       state.PauseTiming();
       prepareBoard(driver, falling);
+      engineWorldOf(*driver.scene()).SetAllowSleeping(sleeping);
+      for (int i = 0; i < kWarmUpFrames; ++i) {
+        driver.scene()->physicsWorld().simulate(kFrame, *driver.scene());
+      }
       state.ResumeTiming();
     }
     driver.scene()->physicsWorld().simulate(kFrame, *driver.scene());
@@ -152,7 +164,7 @@ void wrapperFrames(benchmark::State& state, bool falling) {
   recordWorld(state, engineWorldOf(*driver.scene()));
 }
 
-void rawFrames(benchmark::State& state, bool falling) {
+void rawFrames(benchmark::State& state, bool falling, bool sleeping = true) {
   TSHeadlessDriver driver;
   std::unique_ptr<b2World> world;
   int frame = 0;
@@ -161,15 +173,23 @@ void rawFrames(benchmark::State& state, bool falling) {
       state.PauseTiming();
       prepareBoard(driver, falling);
       world = copyOf(engineWorldOf(*driver.scene()));
+      world->SetAllowSleeping(sleeping);
+      for (int i = 0; i < kWarmUpFrames * kSubSteps; ++i) stepBare(*world);
       state.ResumeTiming();
     }
-    for (int i = 0; i < kSubSteps; ++i) world->Step(static_cast<float>(kFrame / kSubSteps), 10, 8);
+    for (int i = 0; i < kSubSteps; ++i) stepBare(*world);
   }
   recordWorld(state, *world);
 }
 
 void BM_PhysicsWrapperFigureFalling(benchmark::State& state) {
   wrapperFrames(state, true);
+}
+void BM_PhysicsWrapperNoSleepFigureFalling(benchmark::State& state) {
+  wrapperFrames(state, true, false);
+}
+void BM_PhysicsRawBox2DNoSleepFigureFalling(benchmark::State& state) {
+  rawFrames(state, true, false);
 }
 void BM_PhysicsRawBox2DFigureFalling(benchmark::State& state) {
   rawFrames(state, true);
@@ -185,6 +205,8 @@ void BM_PhysicsRawBox2DAtRest(benchmark::State& state) {
 
 BENCHMARK(BM_PhysicsWrapperFigureFalling)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PhysicsRawBox2DFigureFalling)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PhysicsWrapperNoSleepFigureFalling)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PhysicsRawBox2DNoSleepFigureFalling)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PhysicsWrapperAtRest)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PhysicsRawBox2DAtRest)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
