@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/assets/asset_image_provider.h"
+#include "platform/sdl/tinted_copies.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -15,6 +16,7 @@ struct TSImageTexture {
   SDL_Texture* texture = nullptr;  ///< null when the image could not be loaded
   int pixelWidth = 0;
   int pixelHeight = 0;
+  TSTintedCopies tinted;  ///< the image with steady tints baked in
 };
 
 /// The renderer's textures by image name, at the display's scale. Main thread only.
@@ -27,7 +29,14 @@ class TSImageCache {
   TSImageCache& operator=(const TSImageCache&) = delete;
 
   /// The texture of an image (loaded on first use); a missing image gives a null texture.
-  const TSImageTexture& texture(const std::string& name);
+  TSImageTexture& texture(const std::string& name);
+  /// The texture to draw an image with a tint (0 to 255 a channel): a tinted copy when the tint
+  /// is steady, else null (draw `texture` modulated).
+  SDL_Texture* tintedTexture(TSImageTexture& image, uint8_t red, uint8_t green, uint8_t blue) {
+    return image.tinted.copy(renderer_, red, green, blue, frame_);
+  }
+  /// Marks the end of a frame; now and then forgets the tints no longer drawn.
+  void endFrame();
   /// Loads every image of the atlas "GameAssets" now (after its background preload), so no
   /// frame stalls on first use.
   void loadAtlas();
@@ -37,5 +46,6 @@ class TSImageCache {
   SDL_Renderer* renderer_;
   std::shared_ptr<TSAssetImageProvider> images_;
   int pixelsPerPoint_;
-  std::map<std::string, TSImageTexture> textures_;
+  std::map<std::string, TSImageTexture, std::less<>> textures_;
+  uint64_t frame_ = 0;
 };

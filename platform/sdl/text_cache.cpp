@@ -20,10 +20,9 @@ TSTextCache::~TSTextCache() {
   }
 }
 
-const TSTextTexture& TSTextCache::line(const std::string& text, const std::string& fontName,
-                                       int pixelSize) {
-  auto key = std::make_tuple(text, fontName, pixelSize);
-  if (auto cached = entries_.find(key); cached != entries_.end()) {
+TSTextTexture& TSTextCache::line(const std::string& text, const std::string& fontName,
+                                 int pixelSize) {
+  if (auto cached = entries_.find(KeyView(text, fontName, pixelSize)); cached != entries_.end()) {
     cached->second.lastUsedFrame = frame_;
     return cached->second.text;
   }
@@ -38,20 +37,21 @@ const TSTextTexture& TSTextCache::line(const std::string& text, const std::strin
       entry.text.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       entry.text.pixelWidth = surface->w;
       entry.text.pixelHeight = surface->h;
-      SDL_FreeSurface(surface);
+      entry.text.tinted = TSTintedCopies(surface);  // white, ARGB8888
       if (entry.text.texture) {
         SDL_SetTextureBlendMode(entry.text.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.text.texture, SDL_ScaleModeLinear);
       }
     }
   }
-  return entries_.emplace(std::move(key), entry).first->second.text;
+  return entries_.emplace(Key(text, fontName, pixelSize), std::move(entry)).first->second.text;
 }
 
 void TSTextCache::endFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
+    it->second.text.tinted.release(frame_, kUnusedFramesBeforeRelease);
     if (frame_ - it->second.lastUsedFrame > kUnusedFramesBeforeRelease) {
       if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
       it = entries_.erase(it);

@@ -1,0 +1,120 @@
+// Copies of one image with a tint multiplied in.
+#include "platform/sdl/tinted_copies.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace {
+
+// Enough for every steady tint of an image on screen at once (nine orb colours, a few fades);
+// past it a tint is drawn modulated rather than held in memory.
+constexpr size_t kMaxCopies = 16;
+
+uint32_t packed(uint8_t red, uint8_t green, uint8_t blue) {
+  return (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
+}
+
+}  // namespace
+
+TSTintedCopies::TSTintedCopies(SDL_Surface* pixels) : pixels_(pixels) {
+  if (pixels_ && pixels_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    pixels_ = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(pixels);
+  }
+}
+
+TSTintedCopies::~TSTintedCopies() {
+  clear();
+}
+
+TSTintedCopies::TSTintedCopies(TSTintedCopies&& other) noexcept
+    : pixels_(std::exchange(other.pixels_, nullptr)),
+      tints_(std::move(other.tints_)),
+      made_(std::exchange(other.made_, 0)) {
+  other.tints_.clear();
+}
+
+TSTintedCopies& TSTintedCopies::operator=(TSTintedCopies&& other) noexcept {
+  if (this != &other) {
+    clear();
+    pixels_ = std::exchange(other.pixels_, nullptr);
+    tints_ = std::move(other.tints_);
+    other.tints_.clear();
+    made_ = std::exchange(other.made_, 0);
+  }
+  return *this;
+}
+
+void TSTintedCopies::clear() {
+  for (auto& [rgb, tint] : tints_) {
+    if (tint.texture) SDL_DestroyTexture(tint.texture);
+  }
+  tints_.clear();
+  made_ = 0;
+  if (pixels_) SDL_FreeSurface(pixels_);
+  pixels_ = nullptr;
+}
+
+SDL_Texture* TSTintedCopies::copy(SDL_Renderer* renderer, uint8_t red, uint8_t green, uint8_t blue,
+                                  uint64_t frame) {
+  // White leaves the image as it is: the original draws unmodulated already.
+  if (!pixels_ || (red & green & blue) == 255) return nullptr;
+  auto [entry, isNew] = tints_.try_emplace(packed(red, green, blue));
+  Tint& tint = entry->second;
+  // A tint drawn in two frames running is steady; an animated one changes every frame.
+  const bool steady = !isNew && tint.lastFrame + 1 == frame;
+  tint.lastFrame = frame;
+  if (!tint.texture && steady && made_ < kMaxCopies) {
+    tint.texture = make(renderer, entry->first);
+    if (tint.texture) ++made_;
+  }
+  return tint.texture;
+}
+
+SDL_Texture* TSTintedCopies::make(SDL_Renderer* renderer, uint32_t rgb) const {
+  SDL_Surface* tinted =
+      SDL_CreateRGBSurfaceWithFormat(0, pixels_->w, pixels_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!tinted) return nullptr;
+  const uint8_t mr = rgb >> 16 & 0xff;
+  const uint8_t mg = rgb >> 8 & 0xff;
+  const uint8_t mb = rgb & 0xff;
+  for (int y = 0; y < pixels_->h; ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
+    auto* to =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(tinted->pixels) + y * tinted->pitch);
+    for (int x = 0; x < pixels_->w; ++x) {
+      const uint32_t p = from[x];
+      to[x] = (p & 0xff000000u) | uint32_t{tintChannel(p >> 16 & 0xff, mr)} << 16 |
+              uint32_t{tintChannel(p >> 8 & 0xff, mg)} << 8 | tintChannel(p & 0xff, mb);
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, tinted);
+  SDL_FreeSurface(tinted);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
+void TSTintedCopies::release(uint64_t frame, uint64_t frames) {
+  for (auto it = tints_.begin(); it != tints_.end();) {
+    // Tints without a copy matter only while they may still turn steady.
+    const uint64_t keep = it->second.texture ? frames : 1;
+    if (frame - it->second.lastFrame > keep) {
+      if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        --made_;
+      }
+      it = tints_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+size_t TSTintedCopies::size() const {
+  return made_;
+}

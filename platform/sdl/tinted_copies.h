@@ -1,0 +1,50 @@
+// Copies of one image with a tint multiplied in. Drawing a texture with colour modulation costs
+// the software renderer several times a plain blend, so a tint that stays on screen is baked
+// into a copy once and drawn unmodulated from then on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+/// The tinted copies of one image's pixels. Main thread only.
+class TSTintedCopies {
+ public:
+  /// Copies of `pixels` (owned from now on; null for none).
+  explicit TSTintedCopies(SDL_Surface* pixels = nullptr);
+  ~TSTintedCopies();
+  TSTintedCopies(TSTintedCopies&& other) noexcept;
+  TSTintedCopies& operator=(TSTintedCopies&& other) noexcept;
+  TSTintedCopies(const TSTintedCopies&) = delete;
+  TSTintedCopies& operator=(const TSTintedCopies&) = delete;
+
+  /// The copy tinted with (red, green, blue), made once the tint is asked for in two frames
+  /// running; null before that, for a tint that changes every frame (colour animations), or
+  /// when the copies are at their limit: the caller then draws the image modulated.
+  SDL_Texture* copy(SDL_Renderer* renderer, uint8_t red, uint8_t green, uint8_t blue,
+                    uint64_t frame);
+  /// Forgets copies not asked for in the last `frames` frames, and the tints without a copy
+  /// that were not asked for in the last frame.
+  void release(uint64_t frame, uint64_t frames);
+  /// Number of copies made and kept.
+  size_t size() const;
+
+  /// Channel c of a pixel tinted by m, rounded as SDL's colour modulation rounds.
+  static uint8_t tintChannel(uint8_t c, uint8_t m) { return static_cast<uint8_t>(c * m / 255); }
+
+ private:
+  struct Tint {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastFrame = 0;
+  };
+  SDL_Texture* make(SDL_Renderer* renderer, uint32_t rgb) const;
+  void clear();
+
+  SDL_Surface* pixels_ = nullptr;
+  std::unordered_map<uint32_t, Tint> tints_;
+  size_t made_ = 0;
+};
