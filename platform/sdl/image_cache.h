@@ -30,10 +30,12 @@ class TSImageCache {
 
   /// The texture of an image (loaded on first use); a missing image gives a null texture.
   TSImageTexture& texture(const std::string& name);
-  /// The texture to draw an image with a tint (0 to 255 a channel): a tinted copy when the tint
-  /// is steady, else null (draw `texture` modulated).
-  SDL_Texture* tintedTexture(TSImageTexture& image, uint8_t red, uint8_t green, uint8_t blue) {
-    return image.tinted.copy(renderer_, red, green, blue, frame_);
+  /// The texture to draw an image with a tint (0 to 255 a channel), laid out as `turn` says
+  /// (TSTintedCopies): a baked copy when tint and layout are steady, else null (draw
+  /// `texture` modulated and placed as the quad says).
+  SDL_Texture* tintedTexture(TSImageTexture& image, uint8_t red, uint8_t green, uint8_t blue,
+                             int turn) {
+    return image.tinted.copy(renderer_, red, green, blue, turn, frame_);
   }
   /// Marks the end of a frame; now and then forgets the tints no longer drawn.
   void endFrame();

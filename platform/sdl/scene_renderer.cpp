@@ -127,7 +127,36 @@ void TSSceneRenderer::drawImage(const std::string& name, const TSAffine& toPixel
   const PixelQuad quad = place(toPixels, rect);
   const SDL_Color tint = toSdl(modulate);
   if (tint.a == 0 || !onScreen(quad)) return;
-  drawTexture(image.texture, images_.tintedTexture(image, tint.r, tint.g, tint.b), quad, tint);
+  const int turn = quarterTurn(quad, image.pixelWidth, image.pixelHeight);
+  SDL_Texture* baked = images_.tintedTexture(image, tint.r, tint.g, tint.b, turn);
+  if (turn != 0 && baked) {
+    // Turned a quarter, one texel a pixel: the copy is turned already and draws unturned.
+    SDL_SetTextureAlphaMod(baked, tint.a);
+    const SDL_FRect box = quad.bounds();
+    SDL_RenderCopyF(renderer_, baked, nullptr, &box);
+    return;
+  }
+  drawTexture(image.texture, turn == 0 ? baked : nullptr, quad, tint);
+}
+
+int TSSceneRenderer::quarterTurn(const PixelQuad& quad, int pixelWidth, int pixelHeight) {
+  if (quad.upright) return 0;
+  constexpr float kTolerance = 1e-3f;
+  const TSPoint c0 = quad.corners[0];
+  const TSPoint alongRows{quad.corners[1].x - c0.x, quad.corners[1].y - c0.y};
+  const TSPoint alongColumns{quad.corners[3].x - c0.x, quad.corners[3].y - c0.y};
+  const SDL_FRect box = quad.bounds();
+  // Only where the copy samples exactly as the turned quad does: sides along the pixel axes,
+  // one texel a pixel, corners on whole pixels.
+  const bool exact =
+      std::abs(alongRows.x) < kTolerance && std::abs(alongColumns.y) < kTolerance &&
+      std::abs(std::abs(alongRows.y) - static_cast<float>(pixelWidth)) < kTolerance &&
+      std::abs(std::abs(alongColumns.x) - static_cast<float>(pixelHeight)) < kTolerance &&
+      std::abs(box.x - std::round(box.x)) < kTolerance &&
+      std::abs(box.y - std::round(box.y)) < kTolerance;
+  if (!exact) return 0;
+  return TSTintedCopies::kTurned | (alongRows.y > 0 ? TSTintedCopies::kRowsDown : 0) |
+         (alongColumns.x > 0 ? TSTintedCopies::kColumnsRight : 0);
 }
 
 void TSSceneRenderer::fillRect(const TSAffine& toPixels, TSRect rect, TSColor color) {

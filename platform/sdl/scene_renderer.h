@@ -71,6 +71,9 @@ class TSSceneRenderer {
   };
   static PixelQuad place(const TSAffine& toPixels, TSRect rect);
   bool onScreen(const PixelQuad& quad) const;
+  /// The layout of a copy that draws a quarter-turned quad unturned (TSTintedCopies), or 0
+  /// when the quad is not such a turn of an image of this many pixels.
+  static int quarterTurn(const PixelQuad& quad, int pixelWidth, int pixelHeight);
   /// Draws `tinted` (the image with the tint baked in) when there is one, else `texture`
   /// modulated by the tint.
   void drawTexture(SDL_Texture* texture, SDL_Texture* tinted, const PixelQuad& quad,

@@ -35,7 +35,7 @@ class TSTextCache {
   /// The texture to draw a line in a colour (0 to 255 a channel): a coloured copy when the
   /// colour is steady, else null (draw `texture` modulated).
   SDL_Texture* tintedTexture(TSTextTexture& line, uint8_t red, uint8_t green, uint8_t blue) {
-    return line.tinted.copy(renderer_, red, green, blue, frame_);
+    return line.tinted.copy(renderer_, red, green, blue, 0, frame_);
   }
   /// Marks the end of a frame; releases entries unused for about two seconds of frames.
   void endFrame();

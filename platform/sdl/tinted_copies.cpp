@@ -11,8 +11,8 @@ namespace {
 // past it a tint is drawn modulated rather than held in memory.
 constexpr size_t kMaxCopies = 16;
 
-uint32_t packed(uint8_t red, uint8_t green, uint8_t blue) {
-  return (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
+uint32_t packed(uint8_t red, uint8_t green, uint8_t blue, int turn) {
+  return static_cast<uint32_t>(turn) << 24 | (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
 }
 
 }  // namespace
@@ -57,10 +57,10 @@ void TSTintedCopies::clear() {
 }
 
 SDL_Texture* TSTintedCopies::copy(SDL_Renderer* renderer, uint8_t red, uint8_t green, uint8_t blue,
-                                  uint64_t frame) {
-  // White leaves the image as it is: the original draws unmodulated already.
-  if (!pixels_ || (red & green & blue) == 255) return nullptr;
-  auto [entry, isNew] = tints_.try_emplace(packed(red, green, blue));
+                                  int turn, uint64_t frame) {
+  // White leaves an unturned image as it is: the original draws unmodulated already.
+  if (!pixels_ || ((red & green & blue) == 255 && turn == 0)) return nullptr;
+  auto [entry, isNew] = tints_.try_emplace(packed(red, green, blue, turn));
   Tint& tint = entry->second;
   // A tint drawn in two frames running is steady; an animated one changes every frame.
   const bool steady = !isNew && tint.lastFrame + 1 == frame;
@@ -72,20 +72,32 @@ SDL_Texture* TSTintedCopies::copy(SDL_Renderer* renderer, uint8_t red, uint8_t g
   return tint.texture;
 }
 
-SDL_Texture* TSTintedCopies::make(SDL_Renderer* renderer, uint32_t rgb) const {
-  SDL_Surface* tinted =
-      SDL_CreateRGBSurfaceWithFormat(0, pixels_->w, pixels_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+SDL_Texture* TSTintedCopies::make(SDL_Renderer* renderer, uint32_t key) const {
+  const int turn = static_cast<int>(key >> 24);
+  const bool turned = (turn & kTurned) != 0;
+  const int w = turned ? pixels_->h : pixels_->w;
+  const int h = turned ? pixels_->w : pixels_->h;
+  SDL_Surface* tinted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!tinted) return nullptr;
-  const uint8_t mr = rgb >> 16 & 0xff;
-  const uint8_t mg = rgb >> 8 & 0xff;
-  const uint8_t mb = rgb & 0xff;
-  for (int y = 0; y < pixels_->h; ++y) {
-    const auto* from = reinterpret_cast<const uint32_t*>(
-        static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
+  const uint8_t mr = key >> 16 & 0xff;
+  const uint8_t mg = key >> 8 & 0xff;
+  const uint8_t mb = key & 0xff;
+  // The source pixel of copy pixel (x, y): a turned copy's rows are the image's columns.
+  auto source = [&](int x, int y) {
+    int sx = x;
+    int sy = y;
+    if (turned) {
+      sx = (turn & kRowsDown) ? y : pixels_->w - 1 - y;
+      sy = (turn & kColumnsRight) ? x : pixels_->h - 1 - x;
+    }
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) +
+                                             sy * pixels_->pitch)[sx];
+  };
+  for (int y = 0; y < h; ++y) {
     auto* to =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(tinted->pixels) + y * tinted->pitch);
-    for (int x = 0; x < pixels_->w; ++x) {
-      const uint32_t p = from[x];
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = source(x, y);
       to[x] = (p & 0xff000000u) | uint32_t{tintChannel(p >> 16 & 0xff, mr)} << 16 |
               uint32_t{tintChannel(p >> 8 & 0xff, mg)} << 8 | tintChannel(p & 0xff, mb);
     }

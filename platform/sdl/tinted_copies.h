@@ -22,10 +22,18 @@ class TSTintedCopies {
   TSTintedCopies(const TSTintedCopies&) = delete;
   TSTintedCopies& operator=(const TSTintedCopies&) = delete;
 
-  /// The copy tinted with (red, green, blue), made once the tint is asked for in two frames
-  /// running; null before that, for a tint that changes every frame (colour animations), or
-  /// when the copies are at their limit: the caller then draws the image modulated.
-  SDL_Texture* copy(SDL_Renderer* renderer, uint8_t red, uint8_t green, uint8_t blue,
+  /// How a copy's pixels lie: 0 as in the image; or turned a quarter, kTurned plus
+  /// kRowsDown when the image's rows run down the screen (not up) and kColumnsRight when its
+  /// columns run right (not left).
+  static constexpr int kTurned = 4;
+  static constexpr int kRowsDown = 1;
+  static constexpr int kColumnsRight = 2;
+
+  /// The copy tinted with (red, green, blue) and laid out as `turn` says, made once it is asked
+  /// for in two frames running; null before that, for a tint that changes every frame (colour
+  /// animations), or when the copies are at their limit: the caller then draws the image
+  /// modulated.
+  SDL_Texture* copy(SDL_Renderer* renderer, uint8_t red, uint8_t green, uint8_t blue, int turn,
                     uint64_t frame);
   /// Forgets copies not asked for in the last `frames` frames, and the tints without a copy
   /// that were not asked for in the last frame.
@@ -41,7 +49,7 @@ class TSTintedCopies {
     SDL_Texture* texture = nullptr;
     uint64_t lastFrame = 0;
   };
-  SDL_Texture* make(SDL_Renderer* renderer, uint32_t rgb) const;
+  SDL_Texture* make(SDL_Renderer* renderer, uint32_t key) const;
   void clear();
 
   SDL_Surface* pixels_ = nullptr;

@@ -221,6 +221,49 @@ TEST_F(RendererTest, UnturnedSpritesLandWhereTheirTexturedQuadWould) {
   SDL_DestroyTexture(reference);
 }
 
+TEST_F(RendererTest, AQuarterTurnedSpriteShowsEveryTexelOfItsImageTurned) {
+  // After its first frame a quarter-turned sprite draws from a copy turned beforehand; each
+  // screen pixel must show the texel that the turn puts there.
+  const float quarter = std::numbers::pi_v<float> / 2;
+  struct Case {
+    const char* what;
+    float rotation, xScale;
+  };
+  for (const Case& c :
+       {Case{"a quarter left", quarter, 1}, Case{"a quarter right", -quarter, 1},
+        Case{"three quarters", 3 * quarter, 1}, Case{"a quarter, mirrored", quarter, -1}}) {
+    SCOPED_TRACE(c.what);
+    scene_->removeAllChildren();
+    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
+    sprite->setPosition({20, 20});
+    sprite->setColor({0.8f, 0.4f, 1, 1});
+    sprite->setColorBlendFactor(1);
+    sprite->setZRotation(c.rotation);
+    sprite->setXScale(c.xScale);
+    scene_->addChild(sprite);
+    for (int i = 0; i < 3; ++i) draw();
+    for (int y = 16; y < 24; ++y) {
+      for (int x = 16; x < 24; ++x) {
+        // The pixel's centre in the sprite's own space, then the texel there (row 0 on top).
+        const float dx = x + 0.5f - 20;
+        const float dy = y + 0.5f - 20;
+        const float lx = (std::cos(c.rotation) * dx + std::sin(c.rotation) * dy) / c.xScale;
+        const float ly = -std::sin(c.rotation) * dx + std::cos(c.rotation) * dy;
+        const int u = static_cast<int>(std::floor(lx + 4));
+        const int v = static_cast<int>(std::floor(4 - ly));
+        const int alpha = v == 7 ? 128 : 255;
+        auto over = [&](int texel, int tint) {
+          return (texel * tint / 255 * alpha + 255 * (255 - alpha)) / 255;
+        };
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        expectNear(at(x + 0.5f, y + 0.5f),
+                   {over(32 * u + 16, 204), over(32 * v + 16, 102), over(200, 255)});
+      }
+    }
+  }
+  EXPECT_GT(renderer_->images().texture("Ramp").tinted.size(), 1u);
+}
+
 TEST_F(RendererTest, DrawOrderIsZThenOrderOfAddition) {
   auto first = square({1, 0, 0, 1}, 20, {20, 20});
   auto second = square({0, 0, 1, 1}, 20, {20, 20});
