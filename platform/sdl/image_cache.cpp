@@ -49,7 +49,6 @@ TSImageTexture& TSImageCache::texture(const std::string& name) {
 
 void TSImageCache::endFrame() {
   ++frame_;
-  if (frame_ % 60 != 0) return;
   for (auto& [name, image] : textures_) image.tinted.release(frame_, kUnusedTintFrames);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/assets/asset_image_provider.h"
 #include "platform/sdl/tinted_copies.h"
 
+#include <SDL_pixels.h>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -30,14 +32,13 @@ class TSImageCache {
 
   /// The texture of an image (loaded on first use); a missing image gives a null texture.
   TSImageTexture& texture(const std::string& name);
-  /// The texture to draw an image with a tint (0 to 255 a channel), laid out as `turn` says
-  /// (TSTintedCopies): a baked copy when tint and layout are steady, else null (draw
-  /// `texture` modulated and placed as the quad says).
-  SDL_Texture* tintedTexture(TSImageTexture& image, uint8_t red, uint8_t green, uint8_t blue,
-                             int turn) {
-    return image.tinted.copy(renderer_, red, green, blue, turn, frame_);
+  /// The texture to draw an image with a tint (0 to 255 a channel, alpha included), laid out
+  /// as `turn` says (TSTintedCopies): a baked copy, drawn unmodulated, when one is worth
+  /// making; else null (draw `texture` modulated and placed as the quad says).
+  SDL_Texture* tintedTexture(TSImageTexture& image, SDL_Color tint, int turn) {
+    return image.tinted.copy(renderer_, tint.r, tint.g, tint.b, tint.a, turn, frame_);
   }
-  /// Marks the end of a frame; now and then forgets the tints no longer drawn.
+  /// Marks the end of a frame; forgets the tints no longer drawn.
   void endFrame();
   /// Loads every image of the atlas "GameAssets" now (after its background preload), so no
   /// frame stalls on first use.

@@ -128,10 +128,9 @@ void TSSceneRenderer::drawImage(const std::string& name, const TSAffine& toPixel
   const SDL_Color tint = toSdl(modulate);
   if (tint.a == 0 || !onScreen(quad)) return;
   const int turn = quarterTurn(quad, image.pixelWidth, image.pixelHeight);
-  SDL_Texture* baked = images_.tintedTexture(image, tint.r, tint.g, tint.b, turn);
+  SDL_Texture* baked = images_.tintedTexture(image, tint, turn);
   if (turn != 0 && baked) {
     // Turned a quarter, one texel a pixel: the copy is turned already and draws unturned.
-    SDL_SetTextureAlphaMod(baked, tint.a);
     const SDL_FRect box = quad.bounds();
     SDL_RenderCopyF(renderer_, baked, nullptr, &box);
     return;
@@ -195,7 +194,7 @@ float TSSceneRenderer::drawText(const std::string& text, const std::string& font
   const PixelQuad quad = place(toPixels, {{left, top - height}, {width, height}});
   const SDL_Color tint = toSdl(color);
   if (tint.a > 0 && onScreen(quad)) {
-    drawTexture(line.texture, text_.tintedTexture(line, tint.r, tint.g, tint.b), quad, tint);
+    drawTexture(line.texture, text_.tintedTexture(line, tint), quad, tint);
   }
   return width;
 }
@@ -237,10 +236,10 @@ bool TSSceneRenderer::onScreen(const PixelQuad& quad) const {
 
 void TSSceneRenderer::drawTexture(SDL_Texture* texture, SDL_Texture* tinted, const PixelQuad& quad,
                                   SDL_Color tint) {
-  // A tinted copy draws unmodulated, which the software renderer does several times faster.
+  // A baked copy draws unmodulated, which the software renderer does several times faster.
   if (tinted) {
     texture = tinted;
-    tint = {255, 255, 255, tint.a};
+    tint = {255, 255, 255, 255};
   }
   const bool mirroredAcross = quad.corners[0].x > quad.corners[1].x;
   const bool upsideDown = quad.corners[0].y > quad.corners[3].y;

@@ -49,9 +49,9 @@ TSTextTexture& TSTextCache::line(const std::string& text, const std::string& fon
 
 void TSTextCache::endFrame() {
   ++frame_;
+  for (auto& [key, entry] : entries_) entry.text.tinted.release(frame_, kUnusedFramesBeforeRelease);
   if (frame_ % 60 != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    it->second.text.tinted.release(frame_, kUnusedFramesBeforeRelease);
     if (frame_ - it->second.lastUsedFrame > kUnusedFramesBeforeRelease) {
       if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
       it = entries_.erase(it);

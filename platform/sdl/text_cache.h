@@ -10,6 +10,8 @@
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/tinted_copies.h"
 
+#include <SDL_pixels.h>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -32,10 +34,10 @@ class TSTextCache {
 
   /// The texture of a line of text at a pixel size (made on first use).
   TSTextTexture& line(const std::string& text, const std::string& fontName, int pixelSize);
-  /// The texture to draw a line in a colour (0 to 255 a channel): a coloured copy when the
-  /// colour is steady, else null (draw `texture` modulated).
-  SDL_Texture* tintedTexture(TSTextTexture& line, uint8_t red, uint8_t green, uint8_t blue) {
-    return line.tinted.copy(renderer_, red, green, blue, 0, frame_);
+  /// The texture to draw a line in a colour (0 to 255 a channel, alpha included): a coloured
+  /// copy, drawn unmodulated, when one is worth making; else null (draw `texture` modulated).
+  SDL_Texture* tintedTexture(TSTextTexture& line, SDL_Color color) {
+    return line.tinted.copy(renderer_, color.r, color.g, color.b, color.a, 0, frame_);
   }
   /// Marks the end of a frame; releases entries unused for about two seconds of frames.
   void endFrame();

@@ -150,14 +150,22 @@ TEST_F(RendererTest, BlendFactorMixesTheTintIntoTheImage) {
 }
 
 TEST_F(RendererTest, ASteadyTintLooksTheSameInEveryFrame) {
-  // The first frame draws a tint modulated, later ones from a copy with the tint baked in.
+  // The first frame draws a tint modulated, later ones from a copy with the tint (and the
+  // opacity) baked in.
   scene_->setBackgroundColor({0.1f, 0.3f, 0.2f, 1});
-  const TSColor tints[] = {{1, 0.5f, 0.25f, 1}, {0.2f, 0.9f, 0.6f, 1}};
-  for (int i = 0; i < 2; ++i) {
+  struct Look {
+    TSColor tint;
+    float blendFactor, alpha;
+    TSPoint at;
+  };
+  for (const Look& look :
+       {Look{{1, 0.5f, 0.25f, 1}, 1, 1, {10, 20}}, Look{{0.2f, 0.9f, 0.6f, 1}, 0.6f, 1, {30, 20}},
+        Look{{1, 0.5f, 0.25f, 1}, 1, 0.45f, {10, 32}}}) {
     auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
-    sprite->setPosition({10.0f + 20 * i, 20});
-    sprite->setColor(tints[i]);
-    sprite->setColorBlendFactor(i == 0 ? 1 : 0.6f);
+    sprite->setPosition(look.at);
+    sprite->setColor(look.tint);
+    sprite->setColorBlendFactor(look.blendFactor);
+    sprite->setAlpha(look.alpha);
     scene_->addChild(sprite);
   }
   auto label = TSLabelNode::labelNodeWithFontNamed("HelveticaNeue-Medium");
@@ -170,8 +178,29 @@ TEST_F(RendererTest, ASteadyTintLooksTheSameInEveryFrame) {
   draw();
   const auto modulated = frame();
   for (int i = 0; i < 3; ++i) draw();
-  EXPECT_GT(renderer_->images().texture("Ramp").tinted.size(), 0u);
+  EXPECT_GE(renderer_->images().texture("Ramp").tinted.size(), 3u);
   EXPECT_EQ(differingPixels(frame(), modulated), 0);
+}
+
+TEST_F(RendererTest, SpritesFadingTogetherLookAlike) {
+  // Within one frame the first of two equal translucent sprites is drawn modulated, the
+  // second from a copy with its opacity baked in.
+  for (float x : {10.0f, 30.0f}) {
+    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
+    sprite->setPosition({x, 20});
+    sprite->setColor({0.3f, 0.6f, 0.9f, 1});
+    sprite->setColorBlendFactor(1);
+    sprite->setAlpha(0.3f);
+    scene_->addChild(sprite);
+  }
+  draw();
+  EXPECT_EQ(renderer_->images().texture("Ramp").tinted.size(), 1u);
+  for (int y = 16; y < 24; ++y) {
+    for (int x = 6; x < 14; ++x) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      expectNear(at(x + 20.5f, y + 0.5f), at(x + 0.5f, y + 0.5f));
+    }
+  }
 }
 
 TEST_F(RendererTest, UnturnedSpritesLandWhereTheirTexturedQuadWould) {
