@@ -88,6 +88,15 @@ class RendererTest : public ::testing::Test {
     }
     return pixels;
   }
+  // The ramp image at a point, tinted with a colour, added to the scene.
+  std::shared_ptr<TSSpriteNode> addRamp(TSPoint at, TSColor tint, float blendFactor = 1) {
+    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
+    sprite->setPosition(at);
+    sprite->setColor(tint);
+    sprite->setColorBlendFactor(blendFactor);
+    scene_->addChild(sprite);
+    return sprite;
+  }
   static std::shared_ptr<TSSpriteNode> square(TSColor color, float side, TSPoint at) {
     auto s = TSSpriteNode::spriteNodeWithColor(color, {side, side});
     s->setPosition(at);
@@ -161,12 +170,7 @@ TEST_F(RendererTest, ASteadyTintLooksTheSameInEveryFrame) {
   for (const Look& look :
        {Look{{1, 0.5f, 0.25f, 1}, 1, 1, {10, 20}}, Look{{0.2f, 0.9f, 0.6f, 1}, 0.6f, 1, {30, 20}},
         Look{{1, 0.5f, 0.25f, 1}, 1, 0.45f, {10, 32}}}) {
-    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
-    sprite->setPosition(look.at);
-    sprite->setColor(look.tint);
-    sprite->setColorBlendFactor(look.blendFactor);
-    sprite->setAlpha(look.alpha);
-    scene_->addChild(sprite);
+    addRamp(look.at, look.tint, look.blendFactor)->setAlpha(look.alpha);
   }
   auto label = TSLabelNode::labelNodeWithFontNamed("HelveticaNeue-Medium");
   label->setText("II");
@@ -186,12 +190,7 @@ TEST_F(RendererTest, SpritesFadingTogetherLookAlike) {
   // Within one frame the first of two equal translucent sprites is drawn modulated, the
   // second from a copy with its opacity baked in.
   for (float x : {10.0f, 30.0f}) {
-    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
-    sprite->setPosition({x, 20});
-    sprite->setColor({0.3f, 0.6f, 0.9f, 1});
-    sprite->setColorBlendFactor(1);
-    sprite->setAlpha(0.3f);
-    scene_->addChild(sprite);
+    addRamp({x, 20}, {0.3f, 0.6f, 0.9f, 1})->setAlpha(0.3f);
   }
   draw();
   EXPECT_EQ(renderer_->images().texture("Ramp").tinted.size(), 1u);
@@ -219,13 +218,9 @@ TEST_F(RendererTest, UnturnedSpritesLandWhereTheirTexturedQuadWould) {
                         Case{"upside down", 2.5f, -2.5f}, Case{"both", -2.5f, -2.5f}}) {
     SCOPED_TRACE(c.what);
     scene_->removeAllChildren();
-    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
-    sprite->setPosition({19.5f, 20.25f});
-    sprite->setColor({0.8f, 0.4f, 1, 1});
-    sprite->setColorBlendFactor(1);
+    auto sprite = addRamp({19.5f, 20.25f}, {0.8f, 0.4f, 1, 1});
     sprite->setXScale(c.xScale);
     sprite->setYScale(c.yScale);
-    scene_->addChild(sprite);
     draw();
     const auto drawn = frame();
 
@@ -263,13 +258,9 @@ TEST_F(RendererTest, AQuarterTurnedSpriteShowsEveryTexelOfItsImageTurned) {
         Case{"three quarters", 3 * quarter, 1}, Case{"a quarter, mirrored", quarter, -1}}) {
     SCOPED_TRACE(c.what);
     scene_->removeAllChildren();
-    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
-    sprite->setPosition({20, 20});
-    sprite->setColor({0.8f, 0.4f, 1, 1});
-    sprite->setColorBlendFactor(1);
+    auto sprite = addRamp({20, 20}, {0.8f, 0.4f, 1, 1});
     sprite->setZRotation(c.rotation);
     sprite->setXScale(c.xScale);
-    scene_->addChild(sprite);
     for (int i = 0; i < 3; ++i) draw();
     for (int y = 16; y < 24; ++y) {
       for (int x = 16; x < 24; ++x) {
