@@ -81,14 +81,14 @@ TEST_F(MenuFixture, SettingsFanOutToTheRightAndFoldBack) {
 
 TEST_F(MenuFixture, SoundSwitchStoresTheSettingAndClicksOnlyWhenSwitchedOn) {
   EXPECT_FALSE(menu->soundSwitchButton()->isSelected());
-  menu->onSoundTapped();
+  menu->soundSwitchButton()->sendTap();  // as a finger does: touch-down, then the tap
   EXPECT_FALSE(TSSoundEnabled());
   EXPECT_FALSE(store->boolForKey("SoundEnabled"));
   EXPECT_TRUE(store->objectForKey("SoundEnabled").has_value());
   EXPECT_TRUE(menu->soundSwitchButton()->isSelected());
   EXPECT_EQ(menu->soundSwitchButton()->currentImage(), "SoundButtonOffDefault");
   EXPECT_EQ(timesPlayed("SFX/Button.caf"), 0);
-  menu->onSoundTapped();
+  menu->soundSwitchButton()->sendTap();
   EXPECT_TRUE(TSSoundEnabled());
   EXPECT_FALSE(menu->soundSwitchButton()->isSelected());
   EXPECT_EQ(timesPlayed("SFX/Button.caf"), 1);
