@@ -1,6 +1,7 @@
 // The bot's per-frame checks.
 #include "app/sim/invariants.h"
 
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <unordered_set>
@@ -84,11 +85,22 @@ void TSInvariantChecker::checkSettledSlots() {
   const TSGameScene& scene = *simulator_.driver().scene();
   if (scene.state() != TSGameStateMatching || scene.orbsMovingBack() || scene.selectedRow()) return;
   if (!scene.board()->orbsCalm()) return;
+  if (!scene.board()->currentMatches().empty()) {
+    fail("the board rests with a match on it");
+    return;
+  }
   std::set<std::pair<uint32_t, uint32_t>> taken;
   for (const auto& orb : scene.board()->orbs()) {
     const SlotPosition slot = orb->slotPosition();
     if (static_cast<float>(slot.x) >= columnsNumber()) {
       fail("an orb rests outside the columns at " + describeSlot(slot));
+      return;
+    }
+    // Settled orbs stack in their slots: a centre a quarter slot away lies between two.
+    const TSPoint centre = positionOfSlot(slot);
+    if (std::fabs(orb->position().y - centre.y) > slotEdge() / 4 ||
+        std::fabs(orb->position().x - centre.x) > slotEdge() / 4) {
+      fail("an orb rests between slots near " + describeSlot(slot));
       return;
     }
     if (!taken.insert({slot.x, slot.y}).second) {

@@ -1,5 +1,5 @@
-// What must hold on every frame of a played game: no two settled orbs in one slot, every orb
-// that leaves the board counted once by the statistics, and a saved line that restores to the
+// What must hold on every frame of a played game: settled orbs each in a slot of their own, every
+// orb that leaves the board counted once by the statistics, and a saved line that restores to the
 // same score, turn, level and board.
 #pragma once
 

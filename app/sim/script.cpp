@@ -34,6 +34,10 @@ constexpr std::array<CommandSpec, 14> kCommands{{
     {"save", TSSimCommandKind::Save, 0},
 }};
 
+// Bounds of a drag: a row the board can name, and far more columns than any board is wide.
+constexpr double kLastRow = 4294967295.0;
+constexpr double kMostDragColumns = 1000000.0;
+
 std::optional<double> readNumber(const std::string& word) {
   double value = 0;
   const char* end = word.data() + word.size();
@@ -101,9 +105,11 @@ std::optional<TSSimCommand> TSParseSimLine(const std::string& rawLine, int lineN
     error = lineError(lineNumber, "a time cannot be negative");
     return std::nullopt;
   }
+  // The row and the columns become 32-bit integers, and the drag a count of finger moves.
   if (spec->kind == TSSimCommandKind::Drag &&
       (command.numbers[0] < 0 || command.numbers[0] != std::floor(command.numbers[0]) ||
-       command.numbers[1] != std::floor(command.numbers[1]))) {
+       command.numbers[0] > kLastRow || command.numbers[1] != std::floor(command.numbers[1]) ||
+       std::fabs(command.numbers[1]) > kMostDragColumns)) {
     error = lineError(lineNumber, "drag takes a row number and a whole number of columns");
     return std::nullopt;
   }

@@ -285,6 +285,20 @@ TEST_F(TutorialTest, TextGoesOnTheFarSideOfTheOrb) {
   EXPECT_TRUE(PointNear(tutorial->textLabel()->position(), {160, 400 - rectHeight - 36 * s}));
 }
 
+TEST_F(TutorialTest, TabletDoublesTheLayout) {
+  useDevice(TSDeviceClassTablet, kTablet);
+  auto tutorial = makeTutorial();
+  auto chameleon = orbAt(200, TSOrbTypeChameleon);
+  tutorial->afterSpawnedOrbs({chameleon}, {chameleon}, 2, 0.3f);
+  const float height = tutorial->calculateEventHeight(*tutorial->allEvents()[3]);
+  EXPECT_FLOAT_EQ(height, 50 + 2 * 42 * 1.2f);  // one line of text
+  tutorial->showNextWithDismissHandler([] {});
+  EXPECT_FLOAT_EQ(tutorial->titleLabel()->fontSize(), 50);
+  advance(1.0);
+  EXPECT_TRUE(PointNear(tutorial->textLabel()->position(), {384, 200 + 72}));
+  EXPECT_TRUE(PointNear(tutorial->titleLabel()->position(), {384, 272 + height - 50}));
+}
+
 TEST_F(TutorialTest, ShownEventsStayShownInTheNextGameUntilReset) {
   auto first = makeTutorial();
   first->afterSpawnedOrbs({}, {}, 1, 0.1f);

@@ -1,0 +1,88 @@
+// What the headless game scene costs per frame: a whole seeded game of forced spawns, one frame
+// of a full board at rest, and one frame while a figure falls onto it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/settings_store.h"
+#include "model/board.h"
+#include "model/helpers.h"
+#include "play/headless_driver.h"
+#include "play/saved_game.h"
+#include "scene_bench_env.h"
+
+namespace {
+
+bool resting(const TSGameScene& scene) {
+  return scene.state() == TSGameStateMatching && !scene.boardLocked() && !scene.gamePaused();
+}
+
+// A phone board filled to row 8 with no two neighbours of one colour: nothing matches.
+void storeFullBoard() {
+  const char letters[] = {'G', 'Y', 'Z', 'O', 'R'};
+  std::string tokens;
+  for (int row = 0; row <= 8; ++row) {
+    for (int column = 0; column < 6; ++column) {
+      if (!tokens.empty()) tokens += ";";
+      tokens += std::string("(N:") + letters[(column + 2 * row) % 5] +
+                ":?:" + std::to_string(column) + ":" + std::to_string(row) + ")";
+    }
+  }
+  TSSettingsStore::standard().setObject(kTSSavedGameKey, TSSavedGameLine({0, 1, 0, 1, tokens}));
+}
+
+void BM_ForcedSpawnGame(benchmark::State& state) {
+  uint64_t frames = 0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    TSInstallHeadlessServices(seed++);
+    TSHeadlessDriver driver;
+    driver.startScene();
+    while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < 600) {
+      if (resting(*driver.scene())) driver.scene()->forceSpawn();
+      driver.step();
+    }
+    frames += driver.frame();
+  }
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames));
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ForcedSpawnGame)->Unit(benchmark::kMillisecond);
+
+void BM_FrameFullBoardAtRest(benchmark::State& state) {
+  TSInstallHeadlessServices(1);
+  storeFullBoard();
+  TSHeadlessDriver driver;
+  driver.startScene();
+  driver.runUntil([&] { return resting(*driver.scene()); }, 10);
+  state.counters["orbs"] = static_cast<double>(driver.scene()->board()->orbs().size());
+  for (auto _ : state) driver.step();
+}
+BENCHMARK(BM_FrameFullBoardAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameFigureFalling(benchmark::State& state) {
+  TSInstallHeadlessServices(1);
+  storeFullBoard();
+  TSHeadlessDriver driver;
+  driver.startScene();
+  driver.runUntil([&] { return resting(*driver.scene()); }, 10);
+  for (auto _ : state) {
+    if (resting(*driver.scene()) || driver.scene()->state() == TSGameStateGameOver) {
+      state.PauseTiming();
+      TSSettingsStore::standard().removeObjectForKey(kTSSavedGameKey);
+      storeFullBoard();
+      driver.startScene();
+      driver.runUntil([&] { return resting(*driver.scene()); }, 10);
+      driver.scene()->forceSpawn();
+      driver.step();  // the figure drops
+      state.ResumeTiming();
+    }
+    driver.step();
+  }
+}
+BENCHMARK(BM_FrameFigureFalling)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
