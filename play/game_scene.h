@@ -127,7 +127,7 @@ class TSGameScene : public TSScene,
   TSSize boardSceneSize() const override;
   LevelSpec boardCurrentLevel() const override;
 
-  // Properties.
+  // Properties: plain access to the fields under their own names.
   std::shared_ptr<TSLevelsManager> levelsManager() const { return levelsManager_; }
   std::shared_ptr<TSGameViewController> gameViewController() const {
     return gameViewController_.lock();

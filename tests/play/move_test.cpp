@@ -126,6 +126,21 @@ TEST_F(SceneTest, RowWrapsByTheColumnsWidthPastTheBoardEdges) {
   driver->touchUp();
 }
 
+TEST_F(SceneTest, RowFlashesWhenDraggedBackToWhereItStarted) {
+  storeBoard(kQuietRows);
+  TSGameScene& game = startScene();
+  runUntilState(TSGameStateMatching, 2);
+  const auto row = game.board()->getRowNum(0);
+  const auto flashing = [&] { return row.front()->highlightSprite()->hasActions(); };
+  const TSPoint start = row.front()->position();
+  driver->touchDown(start);
+  driver->touchMove({start.x + 53, start.y});
+  EXPECT_FALSE(flashing()) << "one column away";
+  driver->touchMove({start.x + 10, start.y});
+  EXPECT_TRUE(flashing()) << "back in its first column";
+  driver->touchUp();
+}
+
 TEST_F(SceneTest, TwoTapsWithinTheWindowForceAFigure) {
   struct Case {
     double gap;

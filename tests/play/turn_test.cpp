@@ -127,3 +127,21 @@ TEST_F(SceneTest, OverflowingBoardEndsTheGameOnlyWhenFreeOfMatches) {
   EXPECT_EQ(screen().shownView(), TSInGameViewGameOver);
   EXPECT_FALSE(store->objectForKey("SavedGame")) << "a finished game is not restored";
 }
+
+TEST_F(SceneTest, TabletGravityIsScaledAndItsBoardSettlesToo) {
+  TSGameScene& phone = startScene();
+  EXPECT_FLOAT_EQ(phone.physicsWorld().gravity().dy, -9.8f);
+  driver->dropScene();
+
+  useTablet();
+  TSGameScene& tablet = startScene();
+  EXPECT_FLOAT_EQ(tablet.physicsWorld().gravity().dx, 0.0f);
+  EXPECT_FLOAT_EQ(tablet.physicsWorld().gravity().dy, -20.4f);
+  EXPECT_EQ(tablet.board()->rowsNumber(), 9u);
+  runUntilState(TSGameStateMatching, 4);
+  EXPECT_LT(elapsed(), 2.5);
+  for (const auto& orb : tablet.board()->orbs()) {
+    EXPECT_NEAR(orb->position().y, positionOfSlot(orb->slotPosition()).y, 5.0)
+        << orb->description();
+  }
+}
