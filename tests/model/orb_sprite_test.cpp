@@ -228,3 +228,27 @@ TEST_F(OrbSprite, ASecondFlashRestartsTheFirst) {
   advance(0.5);
   EXPECT_EQ(highlight->color(), TSColor::white());
 }
+
+TEST_F(OrbSprite, CounterSpinShowsTheNewNumberHalfwayThroughOneTurn) {
+  ScriptedRandom random;
+  random->enqueue(2);  // counter 4
+  auto orb = put(0, 0, TSOrbColorRed, TSOrbTypeCounter);
+  ASSERT_EQ(orb->extraSprite()->texture()->imageName(), "LockCounter-4");
+  auto leftMarker = std::static_pointer_cast<TSSpriteNode>(orb->leftClonedOrb()->children()[0]);
+  auto rightMarker = std::static_pointer_cast<TSSpriteNode>(orb->rightClonedOrb()->children()[0]);
+
+  orb->changeCounterNumberTo(3);
+  advance(0.14);
+  EXPECT_EQ(orb->extraSprite()->texture()->imageName(), "LockCounter-4");
+  EXPECT_LT(orb->extraSprite()->zRotation(), static_cast<float>(M_PI));
+  advance(0.02);
+  for (const auto& marker : {orb->extraSprite(), leftMarker, rightMarker}) {
+    EXPECT_EQ(marker->texture()->imageName(), "LockCounter-3");
+    EXPECT_GT(marker->zRotation(), static_cast<float>(M_PI));
+  }
+  advance(0.15);
+  for (const auto& marker : {orb->extraSprite(), leftMarker, rightMarker}) {
+    EXPECT_NEAR(marker->zRotation(), 2 * M_PI, 1e-4);
+    EXPECT_FALSE(marker->hasActions());
+  }
+}
