@@ -111,6 +111,11 @@ TEST_F(Achievements, OneDispatchReportsEverythingThatMovedInOneCall) {
   EXPECT_EQ(report[10].identifier, "N_RARE_ORBS_DESTROYED");
   EXPECT_DOUBLE_EQ(report[10].percentComplete, 50.0);
 
+  // Unchanged totals still count as progress: the totals report again until their goal.
+  manager->onTotalOrbsDestroyed(totals, 12);
+  ASSERT_EQ(service->achievementReports.size(), 2u);
+  EXPECT_EQ(service->achievementReports[1].size(), 11u);
+
   // A short list of totals is read only where it has entries.
   manager->onTotalOrbsDestroyed({16000}, 1);
   EXPECT_TRUE(named("N1_TOTAL_ORBS_DESTROYED")->isCompleted());

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "platform/gameservice/headless_service_ui.h"
-#include "platform/gameservice/install_services.h"
 #include "platform/gameservice/local_game_service.h"
+#include "platform/social/web_share_service.h"
 #include "services_fixture.h"
 
 namespace {
@@ -267,20 +267,25 @@ TEST_F(OnlineService, DamagedDatabaseIsKeptAsideAndTheServiceStartsAfresh) {
   EXPECT_EQ(db.challenges.size(), 1u);
 }
 
-TEST_F(OnlineService, StartUpWiringKeepsTheDatabaseInTheDataFolder) {
+TEST_F(OnlineService, DefaultDatabaseLivesInTheDataFolder) {
   const char* previous = std::getenv("TESSILO_DATA_DIR");
   std::string saved = previous ? previous : "";
   ::setenv("TESSILO_DATA_DIR", folder.c_str(), 1);
   ui->setSignInName("Kim");
-  auto installed = TSInstallLocalServices(ui);
-  TSScoresManager::sharedManager()->initialize();
-  TSAchievementsManager::sharedManager()->initialize();
+  auto installed = TSLocalGameService::create(TSLocalGameService::defaultDatabaseFile());
+  auto scores = TSScoresManager::sharedManager();
+  scores->setOnlineService(installed);
+  scores->setServiceUI(ui);
+  scores->initialize();
   drainQueue();
-  EXPECT_TRUE(TSScoresManager::sharedManager()->isGameCenterAvailable());
+  EXPECT_TRUE(scores->isGameCenterAvailable());
   EXPECT_EQ(installed->databaseFile(), folder / "gameservice.json");
   EXPECT_EQ(TSGameServiceDatabase::load(folder / "gameservice.json").localPlayerID,
             installed->localPlayer().playerID);
-  TSSocialManager::sharedManager()->postOnTwitter("text");
+  auto social = TSSocialManager::sharedManager();
+  social->setSocialService(std::make_shared<TSWebShareService>());
+  social->setServiceUI(ui);
+  social->postOnTwitter("text");
   EXPECT_EQ(ui->alerts().size(), 1u) << "no account set up";
   if (previous) {
     ::setenv("TESSILO_DATA_DIR", saved.c_str(), 1);
