@@ -38,14 +38,24 @@ TEST_F(PhoneBoard, CreationSizesRowsBoundaryAndEffectNodes) {
   EXPECT_EQ(gradient->anchorPoint(), (TSPoint{0, 1}));
   EXPECT_EQ(gradient->position(), (TSPoint{0, 568}));
   EXPECT_TRUE(gradient->isHidden());
+  EXPECT_EQ(gradient->alpha(), 0.0f);
+  EXPECT_EQ(gradient->colorBlendFactor(), 1.0f);  // the warning colour tints it fully
   EXPECT_EQ(gradient->zPosition(), 0.05f);
   const auto& banner = board_->extraScoreBkg();
   EXPECT_EQ(banner->size(), (TSSize{320, 106}));
   EXPECT_EQ(banner->position(), (TSPoint{160, 371}));
   EXPECT_TRUE(banner->isHidden());
-  EXPECT_EQ(board_->extraScoreLabel()->parent(), banner);
-  EXPECT_EQ(board_->extraScoreLabel()->fontSize(), 36.0f);
-  EXPECT_EQ(board_->extraScoreLabel()->name(), "extraScoreLabel");
+  EXPECT_EQ(banner->zPosition(), 1.0f);  // above the orbs
+  EXPECT_TRUE(SameColor(banner->color(), {123 / 255.0f, 123 / 255.0f, 123 / 255.0f, 40 / 255.0f}));
+  const auto& label = board_->extraScoreLabel();
+  EXPECT_EQ(label->parent(), banner);
+  EXPECT_EQ(label->position(), (TSPoint{0, 0}));
+  EXPECT_EQ(label->fontName(), "HelveticaNeue-UltraLight");
+  EXPECT_EQ(label->fontSize(), 36.0f);
+  EXPECT_TRUE(SameColor(label->fontColor(), {118 / 255.0f, 118 / 255.0f, 118 / 255.0f, 1}));
+  EXPECT_EQ(label->horizontalAlignmentMode(), TSLabelHorizontalAlignmentModeCenter);
+  EXPECT_EQ(label->verticalAlignmentMode(), TSLabelVerticalAlignmentModeCenter);
+  EXPECT_EQ(label->name(), "extraScoreLabel");
   ASSERT_TRUE(TSGameBoard::cachedActions().rowBlast);
   EXPECT_NEAR(TSGameBoard::cachedActions().rowBlast->duration(), 0.4, 1e-9);
 

@@ -194,6 +194,11 @@ TEST_F(Achievements, PlayGamesReportsItsPercentageAfterEveryGame) {
   manager->onGameOver(0, 150);
   EXPECT_TRUE(named("PLAY_N1_GAMES")->isCompleted());
   EXPECT_FALSE(named("PLAY_N2_GAMES")->isCompleted());
+
+  // A count past the goal (statistics kept from before) is taken as it is, not clamped.
+  manager->onGameOver(0, 450);
+  EXPECT_EQ(named("PLAY_N2_GAMES")->completion(), 1.5f);
+  EXPECT_DOUBLE_EQ(service->achievementReports.back().back().percentComplete, 150.0);
 }
 
 TEST_F(Achievements, EmptyBoardCompletesClearBoard) {
