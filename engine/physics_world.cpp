@@ -37,18 +37,13 @@ bool reportsContact(const TSPhysicsBody::Impl& a, const TSPhysicsBody::Impl& b) 
   return (a.contactTest & b.category) != 0 || (b.contactTest & a.category) != 0;
 }
 
-// Box2D keeps touching shapes a skin apart: their radius, less an overlap between 0 and the slop
-// (nearer the slop under load). Boxes are made that much smaller, and edges moved that much
-// outwards, so bodies rest at their sizes, within half a point per contact.
-constexpr float kSkin = b2_polygonRadius - 0.25f * b2_linearSlop;
-
 // Box2D's one-sided edges push along their right-hand normal, so a loop that keeps bodies
 // inside runs clockwise.
 std::vector<b2Vec2> inwardLoop(TSRect r) {
   b2Vec2 low = toMetres(r.origin);
   b2Vec2 high = toMetres({r.origin.x + r.size.width, r.origin.y + r.size.height});
-  low -= b2Vec2(kSkin, kSkin);
-  high += b2Vec2(kSkin, kSkin);
+  low -= b2Vec2(kTSBodySkin, kTSBodySkin);
+  high += b2Vec2(kTSBodySkin, kTSBodySkin);
   return {low, {low.x, high.y}, high, {high.x, low.y}};
 }
 
@@ -163,10 +158,8 @@ void TSPhysicsWorld::addBody(TSPhysicsBody& handle, TSScene& scene) {
   b2PolygonShape box;
   b2ChainShape loop;
   if (body.shape == TSPhysicsBody::Impl::Shape::rectangle) {
-    float halfWidth = body.size.width / 2 / kTSPointsPerMetre;
-    float halfHeight = body.size.height / 2 / kTSPointsPerMetre;
-    box.SetAsBox(std::max(halfWidth - kSkin, b2_linearSlop),
-                 std::max(halfHeight - kSkin, b2_linearSlop));
+    b2Vec2 half = body.boxHalfExtents();
+    box.SetAsBox(half.x, half.y);
     fixture.shape = &box;
   } else if (!isLoopTooSmall(body.rect)) {
     auto vertices = inwardLoop(body.rect);
