@@ -15,6 +15,14 @@
 // outwards, so bodies rest at their sizes, within half a point per contact.
 inline constexpr float kTSBodySkin = b2_polygonRadius - 0.25f * b2_linearSlop;
 
+// Twelve-high stacks of the game's bodies, on phones and tablets, settle within a few per cent
+// of a slot and fall asleep in under two seconds with these (see the stack tests); coarser steps
+// let heavy stacks sink into each other.
+inline constexpr double kTSPhysicsSubStep = 1.0 / 240.0;
+inline constexpr int kTSMaxPhysicsSubStepsPerFrame = 16;
+inline constexpr int kTSVelocityIterations = 10;
+inline constexpr int kTSPositionIterations = 8;
+
 /// A body's settings and, while its node is in a scene, its simulated counterpart.
 struct TSPhysicsBody::Impl {
   enum class Shape { rectangle, edgeLoop };
@@ -77,5 +85,6 @@ struct TSPhysicsWorld::Impl : public b2ContactFilter, public b2ContactListener {
   std::vector<TSPhysicsBody::Impl*> bodies;
   std::vector<Begun> begun;
   std::vector<TSPhysicsContact> toDeliver;
+  std::vector<TSPhysicsContact> delivering;
   double accumulator = 0;
 };
