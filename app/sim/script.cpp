@@ -37,6 +37,10 @@ constexpr std::array<CommandSpec, 14> kCommands{{
 // Bounds of a drag: a row the board can name, and far more columns than any board is wide.
 constexpr double kLastRow = 4294967295.0;
 constexpr double kMostDragColumns = 1000000.0;
+// A day of scene time, and points far beyond any scene: larger values would overflow the frame
+// count or the slot arithmetic.
+constexpr double kLongestWait = 86400.0;
+constexpr double kFarthestPoint = 100000.0;
 
 std::optional<double> readNumber(const std::string& word) {
   double value = 0;
@@ -101,8 +105,17 @@ std::optional<TSSimCommand> TSParseSimLine(const std::string& rawLine, int lineN
   }
   const bool needsNonNegative =
       spec->kind == TSSimCommandKind::Wait || spec->kind == TSSimCommandKind::Until;
-  if (needsNonNegative && !command.numbers.empty() && command.numbers[0] < 0) {
-    error = lineError(lineNumber, "a time cannot be negative");
+  if (needsNonNegative && !command.numbers.empty() &&
+      (command.numbers[0] < 0 || command.numbers[0] > kLongestWait)) {
+    error = lineError(lineNumber, "a time runs from 0 to 86400 seconds");
+    return std::nullopt;
+  }
+  const bool takesPoint =
+      spec->kind == TSSimCommandKind::Touch || spec->kind == TSSimCommandKind::Move ||
+      spec->kind == TSSimCommandKind::Tap || spec->kind == TSSimCommandKind::DoubleTap;
+  if (takesPoint && (std::fabs(command.numbers[0]) > kFarthestPoint ||
+                     std::fabs(command.numbers[1]) > kFarthestPoint)) {
+    error = lineError(lineNumber, "a point lies within 100000 points of the scene");
     return std::nullopt;
   }
   // The row and the columns become 32-bit integers, and the drag a count of finger moves.

@@ -164,6 +164,20 @@ TEST_F(SceneTest, TwoTapsWithinTheWindowForceAFigure) {
   }
 }
 
+TEST_F(SceneTest, DoubleTapWindowIncludesItsEnd) {
+  for (const double late : {0.0, 1e-6}) {
+    storeBoard(kQuietRows);
+    TSGameScene& game = startScene();
+    runUntilState(TSGameStateMatching, 2);
+    game.setLastTapTime(100);
+    driver->clock().setTimeIntervalSinceReferenceDate(100 + static_cast<double>(0.4f) + late);
+    driver->touchDown({160, 400});
+    driver->touchUp();
+    EXPECT_EQ(game.state() == TSGameStateSpawning, late == 0) << "late by " << late;
+    driver->dropScene();
+  }
+}
+
 TEST_F(SceneTest, TapDuringTheSlideBackStillCounts) {
   storeBoard(kQuietRows);
   TSGameScene& game = startScene();

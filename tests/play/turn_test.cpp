@@ -7,6 +7,8 @@
 #include "model/board.h"
 #include "model/geometry.h"
 #include "model/orb.h"
+#include "play/headless_bot.h"
+#include "presentation/tutorial_node.h"
 #include "scene_fixture.h"
 #include "services/stats_manager.h"
 
@@ -144,4 +146,29 @@ TEST_F(SceneTest, TabletGravityIsScaledAndItsBoardSettlesToo) {
     EXPECT_NEAR(orb->position().y, positionOfSlot(orb->slotPosition()).y, 5.0)
         << orb->description();
   }
+}
+
+TEST_F(SceneTest, TutorialEventPausesTheRestingSceneUntilDismissed) {
+  store->removeObjectForKey("TutorialState");  // a first-time player
+  TSGameScene& game = startScene();
+  TSHeadlessBot bot(*driver, 3);
+  const bool paused = driver->runUntil(
+      [&] {
+        if (game.gamePaused()) return true;
+        bot.advance();
+        return false;
+      },
+      120);
+  ASSERT_TRUE(paused) << "no tutorial event in two minutes of play";
+  EXPECT_EQ(game.state(), TSGameStateMatching);
+  EXPECT_EQ(screen().shownView(), TSInGameViewNone) << "the tutorial paused, not the menu";
+  EXPECT_FALSE(game.tutorial()->isHidden());
+  const uint64_t moves = bot.moves();
+  driver->run(1.0);
+  EXPECT_TRUE(game.gamePaused()) << "it waits for the player";
+  driver->runUntil([&] { return !game.tutorial()->hasActions(); }, 2);
+  tap({160, 300});
+  driver->runUntil([&] { return !game.gamePaused(); }, 2);
+  EXPECT_FALSE(game.gamePaused());
+  EXPECT_EQ(bot.moves(), moves);
 }
