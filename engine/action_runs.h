@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,7 +94,10 @@ class TSSequenceRun : public TSActionRun {
                 double duration, TSActionTimingMode mode)
       : actions_(std::move(actions)), duration_(duration), mode_(mode) {}
   double advance(TSActionContext& context, double dt) override {
-    if (mode_ == TSActionTimingLinear || !(duration_ > 0)) return advanceChildren(context, dt);
+    // A sequence that never ends (it holds a repeat) has no curve to follow.
+    if (mode_ == TSActionTimingLinear || !(duration_ > 0) || std::isinf(duration_)) {
+      return advanceChildren(context, dt);
+    }
     elapsed_ += dt;
     bool ended = elapsed_ >= duration_ - kTSActionTimeEpsilon;
     double warped =

@@ -137,6 +137,17 @@ TEST_F(ActionTest, ATimingModeOnASequenceEasesTheWholeSequence) {
   driver.run(62);
   EXPECT_EQ(blockFrame, start + 31);  // 30 frames = 0.5 s after the first pass
   EXPECT_EQ(endFrame, start + 61);
+
+  // One that never ends has no curve to follow: its children run in plain time.
+  int cycles = 0;
+  auto endless = TSAction::sequence(
+      {TSAction::runBlock([&] { ++cycles; }),
+       TSAction::repeatActionForever(TSAction::sequence(
+           {TSAction::waitForDuration(0.1), TSAction::runBlock([&] { ++cycles; })}))});
+  endless->setTimingMode(TSActionTimingEaseOut);
+  other->runAction(endless);
+  driver.run(31);
+  EXPECT_EQ(cycles, 1 + 5);
 }
 
 TEST_F(ActionTest, InstantStepsRunInThePassThatReachesThemAndBeforeTheCompletion) {
