@@ -11,6 +11,7 @@ namespace {
 struct Match {
   std::filesystem::path file;
   std::string family;
+  std::string style;
 };
 
 // The best installed face for a pattern (fontconfig always answers with something when any
@@ -32,6 +33,10 @@ Match matchPattern(FcConfig* config, const std::string& pattern) {
     if (FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch) {
       match.family = reinterpret_cast<const char*>(family);
     }
+    FcChar8* style = nullptr;
+    if (FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch) {
+      match.style = reinterpret_cast<const char*>(style);
+    }
     FcPatternDestroy(found);
   }
   FcPatternDestroy(wanted);
@@ -40,6 +45,22 @@ Match matchPattern(FcConfig* config, const std::string& pattern) {
 
 std::string familyOf(const std::string& pattern) {
   return pattern.substr(0, pattern.find(':'));
+}
+
+// The style a pattern asks for ("Thin" of "Lato:style=Thin"), empty when it names none.
+std::string styleOf(const std::string& pattern) {
+  const std::string key = ":style=";
+  const auto at = pattern.find(key);
+  if (at == std::string::npos) return {};
+  const auto from = at + key.size();
+  return pattern.substr(from, pattern.find(':', from) - from);
+}
+
+// fontconfig answers every pattern with something; only the family and weight asked for count.
+bool isTheFaceAskedFor(const Match& match, const std::string& pattern) {
+  const std::string style = styleOf(pattern);
+  return !match.file.empty() && match.family == familyOf(pattern) &&
+         (style.empty() || match.style == style);
 }
 
 }  // namespace
@@ -67,7 +88,7 @@ std::filesystem::path TSFontLibrary::fileForFont(const std::string& fontName) {
   // A configuration of our own, released with the library, rather than fontconfig's global one.
   if (!config_) config_ = FcInitLoadConfigAndFonts();
   Match match = matchPattern(config_, pattern);
-  if (match.file.empty() || match.family != familyOf(pattern)) {
+  if (!isTheFaceAskedFor(match, pattern)) {
     const Match fallback = matchPattern(config_, "sans-serif");
     std::fprintf(stderr, "tessilo: font \"%s\" is not installed; using %s\n", fontName.c_str(),
                  fallback.family.empty() ? "no font" : fallback.family.c_str());

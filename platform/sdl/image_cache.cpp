@@ -14,18 +14,42 @@ TSImageCache::~TSImageCache() {
   }
 }
 
-const TSImageTexture& TSImageCache::texture(const std::string& name) {
+namespace {
+
+// Tints this long out of use are forgotten (about two seconds at 60 frames per second).
+constexpr uint64_t kUnusedTintFrames = 120;
+
+// The pixels of a PNG in the renderer's own layout, ARGB8888; null when unreadable.
+SDL_Surface* loadPixels(const std::filesystem::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  return pixels;
+}
+
+}  // namespace
+
+TSImageTexture& TSImageCache::texture(const std::string& name) {
   if (auto loaded = textures_.find(name); loaded != textures_.end()) return loaded->second;
   TSImageTexture image;
   if (auto file = images_->imageFile(name, pixelsPerPoint_)) {
-    image.texture = IMG_LoadTexture(renderer_, file->path.c_str());
+    if (SDL_Surface* pixels = loadPixels(file->path)) {
+      image.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+      image.tinted = TSTintedCopies(pixels);
+    }
     if (image.texture) {
       SDL_QueryTexture(image.texture, nullptr, nullptr, &image.pixelWidth, &image.pixelHeight);
       SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
     }
   }
-  return textures_[name] = image;
+  return textures_.emplace(name, std::move(image)).first->second;
+}
+
+void TSImageCache::endFrame() {
+  ++frame_;
+  for (auto& [name, image] : textures_) image.tinted.release(frame_, kUnusedTintFrames);
 }
 
 void TSImageCache::loadAtlas() {

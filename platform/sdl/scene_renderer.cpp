@@ -52,7 +52,7 @@ void TSSceneRenderer::drawScene(const TSScene& scene) {
   const TSAffine toPixels = sceneToPixels(scene.size().height);
   const float alpha = scene.alpha();
   if (scene.isHidden() || alpha <= 0) return;
-  for (const auto& child : scene.childrenInDrawOrder()) drawNode(*child, toPixels, alpha);
+  drawChildren(scene, toPixels, alpha);
 }
 
 void TSSceneRenderer::drawNode(const TSNode& node, const TSAffine& toPixels, float parentAlpha) {
@@ -68,7 +68,20 @@ void TSSceneRenderer::drawNode(const TSNode& node, const TSAffine& toPixels, flo
   } else if (auto block = dynamic_cast<const TSMultilineLabelNode*>(&node)) {
     drawMultilineLabel(*block, local, alpha);
   }
-  for (const auto& child : node.childrenInDrawOrder()) drawNode(*child, local, alpha);
+  drawChildren(node, local, alpha);
+}
+
+void TSSceneRenderer::drawChildren(const TSNode& node, const TSAffine& toPixels, float alpha) {
+  // Children are nearly always in z order already; only then can the sorted copy be skipped.
+  const auto& children = node.children();
+  const bool ordered =
+      std::is_sorted(children.begin(), children.end(),
+                     [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+  if (ordered) {
+    for (const auto& child : children) drawNode(*child, toPixels, alpha);
+  } else {
+    for (const auto& child : node.childrenInDrawOrder()) drawNode(*child, toPixels, alpha);
+  }
 }
 
 void TSSceneRenderer::drawSprite(const TSSpriteNode& sprite, const TSAffine& toPixels,
@@ -109,12 +122,53 @@ void TSSceneRenderer::drawMultilineLabel(const TSMultilineLabelNode& label,
 
 void TSSceneRenderer::drawImage(const std::string& name, const TSAffine& toPixels, TSRect rect,
                                 TSColor modulate) {
-  const TSImageTexture& image = images_.texture(name);
-  if (image.texture) drawQuad(image.texture, toPixels, rect, modulate);
+  TSImageTexture& image = images_.texture(name);
+  if (!image.texture) return;
+  const PixelQuad quad = place(toPixels, rect);
+  const SDL_Color tint = toSdl(modulate);
+  if (tint.a == 0 || !onScreen(quad)) return;
+  const int turn = quarterTurn(quad, image.pixelWidth, image.pixelHeight);
+  SDL_Texture* baked = images_.tintedTexture(image, tint, turn);
+  if (turn != 0 && baked) {
+    // Turned a quarter, one texel a pixel: the copy is turned already and draws unturned.
+    const SDL_FRect box = quad.bounds();
+    SDL_RenderCopyF(renderer_, baked, nullptr, &box);
+    return;
+  }
+  drawTexture(image.texture, turn == 0 ? baked : nullptr, quad, tint);
+}
+
+int TSSceneRenderer::quarterTurn(const PixelQuad& quad, int pixelWidth, int pixelHeight) {
+  if (quad.upright) return 0;
+  constexpr float kTolerance = 1e-3f;
+  const TSPoint c0 = quad.corners[0];
+  const TSPoint alongRows{quad.corners[1].x - c0.x, quad.corners[1].y - c0.y};
+  const TSPoint alongColumns{quad.corners[3].x - c0.x, quad.corners[3].y - c0.y};
+  const SDL_FRect box = quad.bounds();
+  // Only where the copy samples exactly as the turned quad does: sides along the pixel axes,
+  // one texel a pixel, corners on whole pixels.
+  const bool exact =
+      std::abs(alongRows.x) < kTolerance && std::abs(alongColumns.y) < kTolerance &&
+      std::abs(std::abs(alongRows.y) - static_cast<float>(pixelWidth)) < kTolerance &&
+      std::abs(std::abs(alongColumns.x) - static_cast<float>(pixelHeight)) < kTolerance &&
+      std::abs(box.x - std::round(box.x)) < kTolerance &&
+      std::abs(box.y - std::round(box.y)) < kTolerance;
+  if (!exact) return 0;
+  return TSTintedCopies::kTurned | (alongRows.y > 0 ? TSTintedCopies::kRowsDown : 0) |
+         (alongColumns.x > 0 ? TSTintedCopies::kColumnsRight : 0);
 }
 
 void TSSceneRenderer::fillRect(const TSAffine& toPixels, TSRect rect, TSColor color) {
-  drawQuad(nullptr, toPixels, rect, color);
+  const PixelQuad quad = place(toPixels, rect);
+  const SDL_Color fill = toSdl(color);
+  if (fill.a == 0 || !onScreen(quad)) return;
+  if (quad.upright) {
+    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+    const SDL_FRect box = quad.bounds();
+    SDL_RenderFillRectF(renderer_, &box);
+  } else {
+    drawGeometry(nullptr, quad, fill);
+  }
 }
 
 float TSSceneRenderer::drawText(const std::string& text, const std::string& fontName,
@@ -125,7 +179,7 @@ float TSSceneRenderer::drawText(const std::string& text, const std::string& font
   const float scale = pixelScale(toPixels);
   const int pixelSize = static_cast<int>(std::lround(fontSize * scale));
   if (text.empty() || pixelSize < 1 || pixelSize > 1024) return 0;
-  const TSTextTexture& line = text_.line(text, fontName, pixelSize);
+  TSTextTexture& line = text_.line(text, fontName, pixelSize);
   if (!line.texture) return 0;
   const float width = static_cast<float>(line.pixelWidth) / scale;
   const float height = static_cast<float>(line.pixelHeight) / scale;
@@ -137,25 +191,83 @@ float TSSceneRenderer::drawText(const std::string& text, const std::string& font
   if (vertical == TSLabelVerticalAlignmentModeCenter) top = at.y + height / 2;
   if (vertical == TSLabelVerticalAlignmentModeTop) top = at.y;
   if (vertical == TSLabelVerticalAlignmentModeBottom) top = at.y + height;
-  drawQuad(line.texture, toPixels, {{left, top - height}, {width, height}}, color);
+  const PixelQuad quad = place(toPixels, {{left, top - height}, {width, height}});
+  const SDL_Color tint = toSdl(color);
+  if (tint.a > 0 && onScreen(quad)) {
+    drawTexture(line.texture, text_.tintedTexture(line, tint), quad, tint);
+  }
   return width;
 }
 
-void TSSceneRenderer::drawQuad(SDL_Texture* texture, const TSAffine& toPixels, TSRect rect,
-                               TSColor color) {
-  const SDL_Color tint = toSdl(color);
-  if (tint.a == 0) return;
+TSSceneRenderer::PixelQuad TSSceneRenderer::place(const TSAffine& toPixels, TSRect rect) {
   const float x0 = rect.origin.x;
   const float y0 = rect.origin.y;
   const float x1 = x0 + rect.size.width;
   const float y1 = y0 + rect.size.height;
   // Corners from the top-left (the image's first row is its top), clockwise on screen.
   const TSPoint corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+  PixelQuad quad;
+  for (int i = 0; i < 4; ++i) quad.corners[i] = toPixels.apply(corners[i]);
+  quad.upright = toPixels.b == 0 && toPixels.c == 0;
+  return quad;
+}
+
+SDL_FRect TSSceneRenderer::PixelQuad::bounds() const {
+  float left = corners[0].x;
+  float right = left;
+  float top = corners[0].y;
+  float bottom = top;
+  for (const TSPoint& p : corners) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+bool TSSceneRenderer::onScreen(const PixelQuad& quad) const {
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  const SDL_FRect box = quad.bounds();
+  return box.x < static_cast<float>(view.w) && box.y < static_cast<float>(view.h) &&
+         box.x + box.w > 0 && box.y + box.h > 0;
+}
+
+void TSSceneRenderer::drawTexture(SDL_Texture* texture, SDL_Texture* tinted, const PixelQuad& quad,
+                                  SDL_Color tint) {
+  // A baked copy draws unmodulated, which the software renderer does several times faster.
+  if (tinted) {
+    texture = tinted;
+    tint = {255, 255, 255, 255};
+  }
+  const bool mirroredAcross = quad.corners[0].x > quad.corners[1].x;
+  const bool upsideDown = quad.corners[0].y > quad.corners[3].y;
+  // A mirror image in one axis keeps the general quad, which samples it as it always has.
+  if (!quad.upright || mirroredAcross != upsideDown) {
+    drawGeometry(texture, quad, tint);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  const SDL_FRect box = quad.bounds();
+  if (upsideDown) {  // and mirrored across: half a turn
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &box, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL));
+  } else {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &box);
+  }
+}
+
+void TSSceneRenderer::drawGeometry(SDL_Texture* texture, const PixelQuad& quad, SDL_Color tint) {
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
   const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   SDL_Vertex vertices[4];
   for (int i = 0; i < 4; ++i) {
-    const TSPoint p = toPixels.apply(corners[i]);
-    vertices[i] = {{p.x, p.y}, tint, uv[i]};
+    vertices[i] = {{quad.corners[i].x, quad.corners[i].y}, tint, uv[i]};
   }
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);

@@ -2,6 +2,9 @@
 // transform and alpha, draw order, hidden subtrees skipped, tinted sprites, labels.
 #pragma once
 
+#include <SDL_pixels.h>
+#include <SDL_rect.h>
+
 #include <memory>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "platform/sdl/text_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 class TSSpriteNode;
 class TSMultilineLabelNode;
 
@@ -27,8 +31,11 @@ class TSSceneRenderer {
   void drawScene(const TSScene& scene);
   /// Draws a node and its subtree; `toPixels` maps the parent's space to pixels.
   void drawNode(const TSNode& node, const TSAffine& toPixels, float parentAlpha);
-  /// Call once per presented frame (ages the text cache).
-  void endFrame() { text_.endFrame(); }
+  /// Call once per presented frame (ages the cached text and tints).
+  void endFrame() {
+    text_.endFrame();
+    images_.endFrame();
+  }
 
   /// An image stretched over `rect` (in the space `toPixels` maps), its colour multiplied by
   /// `modulate` (alpha included).
@@ -54,7 +61,24 @@ class TSSceneRenderer {
   void drawSprite(const TSSpriteNode& sprite, const TSAffine& toPixels, float alpha);
   void drawLabel(const TSLabelNode& label, const TSAffine& toPixels, float alpha);
   void drawMultilineLabel(const TSMultilineLabelNode& label, const TSAffine& toPixels, float alpha);
-  void drawQuad(SDL_Texture* texture, const TSAffine& toPixels, TSRect rect, TSColor color);
+  void drawChildren(const TSNode& node, const TSAffine& toPixels, float alpha);
+
+  /// A rectangle's corners in pixels, from the top-left of its image, clockwise on screen.
+  struct PixelQuad {
+    TSPoint corners[4];
+    bool upright = false;  ///< unturned: its sides run along the pixel axes
+    SDL_FRect bounds() const;
+  };
+  static PixelQuad place(const TSAffine& toPixels, TSRect rect);
+  bool onScreen(const PixelQuad& quad) const;
+  /// The layout of a copy that draws a quarter-turned quad unturned (TSTintedCopies), or 0
+  /// when the quad is not such a turn of an image of this many pixels.
+  static int quarterTurn(const PixelQuad& quad, int pixelWidth, int pixelHeight);
+  /// Draws `tinted` (the image with the tint baked in) when there is one, else `texture`
+  /// modulated by the tint.
+  void drawTexture(SDL_Texture* texture, SDL_Texture* tinted, const PixelQuad& quad,
+                   SDL_Color tint);
+  void drawGeometry(SDL_Texture* texture, const PixelQuad& quad, SDL_Color tint);
 
   SDL_Renderer* renderer_;
   int pixelsPerPoint_;

@@ -20,10 +20,9 @@ TSTextCache::~TSTextCache() {
   }
 }
 
-const TSTextTexture& TSTextCache::line(const std::string& text, const std::string& fontName,
-                                       int pixelSize) {
-  auto key = std::make_tuple(text, fontName, pixelSize);
-  if (auto cached = entries_.find(key); cached != entries_.end()) {
+TSTextTexture& TSTextCache::line(const std::string& text, const std::string& fontName,
+                                 int pixelSize) {
+  if (auto cached = entries_.find(KeyView(text, fontName, pixelSize)); cached != entries_.end()) {
     cached->second.lastUsedFrame = frame_;
     return cached->second.text;
   }
@@ -38,18 +37,19 @@ const TSTextTexture& TSTextCache::line(const std::string& text, const std::strin
       entry.text.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       entry.text.pixelWidth = surface->w;
       entry.text.pixelHeight = surface->h;
-      SDL_FreeSurface(surface);
+      entry.text.tinted = TSTintedCopies(surface);  // white, ARGB8888
       if (entry.text.texture) {
         SDL_SetTextureBlendMode(entry.text.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.text.texture, SDL_ScaleModeLinear);
       }
     }
   }
-  return entries_.emplace(std::move(key), entry).first->second.text;
+  return entries_.emplace(Key(text, fontName, pixelSize), std::move(entry)).first->second.text;
 }
 
 void TSTextCache::endFrame() {
   ++frame_;
+  for (auto& [key, entry] : entries_) entry.text.tinted.release(frame_, kUnusedFramesBeforeRelease);
   if (frame_ % 60 != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsedFrame > kUnusedFramesBeforeRelease) {

@@ -23,17 +23,22 @@ TEST(FontLibrary, GameFontNamesFindTheirFaces) {
 }
 
 TEST(FontLibrary, AMissingFaceFallsBackToASansAndSaysSoOnce) {
-  TSFontLibrary fonts;
-  testing::internal::CaptureStderr();
-  const auto first = fonts.fileForFont("Nonexistent Display Face");
-  const auto second = fonts.fileForFont("Nonexistent Display Face");
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(first.empty());
-  EXPECT_EQ(first, second);
-  EXPECT_NE(said.find("Nonexistent Display Face"), std::string::npos);
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
-  EXPECT_NE(fonts.font("Nonexistent Display Face", 20), nullptr);
-  EXPECT_EQ(fonts.font("Nonexistent Display Face", 0), nullptr);
+  // A missing family, and a missing weight of an installed family (which fontconfig would
+  // quietly answer with another weight).
+  for (const char* name : {"Nonexistent Display Face", "Lato:style=Nonexistent"}) {
+    SCOPED_TRACE(name);
+    TSFontLibrary fonts;
+    testing::internal::CaptureStderr();
+    const auto first = fonts.fileForFont(name);
+    const auto second = fonts.fileForFont(name);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    EXPECT_NE(said.find(name), std::string::npos);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    EXPECT_NE(fonts.font(name, 20), nullptr);
+    EXPECT_EQ(fonts.font(name, 0), nullptr);
+  }
 }
 
 TEST(TextMeasurer, WidthsComeFromTheFaceAndScaleWithTheSize) {

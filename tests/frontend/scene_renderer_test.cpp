@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <numbers>
+#include <vector>
 
 #include "engine/label_node.h"
 #include "engine/multiline_label_node.h"
@@ -35,6 +36,17 @@ class RendererTest : public ::testing::Test {
     SDL_FillRect(white, nullptr, 0xffffffff);
     IMG_SavePNG(white, (folder_ / "White.png").c_str());
     SDL_FreeSurface(white);
+    // And 8 x 8 with no symmetry: red grows to the right, green downwards, the last row half
+    // transparent.
+    SDL_Surface* ramp = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        static_cast<Uint32*>(ramp->pixels)[y * ramp->pitch / 4 + x] =
+            SDL_MapRGBA(ramp->format, 32 * x + 16, 32 * y + 16, 200, y == 7 ? 128 : 255);
+      }
+    }
+    IMG_SavePNG(ramp, (folder_ / "Ramp.png").c_str());
+    SDL_FreeSurface(ramp);
     images_ = std::make_shared<TSAssetImageProvider>(folder_, false);
     TSImageProvider::setShared(images_);
     TSTexture::clearCache();
@@ -67,6 +79,23 @@ class RendererTest : public ::testing::Test {
   void draw() {
     renderer_->drawScene(*scene_);
     SDL_RenderPresent(sdl_);
+    renderer_->endFrame();
+  }
+  std::vector<Rgb> frame() {
+    std::vector<Rgb> pixels;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) pixels.push_back(at(x + 0.5f, y + 0.5f));
+    }
+    return pixels;
+  }
+  // The ramp image at a point, tinted with a colour, added to the scene.
+  std::shared_ptr<TSSpriteNode> addRamp(TSPoint at, TSColor tint, float blendFactor = 1) {
+    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
+    sprite->setPosition(at);
+    sprite->setColor(tint);
+    sprite->setColorBlendFactor(blendFactor);
+    scene_->addChild(sprite);
+    return sprite;
   }
   static std::shared_ptr<TSSpriteNode> square(TSColor color, float side, TSPoint at) {
     auto s = TSSpriteNode::spriteNodeWithColor(color, {side, side});
@@ -86,6 +115,18 @@ void expectNear(Rgb actual, Rgb expected, int tolerance = 3) {
   EXPECT_NEAR(actual.r, expected.r, tolerance);
   EXPECT_NEAR(actual.g, expected.g, tolerance);
   EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
+
+// Pixels of two frames that differ by more than rounding.
+int differingPixels(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+  int differing = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (std::abs(a[i].r - b[i].r) > 3 || std::abs(a[i].g - b[i].g) > 3 ||
+        std::abs(a[i].b - b[i].b) > 3) {
+      ++differing;
+    }
+  }
+  return differing;
 }
 
 TEST_F(RendererTest, BackgroundIsTheScenesColour) {
@@ -115,6 +156,132 @@ TEST_F(RendererTest, BlendFactorMixesTheTintIntoTheImage) {
     expectNear(at(20, 20), c.expected);
     expectNear(at(2, 2), {0, 0, 0});
   }
+}
+
+TEST_F(RendererTest, ASteadyTintLooksTheSameInEveryFrame) {
+  // The first frame draws a tint modulated, later ones from a copy with the tint (and the
+  // opacity) baked in.
+  scene_->setBackgroundColor({0.1f, 0.3f, 0.2f, 1});
+  struct Look {
+    TSColor tint;
+    float blendFactor, alpha;
+    TSPoint at;
+  };
+  for (const Look& look :
+       {Look{{1, 0.5f, 0.25f, 1}, 1, 1, {10, 20}}, Look{{0.2f, 0.9f, 0.6f, 1}, 0.6f, 1, {30, 20}},
+        Look{{1, 0.5f, 0.25f, 1}, 1, 0.45f, {10, 32}}}) {
+    addRamp(look.at, look.tint, look.blendFactor)->setAlpha(look.alpha);
+  }
+  auto label = TSLabelNode::labelNodeWithFontNamed("HelveticaNeue-Medium");
+  label->setText("II");
+  label->setFontSize(14);
+  label->setFontColor({0.9f, 0.8f, 0.1f, 1});
+  label->setPosition({20, 4});
+  scene_->addChild(label);
+
+  draw();
+  const auto modulated = frame();
+  for (int i = 0; i < 3; ++i) draw();
+  EXPECT_GE(renderer_->images().texture("Ramp").tinted.size(), 3u);
+  EXPECT_EQ(differingPixels(frame(), modulated), 0);
+}
+
+TEST_F(RendererTest, SpritesFadingTogetherLookAlike) {
+  // Within one frame the first of two equal translucent sprites is drawn modulated, the
+  // second from a copy with its opacity baked in.
+  for (float x : {10.0f, 30.0f}) {
+    addRamp({x, 20}, {0.3f, 0.6f, 0.9f, 1})->setAlpha(0.3f);
+  }
+  draw();
+  EXPECT_EQ(renderer_->images().texture("Ramp").tinted.size(), 1u);
+  for (int y = 16; y < 24; ++y) {
+    for (int x = 6; x < 14; ++x) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      expectNear(at(x + 20.5f, y + 0.5f), at(x + 0.5f, y + 0.5f));
+    }
+  }
+}
+
+TEST_F(RendererTest, UnturnedSpritesLandWhereTheirTexturedQuadWould) {
+  // Unturned sprites skip the general quad; mirrored or not, they must cover the same pixels
+  // with the same samples as the textured quad through their four corners.
+  SDL_Surface* ramp = IMG_Load((folder_ / "Ramp.png").c_str());
+  SDL_Texture* reference = SDL_CreateTextureFromSurface(sdl_, ramp);
+  SDL_FreeSurface(ramp);
+  SDL_SetTextureBlendMode(reference, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(reference, SDL_ScaleModeLinear);
+  struct Case {
+    const char* what;
+    float xScale, yScale;
+  };
+  for (const Case& c : {Case{"unturned", 2.5f, 2.5f}, Case{"mirrored across", -2.5f, 2.5f},
+                        Case{"upside down", 2.5f, -2.5f}, Case{"both", -2.5f, -2.5f}}) {
+    SCOPED_TRACE(c.what);
+    scene_->removeAllChildren();
+    auto sprite = addRamp({19.5f, 20.25f}, {0.8f, 0.4f, 1, 1});
+    sprite->setXScale(c.xScale);
+    sprite->setYScale(c.yScale);
+    draw();
+    const auto drawn = frame();
+
+    // The image's corners in pixels (y down), its top-left first.
+    const float cx = 19.5f;
+    const float cy = kSide - 20.25f;
+    const float hx = 4 * c.xScale;
+    const float hy = 4 * c.yScale;
+    const SDL_Color tint{204, 102, 255, 255};
+    SDL_Vertex quad[4] = {{{cx - hx, cy - hy}, tint, {0, 0}},
+                          {{cx + hx, cy - hy}, tint, {1, 0}},
+                          {{cx + hx, cy + hy}, tint, {1, 1}},
+                          {{cx - hx, cy + hy}, tint, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawColor(sdl_, 255, 255, 255, 255);
+    SDL_RenderClear(sdl_);
+    SDL_RenderGeometry(sdl_, reference, quad, 4, indices, 6);
+    SDL_RenderPresent(sdl_);
+    EXPECT_LT(drawn[20 * kSide + 20].g, 200);  // something is drawn
+    EXPECT_EQ(differingPixels(drawn, frame()), 0);
+  }
+  SDL_DestroyTexture(reference);
+}
+
+TEST_F(RendererTest, AQuarterTurnedSpriteShowsEveryTexelOfItsImageTurned) {
+  // After its first frame a quarter-turned sprite draws from a copy turned beforehand; each
+  // screen pixel must show the texel that the turn puts there.
+  const float quarter = std::numbers::pi_v<float> / 2;
+  struct Case {
+    const char* what;
+    float rotation, xScale;
+  };
+  for (const Case& c :
+       {Case{"a quarter left", quarter, 1}, Case{"a quarter right", -quarter, 1},
+        Case{"three quarters", 3 * quarter, 1}, Case{"a quarter, mirrored", quarter, -1}}) {
+    SCOPED_TRACE(c.what);
+    scene_->removeAllChildren();
+    auto sprite = addRamp({20, 20}, {0.8f, 0.4f, 1, 1});
+    sprite->setZRotation(c.rotation);
+    sprite->setXScale(c.xScale);
+    for (int i = 0; i < 3; ++i) draw();
+    for (int y = 16; y < 24; ++y) {
+      for (int x = 16; x < 24; ++x) {
+        // The pixel's centre in the sprite's own space, then the texel there (row 0 on top).
+        const float dx = x + 0.5f - 20;
+        const float dy = y + 0.5f - 20;
+        const float lx = (std::cos(c.rotation) * dx + std::sin(c.rotation) * dy) / c.xScale;
+        const float ly = -std::sin(c.rotation) * dx + std::cos(c.rotation) * dy;
+        const int u = static_cast<int>(std::floor(lx + 4));
+        const int v = static_cast<int>(std::floor(4 - ly));
+        const int alpha = v == 7 ? 128 : 255;
+        auto over = [&](int texel, int tint) {
+          return (texel * tint / 255 * alpha + 255 * (255 - alpha)) / 255;
+        };
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        expectNear(at(x + 0.5f, y + 0.5f),
+                   {over(32 * u + 16, 204), over(32 * v + 16, 102), over(200, 255)});
+      }
+    }
+  }
+  EXPECT_GT(renderer_->images().texture("Ramp").tinted.size(), 1u);
 }
 
 TEST_F(RendererTest, DrawOrderIsZThenOrderOfAddition) {

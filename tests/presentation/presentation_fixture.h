@@ -83,7 +83,6 @@ class PresentationTest : public ::testing::Test {
     TSSettingsStore::setStandard(store_);
     audio_ = std::make_shared<RecordingAudio>();
     TSAudioEngine::setShared(audio_);
-    // TMP TSScoresManager::resetSharedManager();
     scene_ = TSScene::sceneWithSize(size);
     scene_->physicsWorld().setSpeed(0);  // orbs stay where the tests put them
     view_.presentScene(scene_);

@@ -1,0 +1,157 @@
+// Drawing a busy game frame with SDL's software renderer at 2 pixels per point: a full board of
+// orbs of every kind (each with its clones, marker and highlight), the top display, score pop-ups
+// and highlight flashes under way, at the phone's and the tablet's size.
+// BM_RenderGameFrame draws one frozen frame; BM_RenderGamePlaying also advances the scene a
+// frame at a time, so colour cycles, fades and pop-ups change what is drawn every frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/device.h"
+#include "engine/scene.h"
+#include "engine/scene_view.h"
+#include "model/board.h"
+#include "model/board_game.h"
+#include "model/helpers.h"
+#include "model/levels.h"
+#include "platform/assets/asset_image_provider.h"
+#include "platform/assets/asset_paths.h"
+#include "platform/sdl/scene_renderer.h"
+#include "presentation/hud_node.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kScale = 2;
+
+class FixedGame : public TSBoardGame {
+ public:
+  explicit FixedGame(TSSize size) : size_(size) {}
+  TSSize boardSceneSize() const override { return size_; }
+  LevelSpec boardCurrentLevel() const override { return kLevelTable[0]; }
+
+ private:
+  TSSize size_;
+};
+
+/// A presented game-like scene: board full of orbs, top display, effects under way.
+struct Stage {
+  explicit Stage(bool tablet)
+      : size(tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568)),
+        game(std::make_shared<FixedGame>(size)),
+        view(size) {
+    TSSetDeviceClass(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
+    TSResetHelperCaches();  // the device class is read once and kept
+    images = std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / "GameAssets", tablet);
+    TSImageProvider::setShared(images);
+    TSTexture::clearCache();
+    scene = TSScene::sceneWithSize(size);
+    scene->setBackgroundColor(TSColor::white());
+    scene->physicsWorld().setSpeed(0);
+    view.presentScene(scene);
+    board = TSGameBoard::boardWithGame(game);
+    scene->addChild(board);
+    scene->addChild(TSHudNode::hudWithSize(size));
+    const uint32_t columns = tablet ? 7 : 6;
+    for (uint32_t row = 0; row < board->rowsNumber(); ++row) {
+      for (uint32_t column = 0; column < columns; ++column) {
+        const uint32_t k = row * columns + column;
+        auto orb =
+            TSOrbNode::orbWithType(static_cast<int32_t>(k % 10), k % 8, (k + 3) % 8, {column, row});
+        board->setOrb(orb, {column, row});
+        if (orb->type() == TSOrbTypeMulticolor || orb->type() == TSOrbTypeChameleon) orb->spawn();
+      }
+    }
+    startEffects();
+    runFor(0.1);
+  }
+  ~Stage() {
+    TSResetDeviceClass();
+    TSResetHelperCaches();
+    TSImageProvider::setShared(nullptr);
+    TSTexture::clearCache();
+  }
+
+  // Pop-ups over a dozen orbs and a flash on every third one.
+  void startEffects() {
+    const auto orbs = board->orbs();
+    for (size_t i = 0; i < orbs.size(); ++i) {
+      if (i % 5 == 0) board->showScore(30, *orbs[i]);
+      if (i % 3 == 0) orbs[i]->highlightWithColor(TSColor::white(), 0);
+    }
+  }
+  void runFor(double seconds) {
+    for (double end = now + seconds; now < end;) view.advanceFrame(now += kFrame);
+  }
+
+  TSSize size;
+  std::shared_ptr<FixedGame> game;
+  TSSceneView view;
+  std::shared_ptr<TSAssetImageProvider> images;
+  std::shared_ptr<TSScene> scene;
+  std::shared_ptr<TSGameBoard> board;
+  double now = 0;
+};
+
+/// The software renderer drawing into a surface of the scene's pixel size.
+struct Target {
+  explicit Target(const Stage& stage)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(stage.size.width) * kScale,
+                                               static_cast<int>(stage.size.height) * kScale, 32,
+                                               SDL_PIXELFORMAT_ARGB8888)),
+        sdl(SDL_CreateSoftwareRenderer(surface)),
+        renderer(std::make_unique<TSSceneRenderer>(sdl, kScale, stage.images,
+                                                   std::make_shared<TSFontLibrary>())) {}
+  ~Target() {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  void draw(const TSScene& scene) {
+    renderer->drawScene(scene);
+    SDL_RenderPresent(sdl);
+    renderer->endFrame();
+  }
+
+  SDL_Surface* surface;
+  SDL_Renderer* sdl;
+  std::unique_ptr<TSSceneRenderer> renderer;
+};
+
+void countFrames(benchmark::State& state) {
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_RenderGameFrame(benchmark::State& state) {
+  Stage stage(state.range(0) != 0);
+  Target target(stage);
+  target.draw(*stage.scene);  // loads the images and the text once
+  for (auto _ : state) {
+    target.draw(*stage.scene);
+    benchmark::ClobberMemory();
+  }
+  state.counters["orbs"] = static_cast<double>(stage.board->orbs().size());
+  countFrames(state);
+}
+BENCHMARK(BM_RenderGameFrame)->ArgName("tablet")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_RenderGamePlaying(benchmark::State& state) {
+  Stage stage(state.range(0) != 0);
+  Target target(stage);
+  target.draw(*stage.scene);
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 60 == 0) stage.startEffects();
+    stage.view.advanceFrame(stage.now += kFrame);
+    target.draw(*stage.scene);
+    benchmark::ClobberMemory();
+  }
+  countFrames(state);
+}
+BENCHMARK(BM_RenderGamePlaying)->ArgName("tablet")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
