@@ -113,23 +113,28 @@ class RawStack {
   b2World world_;
 };
 
-// Every frame while the bodies are still falling and colliding (the scene is rebuilt each
-// second of simulated time so the physics never gets to sleep).
-void BM_EngineFrameFalling(benchmark::State& state) {
+// Frames while the bodies are still falling and colliding: the scene is rebuilt after each second
+// of simulated time so the physics never gets to sleep.
+template <typename MakeScene>
+void runFallingFrames(benchmark::State& state, MakeScene makeScene) {
   int frame = 0;
-  auto scene = makeBusyScene(100, 80);
+  auto scene = makeScene();
   TSSceneView view;
   view.presentScene(scene);
   for (auto _ : state) {
     if (frame == 60) {
       state.PauseTiming();
-      scene = makeBusyScene(100, 80);
+      scene = makeScene();
       view.presentScene(scene);
       frame = 0;
       state.ResumeTiming();
     }
     view.advanceFrame(frame++ / 60.0);
   }
+}
+
+void BM_EngineFrameFalling(benchmark::State& state) {
+  runFallingFrames(state, [] { return makeBusyScene(100, 80); });
 }
 BENCHMARK(BM_EngineFrameFalling);
 
@@ -146,20 +151,7 @@ BENCHMARK(BM_EngineFrameSettled);
 
 // The physics wrapper alone (no actions) while the bodies fall, and plain Box2D doing the same.
 void BM_PhysicsFrameFalling(benchmark::State& state) {
-  int frame = 0;
-  auto scene = makeStackScene(80);
-  TSSceneView view;
-  view.presentScene(scene);
-  for (auto _ : state) {
-    if (frame == 60) {
-      state.PauseTiming();
-      scene = makeStackScene(80);
-      view.presentScene(scene);
-      frame = 0;
-      state.ResumeTiming();
-    }
-    view.advanceFrame(frame++ / 60.0);
-  }
+  runFallingFrames(state, [] { return makeStackScene(80); });
 }
 BENCHMARK(BM_PhysicsFrameFalling);
 
