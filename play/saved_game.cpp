@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/digest.h"
@@ -83,4 +85,41 @@ int32_t TSIntValue(std::string_view text) {
     value = std::min(value * 10 + (text[i] - '0'), limit);
   }
   return static_cast<int32_t>(negative ? -value : value);
+}
+
+namespace {
+
+// The slot a token names, read as the orb reader reads it; none when it has too few fields.
+std::optional<std::pair<uint32_t, uint32_t>> tokenSlot(std::string_view token) {
+  while (!token.empty() && (token.front() == '(' || token.front() == ')')) token.remove_prefix(1);
+  while (!token.empty() && (token.back() == '(' || token.back() == ')')) token.remove_suffix(1);
+  std::vector<std::string_view> fields;
+  for (size_t start = 0;;) {
+    const size_t colon = token.find(':', start);
+    fields.push_back(token.substr(start, colon == std::string_view::npos ? colon : colon - start));
+    if (colon == std::string_view::npos) break;
+    start = colon + 1;
+  }
+  if (fields.size() < 5) return std::nullopt;
+  return std::pair{static_cast<uint32_t>(TSIntValue(fields[3])),
+                   static_cast<uint32_t>(TSIntValue(fields[4]))};
+}
+
+}  // namespace
+
+std::string TSBoardTextOnTheBoard(std::string_view board, uint32_t columns, uint32_t rowLimit) {
+  std::string kept;
+  for (size_t start = 0; start <= board.size();) {
+    size_t end = board.find(';', start);
+    if (end == std::string_view::npos) end = board.size();
+    const std::string_view token = board.substr(start, end - start);
+    const auto slot = tokenSlot(token);
+    // Tokens the orb reader refuses anyway are passed on for it to refuse.
+    if (!slot || (slot->first < columns && slot->second < rowLimit)) {
+      if (!kept.empty()) kept += ";";
+      kept.append(token);
+    }
+    start = end + 1;
+  }
+  return kept;
 }

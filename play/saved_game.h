@@ -34,6 +34,11 @@ std::string TSSavedGameLine(const TSSavedGameRecord& record);
 /// Reads a line; none when it has fewer than six fields or its digest does not match.
 std::optional<TSSavedGameRecord> TSParseSavedGameLine(std::string_view line);
 
+/// The board text without the tokens whose slot lies off the board: a column from `columns`
+/// on, or a row from `rowLimit` on, beyond the walls where no orb could ever come to rest. The
+/// game never writes such tokens; a line made elsewhere may hold them.
+std::string TSBoardTextOnTheBoard(std::string_view board, uint32_t columns, uint32_t rowLimit);
+
 /// A number as the platform's signed 32-bit text conversion reads it: leading white space, an
 /// optional sign, the leading digits; 0 without digits; clamped to the 32-bit range.
 int32_t TSIntValue(std::string_view text);

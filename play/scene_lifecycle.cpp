@@ -3,9 +3,11 @@
 
 #include "engine/touch.h"
 #include "model/board.h"
+#include "model/geometry.h"
 #include "model/helpers.h"
 #include "model/levels.h"
 #include "play/game_scene.h"
+#include "play/saved_game.h"
 #include "presentation/hud_node.h"
 #include "presentation/tutorial_node.h"
 #include "services/scores_manager.h"
@@ -54,7 +56,11 @@ void TSGameScene::initWithSize(TSSize size) {
 
   if (saved) {
     loadSavedGame();
-    board_->loadSavedBoard(boardSavedString_.value_or(""));
+    // Orbs placed off the board would fall beside the walls forever and the board would never
+    // settle: such tokens (never written by the game) are left out.
+    const auto columns = static_cast<uint32_t>(columnsNumber());
+    board_->loadSavedBoard(
+        TSBoardTextOnTheBoard(boardSavedString_.value_or(""), columns, 4 * board_->rowsNumber()));
   } else {
     board_->generateNewForLevel(levelsManager_->currentLevel());
   }

@@ -116,3 +116,18 @@ TEST_F(SceneTest, LineWithLevelZeroStartsAtTheFirstLevel) {
   EXPECT_EQ(game.levelsManager()->levelNumber(), 1u);
   EXPECT_EQ(game.score(), 10u);
 }
+
+TEST(SavedLine, TokensOffTheBoardAreLeftOut) {
+  EXPECT_EQ(TSBoardTextOnTheBoard("(N:G:?:0:0);(N:R:?:6:0);(N:Y:?:5:39);(N:O:?:1:40)", 6, 40),
+            "(N:G:?:0:0);(N:Y:?:5:39)");
+  EXPECT_EQ(TSBoardTextOnTheBoard("(N:G:?:-1:0);N:G:?:2:3;garbage;", 6, 40), "N:G:?:2:3;garbage;")
+      << "a negative column is off the board; unreadable tokens are the reader's";
+  EXPECT_EQ(TSBoardTextOnTheBoard("", 6, 40), "");
+}
+
+TEST_F(SceneTest, SavedGameWithOrbsOffTheBoardStillSettles) {
+  storeBoard("(N:G:?:0:0);(N:R:?:9:0);(N:Y:?:1:99);(N:O:?:4294967295:2)");
+  TSGameScene& game = startScene();
+  runUntilState(TSGameStateMatching, 3);
+  EXPECT_EQ(game.board()->save(), "(N:G:?:0:0)");
+}
