@@ -107,6 +107,7 @@ void TSMenuViewController::loadView() {
   soundSwitchButton_ =
       makeButton("SoundButton", settingsCenter, 40 * s, &TSMenuViewController::onSoundTapped);
   soundSwitchButton_->setImage("SoundButtonOffDefault", TSControlStateSelected);
+  soundSwitchButton_->setTouchDownAction({});  // it clicks only when it switches sound on
   settingsButton_ =
       makeButton("Settings", settingsCenter, 46 * s, &TSMenuViewController::onSettingsTapped);
   twitterButton_ = makeButton("Twitter", {w - 84 * s, h - 46 * s}, 48 * s,

@@ -58,6 +58,7 @@ class TSMenuViewController : public TSViewController {
   TSPoint infoTargetPos() const { return infoTargetPos_; }
   TSPoint soundSwitchTargetPos() const { return soundSwitchTargetPos_; }
   TSPoint twitterTargetPos() const { return twitterTargetPos_; }
+  TSPoint facebookTargetPos() const { return facebookTargetPos_; }
   TSPoint hiScoreLabelPos() const { return hiScoreLabelPos_; }
 
  protected:

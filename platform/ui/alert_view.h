@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/button.h"
+#include "platform/ui/style.h"
 
 class TSScreenStack;
 
@@ -42,16 +43,4 @@ class TSAlertView : public TSView {
   std::vector<std::shared_ptr<TSButton>> buttonViews_;
   TSScreenStack* stack_ = nullptr;
   bool closing_ = false;
-};
-
-/// Look shared by the toolkit's modal cards and sheets.
-struct TSUIStyle {
-  static TSColor accent() { return {0.01f, 0.66f, 1.0f, 1}; }          ///< the fill bar's blue
-  static TSColor text() { return {0.19f, 0.19f, 0.19f, 1}; }           ///< dark text
-  static TSColor secondaryText() { return {0.46f, 0.46f, 0.46f, 1}; }  ///< grey text
-  static TSColor dimmer() { return {0, 0, 0, 0.38f}; }
-  static TSColor card() { return TSColor::white(); }
-  static TSColor field() { return {0.94f, 0.95f, 0.97f, 1}; }
-  static const char* thinFont() { return "HelveticaNeue-UltraLight"; }
-  static const char* mediumFont() { return "HelveticaNeue-Medium"; }
 };

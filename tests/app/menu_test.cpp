@@ -37,10 +37,12 @@ TEST_F(MenuFixture, FirstAppearanceRaisesTheShareButtonsAndFadesInTheHighScore) 
   run(0.1);
   EXPECT_EQ(timesPlayed("SFX/Intro.caf"), 1);
   EXPECT_LT(menu->twitterButton()->center().y, h + 60);  // rising
-  run(1.0);
-  EXPECT_EQ(menu->twitterButton()->center(), menu->twitterTargetPos());
+  run(0.9);
   EXPECT_FLOAT_EQ(menu->hiScoreLabel()->alpha(), 0);  // its fade waits for 2.4 s
-  run(0.4);
+  run(0.25);  // the longest rise (1.1 s after 1.3 s) is over
+  EXPECT_EQ(menu->twitterButton()->center(), menu->twitterTargetPos());
+  EXPECT_EQ(menu->facebookButton()->center(), menu->facebookTargetPos());
+  run(0.3);
   EXPECT_FLOAT_EQ(menu->hiScoreLabel()->alpha(), 1);
   EXPECT_EQ(menu->hiScoreLabel()->center(), menu->hiScoreLabelPos());
   EXPECT_FLOAT_EQ(menu->challengeButton()->alpha(), 1);
@@ -81,14 +83,14 @@ TEST_F(MenuFixture, SettingsFanOutToTheRightAndFoldBack) {
 
 TEST_F(MenuFixture, SoundSwitchStoresTheSettingAndClicksOnlyWhenSwitchedOn) {
   EXPECT_FALSE(menu->soundSwitchButton()->isSelected());
-  menu->onSoundTapped();
+  menu->soundSwitchButton()->sendTap();  // as a finger does: touch-down, then the tap
   EXPECT_FALSE(TSSoundEnabled());
   EXPECT_FALSE(store->boolForKey("SoundEnabled"));
   EXPECT_TRUE(store->objectForKey("SoundEnabled").has_value());
   EXPECT_TRUE(menu->soundSwitchButton()->isSelected());
   EXPECT_EQ(menu->soundSwitchButton()->currentImage(), "SoundButtonOffDefault");
   EXPECT_EQ(timesPlayed("SFX/Button.caf"), 0);
-  menu->onSoundTapped();
+  menu->soundSwitchButton()->sendTap();
   EXPECT_TRUE(TSSoundEnabled());
   EXPECT_FALSE(menu->soundSwitchButton()->isSelected());
   EXPECT_EQ(timesPlayed("SFX/Button.caf"), 1);

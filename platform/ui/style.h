@@ -1,0 +1,16 @@
+// The look the toolkit's cards and sheets share: colours and the two font weights.
+#pragma once
+
+#include "engine/color.h"
+
+/// Look shared by the toolkit's modal cards and sheets.
+struct TSUIStyle {
+  static TSColor accent() { return {0.01f, 0.66f, 1.0f, 1}; }          ///< the fill bar's blue
+  static TSColor text() { return {0.19f, 0.19f, 0.19f, 1}; }           ///< dark text
+  static TSColor secondaryText() { return {0.46f, 0.46f, 0.46f, 1}; }  ///< grey text
+  static TSColor dimmer() { return {0, 0, 0, 0.38f}; }
+  static TSColor card() { return TSColor::white(); }
+  static TSColor field() { return {0.94f, 0.95f, 0.97f, 1}; }
+  static const char* thinFont() { return "HelveticaNeue-UltraLight"; }
+  static const char* mediumFont() { return "HelveticaNeue-Medium"; }
+};
