@@ -172,3 +172,21 @@ TEST_F(SceneTest, TutorialEventPausesTheRestingSceneUntilDismissed) {
   EXPECT_FALSE(game.gamePaused());
   EXPECT_EQ(bot.moves(), moves);
 }
+
+TEST_F(SceneTest, OrbsKeepTheirColumnsOnlyWhileFiguresArrive) {
+  storeBoard(kQuietBoard);
+  TSGameScene& game = startScene();
+  runUntilState(TSGameStateMatching, 2);
+  const TSOrbRef orb = game.board()->orbs().front();
+  const TSPoint resting = orb->position();
+  for (const TSGameState state : {TSGameStateSpawning, TSGameStateFalling}) {
+    game.setState(state);
+    game.lockBoard();
+    orb->setLastPosition(resting);
+    orb->setPosition({resting.x + 7, resting.y - 3});  // pushed sideways by a collision
+    game.didSimulatePhysics();
+    const float expectedX = state == TSGameStateSpawning ? resting.x : resting.x + 7;
+    EXPECT_FLOAT_EQ(orb->position().x, expectedX) << "state " << state;
+    EXPECT_FLOAT_EQ(orb->position().y, resting.y - 3) << "the fall goes on";
+  }
+}
