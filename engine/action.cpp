@@ -168,8 +168,9 @@ std::shared_ptr<TSAction> TSAction::sequence(std::vector<std::shared_ptr<TSActio
   double total = 0;
   for (const auto& a : actions) total += a->duration();
   auto shared = std::make_shared<const std::vector<std::shared_ptr<TSAction>>>(std::move(actions));
-  return makeAction(total,
-                    [shared](const TSAction&) { return std::make_unique<TSSequenceRun>(shared); });
+  return makeAction(total, [shared](const TSAction& action) {
+    return std::make_unique<TSSequenceRun>(shared, action.duration(), action.timingMode());
+  });
 }
 
 std::shared_ptr<TSAction> TSAction::repeatActionForever(std::shared_ptr<TSAction> action) {

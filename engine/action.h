@@ -80,8 +80,8 @@ class TSAction {
   double duration() const { return duration_; }
   TSActionTimingMode timingMode() const { return timingMode_; }
   /// Set before the action first runs; a run reads it when it starts. It shapes the timed
-  /// actions (fades, moves, scales, rotations, colourising, custom); sequences and repeats pass
-  /// time to their children unchanged.
+  /// actions (fades, moves, scales, rotations, colourising, custom) and a sequence as a whole
+  /// (its children get eased time); a repeat passes time to its child unchanged.
   void setTimingMode(TSActionTimingMode mode) { timingMode_ = mode; }
 
   /// A new run of this action on a node.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,12 +85,32 @@ class TSCustomRun : public TSActionRun {
   double elapsed_ = 0;
 };
 
-/// One child after another; the time a finished child leaves goes to the next one at once.
+/// One child after another; the time a finished child leaves goes to the next one at once. A
+/// sequence with a timing mode warps the time it hands its children, so the whole sequence follows
+/// the curve (the children's own modes apply on top).
 class TSSequenceRun : public TSActionRun {
  public:
-  explicit TSSequenceRun(std::shared_ptr<const std::vector<std::shared_ptr<TSAction>>> actions)
-      : actions_(std::move(actions)) {}
+  TSSequenceRun(std::shared_ptr<const std::vector<std::shared_ptr<TSAction>>> actions,
+                double duration, TSActionTimingMode mode)
+      : actions_(std::move(actions)), duration_(duration), mode_(mode) {}
   double advance(TSActionContext& context, double dt) override {
+    // A sequence that never ends (it holds a repeat) has no curve to follow.
+    if (mode_ == TSActionTimingLinear || !(duration_ > 0) || std::isinf(duration_)) {
+      return advanceChildren(context, dt);
+    }
+    elapsed_ += dt;
+    bool ended = elapsed_ >= duration_ - kTSActionTimeEpsilon;
+    double warped =
+        ended ? duration_ : TSActionTimingCurve(mode_, elapsed_ / duration_) * duration_;
+    double step = warped - warpedSoFar_;
+    warpedSoFar_ = warped;
+    // Past the end, time runs straight through, so the overshoot reaches whatever comes next.
+    if (ended) step += std::max(0.0, elapsed_ - duration_);
+    return advanceChildren(context, step);
+  }
+
+ private:
+  double advanceChildren(TSActionContext& context, double dt) {
     double left = dt;
     while (index_ < actions_->size()) {
       if (!current_) current_ = (*actions_)[index_]->makeRun();
@@ -102,8 +123,11 @@ class TSSequenceRun : public TSActionRun {
     return left;
   }
 
- private:
   std::shared_ptr<const std::vector<std::shared_ptr<TSAction>>> actions_;
+  double duration_;
+  TSActionTimingMode mode_;
+  double elapsed_ = 0;
+  double warpedSoFar_ = 0;
   size_t index_ = 0;
   std::unique_ptr<TSActionRun> current_;
 };

@@ -143,39 +143,35 @@ namespace {
 TSPoint toParent(const TSNode& node, TSPoint p) {
   float x = p.x * node.xScale();
   float y = p.y * node.yScale();
+  if (node.zRotation() == 0) return {node.position().x + x, node.position().y + y};
   float c = std::cos(node.zRotation());
   float s = std::sin(node.zRotation());
   return {node.position().x + x * c - y * s, node.position().y + x * s + y * c};
 }
 
 TSPoint fromParent(const TSNode& node, TSPoint p) {
-  float x = p.x - node.position().x;
-  float y = p.y - node.position().y;
-  float c = std::cos(node.zRotation());
-  float s = std::sin(node.zRotation());
-  float rx = x * c + y * s;
-  float ry = -x * s + y * c;
+  float rx = p.x - node.position().x;
+  float ry = p.y - node.position().y;
+  if (node.zRotation() != 0) {
+    float c = std::cos(node.zRotation());
+    float s = std::sin(node.zRotation());
+    float x = rx, y = ry;
+    rx = x * c + y * s;
+    ry = -x * s + y * c;
+  }
   return {node.xScale() != 0 ? rx / node.xScale() : 0, node.yScale() != 0 ? ry / node.yScale() : 0};
 }
 
-// Root to node, outermost first, excluding the root itself.
-std::vector<const TSNode*> pathFromRoot(const TSNode& node) {
-  std::vector<const TSNode*> path;
-  for (const TSNode* current = &node; current->parentNode(); current = current->parentNode()) {
-    path.push_back(current);
-  }
-  std::reverse(path.begin(), path.end());
-  return path;
-}
-
+// From the root's space down to the node's, outermost step first (the root itself is not a step).
 TSPoint rootToNode(const TSNode& node, TSPoint p) {
-  for (const TSNode* step : pathFromRoot(node)) p = fromParent(*step, p);
-  return p;
+  const TSNode* parent = node.parentNode();
+  return parent ? fromParent(node, rootToNode(*parent, p)) : p;
 }
 
 TSPoint nodeToRoot(const TSNode& node, TSPoint p) {
-  auto path = pathFromRoot(node);
-  for (auto it = path.rbegin(); it != path.rend(); ++it) p = toParent(**it, p);
+  for (const TSNode* step = &node; step->parentNode(); step = step->parentNode()) {
+    p = toParent(*step, p);
+  }
   return p;
 }
 

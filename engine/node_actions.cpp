@@ -1,5 +1,7 @@
 // Running actions on a node: keys, completions and the per-pass step of every running action.
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "engine/action.h"
 #include "engine/node.h"
@@ -80,7 +82,19 @@ std::shared_ptr<TSAction> TSNode::actionForKey(const std::string& key) const {
 void TSNode::advanceActions(double dt, uint64_t pass) {
   if (actions_.empty()) return;
   auto keepAlive = weak_from_this().lock();
-  auto running = actions_;
+  // Steps a snapshot, so actions started or removed meanwhile do not disturb the walk. Nodes
+  // mostly run one or two actions: their snapshot stays on the stack.
+  constexpr size_t kInlineSnapshot = 4;
+  std::array<std::shared_ptr<ActionEntry>, kInlineSnapshot> inlineSnapshot;
+  std::vector<std::shared_ptr<ActionEntry>> heapSnapshot;
+  std::span<std::shared_ptr<ActionEntry>> running;
+  if (actions_.size() <= kInlineSnapshot) {
+    std::copy(actions_.begin(), actions_.end(), inlineSnapshot.begin());
+    running = std::span(inlineSnapshot.data(), actions_.size());
+  } else {
+    heapSnapshot = actions_;
+    running = heapSnapshot;
+  }
   for (auto& entry : running) {
     if (entry->removed || (entry->addedInPass != 0 && entry->addedInPass == pass)) continue;
     double step = entry->fresh ? 0 : dt;

@@ -108,8 +108,9 @@ class TSPhysicsWorld {
   TSPhysicsContactDelegate* contactDelegate() const { return contactDelegate_; }
   void setContactDelegate(TSPhysicsContactDelegate* delegate) { contactDelegate_ = delegate; }
 
-  /// Engine internals: advances the world by a frame of dt seconds, moves the nodes after their
-  /// bodies and reports the contacts that began.
+  /// Engine internals: advances the world by a frame of dt seconds (of which at most 1/15 s is
+  /// simulated: a longer stall is dropped, not caught up), moves the nodes after their bodies and
+  /// reports the contacts that began.
   void simulate(double dt, TSScene& scene);
   /// Engine internals: a body joins the world (its node is in the scene).
   void addBody(TSPhysicsBody& body, TSScene& scene);

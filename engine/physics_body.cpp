@@ -1,4 +1,5 @@
 // Physics bodies: their shapes and settings, kept in step with the simulated body.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/node.h"
@@ -21,9 +22,17 @@ float TSPhysicsBody::Impl::area() const {
   return (size.width / kTSPointsPerMetre) * (size.height / kTSPointsPerMetre);
 }
 
+b2Vec2 TSPhysicsBody::Impl::boxHalfExtents() const {
+  return {std::max(size.width / 2 / kTSPointsPerMetre - kTSBodySkin, b2_linearSlop),
+          std::max(size.height / 2 / kTSPointsPerMetre - kTSBodySkin, b2_linearSlop)};
+}
+
 float TSPhysicsBody::Impl::density() const {
-  float a = area();
-  return a > 0 ? mass / a : 0;
+  // The simulated box is smaller than the body's size by its skin; its density makes up for that
+  // so the simulation moves the body with the mass the game gave it.
+  if (shape != Shape::rectangle || area() <= 0) return 0;
+  b2Vec2 half = boxHalfExtents();
+  return mass / (4 * half.x * half.y);
 }
 
 bool TSPhysicsBody::Impl::isPushedBy(const Impl& other) const {

@@ -10,6 +10,19 @@
 
 #include "engine/physics.h"
 
+// Box2D keeps touching shapes a skin apart: their radius, less an overlap between 0 and the slop
+// (nearer the slop under load). Boxes are made that much smaller, and edges moved that much
+// outwards, so bodies rest at their sizes, within half a point per contact.
+inline constexpr float kTSBodySkin = b2_polygonRadius - 0.25f * b2_linearSlop;
+
+// Twelve-high stacks of the game's bodies, on phones and tablets, settle within a few per cent
+// of a slot and fall asleep in under two seconds with these (see the stack tests); coarser steps
+// let heavy stacks sink into each other.
+inline constexpr double kTSPhysicsSubStep = 1.0 / 240.0;
+inline constexpr int kTSMaxPhysicsSubStepsPerFrame = 16;
+inline constexpr int kTSVelocityIterations = 10;
+inline constexpr int kTSPositionIterations = 8;
+
 /// A body's settings and, while its node is in a scene, its simulated counterpart.
 struct TSPhysicsBody::Impl {
   enum class Shape { rectangle, edgeLoop };
@@ -39,7 +52,9 @@ struct TSPhysicsBody::Impl {
   bool inWorld() const { return body != nullptr; }
   /// Area in square metres (0 for an edge loop).
   float area() const;
-  /// Density that gives the body its mass.
+  /// Half width and half height in metres of the simulated box, skin taken off.
+  b2Vec2 boxHalfExtents() const;
+  /// Density that gives the simulated box the body's mass.
   float density() const;
   /// True when this body is moved by `other` on contact.
   bool isPushedBy(const Impl& other) const;
@@ -70,5 +85,6 @@ struct TSPhysicsWorld::Impl : public b2ContactFilter, public b2ContactListener {
   std::vector<TSPhysicsBody::Impl*> bodies;
   std::vector<Begun> begun;
   std::vector<TSPhysicsContact> toDeliver;
+  std::vector<TSPhysicsContact> delivering;
   double accumulator = 0;
 };

@@ -9,13 +9,6 @@
 
 namespace {
 
-// Twelve-high stacks of the game's bodies, on phones and tablets, settle within a few per cent
-// of a slot and fall asleep in under two seconds with these (see the stack tests); coarser steps
-// let heavy stacks sink into each other.
-constexpr double kSubStep = 1.0 / 240.0;
-constexpr int kMaxSubStepsPerFrame = 16;
-constexpr int kVelocityIterations = 10;
-constexpr int kPositionIterations = 8;
 constexpr double kStepEpsilon = 1e-9;
 
 b2Vec2 toMetres(TSPoint p) {
@@ -37,18 +30,13 @@ bool reportsContact(const TSPhysicsBody::Impl& a, const TSPhysicsBody::Impl& b) 
   return (a.contactTest & b.category) != 0 || (b.contactTest & a.category) != 0;
 }
 
-// Box2D keeps touching shapes a skin apart: their radius, less an overlap between 0 and the slop
-// (nearer the slop under load). Boxes are made that much smaller, and edges moved that much
-// outwards, so bodies rest at their sizes, within half a point per contact.
-constexpr float kSkin = b2_polygonRadius - 0.25f * b2_linearSlop;
-
 // Box2D's one-sided edges push along their right-hand normal, so a loop that keeps bodies
 // inside runs clockwise.
 std::vector<b2Vec2> inwardLoop(TSRect r) {
   b2Vec2 low = toMetres(r.origin);
   b2Vec2 high = toMetres({r.origin.x + r.size.width, r.origin.y + r.size.height});
-  low -= b2Vec2(kSkin, kSkin);
-  high += b2Vec2(kSkin, kSkin);
+  low -= b2Vec2(kTSBodySkin, kTSBodySkin);
+  high += b2Vec2(kTSBodySkin, kTSBodySkin);
   return {low, {low.x, high.y}, high, {high.x, low.y}};
 }
 
@@ -163,10 +151,8 @@ void TSPhysicsWorld::addBody(TSPhysicsBody& handle, TSScene& scene) {
   b2PolygonShape box;
   b2ChainShape loop;
   if (body.shape == TSPhysicsBody::Impl::Shape::rectangle) {
-    float halfWidth = body.size.width / 2 / kTSPointsPerMetre;
-    float halfHeight = body.size.height / 2 / kTSPointsPerMetre;
-    box.SetAsBox(std::max(halfWidth - kSkin, b2_linearSlop),
-                 std::max(halfHeight - kSkin, b2_linearSlop));
+    b2Vec2 half = body.boxHalfExtents();
+    box.SetAsBox(half.x, half.y);
     fixture.shape = &box;
   } else if (!isLoopTooSmall(body.rect)) {
     auto vertices = inwardLoop(body.rect);
@@ -213,9 +199,11 @@ void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
   if (speed_ <= 0 || dt <= 0) return;
   impl_->accumulator += dt * speed_;
   int steps = 0;
-  while (impl_->accumulator >= kSubStep - kStepEpsilon && steps < kMaxSubStepsPerFrame) {
-    impl_->world.Step(static_cast<float>(kSubStep), kVelocityIterations, kPositionIterations);
-    impl_->accumulator -= kSubStep;
+  while (impl_->accumulator >= kTSPhysicsSubStep - kStepEpsilon &&
+         steps < kTSMaxPhysicsSubStepsPerFrame) {
+    impl_->world.Step(static_cast<float>(kTSPhysicsSubStep), kTSVelocityIterations,
+                      kTSPositionIterations);
+    impl_->accumulator -= kTSPhysicsSubStep;
     ++steps;
     for (const auto& entry : impl_->begun) {
       auto a = entry.a->owner ? entry.a->owner->physicsBody() : nullptr;
@@ -225,7 +213,7 @@ void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
     impl_->begun.clear();
   }
   // A long stall is dropped rather than caught up: the world slows down instead of freezing.
-  impl_->accumulator = std::clamp(impl_->accumulator, 0.0, kSubStep);
+  impl_->accumulator = std::clamp(impl_->accumulator, 0.0, kTSPhysicsSubStep);
   if (steps == 0) return;
 
   // Nodes follow their bodies; a body that fell asleep in this frame moves its node once more.
@@ -242,8 +230,11 @@ void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
     if (body->allowsRotation) node.setZRotation(body->body->GetAngle());
   }
 
-  auto contacts = std::move(impl_->toDeliver);
-  impl_->toDeliver.clear();
-  if (!contactDelegate_) return;
-  for (const auto& contact : contacts) contactDelegate_->didBeginContact(contact);
+  // Delivered from a second buffer (both keep their room between frames): the delegate may
+  // change the world, but not this list.
+  std::swap(impl_->toDeliver, impl_->delivering);
+  if (contactDelegate_) {
+    for (const auto& contact : impl_->delivering) contactDelegate_->didBeginContact(contact);
+  }
+  impl_->delivering.clear();
 }

@@ -43,9 +43,11 @@ void TSScene::runActionPass(double dt) {
 }
 
 void TSScene::fireDueTimers() {
-  auto firstNotDue = std::stable_partition(timers_.begin(), timers_.end(), [this](const Timer& t) {
+  auto isDue = [this](const Timer& t) {
     return t.started && t.endTime <= sceneTime_ + kTimeEpsilon;
-  });
+  };
+  if (std::none_of(timers_.begin(), timers_.end(), isDue)) return;
+  auto firstNotDue = std::stable_partition(timers_.begin(), timers_.end(), isDue);
   if (firstNotDue == timers_.begin()) return;
   std::vector<Timer> due(std::make_move_iterator(timers_.begin()),
                          std::make_move_iterator(firstNotDue));
@@ -62,10 +64,17 @@ void TSScene::fireDueTimers() {
 
 void TSScene::advanceTreeActions(TSNode& node, double dt) {
   node.advanceActions(dt, actionPassNumber_);
-  auto children = node.children();
-  for (auto& child : children) {
-    if (child->parentNode() == &node) advanceTreeActions(*child, dt);
+  if (node.children().empty()) return;
+  // The children as they are now, kept on one buffer shared by every level of the walk (indices,
+  // not iterators: deeper levels may grow it). Children that leave meanwhile are skipped.
+  const size_t begin = visitBuffer_.size();
+  visitBuffer_.insert(visitBuffer_.end(), node.children().begin(), node.children().end());
+  const size_t end = visitBuffer_.size();
+  for (size_t i = begin; i < end; ++i) {
+    TSNode& child = *visitBuffer_[i];
+    if (child.parentNode() == &node) advanceTreeActions(child, dt);
   }
+  visitBuffer_.resize(begin);
 }
 
 void TSScene::simulatePhysics(double dt) {

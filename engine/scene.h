@@ -75,6 +75,7 @@ class TSScene : public TSNode {
   std::unique_ptr<TSPhysicsWorld> physicsWorld_;
   TSSceneView* view_ = nullptr;
   std::vector<Timer> timers_;
+  std::vector<std::shared_ptr<TSNode>> visitBuffer_;  // scratch of the action pass's tree walk
   uint64_t nextTimerOrder_ = 0;
   double sceneTime_ = 0;
   bool inActionPass_ = false;

@@ -21,7 +21,7 @@ constexpr float kScoreZPosition = FLT_MAX;
 }  // namespace
 
 void TSGameBoard::runWarnEffect() {
-  blinkTopGradientWithColor(TSColorWithRGB(255, 0, 0), 0.35f, 2.0);
+  blinkTopGradientWithColor(colorWithR(255, 0, 0), 0.35f, 2.0);
 }
 
 void TSGameBoard::blinkTopGradientWithColor(TSColor color, float maxAlpha, double duration) {

@@ -8,7 +8,7 @@
 namespace {
 
 TSColor blastColor() {
-  return TSColorWithRGB(245, 25, 30);
+  return colorWithR(245, 25, 30);
 }
 /// Width of a row or column blast: 37 on phones, 77 on tablets.
 uint32_t lineThickness() {

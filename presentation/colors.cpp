@@ -17,15 +17,15 @@ int32_t wholeComponent(float value) {
 
 }  // namespace
 
-TSColor TSColorWithRGBA(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
+TSColor colorWithR(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
   return {fraction(red), fraction(green), fraction(blue), fraction(alpha)};
 }
 
-TSColor TSColorWithRGB(uint32_t red, uint32_t green, uint32_t blue) {
-  return TSColorWithRGBA(red, green, blue, 255);
+TSColor colorWithR(uint32_t red, uint32_t green, uint32_t blue) {
+  return colorWithR(red, green, blue, 255);
 }
 
-bool TSGetIntegerRGBA(const TSColor& color, int32_t* red, int32_t* green, int32_t* blue,
+bool getIntegerRed(const TSColor& color, int32_t* red, int32_t* green, int32_t* blue,
                       int32_t* alpha) {
   if (std::isnan(color.red) || std::isnan(color.green) || std::isnan(color.blue) ||
       std::isnan(color.alpha)) {
@@ -39,17 +39,17 @@ bool TSGetIntegerRGBA(const TSColor& color, int32_t* red, int32_t* green, int32_
 }
 
 TSColor TSGrayTextColor() {
-  return TSColorWithRGB(118, 118, 118);
+  return colorWithR(118, 118, 118);
 }
 TSColor TSFillBarBackgroundColor() {
-  return TSColorWithRGB(170, 203, 221);
+  return colorWithR(170, 203, 221);
 }
 TSColor TSFillBarColor() {
-  return TSColorWithRGB(3, 168, 255);
+  return colorWithR(3, 168, 255);
 }
 TSColor TSShadeColor() {
-  return TSColorWithRGBA(123, 123, 123, 40);
+  return colorWithR(123, 123, 123, 40);
 }
 TSColor TSDarkTextColor() {
-  return TSColorWithRGB(48, 48, 48);
+  return colorWithR(48, 48, 48);
 }

@@ -6,13 +6,13 @@
 #include "engine/color.h"
 
 /// The colour with each component value / 255, computed in single precision.
-TSColor TSColorWithRGBA(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
-/// `TSColorWithRGBA` with alpha 255.
-TSColor TSColorWithRGB(uint32_t red, uint32_t green, uint32_t blue);
+TSColor colorWithR(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+/// `colorWithR` with alpha 255.
+TSColor colorWithR(uint32_t red, uint32_t green, uint32_t blue);
 /// Writes each component * 255, truncated toward zero, and returns true; writes nothing and
 /// returns false when a component is not a number.
-bool TSGetIntegerRGBA(const TSColor& color, int32_t* red, int32_t* green, int32_t* blue,
-                      int32_t* alpha);
+bool getIntegerRed(const TSColor& color, int32_t* red, int32_t* green, int32_t* blue,
+                   int32_t* alpha);
 
 /// 118, 118, 118: labels of the heads-up display, the extra-score label.
 TSColor TSGrayTextColor();

@@ -20,10 +20,10 @@ constexpr const char* kDebugFont = "Courier New";
 constexpr float kBarHeight = 4;
 /// Colours of the high-score blink.
 TSColor blinkOrange() {
-  return TSColorWithRGB(221, 128, 3);
+  return colorWithR(221, 128, 3);
 }
 TSColor blinkLightGrey() {
-  return TSColorWithRGB(168, 168, 168);
+  return colorWithR(168, 168, 168);
 }
 
 std::shared_ptr<TSLabelNode> bigLabel(float fontSize) {
@@ -165,8 +165,8 @@ void TSHudNode::showLevelForAMoment() {
 void TSHudNode::highlightTopDisplay() {
   int32_t red = 0, green = 0, blue = 0, alpha = 0;
   const TSColor grey = TSGrayTextColor();
-  TSGetIntegerRGBA(grey, &red, &green, &blue, &alpha);
-  const TSColor bright = TSColorWithRGB(red + 100, green + 100, blue + 100);
+  getIntegerRed(grey, &red, &green, &blue, &alpha);
+  const TSColor bright = colorWithR(red + 100, green + 100, blue + 100);
   for (const auto& label : {scoreLabel_, levelLabel_}) {
     label->runAction(TSAction::sequence({MoreActions::colorizeLabelWithColor(bright, 0.125),
                                          MoreActions::colorizeLabelWithColor(grey, 0.125)}));

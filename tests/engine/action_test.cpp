@@ -107,6 +107,49 @@ TEST_F(ActionTest, SequenceCarriesOvershootIntoTheNextStepAndCompletesOnTime) {
   EXPECT_FALSE(node->hasActions());
 }
 
+TEST_F(ActionTest, ATimingModeOnASequenceEasesTheWholeSequence) {
+  // Fade out and leave, easing in: a quarter of the fade by half time, gone at the end.
+  auto parent = TSNode::create();
+  driver.scene().addChild(parent);
+  parent->addChild(node);
+  auto blast =
+      TSAction::sequence({TSAction::fadeOutWithDuration(0.4), TSAction::removeFromParent()});
+  blast->setTimingMode(TSActionTimingEaseIn);
+  node->runAction(blast);
+  driver.run();
+  driver.run(12);
+  EXPECT_NEAR(node->alpha(), 0.75f, 1e-4);
+  driver.run(11);
+  EXPECT_EQ(node->parent(), parent);
+  driver.run();
+  EXPECT_EQ(node->parent(), nullptr);
+
+  // The children see eased time: a block after a quarter of the time runs at half the time.
+  int blockFrame = -1, endFrame = -1;
+  auto other = TSNode::create();
+  driver.scene().addChild(other);
+  auto timed = TSAction::sequence({TSAction::waitForDuration(0.25),
+                                   TSAction::runBlock([&] { blockFrame = driver.frames(); }),
+                                   TSAction::waitForDuration(0.75)});
+  timed->setTimingMode(TSActionTimingEaseIn);
+  other->runAction(timed, [&] { endFrame = driver.frames(); });
+  int start = driver.frames();
+  driver.run(62);
+  EXPECT_EQ(blockFrame, start + 31);  // 30 frames = 0.5 s after the first pass
+  EXPECT_EQ(endFrame, start + 61);
+
+  // One that never ends has no curve to follow: its children run in plain time.
+  int cycles = 0;
+  auto endless = TSAction::sequence(
+      {TSAction::runBlock([&] { ++cycles; }),
+       TSAction::repeatActionForever(TSAction::sequence(
+           {TSAction::waitForDuration(0.1), TSAction::runBlock([&] { ++cycles; })}))});
+  endless->setTimingMode(TSActionTimingEaseOut);
+  other->runAction(endless);
+  driver.run(31);
+  EXPECT_EQ(cycles, 1 + 5);
+}
+
 TEST_F(ActionTest, InstantStepsRunInThePassThatReachesThemAndBeforeTheCompletion) {
   std::vector<std::string> log;
   auto parent = TSNode::create();

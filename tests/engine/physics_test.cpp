@@ -70,6 +70,32 @@ TEST_F(PhysicsTest, ABodyFallsOntoTheEdgeLoopAndComesToRest) {
   EXPECT_LT(hit.collisionImpulse, 2 * 900.f * 1.3f);
 }
 
+TEST_F(PhysicsTest, ACollisionMovesTheBodyWithItsOwnMass) {
+  // Without gravity and with a board that does not bounce, a hit takes m x v x (1 + e) and sends
+  // the body back at e x v: both follow the mass and restitution the body was given.
+  struct Case {
+    float mass;
+    float speed;  // points per second, towards the floor
+    float restitution;
+  };
+  const Case cases[] = {{2, 300, 0}, {4, 900, 0.25f}, {2, 2000, 0.1f}};
+  driver.scene().physicsWorld().setGravity({0, 0});
+  board->physicsBody()->setRestitution(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    contacts.clear();
+    auto orb = dropOrb({160, 100}, c.restitution);
+    orb->physicsBody()->setMass(c.mass);
+    orb->physicsBody()->setVelocity({0, -c.speed});
+    driver.runFor(0.5);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_NEAR(contacts[0].collisionImpulse, c.mass * c.speed * (1 + c.restitution),
+                0.02f * c.mass * c.speed);
+    EXPECT_NEAR(orb->physicsBody()->velocity().dy, c.restitution * c.speed, 0.02f * c.speed);
+    orb->removeFromParent();
+  }
+}
+
 TEST_F(PhysicsTest, SpeedZeroFreezesAFallingBodyWhichThenContinues) {
   auto orb = dropOrb({160, 400});
   driver.runFor(0.25);

@@ -8,7 +8,7 @@
 #include "presentation/formatters.h"
 
 TEST(Colors, ComponentsAreValueOver255InSinglePrecision) {
-  TSColor c = TSColorWithRGB(255, 184, 0);
+  TSColor c = colorWithR(255, 184, 0);
   EXPECT_EQ(c.red, 1.0f);
   EXPECT_EQ(c.green, 184.0f / 255.0f);
   EXPECT_NEAR(c.green, 0.7215686, 1e-7);
@@ -19,7 +19,7 @@ TEST(Colors, ComponentsAreValueOver255InSinglePrecision) {
 TEST(Colors, EveryWholeValueComesBackUnchanged) {
   for (uint32_t v = 0; v <= 255; ++v) {
     int32_t r = -1, g = -1, b = -1, a = -1;
-    ASSERT_TRUE(TSGetIntegerRGBA(TSColorWithRGBA(v, 255 - v, v, 255 - v), &r, &g, &b, &a));
+    ASSERT_TRUE(getIntegerRed(colorWithR(v, 255 - v, v, 255 - v), &r, &g, &b, &a));
     EXPECT_EQ(r, static_cast<int32_t>(v));
     EXPECT_EQ(g, static_cast<int32_t>(255 - v));
     EXPECT_EQ(b, static_cast<int32_t>(v));
@@ -29,7 +29,7 @@ TEST(Colors, EveryWholeValueComesBackUnchanged) {
 
 TEST(Colors, FractionsBetweenWholeValuesAreTruncated) {
   int32_t r, g, b, a;
-  ASSERT_TRUE(TSGetIntegerRGBA({0.999f, 0.5f, 0.0039f, 0.99999f}, &r, &g, &b, &a));
+  ASSERT_TRUE(getIntegerRed({0.999f, 0.5f, 0.0039f, 0.99999f}, &r, &g, &b, &a));
   EXPECT_EQ(r, 254);  // 254.745, not 255
   EXPECT_EQ(g, 127);  // 127.5, not 128
   EXPECT_EQ(b, 0);
@@ -39,7 +39,7 @@ TEST(Colors, FractionsBetweenWholeValuesAreTruncated) {
 TEST(Colors, UnreadableColourWritesNothing) {
   int32_t r = 7, g = 7, b = 7, a = 7;
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_FALSE(TSGetIntegerRGBA({0.5f, nan, 0.5f, 1}, &r, &g, &b, &a));
+  EXPECT_FALSE(getIntegerRed({0.5f, nan, 0.5f, 1}, &r, &g, &b, &a));
   EXPECT_EQ(r + g + b + a, 28);
 }
 
@@ -55,7 +55,7 @@ TEST(Colors, PaletteValues) {
   };
   for (const Case& c : cases) {
     int32_t r, g, b, a;
-    ASSERT_TRUE(TSGetIntegerRGBA(c.color, &r, &g, &b, &a));
+    ASSERT_TRUE(getIntegerRed(c.color, &r, &g, &b, &a));
     EXPECT_EQ((std::array{r, g, b, a}), (std::array{c.r, c.g, c.b, c.a}));
   }
 }

@@ -44,7 +44,7 @@ TEST_F(BoardEffectsTest, WarningRequestedDuringABlinkIsDropped) {
   advance(1.0);
   EXPECT_FALSE(glow->isHidden());
   EXPECT_NEAR(glow->alpha(), 0.35f, 0.01f);
-  EXPECT_EQ(glow->color(), TSColorWithRGB(255, 0, 0));
+  EXPECT_EQ(glow->color(), colorWithR(255, 0, 0));
 
   board_->runWarnEffect();  // mid-blink: neither restarted nor queued
   advance(1.05);
@@ -55,7 +55,7 @@ TEST_F(BoardEffectsTest, WarningRequestedDuringABlinkIsDropped) {
 
 TEST_F(BoardEffectsTest, BlinkUsesTheGivenColourPeakAndDuration) {
   const auto& glow = board_->topGradientNode();
-  const TSColor blue = TSColorWithRGB(0, 0, 255);
+  const TSColor blue = colorWithR(0, 0, 255);
   board_->blinkTopGradientWithColor(blue, 0.8f, 1.0);
   advance(0.5);
   EXPECT_NEAR(glow->alpha(), 0.8f, 0.02f);
@@ -113,7 +113,7 @@ TEST_F(BoardEffectsTest, ScorePopUpsSitOnTheirOrbAndFadeAway) {
   for (const auto& label : labels) {
     EXPECT_EQ(label->fontName(), "HelveticaNeue-UltraLight");
     EXPECT_FLOAT_EQ(label->fontSize(), 20);
-    EXPECT_EQ(label->fontColor(), TSColorWithRGB(48, 48, 48));
+    EXPECT_EQ(label->fontColor(), colorWithR(48, 48, 48));
     EXPECT_EQ(label->zPosition(), FLT_MAX);
   }
   advance(0.65);
@@ -136,7 +136,7 @@ TEST_F(BoardEffectsTest, RowBarFollowsTheOrbsAndGoesWhenHidden) {
   EXPECT_EQ(bar->size(), TSSizeMake(320, 53));
   EXPECT_EQ(bar->anchorPoint(), TSPointMake(0, 0.5f));
   EXPECT_FLOAT_EQ(bar->zPosition(), 0.4f);
-  EXPECT_EQ(bar->color(), TSColorWithRGBA(123, 123, 123, 40));
+  EXPECT_EQ(bar->color(), colorWithR(123, 123, 123, 40));
   EXPECT_FALSE(bar->isHidden());
   advance(0.2);
   EXPECT_FLOAT_EQ(bar->alpha(), 1);
@@ -198,7 +198,7 @@ TEST_F(BoardEffectsTest, PlusBombBarsCrossAtItsSlot) {
   EXPECT_EQ(row->position(), TSPointMake(0, 292.5f));
   EXPECT_EQ(column->anchorPoint(), TSPointMake(0.5f, 0));
   EXPECT_EQ(column->position(), TSPointMake(133.5f, 0));
-  EXPECT_EQ(row->color(), TSColorWithRGB(245, 25, 30));
+  EXPECT_EQ(row->color(), colorWithR(245, 25, 30));
   EXPECT_FLOAT_EQ(row->zPosition(), 0);
 }
 

@@ -85,8 +85,8 @@ TEST_F(HudTest, BeatingTheHighScoreBlinksOnceThenTheLineFollowsTheScore) {
   auto hud = makeHud();
   const auto& line = hud->hiScoreLabel();
   const TSColor grey = TSGrayTextColor();
-  const TSColor orange = TSColorWithRGB(221, 128, 3);
-  const TSColor lightGrey = TSColorWithRGB(168, 168, 168);
+  const TSColor orange = colorWithR(221, 128, 3);
+  const TSColor lightGrey = colorWithR(168, 168, 168);
 
   hud->displayScore(400);
   EXPECT_EQ(line->text(), "HI: 000'000'500");
@@ -168,8 +168,8 @@ TEST_F(HudTest, TopDisplayFlashesBrighterAndBack) {
   hud->highlightTopDisplay();
   startActions();
   advance(0.125);
-  EXPECT_TRUE(ColorNear(hud->scoreLabel()->fontColor(), TSColorWithRGB(218, 218, 218)));
-  EXPECT_TRUE(ColorNear(hud->levelLabel()->fontColor(), TSColorWithRGB(218, 218, 218)));
+  EXPECT_TRUE(ColorNear(hud->scoreLabel()->fontColor(), colorWithR(218, 218, 218)));
+  EXPECT_TRUE(ColorNear(hud->levelLabel()->fontColor(), colorWithR(218, 218, 218)));
   advance(0.125);
   EXPECT_TRUE(ColorNear(hud->scoreLabel()->fontColor(), TSGrayTextColor()));
 }
