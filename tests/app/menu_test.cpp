@@ -2,6 +2,7 @@
 // the sign-in report and the return from a game.
 #include "app/menu_view_controller.h"
 
+#include "engine/random_source.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -10,8 +11,13 @@ class BlankScreen : public TSViewController {};
 
 struct MenuFixture : TSAppFixture {
   std::shared_ptr<TSMenuViewController> menu;
+  // The first appearance draws the two rise durations; the largest value gives the longest
+  // rise (1.1 s), so the test checks the latest moment the buttons may land.
+  std::shared_ptr<TSScriptedRandomSource> random =
+      std::make_shared<TSScriptedRandomSource>(std::initializer_list<uint32_t>{~0u, ~0u});
   void SetUp() override {
     TSAppFixture::SetUp();
+    TSRandomSource::setShared(random);
     TSScoresManager::sharedManager()->initialize();
     menu = TSMenuViewController::create([] { return std::make_shared<BlankScreen>(); });
     stack->setRoot(menu);
@@ -19,6 +25,7 @@ struct MenuFixture : TSAppFixture {
   void TearDown() override {
     menu.reset();
     TSAppFixture::TearDown();
+    TSRandomSource::setShared(nullptr);
   }
 };
 
@@ -39,6 +46,9 @@ TEST_F(MenuFixture, FirstAppearanceRaisesTheShareButtonsAndFadesInTheHighScore) 
   EXPECT_LT(menu->twitterButton()->center().y, h + 60);  // rising
   run(0.9);
   EXPECT_FLOAT_EQ(menu->hiScoreLabel()->alpha(), 0);  // its fade waits for 2.4 s
+  EXPECT_EQ(random->pending(), 0u);                   // each button drew its own duration
+  EXPECT_NE(menu->twitterButton()->center(), menu->twitterTargetPos());  // 1.1 s rises
+  EXPECT_NE(menu->facebookButton()->center(), menu->facebookTargetPos());
   run(0.25);  // the longest rise (1.1 s after 1.3 s) is over
   EXPECT_EQ(menu->twitterButton()->center(), menu->twitterTargetPos());
   EXPECT_EQ(menu->facebookButton()->center(), menu->facebookTargetPos());

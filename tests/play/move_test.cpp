@@ -289,6 +289,21 @@ TEST_F(SceneTest, TwoBombsGoOffAQuarterSecondApartAndHandBackToRemoving) {
   EXPECT_TRUE(game.board()->orbs().empty());
 }
 
+TEST_F(SceneTest, SecondBombOfAMoveScoresFromATwoHundredBase) {
+  // Each column bomb takes its match and the orb above it: four plain-scored orbs apiece.
+  storeBoard(
+      "(|:R:?:0:0);(N:R:?:1:0);(N:R:?:2:0);(|:G:?:3:0);(N:G:?:4:0);(N:G:?:5:0);"
+      "(N:B:?:0:1);(N:B:?:3:1)");
+  TSGameScene& game = startScene();
+  runUntilState(TSGameStateBombing, 3);
+  runUntilState(TSGameStateRemoving, 2);
+  ASSERT_EQ(log->bombs.size(), 2u);
+  EXPECT_EQ(log->bombs[0].tokens.size(), 4u);
+  EXPECT_EQ(log->bombs[1].tokens.size(), 4u);
+  EXPECT_EQ(game.score(), 1400u) << "110 + 120 + 130 + 140, then 210 + 220 + 230 + 240";
+  EXPECT_EQ(game.combos(), 2u);
+}
+
 TEST_F(SceneTest, LevelUpWhenTheLevelsOrbsAreDestroyed) {
   storeBoard("(N:R:?:0:0);(N:R:?:1:0);(N:R:?:2:0);(N:R:?:3:0);(N:R:?:4:0);(N:G:?:5:0)", 0, 1, 38,
              1);
