@@ -82,10 +82,12 @@ void TSGameScreenController::closeGameMenuView() {
   levelLabel_->setCenter(levelLabelPos_);
   slideOut(*levelLabel_);
   currentAnimationTime_ = longest + 0.05;
-  std::weak_ptr<TSView> menu = inGameMenuView_;
+  // A menu opened again within that second must stay up, or a paused game would show nothing.
+  std::weak_ptr<TSGameScreenController> self = weakSelf();
   if (auto* stack = screenStack()) {
-    stack->performAfterDelay(1.0, [menu] {
-      if (auto m = menu.lock()) m->setHidden(true);
+    stack->performAfterDelay(1.0, [self] {
+      if (auto s = self.lock(); s && s->inGameViewType_ == TSInGameViewNone)
+        s->inGameMenuView_->setHidden(true);
     });
   } else {
     inGameMenuView_->setHidden(true);

@@ -66,6 +66,17 @@ TEST_F(GameScreenFixture, PauseMenuSlidesInAndTheActionButtonResumesAfterTheSlid
   EXPECT_FALSE(game->scene()->gamePaused());
 }
 
+TEST_F(GameScreenFixture, APauseMenuOpenedBeforeTheLastOneIsPutAwayStaysUp) {
+  game->showGameMenuView(TSInGameViewPause, 0, 1);
+  run(1.2);
+  game->onActionButtonTap();
+  run(0.95);  // play may already go on, and the player pauses again
+  game->showGameMenuView(TSInGameViewPause, 0, 1);
+  run(0.2);
+  EXPECT_FALSE(game->inGameMenuView()->isHidden());
+  EXPECT_FALSE(game->isGameMenuViewHidden());
+}
+
 TEST_F(GameScreenFixture, GameOverViewShowsTheLevelTheShareButtonsAndPlayAgain) {
   game->blinkOverlayWithColor({1, 0, 0, 1}, 1.6);
   game->showGameMenuView(TSInGameViewGameOver, 1234567, 3);
