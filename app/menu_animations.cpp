@@ -40,8 +40,8 @@ void TSMenuViewController::viewWillAppear(bool) {
 }
 
 void TSMenuViewController::onSettingsTapped() {
-  // The spin is for show: the button ends as it started.
-  const float rest = settingsButton_->rotation();
+  // The spin is for show: the button ends on its lasting turn, even when a tap comes mid-spin.
+  const float rest = settingsRestRotation_;
   std::weak_ptr<TSView> settings = settingsButton_;
   settingsButton_->animateRotationBy(static_cast<float>(M_PI),
                                      TSAnimation(0.7, 0, TSViewAnimationCurveEaseOut),

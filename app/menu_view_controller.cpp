@@ -150,6 +150,7 @@ void TSMenuViewController::viewDidLoad() {
   const TSPoint settings = settingsButton_->center();
   infoTargetPos_ = {settings.x + 48 * s, settings.y - 26 * s};
   soundSwitchTargetPos_ = {settings.x + 48 * s, settings.y + 26 * s};
+  settingsRestRotation_ = settingsButton_->rotation();
   hiScoreLabelPos_ = hiScoreLabel_->center();
   challengeButtonPos_ = challengeButton_->center();
   proudlyLabelPos_ = proudlyLabel_->center();

@@ -77,6 +77,7 @@ class TSMenuViewController : public TSViewController {
   bool socialsShowed_ = false;
   bool settingsShowed_ = false;
   bool creditsCurrentlyShowing_ = false;
+  float settingsRestRotation_ = 0;  ///< the settings button's lasting turn; spins end on it
   TSPoint twitterTargetPos_, facebookTargetPos_, infoTargetPos_, soundSwitchTargetPos_,
       hiScoreLabelPos_, challengeButtonPos_, proudlyLabelPos_, byLabelPos_, ferrinLabelPos_;
   std::shared_ptr<TSScoresDelegateLink> scoresLink_;

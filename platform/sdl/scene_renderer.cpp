@@ -32,7 +32,12 @@ TSSceneRenderer::TSSceneRenderer(SDL_Renderer* renderer, int pixelsPerPoint,
     : renderer_(renderer),
       pixelsPerPoint_(pixelsPerPoint),
       images_(renderer, std::move(images), pixelsPerPoint),
-      text_(renderer, std::move(fonts)) {}
+      text_(renderer, std::move(fonts)) {
+  // A graphics card modulates and turns for free; only software drawing gains from copies.
+  SDL_RendererInfo info;
+  bakesCopies_ =
+      SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TSColor TSSceneRenderer::tintModulation(TSColor color, float blendFactor) {
   const float f = std::clamp(blendFactor, 0.0f, 1.0f);
@@ -127,8 +132,8 @@ void TSSceneRenderer::drawImage(const std::string& name, const TSAffine& toPixel
   const PixelQuad quad = place(toPixels, rect);
   const SDL_Color tint = toSdl(modulate);
   if (tint.a == 0 || !onScreen(quad)) return;
-  const int turn = quarterTurn(quad, image.pixelWidth, image.pixelHeight);
-  SDL_Texture* baked = images_.tintedTexture(image, tint, turn);
+  const int turn = bakesCopies_ ? quarterTurn(quad, image.pixelWidth, image.pixelHeight) : 0;
+  SDL_Texture* baked = bakesCopies_ ? images_.tintedTexture(image, tint, turn) : nullptr;
   if (turn != 0 && baked) {
     // Turned a quarter, one texel a pixel: the copy is turned already and draws unturned.
     const SDL_FRect box = quad.bounds();
@@ -194,7 +199,8 @@ float TSSceneRenderer::drawText(const std::string& text, const std::string& font
   const PixelQuad quad = place(toPixels, {{left, top - height}, {width, height}});
   const SDL_Color tint = toSdl(color);
   if (tint.a > 0 && onScreen(quad)) {
-    drawTexture(line.texture, text_.tintedTexture(line, tint), quad, tint);
+    SDL_Texture* baked = bakesCopies_ ? text_.tintedTexture(line, tint) : nullptr;
+    drawTexture(line.texture, baked, quad, tint);
   }
   return width;
 }

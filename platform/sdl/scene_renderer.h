@@ -84,4 +84,5 @@ class TSSceneRenderer {
   int pixelsPerPoint_;
   TSImageCache images_;
   TSTextCache text_;
+  bool bakesCopies_ = true;  ///< draw tinted, translucent or turned images from baked copies
 };

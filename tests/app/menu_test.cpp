@@ -89,6 +89,13 @@ TEST_F(MenuFixture, SettingsFanOutToTheRightAndFoldBack) {
   EXPECT_FALSE(menu->settingsShowed());
   EXPECT_EQ(menu->infoButton()->center(), home);
   EXPECT_EQ(menu->soundSwitchButton()->center(), home);
+
+  // A tap in the middle of a spin starts a new half turn, but the button still ends upright.
+  menu->onSettingsTapped();
+  run(0.3);
+  menu->onSettingsTapped();
+  run(0.8);
+  EXPECT_FLOAT_EQ(menu->settingsButton()->rotation(), 0);
 }
 
 TEST_F(MenuFixture, SoundSwitchStoresTheSettingAndClicksOnlyWhenSwitchedOn) {
