@@ -2,6 +2,7 @@
 #include "platform/settings/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,22 @@ bool writeAndSync(const std::string& path, std::string_view contents) {
   return ::close(fd) == 0 && ok;
 }
 
+std::string temporaryPrefix(const std::filesystem::path& file) {
+  return file.filename().string() + ".tmp-";
+}
+
+// The writer's process id from a temporary file's name, or 0 when the rest is not a number.
+pid_t writerOf(const std::string& name, const std::string& prefix) {
+  if (!name.starts_with(prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 9)
+    return 0;
+  pid_t pid = 0;
+  for (char c : name.substr(prefix.size())) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
 bool syncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -46,11 +63,22 @@ bool TSWriteFileAtomically(const std::filesystem::path& file, std::string_view c
 
   // One temporary name per process: two processes sharing a data folder do not write into
   // each other's temporary file.
-  std::string temporary =
-      file.string() + ".tmp-" + std::to_string(static_cast<long long>(::getpid()));
+  std::string temporary = (folder / temporaryPrefix(file)).string() +
+                          std::to_string(static_cast<long long>(::getpid()));
   if (!writeAndSync(temporary, contents) || std::rename(temporary.c_str(), file.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
   return syncFolder(folder);
+}
+
+void TSRemoveStaleTemporaryFiles(const std::filesystem::path& file) {
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string prefix = temporaryPrefix(file);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const pid_t pid = writerOf(entry.path().filename().string(), prefix);
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry, error);
+  }
 }

@@ -8,3 +8,7 @@
 /// file and syncs the folder. Returns false on any failure; the old file is then untouched
 /// (unless only the final folder sync failed, when the new file is in place but not yet safe).
 bool TSWriteFileAtomically(const std::filesystem::path& file, std::string_view contents);
+
+/// Deletes the temporary files that writers of `file` left behind when they were killed
+/// mid-write (their process is gone); a live writer's temporary file is kept.
+void TSRemoveStaleTemporaryFiles(const std::filesystem::path& file);

@@ -44,6 +44,7 @@ std::shared_ptr<TSJsonSettingsStore> TSJsonSettingsStore::openDefault() {
 }
 
 void TSJsonSettingsStore::load() {
+  TSRemoveStaleTemporaryFiles(file_);
   std::error_code error;
   if (!std::filesystem::exists(file_, error) && !error) return;  // first run: defaults
 

@@ -2,9 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -90,6 +92,26 @@ TEST_F(SettingsFile, FailedWriteKeepsOldFileAndReportsFalse) {
   EXPECT_FALSE(store.synchronize());
   EXPECT_EQ(readText(file()), before);
   EXPECT_EQ(store.integerForKey("Stats"), 2);  // nothing lost in memory; a later flush retries
+}
+
+TEST_F(SettingsFile, TemporaryFilesOfKilledWritersAreClearedOnLoad) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  auto leftover = [&](const std::string& suffix) {
+    std::filesystem::path path = folder.path() / ("settings.json.tmp-" + suffix);
+    std::ofstream(path) << "{";
+    return path;
+  };
+  const auto dead = leftover(std::to_string(gone));
+  const auto live = leftover(std::to_string(::getpid()));
+  const auto other = leftover("notes");
+
+  TSJsonSettingsStore store(file());
+  EXPECT_FALSE(std::filesystem::exists(dead));
+  EXPECT_TRUE(std::filesystem::exists(live));  // a running writer may still rename it
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST_F(SettingsFile, WriteIntoMissingFolderCreatesIt) {
