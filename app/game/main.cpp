@@ -7,6 +7,7 @@
 // A scripted run (--frames) ends as if the window were closed, so its game is saved.
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,23 +66,41 @@ bool loadDemoScript(const std::string& file, TSFrameLoop& loop) {
   return true;
 }
 
-int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
-  options.tablet = backends.deviceClass == TSDeviceClassTablet;
-  auto images = TSAssetImageProvider::forThisDevice();
-  TSImageProvider::setShared(images);
+// What the game and the demo both draw with; installs the image provider and text measurer.
+struct TSDisplay {
+  std::shared_ptr<TSAssetImageProvider> images;
+  std::unique_ptr<TSWindow> window;
+  std::shared_ptr<TSFontLibrary> fonts;
+};
+
+std::optional<TSDisplay> openDisplay(const TSRunOptions& options) {
+  TSDisplay display;
+  display.images = TSAssetImageProvider::forThisDevice();
+  TSImageProvider::setShared(display.images);
   TSWindowOptions windowOptions;
   windowOptions.scenePoints = options.tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568);
   windowOptions.pixelsPerPoint = options.pixelsPerPoint;
   windowOptions.softwareRenderer = options.softwareRenderer;
   windowOptions.hidden = options.screenshot.has_value();
   std::string error;
-  auto window = TSWindow::open(windowOptions, &error);
-  if (!window) {
+  display.window = TSWindow::open(windowOptions, &error);
+  if (!display.window) {
     std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
-    return 1;
+    return std::nullopt;
   }
-  auto fonts = std::make_shared<TSFontLibrary>();
-  TSTextMeasurer::setShared(std::make_shared<TSSdlTextMeasurer>(fonts, window->pixelsPerPoint()));
+  display.fonts = std::make_shared<TSFontLibrary>();
+  TSTextMeasurer::setShared(
+      std::make_shared<TSSdlTextMeasurer>(display.fonts, display.window->pixelsPerPoint()));
+  return display;
+}
+
+int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
+  options.tablet = backends.deviceClass == TSDeviceClassTablet;
+  auto display = openDisplay(options);
+  if (!display) return 1;
+  auto& images = display->images;
+  auto& window = display->window;
+  auto& fonts = display->fonts;
   auto renderer = std::make_shared<TSSceneRenderer>(window->sdlRenderer(), window->pixelsPerPoint(),
                                                     images, fonts);
   // The engine makes the atlas's textures in the background; the renderer then loads their
@@ -129,21 +148,11 @@ bool loadScript(const std::string& file, TSApplicationLoop& loop) {
 }
 
 int runGame(const TSRunOptions& options, const std::string& describeFile) {
-  auto images = TSAssetImageProvider::forThisDevice();
-  TSImageProvider::setShared(images);
-  TSWindowOptions windowOptions;
-  windowOptions.scenePoints = options.tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568);
-  windowOptions.pixelsPerPoint = options.pixelsPerPoint;
-  windowOptions.softwareRenderer = options.softwareRenderer;
-  windowOptions.hidden = options.screenshot.has_value();
-  std::string error;
-  auto window = TSWindow::open(windowOptions, &error);
-  if (!window) {
-    std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
-    return 1;
-  }
-  auto fonts = std::make_shared<TSFontLibrary>();
-  TSTextMeasurer::setShared(std::make_shared<TSSdlTextMeasurer>(fonts, window->pixelsPerPoint()));
+  auto display = openDisplay(options);
+  if (!display) return 1;
+  auto& images = display->images;
+  auto& window = display->window;
+  auto& fonts = display->fonts;
   TSSceneRenderer renderer(window->sdlRenderer(), window->pixelsPerPoint(), images, fonts);
 
   auto stack = std::make_shared<TSScreenStack>(window->scenePoints());
