@@ -24,20 +24,6 @@ constexpr int kFramesPerRound = 60;
 // starting) and sleep timers, and needs a few steps to build them as the live world has.
 constexpr int kWarmUpFrames = 6;
 
-// A phone board filled to row 8 with no two neighbours of one colour: nothing matches.
-void storeFullBoard() {
-  const char letters[] = {'G', 'Y', 'Z', 'O', 'R'};
-  std::string tokens;
-  for (int row = 0; row <= 8; ++row) {
-    for (int column = 0; column < 6; ++column) {
-      if (!tokens.empty()) tokens += ";";
-      tokens += std::string("(N:") + letters[(column + 2 * row) % 5] +
-                ":?:" + std::to_string(column) + ":" + std::to_string(row) + ")";
-    }
-  }
-  TSSettingsStore::standard().setObject(kTSSavedGameKey, TSSavedGameLine({0, 1, 0, 1, tokens}));
-}
-
 // A fresh game on the full board, settled; with `falling`, a figure has just been dropped.
 void prepareBoard(TSHeadlessDriver& driver, bool falling) {
   TSInstallHeadlessServices(1);

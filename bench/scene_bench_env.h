@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio.h"
 #include "engine/device.h"
@@ -15,6 +16,7 @@
 #include "platform/assets/asset_image_provider.h"
 #include "platform/audio/recording_audio_engine.h"
 #include "play/headless_driver.h"
+#include "play/saved_game.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/stats_manager.h"
@@ -34,4 +36,19 @@ inline void TSInstallHeadlessServices(uint64_t seed, bool tablet = false) {
   TSAchievementsManager::sharedManager()->initialize();
   TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
   TSMarkTutorialShown();
+}
+
+/// Stores a saved game of a phone board filled to row 8 with no two neighbours of one colour,
+/// so nothing matches: the next scene starts on a full board at rest.
+inline void storeFullBoard() {
+  const char letters[] = {'G', 'Y', 'Z', 'O', 'R'};
+  std::string tokens;
+  for (int row = 0; row <= 8; ++row) {
+    for (int column = 0; column < 6; ++column) {
+      if (!tokens.empty()) tokens += ";";
+      tokens += std::string("(N:") + letters[(column + 2 * row) % 5] +
+                ":?:" + std::to_string(column) + ":" + std::to_string(row) + ")";
+    }
+  }
+  TSSettingsStore::standard().setObject(kTSSavedGameKey, TSSavedGameLine({0, 1, 0, 1, tokens}));
 }

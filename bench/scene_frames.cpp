@@ -17,20 +17,6 @@ bool resting(const TSGameScene& scene) {
   return scene.state() == TSGameStateMatching && !scene.boardLocked() && !scene.gamePaused();
 }
 
-// A phone board filled to row 8 with no two neighbours of one colour: nothing matches.
-void storeFullBoard() {
-  const char letters[] = {'G', 'Y', 'Z', 'O', 'R'};
-  std::string tokens;
-  for (int row = 0; row <= 8; ++row) {
-    for (int column = 0; column < 6; ++column) {
-      if (!tokens.empty()) tokens += ";";
-      tokens += std::string("(N:") + letters[(column + 2 * row) % 5] +
-                ":?:" + std::to_string(column) + ":" + std::to_string(row) + ")";
-    }
-  }
-  TSSettingsStore::standard().setObject(kTSSavedGameKey, TSSavedGameLine({0, 1, 0, 1, tokens}));
-}
-
 void BM_ForcedSpawnGame(benchmark::State& state) {
   uint64_t frames = 0;
   uint64_t seed = 1;

@@ -8,21 +8,11 @@
 #include <string_view>
 
 #include "model/board.h"
-#include "model/board_game.h"
 #include "play/saved_game.h"
-
-namespace {
-
-class PhoneGame : public TSBoardGame {
- public:
-  TSSize boardSceneSize() const override { return {320, 568}; }
-  LevelSpec boardCurrentLevel() const override { return kLevelTable[0]; }
-};
-
-}  // namespace
+#include "tests/fuzz/phone_game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static auto game = std::make_shared<PhoneGame>();
+  static auto game = std::make_shared<TSFuzzPhoneGame>();
   std::string_view fields(reinterpret_cast<const char*>(data), size);
   TSParseSavedGameLine(fields);
 
