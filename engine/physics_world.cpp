@@ -238,3 +238,16 @@ void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
   }
   impl_->delivering.clear();
 }
+
+// Box2D's step timers. The library reads the clock a dozen times a step to fill a profile that
+// the game never reads; in autoplayed games those reads were a sixth of all the time spent. Its
+// calls into b2Timer go through the dynamic linker, so these definitions take the place of the
+// library's and the profile simply stays at zero. Simulation results do not depend on it.
+
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+  return 0;
+}

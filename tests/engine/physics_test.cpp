@@ -1,8 +1,8 @@
 // The physics world: falling and resting, the speed factor, masks and contact reports, stacks.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <limits>
-
 #include <vector>
 
 #include "engine/physics.h"
@@ -219,6 +219,23 @@ TEST_F(PhysicsTest, UnusableSettingsAreMadeSafeInsteadOfAborting) {
   EXPECT_FLOAT_EQ(body->mass(), 2);
   EXPECT_EQ(driver.scene().physicsWorld().gravity(), (TSVector{0, -9.8f}));
   EXPECT_NEAR(orb->position().y, kSlot / 2, 1);  // it still fell and landed
+}
+
+// Box2D's own step profile reads the clock unless our timers are the ones it calls; a busy step
+// of a real timer takes a measurable time, ours always reports zero.
+TEST(PhysicsWorldTest, BoxStepsReadNoClock) {
+  b2World world({0, -9.8f});
+  b2PolygonShape box;
+  box.SetAsBox(0.4f, 0.4f);
+  for (int i = 0; i < 200; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(static_cast<float>(i % 10), static_cast<float>(i / 10));
+    world.CreateBody(&def)->CreateFixture(&box, 1);
+  }
+  for (int step = 0; step < 20; ++step) world.Step(1 / 240.0f, 10, 8);
+  EXPECT_EQ(world.GetProfile().step, 0);
+  EXPECT_EQ(world.GetProfile().solve, 0);
 }
 
 }  // namespace

@@ -129,3 +129,13 @@ TEST_F(Matches, SeedsComeFromVisibleRowsButTheFillReachesAbove) {
   put(1, 10, Red);
   EXPECT_EQ(matchSlots(), Slots{});
 }
+
+TEST_F(Matches, OfTwoOrbsOnOneSlotTheFirstListedIsTheOneSeen) {
+  put(0, 0, Red);
+  auto first = put(1, 0, Red);
+  put(2, 0, Red);
+  auto second = put(3, 0, Blue);
+  second->setSlotPosition({1, 0});  // mid-drag, an orb can pass over another's slot
+  EXPECT_EQ(matchSlots(), (Slots{{{0, 0}, {1, 0}, {2, 0}}}));
+  EXPECT_EQ(board_->currentMatches()[0][1], first);
+}
