@@ -181,6 +181,8 @@ void TSApplicationLoop::handleEvent(const SDL_Event& e) {
         stack_->keyPressed(TSKeyBackspace);
       else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
         stack_->keyPressed(TSKeyReturn);
+      else if (e.key.keysym.sym == SDLK_ESCAPE && stack_->focusedTextTarget())
+        stack_->keyPressed(TSKeyEscape);  // first puts the keyboard away, as on a phone
       else if (e.key.keysym.sym == SDLK_ESCAPE)
         terminate();
       break;

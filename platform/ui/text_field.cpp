@@ -57,6 +57,8 @@ void TSTextField::keyPressed(int key) {
     setText(t);
   } else if (key == TSKeyReturn && onReturn_) {
     onReturn_();
+  } else if (key == TSKeyEscape && stack_) {
+    stack_->setFocusedTextTarget({});
   }
 }
 

@@ -1,5 +1,6 @@
 // TSTextField: an editable text box; a tap gives it the keyboard, typed text goes in at the
-// end, backspace removes the last character (a whole UTF-8 sequence).
+// end, backspace removes the last character (a whole UTF-8 sequence), escape gives up the
+// keyboard.
 #pragma once
 
 #include <functional>

@@ -244,4 +244,9 @@ TEST(TextField, TypingBackspaceAndLengthKeepUtf8Whole) {
   EXPECT_EQ(f->text(), "Ann\xE2\x82\xAC");
   stack.textInput("\t\n");
   EXPECT_EQ(f->text(), "Ann\xE2\x82\xAC");
+  // Escape puts the keyboard away and keeps the text; typing then goes nowhere.
+  stack.keyPressed(TSKeyEscape);
+  EXPECT_FALSE(f->isFocused());
+  stack.textInput("x");
+  EXPECT_EQ(f->text(), "Ann\xE2\x82\xAC");
 }
