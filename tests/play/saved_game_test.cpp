@@ -8,13 +8,16 @@
 
 TEST(SavedLine, FiveFieldsAndADigestOverTheKeys) {
   const TSSavedGameRecord record{360, 3, 9, 1, "(N:G:?:0:0);(N:R:?:1:0)"};
-  const std::string fields = "360.3.9.1.(N:G:?:0:0);(N:R:?:1:0)";
-  EXPECT_EQ(TSSavedGameFields(record), fields);
-  const std::string line = TSSavedGameLine(record);
-  EXPECT_EQ(line, fields + "." + TSSavedGameDigest(fields));
-  EXPECT_EQ(TSSavedGameDigest(fields).size(), 40u);
+  EXPECT_EQ(TSSavedGameFields(record), "360.3.9.1.(N:G:?:0:0);(N:R:?:1:0)");
   EXPECT_EQ(TSSavedGameKey1().size(), 9u);
   EXPECT_EQ(TSSavedGameKey2().size(), 8u);
+  if (TSSavedGameKey1() != "Tq7#mVx2p" || TSSavedGameKey2() != "h9L!ruW4") {
+    GTEST_SKIP() << "the build sets its own keys";
+  }
+  // SHA-1 of "Tq7#mVx2p.360.3.9.1.(N:G:?:0:0);(N:R:?:1:0).h9L!ruW4", worked out with sha1sum.
+  const std::string line =
+      "360.3.9.1.(N:G:?:0:0);(N:R:?:1:0).e9b334beb305954acc21ab77e90ce97f35590ffe";
+  EXPECT_EQ(TSSavedGameLine(record), line);
   EXPECT_EQ(TSParseSavedGameLine(line), record);
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/digest.h"
 #include "engine/settings_store.h"
 #include "play/saved_game.h"
 #include "services/scores_manager.h"
@@ -157,7 +156,8 @@ TEST_F(HighScoreEdits, EveryEditOfTheStoredEntriesIsRepairedToZero) {
     auto manager = TSScoresManager::sharedManager();
     EXPECT_EQ(manager->readScoreFromDefaults(), 0u) << edit.description;
     // The repair is written: the entries now hold a consistent 0.
-    EXPECT_EQ(store_->stringForKey(kDigestKey), TSMd5Hex("0")) << edit.description;
+    EXPECT_EQ(store_->stringForKey(kDigestKey), "cfcd208495d565ef66e7dff9f98764da")  // MD5 of "0"
+        << edit.description;
     EXPECT_EQ(TSScoresManager::sharedManager()->readScoreFromDefaults(), 0u) << edit.description;
   }
   // The unedited entries still read back.

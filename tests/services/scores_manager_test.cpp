@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "engine/digest.h"
 #include "engine/xtea.h"
 #include "platform/settings/json_settings_store.h"
 #include "services/build_settings.h"
@@ -33,31 +32,42 @@ StoredForm storedForm(const TSSettingsStore& store) {
   return {store.objectForKey("55b7bd4").value_or(TSValue()), store.stringForKey("cd034b7cc")};
 }
 
-// The documented form of a score: XTEA of the block (0, score), and the digest of its text.
+// The documented form of a score under the default key: XTEA of the block (0, score) and the MD5
+// of its decimal text, worked out apart from the game (a reference XTEA and md5sum).
 StoredForm documentedForm(uint32_t score) {
-  TSXteaBlock block = TSXteaEncipher({0, score}, kHighScoreCipherKey);
-  return {TSValue::DictionaryType{{"v0", block[0]}, {"v1", block[1]}},
-          TSMd5Hex(std::to_string(score))};
+  if (score == 0) {
+    return {TSValue::DictionaryType{{"v0", 0x44457f1e}, {"v1", 0xdab64354}},
+            "cfcd208495d565ef66e7dff9f98764da"};
+  }
+  EXPECT_EQ(score, 12345u) << "no documented form";
+  return {TSValue::DictionaryType{{"v0", 0x7db0557c}, {"v1", 0x4219e86b}},
+          "827ccb0eea8a706c4c34a16891f84e7b"};
+}
+
+bool defaultKey() {
+  const TSXteaKey key = {0x7a3c91e5u, 0x1f0b64d2u, 0xc85e2a97u, 0x36d4f0b1u};
+  return kHighScoreCipherKey == key;
 }
 
 TEST_F(Scores, FirstStartWritesTheFormOfZeroAtOnce) {
+  if (!defaultKey()) GTEST_SKIP() << "the build sets its own key";
   auto scores = TSScoresManager::sharedManager();
   scores->initialize();
   EXPECT_TRUE(scores->initialized());
   EXPECT_EQ(scores->hiScore(), 0u);
   StoredForm form = storedForm(*store);
   EXPECT_EQ(form.words, documentedForm(0).words);
-  EXPECT_EQ(form.digest, TSMd5Hex("0"));
+  EXPECT_EQ(form.digest, documentedForm(0).digest);
   EXPECT_GE(store->synchronizeCount(), 1);
 }
 
 TEST_F(Scores, ProtectedFormRoundTripsAndHidesTheScore) {
+  if (!defaultKey()) GTEST_SKIP() << "the build sets its own key";
   auto scores = TSScoresManager::sharedManager();
   scores->writeScoreToDefaults(12345);
   StoredForm form = storedForm(*store);
   EXPECT_EQ(form.words, documentedForm(12345).words);
-  EXPECT_EQ(form.digest, TSMd5Hex("12345"));
-  EXPECT_EQ(form.digest, "827ccb0eea8a706c4c34a16891f84e7b");
+  EXPECT_EQ(form.digest, documentedForm(12345).digest);
   EXPECT_NE(form.words["v1"], TSValue(12345)) << "the score is stored enciphered";
   EXPECT_EQ(scores->readScoreFromDefaults(), 12345u);
 
@@ -68,6 +78,7 @@ TEST_F(Scores, ProtectedFormRoundTripsAndHidesTheScore) {
 }
 
 TEST_F(Scores, EveryEditOfTheStoredFormIsRepairedToZero) {
+  if (!defaultKey()) GTEST_SKIP() << "the build sets its own key";
   auto addTo = [](TSValue words, const char* key, int64_t delta) {
     auto dictionary = words.dictionaryValue();
     dictionary[key] = dictionary[key].integerValue() + delta;
@@ -97,7 +108,8 @@ TEST_F(Scores, EveryEditOfTheStoredFormIsRepairedToZero) {
        }},
       {"words not a dictionary", [](auto& s, const auto&) { s.setObject("55b7bd4", 12345); }},
       {"words missing", [](auto& s, const auto&) { s.removeObjectForKey("55b7bd4"); }},
-      {"digest changed", [](auto& s, const auto&) { s.setObject("cd034b7cc", TSMd5Hex("99999")); }},
+      {"digest of another score",  // MD5 of "99999"
+       [](auto& s, const auto&) { s.setObject("cd034b7cc", "d3eb9a9233e52948740d7eb8c3062d14"); }},
       {"digest in capitals",
        [](auto& s, const auto&) { s.setObject("cd034b7cc", "827CCB0EEA8A706C4C34A16891F84E7B"); }},
       {"digest missing", [](auto& s, const auto&) { s.removeObjectForKey("cd034b7cc"); }},

@@ -52,8 +52,10 @@ TEST_F(Stats, GamesKeepBestLevelLastPointsAndIncrementalMean) {
   EXPECT_EQ(stats->lastPoints(), 40u);
   EXPECT_EQ(stats->totalPoints(), 0u) << "points grow only through addPoints";
 
+  // A running mean in single precision: 2 + (6 - 2) / 3 rounds to 0x40555556, one step above
+  // the float nearest 10/3.
   stats->endGameWithPoints(0, 6);
-  EXPECT_FLOAT_EQ(stats->averageLevel(), 10.0f / 3.0f);
+  EXPECT_EQ(stats->averageLevel(), 3.33333349f);
 }
 
 TEST_F(Stats, ComboKeepsTheLargestCount) {
