@@ -75,11 +75,11 @@ std::vector<std::string> TSMultilineLabelNode::lines() const {
   std::vector<std::string> result;
   size_t start = 0;
   while (true) {
-    size_t end = text_.find('\n', start);
+    size_t end = text().find('\n', start);
     std::string paragraph =
-        text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        text().substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (paragraphWidth_ > 0 && !paragraph.empty()) {
-      wrapParagraph(paragraph, paragraphWidth_, fontName_, fontSize_, result);
+      wrapParagraph(paragraph, paragraphWidth_, fontName(), fontSize(), result);
     } else {
       result.push_back(paragraph);
     }
@@ -96,9 +96,9 @@ float TSMultilineLabelNode::totalHeight() const {
 std::vector<float> TSMultilineLabelNode::lineBaselines() const {
   size_t count = lines().size();
   float height = static_cast<float>(count) * lineHeight();
-  float firstBaseline = kBaselineFromTop * fontSize_;
+  float firstBaseline = kBaselineFromTop * fontSize();
   float top = 0;
-  switch (vertical_) {
+  switch (verticalAlignmentMode()) {
     case TSLabelVerticalAlignmentModeBottom:
       top = height;
       break;

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/color.h"
-#include "engine/label_node.h"
-#include "engine/node.h"
+#include "engine/text_node.h"
 
 /// Measures text for line breaking. The window's renderer installs one that knows its fonts;
 /// without one, each character counts as 0.5 x the font size.
@@ -28,34 +26,22 @@ class TSTextMeasurer {
 /// Lines are `fontSize` x `lineSpacing` apart. The vertical alignment places the block: bottom
 /// puts its lowest line's bottom at the position, top its first line's top, center its middle,
 /// baseline the first line's baseline.
-class TSMultilineLabelNode : public TSNode {
+class TSMultilineLabelNode : public TSTextNode {
  public:
   /// An empty block in the named font, size 32, white, line spacing 1, centred.
   static std::shared_ptr<TSMultilineLabelNode> labelNodeWithFontNamed(const std::string& fontName);
 
-  const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
-  const std::string& fontName() const { return fontName_; }
-  void setFontName(std::string name) { fontName_ = std::move(name); }
-  float fontSize() const { return fontSize_; }
-  void setFontSize(float size) { fontSize_ = size; }
-  TSColor fontColor() const { return fontColor_; }
-  void setFontColor(TSColor color) { fontColor_ = color; }
   /// Width at which lines wrap; 0 wraps only at "\n".
   float paragraphWidth() const { return paragraphWidth_; }
   void setParagraphWidth(float width) { paragraphWidth_ = width; }
   /// Distance between baselines as a multiple of the font size.
   float lineSpacing() const { return lineSpacing_; }
   void setLineSpacing(float factor) { lineSpacing_ = factor; }
-  TSLabelHorizontalAlignmentMode horizontalAlignmentMode() const { return horizontal_; }
-  void setHorizontalAlignmentMode(TSLabelHorizontalAlignmentMode m) { horizontal_ = m; }
-  TSLabelVerticalAlignmentMode verticalAlignmentMode() const { return vertical_; }
-  void setVerticalAlignmentMode(TSLabelVerticalAlignmentMode m) { vertical_ = m; }
 
   /// The text broken into lines (a trailing "\n" gives a last, empty line).
   std::vector<std::string> lines() const;
   /// Distance between two lines' baselines: font size x line spacing.
-  float lineHeight() const { return fontSize_ * lineSpacing_; }
+  float lineHeight() const { return fontSize() * lineSpacing_; }
   /// Height of the whole block: number of lines x line height.
   float totalHeight() const;
   /// The y of each line's baseline relative to the node's position, top line first.
@@ -64,16 +50,11 @@ class TSMultilineLabelNode : public TSNode {
   std::shared_ptr<TSNode> copy() const override;
 
  protected:
-  explicit TSMultilineLabelNode(std::string fontName) : fontName_(std::move(fontName)) {}
+  explicit TSMultilineLabelNode(std::string fontName)
+      : TSTextNode(std::move(fontName), TSLabelVerticalAlignmentModeCenter) {}
   TSMultilineLabelNode(const TSMultilineLabelNode&) = default;
 
  private:
-  std::string text_;
-  std::string fontName_;
-  float fontSize_ = 32;
-  TSColor fontColor_ = TSColor::white();
   float paragraphWidth_ = 0;
   float lineSpacing_ = 1;
-  TSLabelHorizontalAlignmentMode horizontal_ = TSLabelHorizontalAlignmentModeCenter;
-  TSLabelVerticalAlignmentMode vertical_ = TSLabelVerticalAlignmentModeCenter;
 };

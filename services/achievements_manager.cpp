@@ -2,19 +2,9 @@
 // online service.
 #include "services/achievements_manager.h"
 
-#include <mutex>
+#include "services/shared_instance.h"
 
 namespace {
-
-std::mutex& sharedLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::shared_ptr<TSAchievementsManager>& sharedInstance() {
-  static std::shared_ptr<TSAchievementsManager> instance;
-  return instance;
-}
 
 // The list in its fixed order: events reach the achievements and reports are gathered in it.
 std::vector<std::shared_ptr<TSAchievement>> makeAchievements() {
@@ -47,15 +37,11 @@ std::vector<std::shared_ptr<TSAchievement>> makeAchievements() {
 }  // namespace
 
 std::shared_ptr<TSAchievementsManager> TSAchievementsManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(sharedLock());
-  auto& instance = sharedInstance();
-  if (!instance) instance = std::make_shared<TSAchievementsManager>();
-  return instance;
+  return TSSharedInstance<TSAchievementsManager>::get();
 }
 
 void TSAchievementsManager::resetSharedManager() {
-  std::lock_guard<std::mutex> guard(sharedLock());
-  sharedInstance().reset();
+  TSSharedInstance<TSAchievementsManager>::reset();
 }
 
 void TSAchievementsManager::setOnlineService(std::shared_ptr<TSOnlineService> service) {

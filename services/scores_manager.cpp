@@ -3,32 +3,15 @@
 #include "services/scores_manager.h"
 
 #include <algorithm>
-#include <mutex>
 
-namespace {
-
-std::mutex& sharedLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::shared_ptr<TSScoresManager>& sharedInstance() {
-  static std::shared_ptr<TSScoresManager> instance;
-  return instance;
-}
-
-}  // namespace
+#include "services/shared_instance.h"
 
 std::shared_ptr<TSScoresManager> TSScoresManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(sharedLock());
-  auto& instance = sharedInstance();
-  if (!instance) instance = std::make_shared<TSScoresManager>();
-  return instance;
+  return TSSharedInstance<TSScoresManager>::get();
 }
 
 void TSScoresManager::resetSharedManager() {
-  std::lock_guard<std::mutex> guard(sharedLock());
-  sharedInstance().reset();
+  TSSharedInstance<TSScoresManager>::reset();
 }
 
 void TSScoresManager::setOnlineService(std::shared_ptr<TSOnlineService> service) {

@@ -4,19 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
+
+#include "services/shared_instance.h"
 
 namespace {
-
-std::mutex& sharedLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::shared_ptr<TSSocialManager>& sharedInstance() {
-  static std::shared_ptr<TSSocialManager> instance;
-  return instance;
-}
 
 TSAlert unavailableAlert(TSSocialNetwork network) {
   if (network == TSSocialNetworkTwitter) {
@@ -59,15 +50,11 @@ bool TSIsWebAddress(const std::string& text) {
 }
 
 std::shared_ptr<TSSocialManager> TSSocialManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(sharedLock());
-  auto& instance = sharedInstance();
-  if (!instance) instance = std::make_shared<TSSocialManager>();
-  return instance;
+  return TSSharedInstance<TSSocialManager>::get();
 }
 
 void TSSocialManager::resetSharedManager() {
-  std::lock_guard<std::mutex> guard(sharedLock());
-  sharedInstance().reset();
+  TSSharedInstance<TSSocialManager>::reset();
 }
 
 void TSSocialManager::setSocialService(std::shared_ptr<TSSocialService> service) {

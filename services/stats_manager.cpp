@@ -2,10 +2,10 @@
 #include "services/stats_manager.h"
 
 #include <cmath>
-#include <mutex>
 #include <numeric>
 
 #include "engine/settings_store.h"
+#include "services/shared_instance.h"
 
 namespace {
 
@@ -18,16 +18,6 @@ const char* const kNumberOfTurnsKey = "NumberOfTurns";
 const char* const kMaxLevelKey = "MaxLevel";
 const char* const kAverageLevelKey = "AverageLevel";
 const char* const kOrbsDestroyedKey = "OrbsDestroyed";
-
-std::mutex& sharedLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::shared_ptr<TSStatsManager>& sharedInstance() {
-  static std::shared_ptr<TSStatsManager> instance;
-  return instance;
-}
 
 // A stored count; anything that is not a whole number from 0 to 2^32 - 1 reads as 0.
 uint32_t countValue(const TSValue& value) {
@@ -68,23 +58,15 @@ bool isColorIndex(int32_t color) {
 }  // namespace
 
 std::shared_ptr<TSStatsManager> TSStatsManager::sharedManager() {
-  std::lock_guard<std::mutex> guard(sharedLock());
-  auto& instance = sharedInstance();
-  if (!instance) {
-    instance = std::make_shared<TSStatsManager>();
-    // The board reports every removed orb's colour here.
-    TSOrbStatisticsSink::setShared(instance.get());
-  }
-  return instance;
+  // The board reports every removed orb's colour here.
+  return TSSharedInstance<TSStatsManager>::get(
+      [](TSStatsManager& made) { TSOrbStatisticsSink::setShared(&made); });
 }
 
 void TSStatsManager::resetSharedManager() {
-  std::lock_guard<std::mutex> guard(sharedLock());
-  auto& instance = sharedInstance();
-  if (instance && TSOrbStatisticsSink::shared() == instance.get()) {
-    TSOrbStatisticsSink::setShared(nullptr);
-  }
-  instance.reset();
+  TSSharedInstance<TSStatsManager>::reset([](TSStatsManager& dropped) {
+    if (TSOrbStatisticsSink::shared() == &dropped) TSOrbStatisticsSink::setShared(nullptr);
+  });
 }
 
 TSStatsManager::~TSStatsManager() {
