@@ -49,7 +49,7 @@ bool TSAppDelegate::applicationDidFinishLaunching() {
   std::weak_ptr<TSScreenStack> window = window_;
   auto presenter = [window](const std::string& title, const std::string& message,
                             const std::vector<std::string>& buttons,
-                            std::function<void(int)> chosen) {
+                            const std::function<void(int)>& chosen) {
     auto stack = window.lock();
     if (!stack) return;
     std::vector<TSAlertButton> alertButtons;

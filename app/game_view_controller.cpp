@@ -70,7 +70,7 @@ void TSGameScreenController::loadView() {
   std::weak_ptr<TSGameScreenController> self = weakSelf();
   auto on = [self](void (TSGameScreenController::*action)()) {
     return [self, action] {
-      if (auto s = self.lock()) (s.get()->*action)();
+      if (auto screen = self.lock()) (screen.get()->*action)();
     };
   };
   actionButton_->setTapAction(on(&TSGameScreenController::onActionButtonTap));

@@ -185,19 +185,20 @@ void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet
     while (!l.subviews().empty()) l.subviews().back()->removeFromSuperview();
   };
   if (tab == 0 && service) {
-    service->loadFriendScores(screen->leaderboardID(),
-                              [weakList, u, stillShowing, clear](
-                                  TSLeaderboardPage page, std::optional<TSServiceError> error) {
-                                auto l = weakList.lock();
-                                if (!l || !stillShowing()) return;
-                                clear(*l);
-                                if (error) page = {};
-                                showScores(*l, u, page);
-                              });
+    service->loadFriendScores(
+        screen->leaderboardID(),
+        [weakList, u, stillShowing, clear](TSLeaderboardPage page,
+                                           const std::optional<TSServiceError>& error) {
+          auto l = weakList.lock();
+          if (!l || !stillShowing()) return;
+          clear(*l);
+          if (error) page = {};
+          showScores(*l, u, page);
+        });
   } else if (tab == 1 && service) {
     service->loadAchievements(
         [weakList, u, stillShowing, clear](std::vector<TSServiceAchievement> all,
-                                           std::optional<TSServiceError> error) {
+                                           const std::optional<TSServiceError>& error) {
           auto l = weakList.lock();
           if (!l || !stillShowing()) return;
           clear(*l);

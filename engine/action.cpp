@@ -149,7 +149,7 @@ std::shared_ptr<TSAction> TSAction::removeFromParent() {
 }
 
 std::shared_ptr<TSAction> TSAction::runBlock(std::function<void()> block) {
-  return makeAction(0, [block](const TSAction&) {
+  return makeAction(0, [block = std::move(block)](const TSAction&) {
     return std::make_unique<TSInstantRun>([block](TSNode&) {
       if (block) block();
     });
@@ -158,7 +158,7 @@ std::shared_ptr<TSAction> TSAction::runBlock(std::function<void()> block) {
 
 std::shared_ptr<TSAction> TSAction::customActionWithDuration(
     double duration, std::function<void(TSNode&, double)> step) {
-  return makeAction(duration, [step](const TSAction& action) {
+  return makeAction(duration, [step = std::move(step)](const TSAction& action) {
     return std::make_unique<TSCustomRun>(action.duration(), action.timingMode(), step);
   });
 }
@@ -175,7 +175,8 @@ std::shared_ptr<TSAction> TSAction::sequence(std::vector<std::shared_ptr<TSActio
 
 std::shared_ptr<TSAction> TSAction::repeatActionForever(std::shared_ptr<TSAction> action) {
   if (!action) return waitForDuration(0);
-  return makeAction(std::numeric_limits<double>::infinity(), [action](const TSAction&) {
-    return std::make_unique<TSRepeatForeverRun>(action);
-  });
+  return makeAction(std::numeric_limits<double>::infinity(),
+                    [action = std::move(action)](const TSAction&) {
+                      return std::make_unique<TSRepeatForeverRun>(action);
+                    });
 }

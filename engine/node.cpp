@@ -14,7 +14,7 @@ std::shared_ptr<TSNode> TSNode::create() {
 TSNode::TSNode() = default;
 
 TSNode::TSNode(const TSNode& other)
-    : std::enable_shared_from_this<TSNode>(),
+    : std::enable_shared_from_this<TSNode>(other),
       position_(other.position_),
       zPosition_(other.zPosition_),
       alpha_(other.alpha_),
@@ -51,8 +51,9 @@ void TSNode::addChild(std::shared_ptr<TSNode> child) {
   if (!child || child.get() == this || inParentHierarchy(*child)) return;
   child->removeFromParent();
   child->parent_ = this;
-  children_.push_back(child);
-  if (auto root = scene()) child->attachSubtreeToScene(*root);
+  TSNode& added = *child;
+  children_.push_back(std::move(child));
+  if (auto root = scene()) added.attachSubtreeToScene(*root);
 }
 
 void TSNode::removeFromParent() {

@@ -19,6 +19,8 @@ TSPoint toPoints(b2Vec2 v) {
 }
 
 TSPhysicsBody::Impl* bodyOf(b2Fixture* fixture) {
+  // Box2D keeps a body's user data as an integer; it holds the pointer given at creation.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return reinterpret_cast<TSPhysicsBody::Impl*>(fixture->GetBody()->GetUserData().pointer);
 }
 

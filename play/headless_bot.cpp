@@ -43,6 +43,7 @@ std::optional<TSBotMove> TSBestRowShift(TSGameScene& scene) {
     const auto orbs = board.getRowNum(row);
     if (orbs.empty()) continue;
     std::vector<SlotPosition> original;
+    original.reserve(orbs.size());
     for (const auto& orb : orbs) original.push_back(orb->slotPosition());
     for (uint32_t shift = 1; shift < columns; ++shift) {
       for (size_t i = 0; i < orbs.size(); ++i) {

@@ -76,9 +76,7 @@ void TSGameScene::touchEnded(const TSTouch& touch) {
 
   if (state_ == TSGameStateMatching && unmoved) {
     const double now = TSClock::shared().timeIntervalSinceReferenceDate();
-    if (lastTapTime_ == 0) {
-      lastTapTime_ = now;
-    } else if (now - lastTapTime_ <= kDoubleTapWindow) {
+    if (lastTapTime_ != 0 && now - lastTapTime_ <= kDoubleTapWindow) {
       forceSpawn();
     } else {
       lastTapTime_ = now;

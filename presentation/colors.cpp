@@ -26,7 +26,7 @@ TSColor colorWithR(uint32_t red, uint32_t green, uint32_t blue) {
 }
 
 bool getIntegerRed(const TSColor& color, int32_t* red, int32_t* green, int32_t* blue,
-                      int32_t* alpha) {
+                   int32_t* alpha) {
   if (std::isnan(color.red) || std::isnan(color.green) || std::isnan(color.blue) ||
       std::isnan(color.alpha)) {
     return false;

@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  clang-format-14 clang-tidy-14
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-lato fonts-dejavu-core fonts-dejavu-extra

@@ -64,17 +64,17 @@ void TSAchievementsManager::loadProgressFromGameCenterIfAvailable(bool available
   if (!available || !service_) return;
   // The answer only marks achievements complete; a manager reset meanwhile gets nothing.
   std::weak_ptr<TSAchievementsManager> weakSelf = weak_from_this();
-  service_->loadAchievements(
-      [weakSelf](std::vector<TSServiceAchievement> loaded, std::optional<TSServiceError> error) {
-        auto self = weakSelf.lock();
-        if (!self || error) return;
-        for (const auto& entry : loaded) {
-          if (!entry.isCompleted()) continue;
-          if (auto achievement = self->achievementOfId(entry.identifier)) {
-            achievement->markAsCompleted();
-          }
-        }
-      });
+  service_->loadAchievements([weakSelf](const std::vector<TSServiceAchievement>& loaded,
+                                        const std::optional<TSServiceError>& error) {
+    auto self = weakSelf.lock();
+    if (!self || error) return;
+    for (const auto& entry : loaded) {
+      if (!entry.isCompleted()) continue;
+      if (auto achievement = self->achievementOfId(entry.identifier)) {
+        achievement->markAsCompleted();
+      }
+    }
+  });
 }
 
 void TSAchievementsManager::updateAchievementsWithBlock(
@@ -86,7 +86,7 @@ void TSAchievementsManager::updateAchievementsWithBlock(
     if (achievement->progressChanged()) reports.push_back(achievement->gkAchievement());
   }
   if (reports.empty() || !service_) return;
-  service_->reportAchievements(reports, [](std::optional<TSServiceError>) {});
+  service_->reportAchievements(reports, [](const std::optional<TSServiceError>&) {});
 }
 
 void TSAchievementsManager::onGameStart() {

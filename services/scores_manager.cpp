@@ -26,18 +26,17 @@ void TSScoresManager::initialize() {
   if (service_) {
     // The service may call back long after a test dropped this manager.
     std::weak_ptr<TSScoresManager> weakSelf = weak_from_this();
-    service_->setAuthenticateHandler(
-        [weakSelf](std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error) {
-          if (auto self = weakSelf.lock())
-            self->onAuthenticate(std::move(screen), std::move(error));
-        });
+    service_->setAuthenticateHandler([weakSelf](const std::shared_ptr<TSSignInScreen>& screen,
+                                                const std::optional<TSServiceError>& error) {
+      if (auto self = weakSelf.lock()) self->onAuthenticate(screen, error);
+    });
   }
   initialized_ = true;
   cachedHiScore_ = readScoreFromDefaults();
 }
 
-void TSScoresManager::onAuthenticate(std::shared_ptr<TSSignInScreen> screen,
-                                     std::optional<TSServiceError> error) {
+void TSScoresManager::onAuthenticate(const std::shared_ptr<TSSignInScreen>& screen,
+                                     const std::optional<TSServiceError>& error) {
   bool signedIn = !screen && !error;
   if (screen && ui_) ui_->presentSignInScreen(screen);
   // A delegate may add or remove delegates while it is told.
@@ -62,7 +61,7 @@ void TSScoresManager::synchronize() {
   score.leaderboardID = kHighScoreLeaderboardID;
   score.value = static_cast<int64_t>(cachedHiScore_);
   // Reported whether or not the player is signed in; the outcome does not matter.
-  service_->reportScore(score, [](std::optional<TSServiceError>) {});
+  service_->reportScore(score, [](const std::optional<TSServiceError>&) {});
 }
 
 void TSScoresManager::reset() {

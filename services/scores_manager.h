@@ -87,7 +87,8 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   void setFriendScoresTimeout(double seconds) { friendScoresTimeout_ = seconds; }
 
  private:
-  void onAuthenticate(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
+  void onAuthenticate(const std::shared_ptr<TSSignInScreen>& screen,
+                      const std::optional<TSServiceError>& error);
   void notifyHiscoreChanged();
   void presentChallenge(const std::optional<TSLeaderboardScore>& ownScore,
                         const std::vector<std::string>& friendIDs);

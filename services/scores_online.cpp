@@ -32,7 +32,7 @@ std::vector<TSLeaderboardScore> TSScoresManager::friendScores() {
   std::string localPlayerID = service_->localPlayer().playerID;
   service_->loadFriendScores(
       kHighScoreLeaderboardID,
-      [answer, localPlayerID](TSLeaderboardPage page, std::optional<TSServiceError> error) {
+      [answer, localPlayerID](TSLeaderboardPage page, const std::optional<TSServiceError>& error) {
         if (!error) {
           answer->scores = std::move(page.scores);
           auto own = std::find_if(answer->scores.begin(), answer->scores.end(),
@@ -64,7 +64,7 @@ void TSScoresManager::challengeForBestScore() {
   std::weak_ptr<TSScoresManager> weakSelf = weak_from_this();
   service_->loadFriendScores(
       kHighScoreLeaderboardID,
-      [weakSelf, friendIDs](TSLeaderboardPage page, std::optional<TSServiceError>) {
+      [weakSelf, friendIDs](const TSLeaderboardPage& page, const std::optional<TSServiceError>&) {
         auto self = weakSelf.lock();
         if (self) self->presentChallenge(page.localPlayerScore, friendIDs);
       });

@@ -177,8 +177,9 @@ void TSDemoScene::dropOrb(int index) {
 }
 
 TSPoint TSDemoScene::restingPosition(int index) const {
-  return {slot_ * (static_cast<float>(index % columns_) + 0.5f),
-          slot_ * (static_cast<float>(index / columns_) + 0.5f)};
+  const int column = index % columns_;
+  const int row = index / columns_;
+  return {slot_ * (static_cast<float>(column) + 0.5f), slot_ * (static_cast<float>(row) + 0.5f)};
 }
 
 void TSDemoScene::update(double currentTime) {

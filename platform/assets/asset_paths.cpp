@@ -15,7 +15,7 @@ std::filesystem::path TSAssetDirectory() {
   std::error_code error;
   const auto exeDir = TSExecutableDirectory();
   if (!exeDir.empty()) {
-    const auto beside = exeDir.parent_path() / "assets";
+    auto beside = exeDir.parent_path() / "assets";
     if (std::filesystem::is_directory(beside / "GameAssets", error)) return beside;
   }
   return std::filesystem::path(TESSILO_ASSET_DIR);

@@ -20,7 +20,7 @@ std::string hexDigest(const EVP_MD* algorithm, std::string_view bytes) {
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
-  text.reserve(length * 2);
+  text.reserve(std::size_t{length} * 2);
   for (unsigned int i = 0; i < length; ++i) {
     text.push_back(kHex[digest[i] >> 4]);
     text.push_back(kHex[digest[i] & 0xF]);

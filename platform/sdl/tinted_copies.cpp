@@ -105,11 +105,11 @@ SDL_Texture* TSTintedCopies::make(SDL_Renderer* renderer, uint64_t key) const {
       sy = (turn & kColumnsRight) ? x : pixels_->h - 1 - x;
     }
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) +
-                                             sy * pixels_->pitch)[sx];
+                                             std::ptrdiff_t{sy} * pixels_->pitch)[sx];
   };
   for (int y = 0; y < h; ++y) {
-    auto* to =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(tinted->pixels) + y * tinted->pitch);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(tinted->pixels) +
+                                           std::ptrdiff_t{y} * tinted->pitch);
     for (int x = 0; x < w; ++x) {
       const uint32_t p = source(x, y);
       to[x] = uint32_t{tintChannel(p >> 24, ma)} << 24 |

@@ -33,7 +33,9 @@ std::vector<std::string> TSLabel::wrappedLines(TSCanvas& measurer, float width) 
     std::string line, word;
     auto flushWord = [&] {
       if (word.empty()) return;
-      const std::string tried = line.empty() ? word : line + " " + word;
+      std::string tried = line;
+      if (!tried.empty()) tried += ' ';
+      tried += word;
       if (!line.empty() && measurer.textWidth(tried, fontName_, fontSize_) > width) {
         lines.push_back(line);
         line = word;

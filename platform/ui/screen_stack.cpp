@@ -27,18 +27,20 @@ void TSScreenStack::setRoot(std::shared_ptr<TSViewController> root) {
   for (auto& s : screens_) s->setScreenStack(nullptr);
   screens_.clear();
   if (!root) return;
-  layoutScreen(*root);
-  screens_.push_back(root);
-  root->viewWillAppear(false);
+  TSViewController& shown = *root;
+  layoutScreen(shown);
+  screens_.push_back(std::move(root));
+  shown.viewWillAppear(false);
 }
 
 void TSScreenStack::present(std::shared_ptr<TSViewController> screen, bool animated) {
   if (!screen) return;
   if (auto top = topScreen()) top->viewWillDisappear(animated);
-  layoutScreen(*screen);
-  screens_.push_back(screen);
-  screen->viewWillAppear(animated);
-  auto v = screen->view();
+  TSViewController& shown = *screen;
+  layoutScreen(shown);
+  screens_.push_back(std::move(screen));
+  shown.viewWillAppear(animated);
+  auto v = shown.view();
   if (animated) {
     v->setAlpha(0);
     v->animateAlpha(1, TSAnimation(kFadeDuration));
@@ -47,7 +49,8 @@ void TSScreenStack::present(std::shared_ptr<TSViewController> screen, bool anima
   }
 }
 
-void TSScreenStack::unwind(std::function<void(TSViewController&)> beforeAppear, bool animated) {
+void TSScreenStack::unwind(const std::function<void(TSViewController&)>& beforeAppear,
+                           bool animated) {
   if (screens_.size() < 2) return;
   auto leaving = screens_.back();
   leaving->viewWillDisappear(animated);

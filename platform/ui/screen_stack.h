@@ -28,7 +28,8 @@ class TSScreenStack {
   void present(std::shared_ptr<TSViewController> screen, bool animated = true);
   /// Leaves the top screen and returns to the one beneath (the unwind); `beforeAppear` runs on
   /// the screen returned to before it is told it appears.
-  void unwind(std::function<void(TSViewController&)> beforeAppear = {}, bool animated = true);
+  void unwind(const std::function<void(TSViewController&)>& beforeAppear = {},
+              bool animated = true);
   /// The screen on top, or null.
   std::shared_ptr<TSViewController> topScreen() const;
   /// All screens, bottom first.

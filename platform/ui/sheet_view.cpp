@@ -20,9 +20,10 @@ std::shared_ptr<TSButton> barButton(const std::string& title, TSViewRect frame, 
 
 }  // namespace
 
-std::shared_ptr<TSSheetView> TSSheetView::create(TSScreenStack& stack, std::string title,
-                                                 float contentHeight, std::string cancelTitle,
-                                                 std::string actionTitle) {
+std::shared_ptr<TSSheetView> TSSheetView::create(TSScreenStack& stack, const std::string& title,
+                                                 float contentHeight,
+                                                 const std::string& cancelTitle,
+                                                 const std::string& actionTitle) {
   std::shared_ptr<TSSheetView> s(new TSSheetView());
   s->stack_ = &stack;
   const TSSize win = stack.windowSize();

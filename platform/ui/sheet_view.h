@@ -13,9 +13,9 @@ class TSScreenStack;
 class TSSheetView : public TSView {
  public:
   /// A sheet of the given content height; either button title may be empty for no button.
-  static std::shared_ptr<TSSheetView> create(TSScreenStack& stack, std::string title,
-                                             float contentHeight, std::string cancelTitle,
-                                             std::string actionTitle);
+  static std::shared_ptr<TSSheetView> create(TSScreenStack& stack, const std::string& title,
+                                             float contentHeight, const std::string& cancelTitle,
+                                             const std::string& actionTitle);
 
   /// Where the sheet's content goes, in the card's coordinates below the title bar.
   const std::shared_ptr<TSView>& contentView() const { return content_; }

@@ -160,6 +160,6 @@ TEST_P(StackTest, ABodyMovedOverAShorterColumnFallsOntoIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, StackTest, ::testing::ValuesIn(kDevices),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

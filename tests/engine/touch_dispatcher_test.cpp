@@ -12,8 +12,8 @@ namespace {
 
 class Handler : public TSTouchDelegate {
  public:
-  Handler(std::string name, bool claims, std::vector<std::string>& log)
-      : name(std::move(name)), claims(claims), log(log) {}
+  Handler(std::string named, bool claiming, std::vector<std::string>& into)
+      : name(std::move(named)), claims(claiming), log(into) {}
   bool touchBegan(const TSTouch&) override {
     log.push_back(name + " began");
     if (onBegan) onBegan();

@@ -208,4 +208,4 @@ TEST_F(CrashSafeSettings, AStoreWhoseFlushFailedWritesItsValuesOnceWritingWorksA
 INSTANTIATE_TEST_SUITE_P(Faults, FailingWrite,
                          testing::Values(WriteFault{"FileSizeLimit", limitFileSize},
                                          WriteFault{"TemporaryNameTaken", blockTheTemporaryName}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });

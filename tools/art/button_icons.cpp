@@ -123,7 +123,8 @@ void gear(cairo_t* cr, double cx, double cy, double s) {
   const double inner = s * 0.27;
   for (int i = 0; i < teeth * 4; ++i) {
     // Each tooth: rise, top, fall, valley, a quarter of the tooth's angle each.
-    const double angle = (i / 4 + (i % 4) * 0.25) * 2 * kPi / teeth;
+    const int tooth = i / 4;
+    const double angle = (tooth + (i % 4) * 0.25) * 2 * kPi / teeth;
     const double r = (i % 4 == 1 || i % 4 == 2) ? outer : inner;
     cairo_line_to(cr, cx + r * std::cos(angle), cy + r * std::sin(angle));
   }
