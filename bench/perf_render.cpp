@@ -1,6 +1,6 @@
-// Drawing a busy frame of the real game scene with SDL's software renderer at 2 pixels per
-// point: a full board, a row held mid-drag (its wrap-around clones showing), a figure falling,
-// score pop-ups and the display, on a phone and on a tablet.
+// Drawing frames of the real game scene with SDL's software renderer at 2 pixels per point, on a
+// phone and on a tablet: a board at rest, and a busy one (a row held mid-drag with its
+// wrap-around clones showing, a figure falling, score pop-ups and the display).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/settings_store.h"
+#include "instruction_count.h"
 #include "model/board.h"
 #include "model/geometry.h"
 #include "platform/sdl/font_library.h"
@@ -18,11 +19,18 @@
 
 namespace {
 
-// A board filled to row 8, with one group of three about to match in the bottom row.
-void storeBusyBoard(int columns) {
+// The top row of the stored board: the phone's is full to row 8, the tablet's (twice the slot
+// edge, seven columns) to row 5, each a few rows under the top so that the game goes on.
+int topRow(bool tablet) {
+  return tablet ? 5 : 8;
+}
+
+// A board filled to its top row, with one group of three about to match in the bottom row.
+void storeBusyBoard(bool tablet) {
   const char letters[] = {'G', 'Y', 'Z', 'O', 'R'};
+  const int columns = tablet ? 7 : 6;
   std::string tokens;
-  for (int row = 0; row <= 8; ++row) {
+  for (int row = 0; row <= topRow(tablet); ++row) {
     for (int column = 0; column < columns; ++column) {
       if (!tokens.empty()) tokens += ";";
       const char color = row == 0 && column < 3 ? 'B' : letters[(column + 2 * row) % 5];
@@ -42,7 +50,6 @@ bool resting(const TSGameScene& scene) {
 // a row held halfway through a drag.
 void makeBusy(TSHeadlessDriver& driver) {
   auto& scene = *driver.scene();
-  driver.runUntil([&] { return resting(scene); }, 20);
   scene.forceSpawn();
   driver.run(0.3);
   const TSPoint start = positionOfSlot(SlotPositionMake(0, 4));
@@ -59,12 +66,23 @@ size_t nodeCount(const TSNode& node) {
   return count;
 }
 
-void drawBusyFrame(benchmark::State& state, bool tablet) {
+// The board is drawn only while the game is on: a scene that reached game over (a board too
+// full for the device) would measure the game-over screen instead.
+bool boardShown(const TSGameScene& scene) {
+  return scene.state() != TSGameStateGameOver && !scene.board()->isHidden();
+}
+
+void drawFrame(benchmark::State& state, bool tablet, bool busy) {
   TSInstallHeadlessServices(3, tablet);
-  storeBusyBoard(tablet ? 7 : 6);
+  storeBusyBoard(tablet);
   TSHeadlessDriver driver;
   driver.startScene();
-  makeBusy(driver);
+  driver.runUntil([&] { return resting(*driver.scene()); }, 20);
+  if (busy) makeBusy(driver);
+  if (!boardShown(*driver.scene()) || (!busy && !resting(*driver.scene()))) {
+    state.SkipWithError("the scene is not on the board it should show");
+    return;
+  }
 
   const TSSize size = driver.scene()->size();
   const int scale = 2;
@@ -77,6 +95,7 @@ void drawBusyFrame(benchmark::State& state, bool tablet) {
                              std::make_shared<TSFontLibrary>());
     renderer.drawScene(*driver.scene());  // loads the textures and the text once
     for (auto _ : state) {
+      TSCountedWork counted;
       renderer.drawScene(*driver.scene());
       SDL_RenderPresent(sdl);
       renderer.endFrame();
@@ -84,21 +103,30 @@ void drawBusyFrame(benchmark::State& state, bool tablet) {
     }
   }
   state.counters["nodes"] = static_cast<double>(nodeCount(*driver.scene()));
+  state.counters["orbs"] = static_cast<double>(driver.scene()->board()->orbs().size());
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(target);
-  driver.touchUp();
+  if (busy) driver.touchUp();
 }
 
+void BM_DrawRestingFramePhone2x(benchmark::State& state) {
+  drawFrame(state, false, false);
+}
+void BM_DrawRestingFrameTablet2x(benchmark::State& state) {
+  drawFrame(state, true, false);
+}
 void BM_DrawBusyFramePhone2x(benchmark::State& state) {
-  drawBusyFrame(state, false);
+  drawFrame(state, false, true);
 }
 void BM_DrawBusyFrameTablet2x(benchmark::State& state) {
-  drawBusyFrame(state, true);
+  drawFrame(state, true, true);
 }
 
 }  // namespace
 
-BENCHMARK(BM_DrawBusyFramePhone2x)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_DrawBusyFrameTablet2x)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_DrawRestingFramePhone2x)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRestingFrameTablet2x)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusyFramePhone2x)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusyFrameTablet2x)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "engine/device.h"
 #include "engine/scene.h"
 #include "engine/scene_view.h"
+#include "instruction_count.h"
 #include "model/board.h"
 #include "model/board_game.h"
 #include "model/helpers.h"
@@ -129,6 +130,7 @@ void BM_RenderGameFrame(benchmark::State& state) {
   Target target(stage);
   target.draw(*stage.scene);  // loads the images and the text once
   for (auto _ : state) {
+    TSCountedWork counted;
     target.draw(*stage.scene);
     benchmark::ClobberMemory();
   }
@@ -143,6 +145,7 @@ void BM_RenderGamePlaying(benchmark::State& state) {
   target.draw(*stage.scene);
   int frame = 0;
   for (auto _ : state) {
+    TSCountedWork counted;
     if (++frame % 60 == 0) stage.startEffects();
     stage.view.advanceFrame(stage.now += kFrame);
     target.draw(*stage.scene);
