@@ -52,6 +52,10 @@ struct TSGameRun {
   bool shows(const std::string& start) const;
 };
 
+/// Makes a run's data folder a returning player's: signed in to the local service as "Ann" with
+/// two friends and their scores, three past games in the statistics, every tutorial card seen.
+void TSMakeReturningPlayer(const TSGameRun& run);
+
 /// A fresh folder for a test (emptied if it exists).
 std::filesystem::path TSFreshTestFolder(const std::string& name);
 

@@ -1,0 +1,39 @@
+// The real game binary for a returning player (signed in, so no sign-in sheet is drawn at
+// start, past games, the tutorial seen): what only a frame of the real window shows.
+#include <gtest/gtest.h>
+
+#include "tests/app/e2e/game_run.h"
+
+namespace {
+
+constexpr float kPhoneHeight = 568;
+constexpr TSPoint kPlay{160, 568 * 0.54f};
+constexpr float kSlot = 320.0f / 6;  // a phone slot's edge
+
+TSGameRun returningPlayer(const std::string& name) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder(name);
+  TSMakeReturningPlayer(run);
+  return run;
+}
+
+}  // namespace
+
+// Nothing drawn before the game turned blending on: the shaded bar under a held row must still
+// let the white board through.
+TEST(ReturningPlayerEndToEnd, TheBarUnderAHeldRowIsTranslucent) {
+  TSGameRun run = returningPlayer("held-row-bar");
+  run.frames = 330;
+  run.script = TSTapLine(1.2, kPlay, kPhoneHeight) + "5.0 down 27 27\n";  // holds the bottom row
+  ASSERT_TRUE(run.run());
+  TSFrame frame(run.screenshot());
+  ASSERT_TRUE(frame.loaded());
+  // Between two orbs of the bottom row, near the bar's top edge: the bar over white.
+  for (int column = 1; column < 6; ++column) {
+    const TSRgb c = frame.at(kSlot * static_cast<float>(column), kPhoneHeight - kSlot / 2 - 22);
+    SCOPED_TRACE(column);
+    EXPECT_NEAR(c.r, 234, 8);  // solid, the bar's own grey would read 123
+    EXPECT_EQ(c.r, c.g);
+    EXPECT_EQ(c.g, c.b);
+  }
+}
