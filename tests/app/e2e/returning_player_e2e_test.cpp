@@ -2,6 +2,8 @@
 // start, past games, the tutorial seen): what only a frame of the real window shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/app/e2e/game_run.h"
 
 namespace {
@@ -36,4 +38,22 @@ TEST(ReturningPlayerEndToEnd, TheBarUnderAHeldRowIsTranslucent) {
     EXPECT_EQ(c.r, c.g);
     EXPECT_EQ(c.g, c.b);
   }
+}
+
+// A window made wider than the board: the bands beside it are dark, the board stays white.
+TEST(ReturningPlayerEndToEnd, TheLetterboxAfterAResizeSetsTheBoardApart) {
+  TSGameRun run = returningPlayer("letterbox");
+  run.frames = 200;
+  run.script = TSTapLine(1.2, kPlay, kPhoneHeight) + "2.0 resize 640 568\n";
+  ASSERT_TRUE(run.run());
+  TSFrame frame(run.screenshot());
+  ASSERT_TRUE(frame.loaded());
+  ASSERT_EQ(frame.width(), 640);  // the whole window, the board centred in it
+  for (const float x : {4.0f, 636.0f}) {
+    const TSRgb band = frame.at(x, kPhoneHeight / 2);
+    SCOPED_TRACE(x);
+    EXPECT_LT(std::max({band.r, band.g, band.b}), 80);
+  }
+  const TSRgb board = frame.at(320, kPhoneHeight / 2);
+  EXPECT_GT(std::min({board.r, board.g, board.b}), 240);
 }
