@@ -75,7 +75,7 @@ bool TSGameRun::shows(const std::string& start) const {
   return false;
 }
 
-void TSMakeReturningPlayer(const TSGameRun& run) {
+void TSMakeReturningPlayer(const TSGameRun& run, bool tutorialSeen) {
   fs::create_directories(run.folder / "data");
   std::ofstream(run.folder / "data" / "gameservice.json") << R"({"localPlayer": "L:1",
   "players": {"L:1": {"alias": "Ann", "friends": ["L:2", "L:3"]},
@@ -85,7 +85,7 @@ void TSMakeReturningPlayer(const TSGameRun& run) {
   "achievements": {"L:1": {"PLAY_N1_GAMES": 2.0, "N_ORBS_AT_ONCE": 100.0}},
   "challenges": []})";
   std::string tutorial;
-  for (int i = 0; i <= 12; ++i)
+  for (int i = 0; i <= 12 && tutorialSeen; ++i)
     tutorial += std::string(i ? ", " : "") + (i < 10 ? "\"TUT_0" : "\"TUT_") + std::to_string(i) +
                 "\": true";
   std::ofstream(run.settingsFile())

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/settings/json_settings_store.h"
 #include "tests/app/e2e/game_run.h"
 
 namespace {
@@ -56,4 +57,25 @@ TEST(ReturningPlayerEndToEnd, TheLetterboxAfterAResizeSetsTheBoardApart) {
   }
   const TSRgb board = frame.at(320, kPhoneHeight / 2);
   EXPECT_GT(std::min({board.r, board.g, board.b}), 240);
+}
+
+// A tutorial card seen and tapped away, then the player leaves before ever pausing: by losing
+// the window's focus (the process is then stopped), or by closing the window.
+TEST(ReturningPlayerEndToEnd, ATutorialCardSeenStaysSeenWhenThePlayerLeaves) {
+  for (const char* leaving : {"6.0 focus-lost\n6.5 kill\n", ""}) {
+    SCOPED_TRACE(*leaving ? "focus lost" : "window closed");
+    TSGameRun run;
+    run.folder = TSFreshTestFolder("tutorial-kept");
+    TSMakeReturningPlayer(run, false);
+    run.frames = 7 * 60;
+    run.script =
+        TSTapLine(1.2, kPlay, kPhoneHeight) + TSTapLine(5.0, {40, 150}, kPhoneHeight) + leaving;
+    ASSERT_TRUE(run.run());
+    TSJsonSettingsStore store(run.settingsFile());
+    const auto state = store.objectForKey("TutorialState");
+    ASSERT_TRUE(state && state->isDictionary());
+    const auto& shown = state->dictionaryValue();
+    ASSERT_TRUE(shown.count("TUT_10"));
+    EXPECT_EQ(shown.at("TUT_10").boolValue(), true);  // "Moving Orbs", the first game's card
+  }
 }
