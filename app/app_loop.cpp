@@ -11,6 +11,7 @@
 #include "engine/main_queue.h"
 #include "platform/ui/describing_canvas.h"
 #include "platform/ui/notification_center.h"
+#include "platform/ui/style.h"
 
 namespace {
 
@@ -40,10 +41,11 @@ void TSParseAppScript(std::istream& in, std::vector<TSScriptedTouch>* touches,
           {"close", TSLifecycleStep::Close},
           {"kill", TSLifecycleStep::Kill},
           {"return", TSLifecycleStep::Return}};
-      if (what == "type") {
+      if (what == "type" || what == "resize") {
         std::string text;
         std::getline(words >> std::ws, text);
-        lifecycle->push_back({time, TSLifecycleStep::Type, text});
+        lifecycle->push_back(
+            {time, what == "type" ? TSLifecycleStep::Type : TSLifecycleStep::Resize, text});
         continue;
       }
       bool matched = false;
@@ -219,6 +221,12 @@ void TSApplicationLoop::replay(double time) {
       case TSLifecycleStep::Return:
         stack_->keyPressed(TSKeyReturn);
         break;
+      case TSLifecycleStep::Resize: {
+        int w = 0, h = 0;
+        std::istringstream(lifecycle_[nextLifecycle_].text) >> w >> h;
+        if (w > 0 && h > 0) SDL_SetWindowSize(window_.sdlWindow(), w, h);
+        break;
+      }
     }
   }
   for (; nextTouch_ < touches_.size() && touches_[nextTouch_].time <= time; ++nextTouch_) {
@@ -267,7 +275,7 @@ int TSApplicationLoop::run(const TSRunOptions& options) {
     TSMainQueue::shared().runPending();
     stack_->update(dt);
 
-    canvas_.clear(TSColor::white());
+    canvas_.clear(TSUIStyle::letterbox());  // the screens cover all but the letterbox
     stack_->draw(canvas_);
     const bool last = fixedSteps && frame + 1 >= options.frames;
     if (last && !describeFile_.empty()) describe();

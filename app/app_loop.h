@@ -21,8 +21,9 @@ union SDL_Event;
 /// A change of the window's state at a scripted time.
 struct TSLifecycleStep {
   /// Kill ends the process at once, as a system that stops a program in the background does.
-  /// Type enters `text` in the focused field; Return presses the return key.
-  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return };
+  /// Type enters `text` in the focused field; Return presses the return key; Resize gives the
+  /// window the size in `text` ("W H", in pixels).
+  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return, Resize };
   double time = 0;
   Kind kind = FocusLost;
   std::string text;
@@ -30,7 +31,7 @@ struct TSLifecycleStep {
 
 /// Splits a replay file into its touches and its lifecycle lines ("TIME focus-lost",
 /// "TIME focus-gained", "TIME minimize", "TIME restore", "TIME close", "TIME kill") and its
-/// keyboard lines ("TIME type TEXT", "TIME return").
+/// keyboard lines ("TIME type TEXT", "TIME return") and window sizes ("TIME resize W H").
 void TSParseAppScript(std::istream& in, std::vector<TSScriptedTouch>* touches,
                       std::vector<TSLifecycleStep>* lifecycle, std::vector<std::string>* errors);
 

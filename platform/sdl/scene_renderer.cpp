@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/draw_order.h"
 #include "engine/multiline_label_node.h"
 #include "engine/sprite_node.h"
 
@@ -52,40 +53,33 @@ void TSSceneRenderer::drawScene(const TSScene& scene) {
   const SDL_Color background = toSdl(scene.backgroundColor());
   SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
   SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // The scene is the root of its coordinates: its own transform does not apply.
   const TSAffine toPixels = sceneToPixels(scene.size().height);
   const float alpha = scene.alpha();
   if (scene.isHidden() || alpha <= 0) return;
-  drawChildren(scene, toPixels, alpha);
+  drawTree(scene, toPixels, alpha);
 }
 
-void TSSceneRenderer::drawNode(const TSNode& node, const TSAffine& toPixels, float parentAlpha) {
-  if (node.isHidden()) return;
-  const float alpha = parentAlpha * node.alpha();
-  if (alpha <= 0) return;
-  const TSAffine local =
-      toPixels * TSAffine::forNode(node.position(), node.zRotation(), node.xScale(), node.yScale());
-  if (auto sprite = dynamic_cast<const TSSpriteNode*>(&node)) {
-    drawSprite(*sprite, local, alpha);
-  } else if (auto label = dynamic_cast<const TSLabelNode*>(&node)) {
-    drawLabel(*label, local, alpha);
-  } else if (auto block = dynamic_cast<const TSMultilineLabelNode*>(&node)) {
-    drawMultilineLabel(*block, local, alpha);
+void TSSceneRenderer::drawTree(const TSNode& root, const TSAffine& toPixels, float alpha) {
+  TSListNodesForDrawing(root, alpha, items_, order_);
+  // Parents are listed before their children, so each transform builds on its parent's.
+  transforms_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const TSNode& node = *items_[i].node;
+    const TSAffine& parent = items_[i].parent < 0 ? toPixels : transforms_[items_[i].parent];
+    transforms_[i] =
+        parent * TSAffine::forNode(node.position(), node.zRotation(), node.xScale(), node.yScale());
   }
-  drawChildren(node, local, alpha);
+  for (const uint32_t i : order_) drawOwnContent(*items_[i].node, transforms_[i], items_[i].alpha);
 }
 
-void TSSceneRenderer::drawChildren(const TSNode& node, const TSAffine& toPixels, float alpha) {
-  // Children are nearly always in z order already; only then can the sorted copy be skipped.
-  const auto& children = node.children();
-  const bool ordered =
-      std::is_sorted(children.begin(), children.end(),
-                     [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
-  if (ordered) {
-    for (const auto& child : children) drawNode(*child, toPixels, alpha);
-  } else {
-    for (const auto& child : node.childrenInDrawOrder()) drawNode(*child, toPixels, alpha);
+void TSSceneRenderer::drawOwnContent(const TSNode& node, const TSAffine& toPixels, float alpha) {
+  if (auto sprite = dynamic_cast<const TSSpriteNode*>(&node)) {
+    drawSprite(*sprite, toPixels, alpha);
+  } else if (auto label = dynamic_cast<const TSLabelNode*>(&node)) {
+    drawLabel(*label, toPixels, alpha);
+  } else if (auto block = dynamic_cast<const TSMultilineLabelNode*>(&node)) {
+    drawMultilineLabel(*block, toPixels, alpha);
   }
 }
 
@@ -167,6 +161,8 @@ void TSSceneRenderer::fillRect(const TSAffine& toPixels, TSRect rect, TSColor co
   const PixelQuad quad = place(toPixels, rect);
   const SDL_Color fill = toSdl(color);
   if (fill.a == 0 || !onScreen(quad)) return;
+  // Blending belongs to this draw: the renderer's state is shared with every other drawer.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (quad.upright) {
     SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
     const SDL_FRect box = quad.bounds();

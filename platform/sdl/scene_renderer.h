@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/color.h"
+#include "engine/draw_order.h"
 #include "engine/label_node.h"
 #include "engine/scene.h"
 #include "platform/sdl/affine.h"
@@ -29,8 +31,9 @@ class TSSceneRenderer {
 
   /// Clears to the scene's background colour and draws its tree.
   void drawScene(const TSScene& scene);
-  /// Draws a node and its subtree; `toPixels` maps the parent's space to pixels.
-  void drawNode(const TSNode& node, const TSAffine& toPixels, float parentAlpha);
+  /// Draws the nodes below `root` in drawing order (global z, then tree order); `toPixels` maps
+  /// the root's space to pixels.
+  void drawTree(const TSNode& root, const TSAffine& toPixels, float alpha);
   /// Call once per presented frame (ages the cached text and tints).
   void endFrame() {
     text_.endFrame();
@@ -61,7 +64,7 @@ class TSSceneRenderer {
   void drawSprite(const TSSpriteNode& sprite, const TSAffine& toPixels, float alpha);
   void drawLabel(const TSLabelNode& label, const TSAffine& toPixels, float alpha);
   void drawMultilineLabel(const TSMultilineLabelNode& label, const TSAffine& toPixels, float alpha);
-  void drawChildren(const TSNode& node, const TSAffine& toPixels, float alpha);
+  void drawOwnContent(const TSNode& node, const TSAffine& toPixels, float alpha);
 
   /// A rectangle's corners in pixels, from the top-left of its image, clockwise on screen.
   struct PixelQuad {
@@ -85,4 +88,8 @@ class TSSceneRenderer {
   TSImageCache images_;
   TSTextCache text_;
   bool bakesCopies_ = true;  ///< draw tinted, translucent or turned images from baked copies
+  // The walk of the last tree drawn, kept to reuse their memory.
+  std::vector<TSDrawItem> items_;
+  std::vector<uint32_t> order_;
+  std::vector<TSAffine> transforms_;
 };

@@ -107,7 +107,7 @@ void TSSdlCanvas::drawScene(const TSCanvasPlacement& p, const TSScene& scene) {
   // Scene points have their origin at the bottom-left of the box.
   const TSAffine toPixels =
       boxToPixels(p) * TSAffine{1, 0, 0, 1, -p.size.width / 2, -p.size.height / 2};
-  for (const auto& child : scene.childrenInDrawOrder()) renderer_.drawNode(*child, toPixels, alpha);
+  renderer_.drawTree(scene, toPixels, alpha);
 }
 
 float TSSdlCanvas::textWidth(const std::string& text, const std::string& fontName, float fontSize) {
