@@ -1,6 +1,7 @@
 // Drawing frames of the real game scene with SDL's software renderer at 2 pixels per point, on a
-// phone and on a tablet: a board at rest, and a busy one (a row held mid-drag with its
-// wrap-around clones showing, a figure falling, score pop-ups and the display).
+// phone and on a tablet: a board at rest, and a busy one (a row sliding mid-drag with its
+// wrap-around clones showing, a figure falling, score pop-ups and the display), the scene played
+// a frame between two draws. Each is drawn whole (cached:0) and through the scene cache.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -72,61 +73,114 @@ bool boardShown(const TSGameScene& scene) {
   return scene.state() != TSGameStateGameOver && !scene.board()->isHidden();
 }
 
-void drawFrame(benchmark::State& state, bool tablet, bool busy) {
+constexpr int kScale = 2;
+// A busy scene is made afresh every this many frames, before its figure lands and the row's
+// drag ends; a board at rest stays at rest.
+constexpr int kBusyFrames = 30;
+
+// A fresh scene on the stored board, at rest, or played into its busiest moment.
+void prepareScene(TSHeadlessDriver& driver, bool tablet, bool busy) {
+  if (driver.isTouching()) driver.touchUp();
   TSInstallHeadlessServices(3, tablet);
   storeBusyBoard(tablet);
-  TSHeadlessDriver driver;
   driver.startScene();
   driver.runUntil([&] { return resting(*driver.scene()); }, 20);
   if (busy) makeBusy(driver);
+}
+
+// One frame of play between two draws (not timed): at rest nothing moves; in a busy scene the
+// held row slides to and fro and the figure falls.
+void playFrame(TSHeadlessDriver& driver, bool busy, int frame) {
+  if (busy) {
+    const TSPoint start = positionOfSlot(SlotPositionMake(0, 4));
+    driver.touchMove({start.x + 40.0f + (frame % 2 == 0 ? 5.0f : -5.0f), start.y});
+  }
+  driver.step();
+}
+
+// Frames played and drawn one after the other, the drawing timed; with `cached` off the scene
+// cache is off and every frame is drawn whole, as the baseline.
+void drawFrames(benchmark::State& state, bool tablet, bool busy) {
+  const bool cached = state.range(0) != 0;
+  TSHeadlessDriver driver;
+  prepareScene(driver, tablet, busy);
   if (!boardShown(*driver.scene()) || (!busy && !resting(*driver.scene()))) {
     state.SkipWithError("the scene is not on the board it should show");
     return;
   }
-
   const TSSize size = driver.scene()->size();
-  const int scale = 2;
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width) * scale,
-                                                       static_cast<int>(size.height) * scale, 32,
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width) * kScale,
+                                                       static_cast<int>(size.height) * kScale, 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  double redrawn = 0;
   {
-    TSSceneRenderer renderer(sdl, scale, TSAssetImageProvider::forThisDevice(),
+    TSSceneRenderer renderer(sdl, kScale, TSAssetImageProvider::forThisDevice(),
                              std::make_shared<TSFontLibrary>());
-    renderer.drawScene(*driver.scene());  // loads the textures and the text once
+    renderer.setCachesScenes(cached);
+    // A few frames first: the textures, the text and the steady tints' copies are made once.
+    for (int i = 0; i < 3; ++i) {
+      renderer.drawScene(*driver.scene());
+      renderer.endFrame();
+    }
+    int frame = 0;
     for (auto _ : state) {
+      state.PauseTiming();
+      if (busy && ++frame % kBusyFrames == 0) prepareScene(driver, tablet, busy);
+      playFrame(driver, busy, frame);
+      state.ResumeTiming();
       TSCountedWork counted;
       renderer.drawScene(*driver.scene());
       SDL_RenderPresent(sdl);
       renderer.endFrame();
       benchmark::ClobberMemory();
+      redrawn += static_cast<double>(cached ? renderer.lastRedrawnPixels() : target->w * target->h);
     }
   }
   state.counters["nodes"] = static_cast<double>(nodeCount(*driver.scene()));
   state.counters["orbs"] = static_cast<double>(driver.scene()->board()->orbs().size());
+  // The share of the target's pixels drawn again, on average.
+  state.counters["redrawn"] = redrawn / static_cast<double>(state.iterations()) /
+                              static_cast<double>(target->w * target->h);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(target);
-  if (busy) driver.touchUp();
+  if (driver.isTouching()) driver.touchUp();
 }
 
 void BM_DrawRestingFramePhone2x(benchmark::State& state) {
-  drawFrame(state, false, false);
+  drawFrames(state, false, false);
 }
 void BM_DrawRestingFrameTablet2x(benchmark::State& state) {
-  drawFrame(state, true, false);
+  drawFrames(state, true, false);
 }
 void BM_DrawBusyFramePhone2x(benchmark::State& state) {
-  drawFrame(state, false, true);
+  drawFrames(state, false, true);
 }
 void BM_DrawBusyFrameTablet2x(benchmark::State& state) {
-  drawFrame(state, true, true);
+  drawFrames(state, true, true);
 }
 
 }  // namespace
 
-BENCHMARK(BM_DrawRestingFramePhone2x)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawRestingFrameTablet2x)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawBusyFramePhone2x)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawBusyFrameTablet2x)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRestingFramePhone2x)
+    ->ArgName("cached")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRestingFrameTablet2x)
+    ->ArgName("cached")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusyFramePhone2x)
+    ->ArgName("cached")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusyFrameTablet2x)
+    ->ArgName("cached")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
