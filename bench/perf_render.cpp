@@ -14,6 +14,7 @@
 #include "model/geometry.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/window.h"
 #include "play/headless_driver.h"
 #include "play/saved_game.h"
 #include "scene_bench_env.h"
@@ -98,21 +99,13 @@ void playFrame(TSHeadlessDriver& driver, bool busy, int frame) {
   driver.step();
 }
 
-// Frames played and drawn one after the other, the drawing timed; with `cached` off the scene
-// cache is off and every frame is drawn whole, as the baseline.
-void drawFrames(benchmark::State& state, bool tablet, bool busy) {
-  const bool cached = state.range(0) != 0;
-  TSHeadlessDriver driver;
-  prepareScene(driver, tablet, busy);
-  if (!boardShown(*driver.scene()) || (!busy && !resting(*driver.scene()))) {
-    state.SkipWithError("the scene is not on the board it should show");
-    return;
-  }
-  const TSSize size = driver.scene()->size();
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width) * kScale,
-                                                       static_cast<int>(size.height) * kScale, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+// Frames played and drawn one after the other into `sdl`, the drawing timed; with `cached`
+// off the scene cache is off and every frame is drawn whole, as the baseline.
+void drawFrames(benchmark::State& state, TSHeadlessDriver& driver, bool tablet, bool busy,
+                bool cached, SDL_Renderer* sdl) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(sdl, &width, &height);
+  const double pixels = static_cast<double>(width) * height;
   double redrawn = 0;
   {
     TSSceneRenderer renderer(sdl, kScale, TSAssetImageProvider::forThisDevice(),
@@ -134,16 +127,62 @@ void drawFrames(benchmark::State& state, bool tablet, bool busy) {
       SDL_RenderPresent(sdl);
       renderer.endFrame();
       benchmark::ClobberMemory();
-      redrawn += static_cast<double>(cached ? renderer.lastRedrawnPixels() : target->w * target->h);
+      redrawn += cached ? static_cast<double>(renderer.lastRedrawnPixels()) : pixels;
     }
   }
   state.counters["nodes"] = static_cast<double>(nodeCount(*driver.scene()));
   state.counters["orbs"] = static_cast<double>(driver.scene()->board()->orbs().size());
   // The share of the target's pixels drawn again, on average.
-  state.counters["redrawn"] = redrawn / static_cast<double>(state.iterations()) /
-                              static_cast<double>(target->w * target->h);
+  state.counters["redrawn"] = redrawn / static_cast<double>(state.iterations()) / pixels;
+}
+
+// A fresh scene, checked to show the board it should.
+bool preparedScene(benchmark::State& state, TSHeadlessDriver& driver, bool tablet, bool busy) {
+  prepareScene(driver, tablet, busy);
+  if (boardShown(*driver.scene()) && (busy || resting(*driver.scene()))) return true;
+  state.SkipWithError("the scene is not on the board it should show");
+  return false;
+}
+
+// Into a surface through SDL's software renderer, as the game draws with --software.
+void drawFrames(benchmark::State& state, bool tablet, bool busy) {
+  TSHeadlessDriver driver;
+  if (!preparedScene(state, driver, tablet, busy)) return;
+  const TSSize size = driver.scene()->size();
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width) * kScale,
+                                                       static_cast<int>(size.height) * kScale, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+  drawFrames(state, driver, tablet, busy, state.range(0) != 0, sdl);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(target);
+  if (driver.isTouching()) driver.touchUp();
+}
+
+// Into a hidden window of the display (run under Xvfb), with SDL's software renderer or its
+// OpenGL one (Mesa's llvmpipe where there is no graphics card), presenting without waiting for
+// the display. Wall time: llvmpipe draws on threads of its own.
+void drawWindowFrames(benchmark::State& state, bool busy) {
+  const bool openGL = state.range(0) != 0;
+  const bool cached = state.range(1) != 0;
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, openGL ? "opengl" : "software");
+  TSHeadlessDriver driver;
+  if (!preparedScene(state, driver, true, busy)) return;
+  TSWindowOptions options;
+  options.scenePoints = driver.scene()->size();
+  options.pixelsPerPoint = kScale;
+  options.hidden = true;
+  options.softwareRenderer = !openGL;
+  std::string error;
+  auto window = TSWindow::open(options, &error);
+  SDL_RendererInfo info;
+  if (!window || SDL_GetRendererInfo(window->sdlRenderer(), &info) != 0 ||
+      std::string(info.name) != (openGL ? "opengl" : "software")) {
+    state.SkipWithError(("no such renderer here: " + error).c_str());
+    return;
+  }
+  drawFrames(state, driver, true, busy, cached, window->sdlRenderer());
   if (driver.isTouching()) driver.touchUp();
 }
 
@@ -158,6 +197,12 @@ void BM_DrawBusyFramePhone2x(benchmark::State& state) {
 }
 void BM_DrawBusyFrameTablet2x(benchmark::State& state) {
   drawFrames(state, true, true);
+}
+void BM_DrawRestingWindowTablet2x(benchmark::State& state) {
+  drawWindowFrames(state, false);
+}
+void BM_DrawBusyWindowTablet2x(benchmark::State& state) {
+  drawWindowFrames(state, true);
 }
 
 }  // namespace
@@ -176,6 +221,16 @@ BENCHMARK(BM_DrawBusyFramePhone2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRestingWindowTablet2x)
+    ->ArgNames({"opengl", "cached"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBusyWindowTablet2x)
+    ->ArgNames({"opengl", "cached"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusyFrameTablet2x)
     ->ArgName("cached")

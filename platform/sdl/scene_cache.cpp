@@ -100,12 +100,33 @@ void addRegion(std::vector<SDL_Rect>& regions, SDL_Rect rect) {
 std::vector<SDL_Rect> TSChangedRegions(const std::vector<TSDrawCommand>& before,
                                        const std::vector<TSDrawCommand>& now, SDL_Rect view) {
   std::vector<SDL_Rect> regions;
-  for (size_t i = 0; i < std::max(before.size(), now.size()); ++i) {
-    const bool inBoth = i < before.size() && i < now.size();
-    if (inBoth && before[i].sameDrawing(now[i])) continue;
-    if (i < before.size()) addRegion(regions, before[i].bounds());
-    if (i < now.size()) addRegion(regions, now[i].bounds());
+  // Pairs equal draws in order, the two lists side by side; a draw left without a partner
+  // changed. A draw that comes or goes resynchronises the walk within a few places, so the
+  // draws after it are not all taken for changed.
+  constexpr size_t kLookAhead = 8;
+  auto changed = [&](const TSDrawCommand& command) { addRegion(regions, command.bounds()); };
+  size_t i = 0, j = 0;
+  while (i < before.size() && j < now.size()) {
+    if (before[i].sameDrawing(now[j])) {
+      ++i, ++j;
+      continue;
+    }
+    size_t gone = 0, come = 0;
+    for (size_t k = 1; k <= kLookAhead && !gone && !come; ++k) {
+      if (i + k < before.size() && before[i + k].sameDrawing(now[j])) gone = k;
+      if (!gone && j + k < now.size() && now[j + k].sameDrawing(before[i])) come = k;
+    }
+    if (gone) {
+      for (; gone > 0; --gone) changed(before[i++]);
+    } else if (come) {
+      for (; come > 0; --come) changed(now[j++]);
+    } else {
+      changed(before[i++]);
+      changed(now[j++]);
+    }
   }
+  for (; i < before.size(); ++i) changed(before[i]);
+  for (; j < now.size(); ++j) changed(now[j]);
   // A draw that is not exact when clipped is redrawn whole: a region it crosses grows over it.
   for (bool grew = !regions.empty(); grew;) {
     grew = false;

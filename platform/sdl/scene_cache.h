@@ -45,9 +45,10 @@ struct TSDrawCommand {
   bool exactWhenClipped() const;
 };
 
-/// The pixels of `view` to redraw when `now` follows `before`, as disjoint rectangles: where
-/// every command that differs at its place in the list draws, before and now, grown until no
-/// stretched or turned draw crosses an edge. Empty when nothing changed.
+/// The pixels of `view` to redraw when `now` follows `before`, as disjoint rectangles. Equal
+/// commands of the two lists are paired in order; wherever an unpaired one draws, before or
+/// now, is redrawn, grown until no stretched or turned draw crosses an edge. A pixel outside
+/// is covered by the same draws in the same order in both frames. Empty when nothing changed.
 std::vector<SDL_Rect> TSChangedRegions(const std::vector<TSDrawCommand>& before,
                                        const std::vector<TSDrawCommand>& now, SDL_Rect view);
 
