@@ -86,8 +86,9 @@ TEST_F(SheetsFixture, SignInTakesATrimmedDisplayNameOrCancels) {
   auto signIn = std::make_shared<TSSignInScreen>([&](auto name) { answers.push_back(name); });
   screens->presentSignInScreen(signIn);
   settle();
-  tap("SheetButton:Sign In");  // nothing typed yet: stays open
+  tap("SheetButton:Sign In");  // nothing typed yet: stays open and says why
   EXPECT_TRUE(answers.empty());
+  EXPECT_TRUE(showsText("Type a name first"));
   stack->textInput("  Ann ");
   stack->keyPressed(TSKeyReturn);
   ASSERT_EQ(answers.size(), 1u);
@@ -180,6 +181,7 @@ TEST_F(SheetsFixture, ChallengeSheetSendsTheMessageToTheFriends) {
   TSChallenge c{"TS_HIGHSCORE", 4200, {"p2", "p3"}, "Can you beat my score?"};
   auto challenge =
       std::make_shared<TSChallengeScreen>(c, [&](const TSChallenge& x) { sent.push_back(x); });
+  challenge->setRecipientNames({"Bea", ""});  // a friend the service has no name for
   bool done = false;
   challenge->setCompletionHandler([&](bool) {
     done = true;
@@ -190,6 +192,9 @@ TEST_F(SheetsFixture, ChallengeSheetSendsTheMessageToTheFriends) {
   EXPECT_TRUE(showsText("Can you beat my score?"));
   EXPECT_TRUE(showsText("4'200"));
   EXPECT_TRUE(showsText("To 2 friends"));
+  EXPECT_TRUE(showsText("Bea"));
+  EXPECT_FALSE(showsText("p2"));
+  EXPECT_TRUE(showsText("p3"));
   tap("SheetButton:Send");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].message, "Can you beat my score?");
