@@ -41,13 +41,19 @@ void TSParseAppScript(std::istream& in, std::vector<TSScriptedTouch>* touches,
           {"close", TSLifecycleStep::Close},
           {"kill", TSLifecycleStep::Kill},
           {"return", TSLifecycleStep::Return}};
-      if (what == "type" || what == "resize") {
+      const std::pair<const char*, TSLifecycleStep::Kind> withText[] = {
+          {"type", TSLifecycleStep::Type},
+          {"resize", TSLifecycleStep::Resize},
+          {"wheel", TSLifecycleStep::Wheel}};
+      bool taken = false;
+      for (const auto& [name, kind] : withText) {
+        if (what != name || taken) continue;
         std::string text;
         std::getline(words >> std::ws, text);
-        lifecycle->push_back(
-            {time, what == "type" ? TSLifecycleStep::Type : TSLifecycleStep::Resize, text});
-        continue;
+        lifecycle->push_back({time, kind, text});
+        taken = true;
       }
+      if (taken) continue;
       bool matched = false;
       for (const auto& [name, kind] : names) {
         if (what == name) {
@@ -166,8 +172,14 @@ void TSApplicationLoop::handleEvent(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEMOTION:
-      if (mouseDown_)
-        stack_->touchMoved(uiPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      mouse_ = uiPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (mouseDown_) stack_->touchMoved(mouse_);
+      break;
+    case SDL_MOUSEWHEEL:
+      if (active_) {
+        const float lines = e.wheel.preciseY;
+        stack_->scrollWheel(mouse_, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -lines : lines);
+      }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
@@ -221,6 +233,13 @@ void TSApplicationLoop::replay(double time) {
       case TSLifecycleStep::Return:
         stack_->keyPressed(TSKeyReturn);
         break;
+      case TSLifecycleStep::Wheel: {
+        TSPoint at;
+        float lines = 0;
+        std::istringstream(lifecycle_[nextLifecycle_].text) >> at.x >> at.y >> lines;
+        stack_->scrollWheel(uiPointFromScene(at), lines);
+        break;
+      }
       case TSLifecycleStep::Resize: {
         int w = 0, h = 0;
         std::istringstream(lifecycle_[nextLifecycle_].text) >> w >> h;

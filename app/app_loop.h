@@ -22,8 +22,9 @@ union SDL_Event;
 struct TSLifecycleStep {
   /// Kill ends the process at once, as a system that stops a program in the background does.
   /// Type enters `text` in the focused field; Return presses the return key; Resize gives the
-  /// window the size in `text` ("W H", in pixels).
-  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return, Resize };
+  /// window the size in `text` ("W H", in pixels); Wheel turns the mouse wheel ("X Y LINES",
+  /// a scene point and lines away from the player).
+  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return, Resize, Wheel };
   double time = 0;
   Kind kind = FocusLost;
   std::string text;
@@ -31,7 +32,8 @@ struct TSLifecycleStep {
 
 /// Splits a replay file into its touches and its lifecycle lines ("TIME focus-lost",
 /// "TIME focus-gained", "TIME minimize", "TIME restore", "TIME close", "TIME kill") and its
-/// keyboard lines ("TIME type TEXT", "TIME return") and window sizes ("TIME resize W H").
+/// keyboard lines ("TIME type TEXT", "TIME return"), window sizes ("TIME resize W H") and the
+/// mouse wheel ("TIME wheel X Y LINES").
 void TSParseAppScript(std::istream& in, std::vector<TSScriptedTouch>* touches,
                       std::vector<TSLifecycleStep>* lifecycle, std::vector<std::string>* errors);
 
@@ -73,4 +75,5 @@ class TSApplicationLoop {
   std::string describeFile_;
   bool killed_ = false;
   bool active_ = true, background_ = false, quit_ = false, mouseDown_ = false;
+  TSPoint mouse_;  ///< where the mouse last was, in window points (the wheel turns there)
 };

@@ -16,6 +16,8 @@ class FakeService : public TSOnlineService {
  public:
   ScoresCompletion pendingScores;
   AchievementsCompletion pendingAchievements;
+  DescriptionsCompletion pendingDescriptions;
+  void loadAchievementDescriptions(DescriptionsCompletion c) override { pendingDescriptions = c; }
   void setAuthenticateHandler(AuthenticateHandler) override {}
   TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
   bool isAuthenticated() const override { return true; }
@@ -161,11 +163,23 @@ TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
 
   tap("Tab:Achievements");
   EXPECT_EQ(board->viewState(), TSLeaderboardViewStateAchievements);
-  ASSERT_TRUE(service->pendingAchievements);
-  service->pendingAchievements({{"TS_ACH_TEN_COMBOS", 100, false}, {"TS_ACH_LEVEL_5", 40, false}},
+  ASSERT_TRUE(service->pendingDescriptions);
+  service->pendingDescriptions({{"TEN_COMBOS", "Combo Star", "Chain 10 matches in one move."},
+                                {"LEVEL_5", "Halfway", "Reach level 5."},
+                                {"CLEAR", "Clean Slate", "Empty the board."}},
                                std::nullopt);
-  EXPECT_TRUE(showsText("1 of 2 completed"));
+  ASSERT_TRUE(service->pendingAchievements);
+  // Progress only for some; one the service does not describe still shows.
+  service->pendingAchievements(
+      {{"TEN_COMBOS", 100, false}, {"LEVEL_5", 40, false}, {"TS_ACH_OLD_ONE", 10, false}},
+      std::nullopt);
+  EXPECT_TRUE(showsText("1 of 4 completed"));
+  EXPECT_TRUE(showsText("Combo Star"));
+  EXPECT_TRUE(showsText("Chain 10 matches in one move."));
+  EXPECT_TRUE(showsText("Done"));
   EXPECT_TRUE(showsText("40%"));
+  EXPECT_TRUE(showsText("Clean Slate"));
+  EXPECT_TRUE(showsText("Old one"));
   // A late answer for the tab left behind must not replace the achievements.
   service->pendingScores(page, std::nullopt);
   EXPECT_FALSE(showsText("Your rank"));
@@ -174,6 +188,52 @@ TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
   EXPECT_EQ(delegate->closedOnTab, TSLeaderboardViewStateAchievements);
   settle();
   EXPECT_TRUE(stack->overlays().empty());
+}
+
+// Lists longer than the sheet: every row is reachable with the wheel and by dragging, and
+// rows scrolled away are not drawn.
+TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
+  auto service = std::make_shared<FakeService>();
+  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
+  board->setViewState(TSLeaderboardViewStateAchievements);
+  screens->presentLeaderboardScreen(board);
+  settle();
+  std::vector<TSAchievementDescription> described;
+  for (int i = 1; i <= 22; ++i)
+    described.push_back({"A" + std::to_string(i), "Goal " + std::to_string(i), "Do it."});
+  service->pendingDescriptions(described, std::nullopt);
+  service->pendingAchievements({}, std::nullopt);
+  EXPECT_TRUE(showsText("0 of 22 completed"));
+  EXPECT_TRUE(showsText("Goal 1"));
+  EXPECT_FALSE(showsText("Goal 22"));
+
+  const TSPoint inList{160, 400};
+  stack->scrollWheel(inList, -100);  // far past the end: stops at the last row
+  EXPECT_TRUE(showsText("Goal 22"));
+  EXPECT_FALSE(showsText("Goal 1 "));
+  EXPECT_FALSE(showsText("0 of 22"));
+  stack->scrollWheel(inList, 100);
+  EXPECT_TRUE(showsText("0 of 22 completed"));
+
+  // A drag upwards moves the rows with the finger.
+  stack->touchBegan({160, 500});
+  for (float y = 480; y >= 100; y -= 20) stack->touchMoved({160, y});
+  stack->touchEnded({160, 100});
+  EXPECT_FALSE(showsText("0 of 22 completed"));
+  EXPECT_FALSE(showsText("Goal 22"));
+  EXPECT_TRUE(showsText("Goal 6"));
+
+  // The scores too, and a tab opened again starts at its top.
+  tap("Tab:Scores");
+  TSLeaderboardPage page;
+  for (int i = 1; i <= 20; ++i)
+    page.scores.push_back(
+        {"TS_HIGHSCORE", "p" + std::to_string(i), "Player " + std::to_string(i), 100000 - i, i});
+  service->pendingScores(page, std::nullopt);
+  EXPECT_TRUE(showsText("Player 1"));
+  EXPECT_FALSE(showsText("Player 20"));
+  stack->scrollWheel(inList, -100);
+  EXPECT_TRUE(showsText("Player 20"));
 }
 
 TEST_F(SheetsFixture, ChallengeSheetSendsTheMessageToTheFriends) {
