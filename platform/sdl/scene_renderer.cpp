@@ -161,8 +161,9 @@ void TSSceneRenderer::fillRect(const TSAffine& toPixels, TSRect rect, TSColor co
   const PixelQuad quad = place(toPixels, rect);
   const SDL_Color fill = toSdl(color);
   if (fill.a == 0 || !onScreen(quad)) return;
-  // Blending belongs to this draw: the renderer's state is shared with every other drawer.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Blending belongs to this draw, as the renderer's state is shared with every other drawer;
+  // an opaque fill needs none, which the software renderer does several times faster.
+  SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (quad.upright) {
     SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
     const SDL_FRect box = quad.bounds();
