@@ -249,18 +249,18 @@ void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet
     service->loadAchievementDescriptions(
         [weakList, weakService, u, stillShowing, clear](
             std::vector<TSAchievementDescription> described, std::optional<TSServiceError> error) {
-          auto service = weakService.lock();
-          if (!service || !weakList.lock() || !stillShowing()) return;
+          auto owner = weakService.lock();
+          if (!owner || !weakList.lock() || !stillShowing()) return;
           if (error) described.clear();
-          service->loadAchievements(
-              [weakList, u, stillShowing, clear, described](
-                  std::vector<TSServiceAchievement> progress, std::optional<TSServiceError> error) {
-                auto l = weakList.lock();
-                if (!l || !stillShowing()) return;
-                clear(*l);
-                if (error) progress.clear();
-                showAchievements(*l, u, achievementRows(described, progress));
-              });
+          owner->loadAchievements([weakList, u, stillShowing, clear, described](
+                                      std::vector<TSServiceAchievement> progress,
+                                      std::optional<TSServiceError> loadError) {
+            auto l = weakList.lock();
+            if (!l || !stillShowing()) return;
+            clear(*l);
+            if (loadError) progress.clear();
+            showAchievements(*l, u, achievementRows(described, progress));
+          });
         });
   } else {
     clear(*list);

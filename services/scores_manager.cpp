@@ -73,11 +73,10 @@ bool TSScoresManager::canAskToSignIn() const {
   return initialized_ && service_ && !service_->isAuthenticated() && signInDeclined_;
 }
 
-bool TSScoresManager::askToSignIn(OnlineRequest then) {
-  if (!canAskToSignIn()) return false;
+void TSScoresManager::askToSignIn(OnlineRequest then) {
+  if (!canAskToSignIn()) return;
   afterSignIn_ = then;
   service_->requestSignIn();
-  return true;
 }
 
 bool TSScoresManager::isHiscore(uint32_t score) const {

@@ -94,7 +94,7 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   enum class OnlineRequest { None, Leaderboard, Challenge };
   void onAuthenticate(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
   /// Asks the player to sign in when that can be done; `then` runs once signed in.
-  bool askToSignIn(OnlineRequest then);
+  void askToSignIn(OnlineRequest then);
   void notifyHiscoreChanged();
   void presentChallenge(const std::optional<TSLeaderboardScore>& ownScore,
                         const std::vector<std::string>& friendIDs);
