@@ -25,9 +25,13 @@ std::string goalOf(const TSAchievement& a) {
   if (auto* x = dynamic_cast<const TSPlayGamesAchievement*>(&a)) goal = x->numberOfGames();
   if (auto* x = dynamic_cast<const TSComboAchievement*>(&a)) goal = x->comboLevel();
   if (goal == 0) return {};
-  std::string digits = std::to_string(goal);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
-  return digits;
+  const std::string digits = std::to_string(goal);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 // A title that reads like the identifier ("N1 total orbs destroyed") was made from it.
@@ -66,7 +70,9 @@ TEST_F(ServicesTest, TheCatalogueDescribesEveryAchievementWithItsGoal) {
     EXPECT_TRUE(titles.insert(entry.title).second) << "titles differ";
     const std::string goal = goalOf(*game[i]);
     const std::string description = entry.description;
-    if (!goal.empty()) EXPECT_TRUE(writesNumber(description, goal)) << description;
+    if (!goal.empty()) {
+      EXPECT_TRUE(writesNumber(description, goal)) << description;
+    }
   }
 }
 
