@@ -3,6 +3,8 @@
 // challenge sheet, and the services' alerts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/service_screens.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
@@ -80,6 +82,12 @@ struct SheetsFixture : ::testing::Test {
     return false;
   }
 };
+
+// "Goal 7" (appended, not prefixed: GCC 12 misreads the prefixing form as an overlap).
+std::string numbered(std::string prefix, int n) {
+  prefix += std::to_string(n);
+  return prefix;
+}
 
 }  // namespace
 
@@ -200,7 +208,7 @@ TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
   settle();
   std::vector<TSAchievementDescription> described;
   for (int i = 1; i <= 22; ++i)
-    described.push_back({"A" + std::to_string(i), "Goal " + std::to_string(i), "Do it."});
+    described.push_back({numbered("A", i), numbered("Goal ", i), "Do it."});
   service->pendingDescriptions(described, std::nullopt);
   service->pendingAchievements({}, std::nullopt);
   EXPECT_TRUE(showsText("0 of 22 completed"));
@@ -210,7 +218,8 @@ TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
   const TSPoint inList{160, 400};
   stack->scrollWheel(inList, -100);  // far past the end: stops at the last row
   EXPECT_TRUE(showsText("Goal 22"));
-  EXPECT_FALSE(showsText("Goal 1 "));
+  const auto shown = texts();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Goal 1"), 0);
   EXPECT_FALSE(showsText("0 of 22"));
   stack->scrollWheel(inList, 100);
   EXPECT_TRUE(showsText("0 of 22 completed"));
@@ -228,7 +237,7 @@ TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
   TSLeaderboardPage page;
   for (int i = 1; i <= 20; ++i)
     page.scores.push_back(
-        {"TS_HIGHSCORE", "p" + std::to_string(i), "Player " + std::to_string(i), 100000 - i, i});
+        {"TS_HIGHSCORE", numbered("p", i), numbered("Player ", i), 100000 - i, i});
   service->pendingScores(page, std::nullopt);
   EXPECT_TRUE(showsText("Player 1"));
   EXPECT_FALSE(showsText("Player 20"));
