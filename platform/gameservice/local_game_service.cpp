@@ -99,10 +99,13 @@ void TSLocalGameService::authenticate() {
 
 // The player chooses a display name.
 void TSLocalGameService::offerSignInScreen() {
+  // One screen at a time: a second tap before the first is answered asks nothing more.
+  if (auto pending = offeredScreen_.lock(); pending && !pending->isFinished()) return;
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
   auto screen = std::make_shared<TSSignInScreen>([weakSelf](std::optional<std::string> name) {
     if (auto self = weakSelf.lock()) self->finishSignIn(std::move(name));
   });
+  offeredScreen_ = screen;
   reportSignIn(screen, std::nullopt);
 }
 

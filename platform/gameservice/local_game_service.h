@@ -82,6 +82,7 @@ class TSLocalGameService : public TSOnlineService,
   TSGameServiceDatabase database_;
   TSLocalGameServiceMode mode_ = TSLocalGameServiceOnline;
   AuthenticateHandler authenticateHandler_;
+  std::weak_ptr<TSSignInScreen> offeredScreen_;  ///< the sign-in screen handed over last
   bool authenticated_ = false;
   bool unsaved_ = false;
 };

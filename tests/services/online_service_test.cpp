@@ -131,6 +131,7 @@ TEST_F(OnlineService, ADeclinedSignInIsAskedAgainOnlyWhenThePlayerTapsAnOnlineBu
 
   ui->setSignInName("Robin");
   scores->showGameCenter();
+  scores->showGameCenter();  // a second tap before the answer asks nothing more
   drainQueue();
   EXPECT_EQ(ui->signInScreens().size(), 3u);
   EXPECT_TRUE(scores->isGameCenterAvailable());
