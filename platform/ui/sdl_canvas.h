@@ -21,7 +21,7 @@ class TSSdlCanvas : public TSCanvas {
   void setClip(std::optional<TSViewRect> windowRect) override;
 
   /// Clears the whole frame to a colour.
-  void clear(TSColor color);
+  void clear(TSColor color) override;
 
  private:
   TSAffine boxToPixels(const TSCanvasPlacement& p) const;
