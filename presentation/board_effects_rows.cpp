@@ -6,6 +6,7 @@
 #include "engine/sprite_node.h"
 #include "model/board.h"
 #include "presentation/colors.h"
+#include "presentation/seeing_aids.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ std::string highlightSpriteName(uint32_t row) {
   std::snprintf(name, sizeof name, "HighlightSprite-%02lu", static_cast<unsigned long>(row));
   return name;
 }
+
+// With calm flashes a row glows at most once per third of a second; the key marks the wait.
+constexpr const char* kCalmRowFlashKey = "kCalmRowFlash";
+constexpr double kCalmRowFlashGap = 1.0 / 3.0;
 
 }  // namespace
 
@@ -55,5 +60,11 @@ void TSGameBoard::hideHighlightAtRowNum(uint32_t row) {
 }
 
 void TSGameBoard::highlightOrbsAtRow(uint32_t row) {
-  for (const auto& orb : getRowNum(row)) orb->highlightWithColor(TSColor::white(), 0);
+  if (!TSCalmFlashesEnabled()) {
+    for (const auto& orb : getRowNum(row)) orb->highlightWithColor(TSColor::white(), 0);
+    return;
+  }
+  if (actionForKey(kCalmRowFlashKey)) return;
+  runAction(TSAction::waitForDuration(kCalmRowFlashGap), kCalmRowFlashKey);
+  for (const auto& orb : getRowNum(row)) orb->glowWithColor(TSColor::white());
 }

@@ -3,6 +3,7 @@
 #include "app/game_view_controller.h"
 
 #include "app/share_texts.h"
+#include "presentation/seeing_aids.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -115,6 +116,23 @@ TEST_F(GameScreenFixture, AnInterruptedFlashLeavesTheOverlayAsItWas) {
   game->blinkOverlayWithColor(TSColor::white(), 0.5);
   run(0.6);
   EXPECT_TRUE(game->isGameMenuViewHidden());
+}
+
+TEST_F(GameScreenFixture, CalmFlashesRiseToAFaintWashAndEndOnTime) {
+  TSSetCalmFlashesEnabled(true);
+  game->blinkOverlayWithColor({1, 0, 0, 1}, 1.6);
+  EXPECT_FALSE(game->isGameMenuViewHidden());
+  float peak = 0;
+  for (int frame = 0; frame < 95; ++frame) {  // just short of 1.6 s
+    run(1.0 / 60);
+    peak = std::max(peak, game->overlayView()->alpha());
+  }
+  EXPECT_GT(peak, 0.2f);
+  EXPECT_LE(peak, 0.3f);
+  EXPECT_FALSE(game->isGameMenuViewHidden());  // the scene waits exactly as long as before
+  run(0.05);
+  EXPECT_TRUE(game->isGameMenuViewHidden());
+  EXPECT_FLOAT_EQ(game->overlayView()->alpha(), 1);
 }
 
 TEST_F(GameScreenFixture, ShareTextsWriteTheScoreWithApostrophes) {

@@ -4,6 +4,7 @@
 #include "engine/label_node.h"
 #include "engine/sprite_node.h"
 #include "presentation/colors.h"
+#include "presentation/seeing_aids.h"
 #include "presentation_fixture.h"
 
 namespace {
@@ -156,6 +157,28 @@ TEST_F(BoardEffectsTest, FlashTouchesOnlyTheHeldRow) {
   advance(0.175);
   EXPECT_NEAR(held->highlightSprite()->alpha(), 0.35f, 0.01f);
   EXPECT_FLOAT_EQ(other->highlightSprite()->alpha(), 0);
+}
+
+TEST_F(BoardEffectsTest, CalmRowFlashesAreFaintAndAtMostThreeASecond) {
+  TSSetCalmFlashesEnabled(true);
+  auto held = putOrb(*board_, {2, 1});
+  // A finger sweeping across columns asks for a flash every frame for two seconds.
+  int flashes = 0;
+  float peak = 0;
+  float last = 0;
+  bool rising = false;
+  for (int frame = 0; frame < 120; ++frame) {
+    board_->highlightOrbsAtRow(1);
+    advance(1.0 / 60);
+    const float alpha = held->highlightSprite()->alpha();
+    if (alpha > last && !rising) ++flashes;
+    rising = alpha > last;
+    last = alpha;
+    peak = std::max(peak, alpha);
+  }
+  EXPECT_LE(flashes, 6);
+  EXPECT_GE(flashes, 2);
+  EXPECT_LE(peak, 0.16f);
 }
 
 struct BombCase {

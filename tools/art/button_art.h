@@ -17,6 +17,8 @@ enum TSButtonIcon : int {
   TSButtonIconInfo,
   TSButtonIconSoundOn,
   TSButtonIconSoundOff,
+  TSButtonIconColorMarks,
+  TSButtonIconCalmFlashes,
 };
 
 /// The look of one button image.
