@@ -31,3 +31,6 @@ struct TSButtonStyle {
 
 /// Draws the button into a w × h point canvas.
 void TSDrawButton(cairo_t* cr, double w, double h, const TSButtonStyle& style);
+
+/// The ring drawn around the button that has the keyboard's focus.
+void TSDrawFocusRing(cairo_t* cr, double w, double h);

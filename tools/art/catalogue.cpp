@@ -75,6 +75,7 @@ std::vector<TSArtImage> TSArtCatalogue() {
   addButton(all, "Info", TSButtonIconInfo, kSlate, false, 44);
   addButton(all, "SoundButton", TSButtonIconSoundOn, kSlate, false, 44);
   addButton(all, "SoundButtonOff", TSButtonIconSoundOff, kSlate, false, 44);
+  all.push_back({"FocusRing", 64, 64, 128, 128, TSDrawFocusRing});
   // The two seeing aids: white while off, filled with the accent while on.
   addButton(all, "ColorMarksButton", TSButtonIconColorMarks, kSlate, false, 44);
   addButton(all, "ColorMarksButtonOn", TSButtonIconColorMarks, kSlate, true, 44);
