@@ -13,12 +13,16 @@ constexpr const char* kFocusRingImage = "FocusRing";
 // The ring stands a little outside the button.
 constexpr float kRingScale = 1.3f;
 
-void collect(const std::shared_ptr<TSView>& view, std::vector<std::shared_ptr<TSButton>>& out) {
+void collect(const std::shared_ptr<TSView>& view, TSViewRect window,
+             std::vector<std::shared_ptr<TSButton>>& out) {
   if (view->isHidden() || view->alpha() <= 0.01f || !view->isUserInteractionEnabled()) return;
   if (auto button = std::dynamic_pointer_cast<TSButton>(view)) {
-    if (button->isEnabled()) out.push_back(button);
+    const TSPoint c = TSWindowCenter(*button);
+    const bool onScreen = c.x >= window.x && c.x <= window.x + window.width && c.y >= window.y &&
+                          c.y <= window.y + window.height;
+    if (button->isEnabled() && onScreen) out.push_back(button);
   }
-  for (const auto& sub : view->subviews()) collect(sub, out);
+  for (const auto& sub : view->subviews()) collect(sub, window, out);
 }
 
 bool contains(const std::vector<std::shared_ptr<TSButton>>& all, const TSButton* button) {
@@ -31,7 +35,7 @@ bool contains(const std::vector<std::shared_ptr<TSButton>>& all, const TSButton*
 
 std::vector<std::shared_ptr<TSButton>> TSFocusableButtons(TSView& root) {
   std::vector<std::shared_ptr<TSButton>> out;
-  collect(root.shared_from_this(), out);
+  collect(root.shared_from_this(), root.frame(), out);
   return out;
 }
 
@@ -87,7 +91,8 @@ bool TSFocusNavigator::controlPressed(TSControl control, TSView& layer) {
     const float across = std::abs((to.x - from.x) * dy - (to.y - from.y) * dx);
     if (along <= 1) continue;
     const float score = along + 2 * across;
-    if (score < bestScore) {
+    // Of buttons stacked on one spot the one drawn last, on top, wins.
+    if (score <= bestScore) {
       bestScore = score;
       best = b;
     }

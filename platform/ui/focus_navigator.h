@@ -28,8 +28,8 @@ class TSFocusNavigator {
   std::weak_ptr<TSButton> focused_;
 };
 
-/// The buttons a player can press in a view tree: shown, enabled and taking touches, in tree
-/// order.
+/// The buttons a player can press in a view tree: shown, enabled, taking touches and on the
+/// screen (inside the root's frame), in tree order.
 std::vector<std::shared_ptr<TSButton>> TSFocusableButtons(TSView& root);
 /// The centre of a view in window points.
 TSPoint TSWindowCenter(const TSView& view);

@@ -1,5 +1,5 @@
-// Keys and gamepad buttons to controls, and the gamepads' comings and goings.
-#include "platform/sdl/game_controls.h"
+// Gamepads: buttons and the left stick as keys, and the pads' comings and goings.
+#include "platform/sdl/gamepads.h"
 
 #include <SDL.h>
 
@@ -11,70 +11,45 @@ constexpr int kStickReleased = 8192;
 
 }  // namespace
 
-std::optional<TSControl> TSControlForKey(int keycode) {
-  switch (keycode) {
-    case SDLK_UP:
-      return TSControlUp;
-    case SDLK_DOWN:
-      return TSControlDown;
-    case SDLK_LEFT:
-      return TSControlLeft;
-    case SDLK_RIGHT:
-      return TSControlRight;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return TSControlConfirm;
-    case SDLK_SPACE:
-      return TSControlDrop;
-    case SDLK_p:
-      return TSControlPause;
-    case SDLK_ESCAPE:
-      return TSControlBack;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<TSControl> TSControlForPadButton(int button) {
+std::optional<TSInputKey> TSKeyForPadButton(int button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return TSControlUp;
+      return TSInputKey::Up;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return TSControlDown;
+      return TSInputKey::Down;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return TSControlLeft;
+      return TSInputKey::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return TSControlRight;
+      return TSInputKey::Right;
     case SDL_CONTROLLER_BUTTON_A:
-      return TSControlConfirm;
+      return TSInputKey::Return;
     case SDL_CONTROLLER_BUTTON_X:
     case SDL_CONTROLLER_BUTTON_Y:
-      return TSControlDrop;
+      return TSInputKey::Space;
     case SDL_CONTROLLER_BUTTON_START:
-      return TSControlPause;
+      return TSInputKey::P;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
-      return TSControlBack;
+      return TSInputKey::Escape;
     default:
       return std::nullopt;
   }
 }
 
-TSGameControls::TSGameControls() {
-  started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+bool TSGamepads::start() {
+  if (!started_) started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  return started_;
 }
 
-TSGameControls::~TSGameControls() {
+TSGamepads::~TSGamepads() {
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-std::optional<TSControl> TSGameControls::controlForEvent(const SDL_Event& event) {
+std::optional<TSInputKey> TSGamepads::keyForEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_KEYDOWN:
-      return TSControlForKey(event.key.keysym.sym);
     case SDL_CONTROLLERDEVICEADDED:
-      // `which` is the device index here; the pad is known by its instance id from then on.
+      // `which` is a device index here; from then on the pad is known by its instance id.
       if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
         const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
         if (pads_.count(id)) {
@@ -88,10 +63,12 @@ std::optional<TSControl> TSGameControls::controlForEvent(const SDL_Event& event)
       if (auto it = pads_.find(event.cdevice.which); it != pads_.end()) {
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
+        stickDirection_.erase(event.cdevice.which * 2);
+        stickDirection_.erase(event.cdevice.which * 2 + 1);
       }
       return std::nullopt;
     case SDL_CONTROLLERBUTTONDOWN:
-      return TSControlForPadButton(event.cbutton.button);
+      return TSKeyForPadButton(event.cbutton.button);
     case SDL_CONTROLLERAXISMOTION:
       return stickMoved(event.caxis.which, event.caxis.axis, event.caxis.value);
     default:
@@ -99,10 +76,10 @@ std::optional<TSControl> TSGameControls::controlForEvent(const SDL_Event& event)
   }
 }
 
-// The left stick acts as the pad: one control each time it is pushed out from the middle.
-std::optional<TSControl> TSGameControls::stickMoved(int which, int axis, int value) {
+// The left stick acts as the pad: one press each time it is pushed out from the middle.
+std::optional<TSInputKey> TSGamepads::stickMoved(int pad, int axis, int value) {
   if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return std::nullopt;
-  int& direction = stickDirection_[which * 2 + axis];
+  int& direction = stickDirection_[pad * 2 + axis];
   const int was = direction;
   if (value >= kStickPushed) {
     direction = 1;
@@ -112,6 +89,7 @@ std::optional<TSControl> TSGameControls::stickMoved(int which, int axis, int val
     direction = 0;
   }
   if (direction == was || direction == 0) return std::nullopt;
-  if (axis == SDL_CONTROLLER_AXIS_LEFTX) return direction > 0 ? TSControlRight : TSControlLeft;
-  return direction > 0 ? TSControlDown : TSControlUp;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+    return direction > 0 ? TSInputKey::Right : TSInputKey::Left;
+  return direction > 0 ? TSInputKey::Down : TSInputKey::Up;
 }
