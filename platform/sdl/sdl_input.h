@@ -25,8 +25,9 @@ class TSSdlInput {
   void translate(const SDL_Event& event, double time, std::vector<TSInputEvent>* out);
   /// True while a touch is under way.
   bool isTouching() const { return touching_; }
-  /// Opens gamepads from now on (the window's program calls it once SDL is up).
-  void startGamepads() { gamepads_.start(); }
+  /// Opens gamepads from now on (the window's program calls it once SDL is up); false when SDL
+  /// has no game controller support here.
+  bool startGamepads() { return gamepads_.start(); }
   const TSGamepads& gamepads() const { return gamepads_; }
 
  private:

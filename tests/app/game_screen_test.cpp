@@ -165,3 +165,18 @@ TEST_F(GameScreenFixture, SignInReportsFollowTheLeaderboardButton) {
   game->showGameMenuView(TSInGameViewPause, 0, 1);
   EXPECT_FALSE(game->gameCenterButton()->isEnabled());
 }
+
+TEST_F(GameScreenFixture, KeysPauseTheGameAndBackLeavesThePauseMenu) {
+  run(0.5);
+  EXPECT_TRUE(stack->controlPressed(TSControlPause));
+  EXPECT_EQ(game->inGameViewType(), TSInGameViewPause);
+  EXPECT_TRUE(game->scene()->gamePaused());
+  run(1.2);
+  // Over the menu the arrows move the focus among its buttons.
+  EXPECT_TRUE(stack->controlPressed(TSControlDown));
+  EXPECT_TRUE(stack->focusedButton());
+  EXPECT_TRUE(stack->controlPressed(TSControlBack));
+  EXPECT_EQ(game->inGameViewType(), TSInGameViewNone);
+  run(1.2);
+  EXPECT_TRUE(game->inGameMenuView()->isHidden());  // slid out, play goes on
+}
