@@ -233,6 +233,17 @@ TEST_F(BoardEffectsTest, ColourBombWashesTheBoardInTheOrbsColour) {
   EXPECT_EQ(sprites[0]->color(), *TSOrbColorRGB(TSOrbColorPink));
   EXPECT_EQ(sprites[0]->anchorPoint(), TSPointMake(0, 0));
   EXPECT_FLOAT_EQ(sprites[0]->zPosition(), 0.4f);
+  EXPECT_FLOAT_EQ(sprites[0]->alpha(), 1);
+
+  // Calm flashes: the same wash, faint from the start and gone in the same time.
+  TSSetCalmFlashesEnabled(true);
+  advance(0.5);
+  board_->runBomb(TSBombTypeRemoveColor, {}, {3, 0});
+  sprites = blastSprites();
+  ASSERT_EQ(sprites.size(), 1u);
+  EXPECT_LE(sprites[0]->alpha(), 0.3f);
+  advance(0.41);
+  EXPECT_TRUE(blastSprites().empty());
 }
 
 TEST_F(BoardEffectsTest, TabletBlastsAreScaled) {
