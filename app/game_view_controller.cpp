@@ -221,6 +221,7 @@ void TSGameScreenController::fingerUp(TSPoint scenePoint) {
 
 void TSGameScreenController::touchBegan(const TSUITouch& t) {
   if (keys_.holding()) return;  // the keys hold a row
+  if (auto s = scene()) keys_.stepAside(*s);
   fingerDown(skView_->scenePoint(t.location));
 }
 

@@ -39,6 +39,7 @@ TSPoint TSKeyboardPlayer::rowPoint(const TSGameScene& scene) const {
 }
 
 bool TSKeyboardPlayer::controlPressed(TSControl control, TSGameScene& scene) {
+  inUse_ = true;
   if (tutorialShowing(scene)) {
     // A card is up: any press that means "go on" taps it away, as a finger would.
     if (control == TSControlConfirm || control == TSControlDrop) {
@@ -131,7 +132,7 @@ void TSKeyboardPlayer::update(double dt, TSGameScene& scene) {
     if (sinceLastPush_ >= kLetGoAfter - 1e-9) letGo();
     return;
   }
-  if (!playable(scene)) {
+  if (!inUse_ || !playable(scene)) {
     hideChoice(scene);
     return;
   }
@@ -142,8 +143,13 @@ void TSKeyboardPlayer::update(double dt, TSGameScene& scene) {
     showChoice(scene);
 }
 
+void TSKeyboardPlayer::stepAside(TSGameScene& scene) {
+  inUse_ = false;
+  hideChoice(scene);
+}
+
 void TSKeyboardPlayer::showChoice(TSGameScene& scene) {
-  if (!playable(scene) || holding_) {
+  if (!inUse_ || !playable(scene) || holding_) {
     hideChoice(scene);
     return;
   }

@@ -37,6 +37,8 @@ class TSKeyboardPlayer {
   void letGo();
   /// Hides the chosen row's bar (the scene goes or a menu covers it).
   void hideChoice(TSGameScene& scene);
+  /// A finger or the mouse took over: the bar goes until the next key.
+  void stepAside(TSGameScene& scene);
 
   /// The chosen row, and whether a row is held by the keys.
   uint32_t chosenRow() const { return row_; }
@@ -53,6 +55,7 @@ class TSKeyboardPlayer {
   TSSyntheticFinger finger_;
   uint32_t row_ = 0;
   bool holding_ = false;
+  bool inUse_ = false;  ///< a key was pressed since the last touch: the chosen row shows
   TSPoint at_;
   double sinceLastPush_ = 0;
   bool choiceShown_ = false;
