@@ -111,7 +111,12 @@ void TSKeyboardPlayer::push(int direction, TSGameScene& scene) {
 }
 
 void TSKeyboardPlayer::tapTwice(TSGameScene& scene) {
-  letGo();
+  // Space on a pushed row lets it go first; the drop waits for the next press, since two taps
+  // during the slide would drop the figure before the move counted.
+  if (holding_) {
+    letGo();
+    return;
+  }
   if (!playable(scene)) return;
   const TSPoint p = rowPoint(scene);
   for (int tap = 0; tap < 2; ++tap) {

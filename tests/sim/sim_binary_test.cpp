@@ -220,3 +220,22 @@ TEST_F(SimBinary, KeysPlayTheSameGameAsTheFingerTheyMove) {
   EXPECT_EQ(keys.events("menu").size(), 1u);
   EXPECT_GE(keys.events("spawn").size(), 2u);  // the move's and the dropped one
 }
+
+// Choosing another row lets the pushed one go at once; Space on a pushed row only lets it go.
+TEST_F(SimBinary, KeysLetARowGoWhenAnotherIsChosenOrSpaceIsPressed) {
+  const std::string options =
+      "--tutorial off --saved-game '0.1.0.1.(N:R:?:0:0);(N:R:?:1:0);(N:G:?:2:0);(N:Y:?:3:0);"
+      "(N:Z:?:4:0);(N:R:?:5:0);(N:G:?:0:1);(N:Y:?:1:1);(N:L:?:2:1);(N:O:?:3:1);(N:B:?:4:1);"
+      "(N:I:?:5:1)'";
+  for (const char* letGo : {"key up", "key space"}) {
+    const SimRun keys =
+        run(options, std::string("until Matching\nkey right\n") + letGo + "\nwait 0.25\nstate\n");
+    const SimRun finger = run(
+        options, "until Matching\ntouch 186.5 27.5\nmove 239.5 27.5\nrelease\nwait 0.25\nstate\n");
+    ASSERT_EQ(keys.status, 0) << keys.errors;
+    EXPECT_EQ(keys.lines, finger.lines) << letGo;
+    ASSERT_EQ(keys.events("status").size(), 1u);
+    EXPECT_NE(keys.events("status")[0].find("\"turn\":2"), std::string::npos) << letGo;
+    EXPECT_TRUE(keys.events("spawn").empty()) << letGo;  // no figure dropped
+  }
+}
