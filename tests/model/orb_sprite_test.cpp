@@ -318,11 +318,16 @@ TEST_F(OrbColorMarks, EachOrbCarriesItsColoursMarkOnItselfAndItsClones) {
   auto dual = TSOrbNode::orbWithType(TSOrbTypeDualColor, TSOrbColorYellow, TSOrbColorNavyBlue);
   EXPECT_EQ(markImage(dual->colorMarkSprite()), "ColorMark-1");
   EXPECT_EQ(markImage(secondMark(dual->extraSprite())), "ColorMark-6");
+  int clonesShowingIt = 0;
   for (const auto& clone : {dual->leftClonedOrb(), dual->rightClonedOrb()}) {
     for (const auto& child : clone->children()) {
-      if (auto second = secondMark(child)) EXPECT_EQ(markImage(second), "ColorMark-6");
+      if (auto second = secondMark(child)) {
+        EXPECT_EQ(markImage(second), "ColorMark-6");
+        ++clonesShowingIt;
+      }
     }
   }
+  EXPECT_EQ(clonesShowingIt, 2);
   dual->setSecondOrbColor(TSOrbColorPink);
   EXPECT_EQ(markImage(secondMark(dual->extraSprite())), "ColorMark-7");
 
