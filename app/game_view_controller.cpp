@@ -7,6 +7,7 @@
 #include "app/share_texts.h"
 #include "model/helpers.h"
 #include "platform/ui/screen_stack.h"
+#include "presentation/tutorial_node.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/social_manager.h"
@@ -157,9 +158,14 @@ void TSGameScreenController::update(double dt) {
   }
 }
 
+// Closing the window resigns first, so this also covers the end of the application.
 void TSGameScreenController::applicationWillResignActive() {
   skView_->sceneView().setPaused(true);
-  if (auto s = scene()) s->save();
+  if (auto s = scene()) {
+    // A card already seen must not come back when the player leaves before ever pausing.
+    if (auto tutorial = s->tutorial()) tutorial->synchronize();
+    s->save();
+  }
 }
 
 void TSGameScreenController::applicationDidBecomeActive() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include "engine/main_queue.h"
 #include "engine/settings_store.h"
@@ -112,6 +113,13 @@ void TSFrameLoop::replay(double time) {
         e.key = step.key;
         if (step.key == TSInputKey::F11) toggleFullscreen();
         break;
+      case TSLifecycleStep::Resize: {
+        // The window's own resize event tells the client.
+        int w = 0, h = 0;
+        std::istringstream(step.text) >> w >> h;
+        if (w > 0 && h > 0) SDL_SetWindowSize(window_.sdlWindow(), w, h);
+        continue;
+      }
     }
     client_.handleInput(e);
   }

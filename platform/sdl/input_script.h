@@ -23,8 +23,9 @@ struct TSScriptedTouch {
 /// A change of the window's state, or typing, at a scripted time.
 struct TSLifecycleStep {
   /// Kill ends the run at once, as a system that stops a program in the background does.
-  /// Type enters `text` in the focused field; Return presses the return key; Key presses `key`.
-  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return, Key };
+  /// Type enters `text` in the focused field; Return presses the return key; Key presses `key`;
+  /// Resize gives the window the size in `text` ("W H", in pixels).
+  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return, Key, Resize };
   double time = 0;
   Kind kind = FocusLost;
   std::string text;
@@ -42,9 +43,9 @@ struct TSInputScript {
 };
 
 /// Reads lines "TIME down|move|up X Y" or "TIME cancel" (touches; "#" starts a comment),
-/// "TIME focus-lost|focus-gained|minimize|restore|close|kill|return", "TIME key NAME" and
-/// "TIME type TEXT" (the rest of the line, spaces kept). Steps come back sorted by time (stable). A
-/// line that does not parse is skipped and described in `errors`.
+/// "TIME focus-lost|focus-gained|minimize|restore|close|kill|return", "TIME key NAME", "TIME
+/// resize W H" and "TIME type TEXT" (the rest of the line, spaces kept). Steps come back sorted
+/// by time (stable). A line that does not parse is skipped and described in `errors`.
 TSInputScript TSParseInputScript(std::istream& in, std::vector<std::string>* errors);
 
 /// Reads a script file; its faulty lines are reported on standard error. Nothing when the file
