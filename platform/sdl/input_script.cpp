@@ -45,9 +45,30 @@ bool parseLifecycle(const std::string& line, TSLifecycleStep* step) {
   std::istringstream words(line);
   std::string what;
   if (!(words >> step->time >> what)) return false;
-  if (what == "type" || what == "resize") {
-    step->kind = what == "type" ? TSLifecycleStep::Type : TSLifecycleStep::Resize;
+  if (what == "type") {
+    step->kind = TSLifecycleStep::Type;
     std::getline(words >> std::ws, step->text);
+    return true;
+  }
+  std::string extra;
+  if (what == "resize") {
+    step->kind = TSLifecycleStep::Resize;
+    return words >> step->size.width >> step->size.height && step->size.width >= 1 &&
+           step->size.height >= 1 && step->size.width <= 16384 && step->size.height <= 16384 &&
+           !(words >> extra);
+  }
+  if (what == "wheel") {
+    step->kind = TSLifecycleStep::Wheel;
+    return words >> step->point.x >> step->point.y >> step->lines && std::isfinite(step->point.x) &&
+           std::isfinite(step->point.y) && std::isfinite(step->lines) && !(words >> extra);
+  }
+  if (what == "key") {
+    std::string name;
+    if (!(words >> name) || (words >> extra)) return false;
+    const auto key = TSInputKeyNamed(name);
+    if (!key) return false;
+    step->kind = TSLifecycleStep::Key;
+    step->key = *key;
     return true;
   }
   const std::pair<const char*, TSLifecycleStep::Kind> names[] = {
@@ -65,6 +86,19 @@ bool parseLifecycle(const std::string& line, TSLifecycleStep* step) {
 }
 
 }  // namespace
+
+std::optional<TSInputKey> TSInputKeyNamed(const std::string& name) {
+  const std::pair<const char*, TSInputKey> names[] = {
+      {"up", TSInputKey::Up},         {"down", TSInputKey::Down},
+      {"left", TSInputKey::Left},     {"right", TSInputKey::Right},
+      {"return", TSInputKey::Return}, {"space", TSInputKey::Space},
+      {"p", TSInputKey::P},           {"escape", TSInputKey::Escape},
+      {"tab", TSInputKey::Tab},       {"backspace", TSInputKey::Backspace},
+      {"f11", TSInputKey::F11}};
+  for (const auto& [word, key] : names)
+    if (name == word) return key;
+  return std::nullopt;
+}
 
 TSInputScript TSParseInputScript(std::istream& in, std::vector<std::string>* errors) {
   TSInputScript script;

@@ -28,6 +28,8 @@ std::optional<TSInputKey> keyOf(SDL_Keycode code) {
       return TSInputKey::Up;
     case SDLK_DOWN:
       return TSInputKey::Down;
+    case SDLK_p:
+      return TSInputKey::P;
     case SDLK_F11:
       return TSInputKey::F11;
     default:
@@ -57,8 +59,18 @@ void TSSdlInput::translate(const SDL_Event& event, double time, std::vector<TSIn
       touch(TSInputEvent::TouchDown, mapping_.fromWindow(event.button.x, event.button.y), time,
             out);
       return;
+    case SDL_MOUSEWHEEL: {
+      TSInputEvent e = TSInputEvent::at(TSInputEvent::Wheel, time);
+      e.point = mouse_;
+      e.lines = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                : event.wheel.preciseY;
+      out->push_back(e);
+      return;
+    }
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !touching_ || finger_ != -1) return;
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      mouse_ = mapping_.fromWindow(event.motion.x, event.motion.y);
+      if (!touching_ || finger_ != -1) return;
       touch(TSInputEvent::TouchMove, mapping_.fromWindow(event.motion.x, event.motion.y), time,
             out);
       return;
@@ -96,6 +108,16 @@ void TSSdlInput::translate(const SDL_Event& event, double time, std::vector<TSIn
         TSInputEvent e = TSInputEvent::at(TSInputEvent::KeyDown, time);
         e.key = *key;
         e.repeat = event.key.repeat != 0;
+        out->push_back(e);
+      }
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      if (const auto key = gamepads_.keyForEvent(event)) {
+        TSInputEvent e = TSInputEvent::at(TSInputEvent::KeyDown, time);
+        e.key = *key;
         out->push_back(e);
       }
       return;
