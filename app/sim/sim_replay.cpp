@@ -20,6 +20,7 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
   simulator_.setGameStartHooks([this] { beforeGame(); }, [this] { afterGame(); });
   simulator_.setCommandHook([this](const TSSimCommand& command) -> std::optional<std::string> {
     if (!recorder_) return std::nullopt;
+    useGameRandom();
     switch (command.kind) {
       case TSSimCommandKind::ForceSpawn:
         return "forcespawn is no player's input and cannot be recorded (doubletap is)";
@@ -39,6 +40,7 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
   });
   simulator_.driver().setInputHook([this](TSDriverInput input, TSPoint point) {
     if (!recorder_) return;
+    useGameRandom();
     switch (input) {
       case TSDriverInput::Frame:
         recorder_->frame(static_cast<int64_t>(simulator_.driver().frame()) + 1);
@@ -73,8 +75,8 @@ void TSSimRecorder::beforeGame() {
   h.build = TSBuildIdentity("tessilo-sim");
   h.tablet = simulator_.options().tablet;
   h.seed = simulator_.options().seed + game_ - 1;
-  // The first game keeps the run's own source, so it plays as it would unrecorded.
-  if (game_ > 1) TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(h.seed));
+  gameRandom_ = std::make_shared<TSSeededRandomSource>(h.seed);
+  useGameRandom();
   h.timeBase = TSHeadlessDriver::kPlatformTimeBase;
   h.ticksPerSecond = kTSHeadlessFrameRate;
   h.tutorial = TSTutorialStateForRecording();
@@ -96,6 +98,12 @@ void TSSimRecorder::afterGame() {
   scene->setObserver(recorder_);
   scene->setTapClock(recorder_->tapClock(simulator_.driver().sharedClock()));
   recorder_->beginSegment(pending_->header, true);
+}
+
+// The game draws from its own source only. The autoplay's restore check makes orbs of its own,
+// and puts the run's source back afterwards; both would otherwise reach the recorded game.
+void TSSimRecorder::useGameRandom() {
+  if (gameRandom_) TSRandomSource::setShared(gameRandom_);
 }
 
 std::optional<std::string> TSSimRecorder::finish() {

@@ -16,8 +16,8 @@ class TSGameRecorder;
 inline constexpr int TSSimExitReplayDiverged = 4;
 
 /// Records every game of a simulator run: the first into `path`, game k > 1 into "path.k".
-/// Each game starts its random source from its own seed (the run's seed + k - 1), so each
-/// recording stands alone.
+/// Each game draws from a random source of its own, seeded with the run's seed + k - 1, so
+/// each recording stands alone; nothing outside the scene draws from it.
 class TSSimRecorder {
  public:
   TSSimRecorder(TSSimulator& simulator, std::string path);
@@ -28,12 +28,14 @@ class TSSimRecorder {
  private:
   void beforeGame();
   void afterGame();
+  void useGameRandom();
 
   TSSimulator& simulator_;
   std::string path_;
   uint32_t game_ = 0;
   std::ofstream file_;
   std::shared_ptr<TSGameRecorder> recorder_;
+  std::shared_ptr<class TSRandomSource> gameRandom_;
   std::string header_;
   std::optional<std::string> error_;
   struct Pending;
