@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
+#include "app/game_recording.h"
 #include "app/scores_delegate_link.h"
+#include "engine/random_source.h"
 #include "engine/touch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scene_host_view.h"
@@ -32,6 +35,10 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   void backToGame();
   /// Slides the menu that is up out of the screen.
   void closeGameMenuView();
+  /// Shows the recording of the game just ended (the game-over view's watch button).
+  void onWatchButtonTapped();
+  /// The recording of the game on the screen, if any.
+  const TSGameRecording* recording() const { return recording_.get(); }
 
   // Button actions.
   void onActionButtonTap();
@@ -57,6 +64,7 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   const std::shared_ptr<TSButton>& backToMenuButton() const { return backToMenuButton_; }
   const std::shared_ptr<TSButton>& twitterButton() const { return twitterButton_; }
   const std::shared_ptr<TSButton>& facebookButton() const { return facebookButton_; }
+  const std::shared_ptr<TSButton>& watchButton() const { return watchButton_; }
   const std::shared_ptr<TSLabel>& levelLabel() const { return levelLabel_; }
   TSInGameViewType inGameViewType() const { return inGameViewType_; }
   uint32_t lastScore() const { return lastScore_; }
@@ -81,20 +89,25 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   std::shared_ptr<TSButton> makeButton(const std::string& image, TSPoint center, float size);
   void slideIn(TSView& element, TSPoint home, double delay, double* duration);
   std::weak_ptr<TSGameScreenController> weakSelf();
+  double randomSlideDuration();
+  TSPoint gridPoint(TSPoint windowPoint) const;
 
   TSTouchDispatcher* touchDispatcher_ = nullptr;
   std::shared_ptr<TSSceneHostView> skView_;
   std::shared_ptr<TSView> inGameMenuView_, overlayView_;
   std::shared_ptr<TSButton> actionButton_, gameCenterButton_, backToMenuButton_, twitterButton_,
-      facebookButton_;
+      facebookButton_, watchButton_;
   std::shared_ptr<TSLabel> levelLabel_;
   TSInGameViewType inGameViewType_ = TSInGameViewNone;
   uint32_t lastScore_ = 0;
   double currentAnimationTime_ = 0.8;
   TSPoint actionButtonPos_, gameCenterButtonPos_, backToMenuButtonPos_, twitterButtonPos_,
-      facebookButtonPos_, levelLabelPos_;
+      facebookButtonPos_, levelLabelPos_, watchButtonPos_;
   std::shared_ptr<TSScoresDelegateLink> scoresLink_;
   int resignToken_ = 0, activeToken_ = 0;
   std::shared_ptr<TSTouch> touch_;
   uint64_t nextTouchID_ = 1;
+  std::unique_ptr<TSGameRecording> recording_;
+  std::filesystem::path lastRecording_;
+  std::shared_ptr<TSRandomSource> menuRandom_;
 };

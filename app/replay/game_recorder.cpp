@@ -98,6 +98,7 @@ void TSGameRecorder::beginSegment(const TSRecordingHeader& header, bool newFile)
 }
 
 void TSGameRecorder::frame(int64_t ticks) {
+  if (gameOver_) return;  // the recording ends with the game
   TSRecordingEvent e;
   e.kind = TSRecordingEvent::Frame;
   e.ticks = ticks;
@@ -105,6 +106,7 @@ void TSGameRecorder::frame(int64_t ticks) {
 }
 
 void TSGameRecorder::touch(TSRecordingEvent::Kind phase, TSPoint point) {
+  if (gameOver_) return;  // the recording ends with the game
   TSRecordingEvent e;
   e.kind = phase;
   e.point = point;
@@ -112,6 +114,7 @@ void TSGameRecorder::touch(TSRecordingEvent::Kind phase, TSPoint point) {
 }
 
 void TSGameRecorder::lifecycle(TSRecordingEvent::Kind kind) {
+  if (gameOver_) return;  // the recording ends with the game
   TSRecordingEvent e;
   e.kind = kind;
   encoder_.add(e);
@@ -186,6 +189,5 @@ void TSGameRecorder::sceneDidEndGame(uint32_t score, uint32_t level, uint32_t tu
   score_ = score;
   gameOver_ = true;
   encoder_.add(e);
-  // The frame that ended the game is still being recorded; its piece follows with the next
-  // flush, which the program makes when the game screen leaves or the next game starts.
+  flush(true);
 }
