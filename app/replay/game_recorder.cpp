@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "play/game_scene.h"
+#include "play/headless_driver.h"
 #include "presentation/tutorial_node.h"
 
 namespace {
@@ -80,6 +81,27 @@ std::vector<std::pair<std::string, bool>> TSTutorialStateForRecording() {
     for (const auto& [id, value] : stored->dictionaryValue())
       state.emplace_back(id, value.boolValue());
   return state;
+}
+
+void TSRecordDriverInput(TSGameRecorder& recorder, const TSHeadlessDriver& driver,
+                         TSDriverInput input, TSPoint point) {
+  switch (input) {
+    case TSDriverInput::Frame:
+      recorder.frame(static_cast<int64_t>(driver.frame()) + 1);
+      break;
+    case TSDriverInput::TouchDown:
+      recorder.touch(TSRecordingEvent::TouchDown, point);
+      break;
+    case TSDriverInput::TouchMove:
+      recorder.touch(TSRecordingEvent::TouchMove, point);
+      break;
+    case TSDriverInput::TouchUp:
+      recorder.touch(TSRecordingEvent::TouchUp, point);
+      break;
+    case TSDriverInput::TouchCancel:
+      recorder.touch(TSRecordingEvent::TouchCancel);
+      break;
+  }
 }
 
 TSGameRecorder::TSGameRecorder(Writer writer) : writer_(std::move(writer)) {}
