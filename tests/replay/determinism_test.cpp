@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "app/replay/bot_recording.h"
 #include "app/replay/game_recorder.h"
 #include "app/replay/replay_player.h"
 #include "engine/device.h"
@@ -15,7 +16,6 @@
 #include "model/helpers.h"
 #include "model/orb.h"
 #include "platform/assets/asset_image_provider.h"
-#include "play/headless_bot.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/stats_manager.h"
@@ -65,49 +65,19 @@ class EventText : public TSGameSceneObserver {
   std::ostringstream out_;
 };
 
-struct Played {
-  std::string bytes, events;
-};
-
-// One game of the bot, recorded; its own fresh services, as a player's first game has.
-Played playAndRecord(uint64_t seed, bool tablet) {
+// One game of the bot, recorded, on fresh services as a player's first game has.
+TSBotRecording playAndRecord(uint64_t seed, std::shared_ptr<EventText>* log) {
   TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
-  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(seed));
   TSStatsManager::resetSharedManager();
   TSScoresManager::resetSharedManager();
   TSAchievementsManager::resetSharedManager();
   TSStatsManager::sharedManager()->initialize();
   TSAchievementsManager::sharedManager()->initialize();
   if (seed % 2) TSMarkTutorialShown();  // half the games with the tutorial
-
-  Played played;
-  TSHeadlessDriver driver;
-  auto log = std::make_shared<EventText>(driver);
-  auto recorder = std::make_shared<TSGameRecorder>(
-      [&played](std::string_view bytes, bool) { played.bytes += bytes; });
-  TSRecordingHeader header;
-  header.build = "determinism test";
-  header.tablet = tablet;
-  header.seed = seed;
-  header.timeBase = TSHeadlessDriver::kPlatformTimeBase;
-  header.tutorial = TSTutorialStateForRecording();
-  driver.setInputHook([&](TSDriverInput input, TSPoint point) {
-    TSRecordDriverInput(*recorder, driver, input, point);
+  return TSRecordBotGame(seed, kMostSeconds, [log](const TSHeadlessDriver& driver) {
+    *log = std::make_shared<EventText>(driver);
+    return *log;
   });
-  driver.startScene();
-  recorder->setScene(driver.scene());
-  recorder->setObserver(log);
-  driver.scene()->setObserver(recorder);
-  driver.scene()->setTapClock(recorder->tapClock(driver.sharedClock()));
-  recorder->beginSegment(header, true);
-
-  TSHeadlessBot bot(driver, seed);
-  while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < kMostSeconds)
-    bot.advance();
-  recorder->flush(true);
-  driver.setInputHook(nullptr);
-  played.events = log->text();
-  return played;
 }
 
 std::string replay(const std::string& bytes, TSReplayOutcome* outcome) {
@@ -143,12 +113,13 @@ TEST_P(RecordedGames, ReplayToTheSameEventsFrameForFrame) {
     TSTexture::clearCache();
     TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
     const uint64_t seed = 1000 + static_cast<uint64_t>(game);
-    const Played played = playAndRecord(seed, tablet);
-    ASSERT_FALSE(played.events.empty());
+    std::shared_ptr<EventText> log;
+    const TSBotRecording played = playAndRecord(seed, &log);
+    ASSERT_FALSE(log->text().empty());
     TSReplayOutcome outcome;
     const std::string replayed = replay(played.bytes, &outcome);
     ASSERT_FALSE(outcome.diverged) << "seed " << seed << ": " << outcome.reason;
-    ASSERT_EQ(replayed, played.events) << "seed " << seed;
+    ASSERT_EQ(replayed, log->text()) << "seed " << seed;
     EXPECT_GT(outcome.checkpoints, 0u);
   }
 }
