@@ -42,8 +42,8 @@ void TSBestGamesViewController::loadView() {
   std::weak_ptr<TSViewController> weak = weak_from_this();
   for (size_t i = 0; i < games_.size(); ++i) {
     const TSRecordingInfo& game = games_[i];
-    auto row = TSButton::create(
-        TSViewRectCentered({cx, (140 + 62 * static_cast<float>(i)) * s}, {win.width - 40 * s, 50 * s}));
+    auto row = TSButton::create(TSViewRectCentered({cx, (140 + 62 * static_cast<float>(i)) * s},
+                                                   {win.width - 40 * s, 50 * s}));
     row->setTitle(std::to_string(i + 1) + ".   " + TSFormattedScore(game.score) + "   LEVEL " +
                   std::to_string(game.level) + "   " + dayOf(game.path));
     row->setTitleFont("HelveticaNeue", 17 * s);
@@ -75,14 +75,16 @@ void TSBestGamesViewController::loadView() {
   close->setCornerRadius(8 * s);
   close->setName("BackButton");
   close->setTapAction([weak] {
-    if (auto s = std::static_pointer_cast<TSBestGamesViewController>(weak.lock())) s->onCloseTapped();
+    if (auto s = std::static_pointer_cast<TSBestGamesViewController>(weak.lock()))
+      s->onCloseTapped();
   });
   root->addSubview(close);
 }
 
 void TSBestGamesViewController::onGameTapped(size_t index) {
   if (index >= games_.size()) return;
-  if (auto* stack = screenStack()) stack->present(TSReplayViewController::create(games_[index].path));
+  if (auto* stack = screenStack())
+    stack->present(TSReplayViewController::create(games_[index].path));
 }
 
 void TSBestGamesViewController::onCloseTapped() {

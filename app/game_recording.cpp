@@ -7,11 +7,11 @@
 #include "model/helpers.h"
 #include "platform/files/append_file.h"
 
-TSGameRecording::TSGameRecording(uint64_t seed, const std::string& savedLine,
-                                 uint32_t ticksPerSecond) {
-  const TSRecordingLibrary library = TSRecordingLibrary::inDataFolder();
-  const auto continued = library.continuationOf(savedLine);
-  path_ = continued ? *continued : library.newPath(seed);
+TSGameRecording::TSGameRecording(TSRecordingLibrary library, uint64_t seed,
+                                 const std::string& savedLine, uint32_t ticksPerSecond)
+    : library_(std::move(library)) {
+  const auto continued = library_.continuationOf(savedLine);
+  path_ = continued ? *continued : library_.newPath(seed);
   file_ = std::make_unique<TSAppendFile>(path_, !continued);
   recorder_ = std::make_shared<TSGameRecorder>([this](std::string_view bytes, bool durable) {
     const bool ok = file_->append(bytes) && (!durable || file_->sync());
@@ -29,7 +29,7 @@ TSGameRecording::TSGameRecording(uint64_t seed, const std::string& savedLine,
   header.tutorial = TSTutorialStateForRecording();
   header.savedLine = savedLine;
   recorder_->beginSegment(header, !continued);
-  library.prune(path_);
+  library_.prune(path_);
 }
 
 TSGameRecording::~TSGameRecording() {
@@ -38,5 +38,5 @@ TSGameRecording::~TSGameRecording() {
 
 void TSGameRecording::finish() {
   recorder_->flush(true);
-  TSRecordingLibrary::inDataFolder().prune(path_);
+  library_.prune(path_);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/replay/game_recorder.h"
+#include "app/replay/recording_library.h"
 
 class TSAppendFile;
 
@@ -16,7 +17,8 @@ class TSGameRecording {
  public:
   /// Starts recording the game about to be made with this seed, from `savedLine` (empty for a
   /// new game); frames are counted in `ticksPerSecond`.
-  TSGameRecording(uint64_t seed, const std::string& savedLine, uint32_t ticksPerSecond);
+  TSGameRecording(TSRecordingLibrary library, uint64_t seed, const std::string& savedLine,
+                  uint32_t ticksPerSecond);
   ~TSGameRecording();
 
   TSGameRecorder& recorder() { return *recorder_; }
@@ -26,6 +28,7 @@ class TSGameRecording {
   void finish();
 
  private:
+  TSRecordingLibrary library_;
   std::filesystem::path path_;
   std::unique_ptr<TSAppendFile> file_;
   std::shared_ptr<TSGameRecorder> recorder_;

@@ -16,8 +16,11 @@
 #include "services/scores_manager.h"
 #include "services/social_manager.h"
 
-std::shared_ptr<TSGameScreenController> TSGameScreenController::create() {
-  return std::shared_ptr<TSGameScreenController>(new TSGameScreenController());
+std::shared_ptr<TSGameScreenController> TSGameScreenController::create(
+    std::optional<TSRecordingLibrary> recordings) {
+  std::shared_ptr<TSGameScreenController> screen(new TSGameScreenController());
+  screen->recordings_ = std::move(recordings);
+  return screen;
 }
 
 std::weak_ptr<TSGameScreenController> TSGameScreenController::weakSelf() {
@@ -126,19 +129,26 @@ void TSGameScreenController::viewDidLoad() {
 // go through the recorder, which also hears the scene's events.
 void TSGameScreenController::restartGame() {
   if (recording_) recording_->finish();
+  recording_.reset();
+  lastRecording_.clear();
   auto random = TSSeededRandomSource::fromEntropy();
   TSRandomSource::setShared(random);
-  const std::string saved =
-      TSSavedGameExists() ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
-                          : std::string();
-  recording_ = std::make_unique<TSGameRecording>(
-      random->seed(), saved, static_cast<uint32_t>(TSSceneHostView::kTicksPerSecond));
-  lastRecording_.clear();
-  TSGameRecorder& recorder = recording_->recorder();
-  auto scene = TSGameScene::sceneWithSize(skView_->size(), recorder.screen(weakSelf()));
-  recorder.setScene(scene);
-  scene->setObserver(recording_->sharedRecorder());
-  scene->setTapClock(recorder.tapClock(std::make_shared<TSSystemClock>()));
+  std::shared_ptr<TSGameScene> scene;
+  if (recordings_) {
+    const std::string saved =
+        TSSavedGameExists() ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
+                            : std::string();
+    recording_ =
+        std::make_unique<TSGameRecording>(*recordings_, random->seed(), saved,
+                                          static_cast<uint32_t>(TSSceneHostView::kTicksPerSecond));
+    TSGameRecorder& recorder = recording_->recorder();
+    scene = TSGameScene::sceneWithSize(skView_->size(), recorder.screen(weakSelf()));
+    recorder.setScene(scene);
+    scene->setObserver(recording_->sharedRecorder());
+    scene->setTapClock(recorder.tapClock(std::make_shared<TSSystemClock>()));
+  } else {
+    scene = TSGameScene::sceneWithSize(skView_->size(), weakSelf());
+  }
   TSAchievementsManager::sharedManager()->onGameStart();
   skView_->sceneView().presentScene(scene);
 }

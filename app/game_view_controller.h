@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/game_recording.h"
+#include "app/replay/recording_library.h"
 #include "app/scores_delegate_link.h"
 #include "engine/random_source.h"
 #include "engine/touch.h"
@@ -21,7 +23,9 @@
 /// The game screen.
 class TSGameScreenController : public TSViewController, public TSGameViewController {
  public:
-  static std::shared_ptr<TSGameScreenController> create();
+  /// A game screen; with a folder of recordings, every game it plays is recorded there.
+  static std::shared_ptr<TSGameScreenController> create(
+      std::optional<TSRecordingLibrary> recordings = std::nullopt);
 
   // The game-screen interface the scene calls.
   bool isGameMenuViewHidden() const override;
@@ -107,6 +111,7 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   int resignToken_ = 0, activeToken_ = 0;
   std::shared_ptr<TSTouch> touch_;
   uint64_t nextTouchID_ = 1;
+  std::optional<TSRecordingLibrary> recordings_;
   std::unique_ptr<TSGameRecording> recording_;
   std::filesystem::path lastRecording_;
   std::shared_ptr<TSRandomSource> menuRandom_;

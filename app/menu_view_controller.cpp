@@ -124,7 +124,8 @@ void TSMenuViewController::loadView() {
   {
     std::weak_ptr<TSViewController> self = weak_from_this();
     bestGamesButton_->setTapAction([self] {
-      if (auto s = std::static_pointer_cast<TSMenuViewController>(self.lock())) s->onBestGamesTapped();
+      if (auto s = std::static_pointer_cast<TSMenuViewController>(self.lock()))
+        s->onBestGamesTapped();
     });
   }
   root->addSubview(bestGamesButton_);

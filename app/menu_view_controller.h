@@ -75,8 +75,8 @@ class TSMenuViewController : public TSViewController {
 
   std::function<std::shared_ptr<TSViewController>()> makeGameScreen_;
   std::shared_ptr<TSLabel> titleLabel_, hiScoreLabel_, proudlyLabel_, byLabel_, ferrinLabel_;
-  std::shared_ptr<TSButton> playButton_, bestGamesButton_, challengeButton_, gameCenterButton_, settingsButton_,
-      infoButton_, soundSwitchButton_, twitterButton_, facebookButton_;
+  std::shared_ptr<TSButton> playButton_, bestGamesButton_, challengeButton_, gameCenterButton_,
+      settingsButton_, infoButton_, soundSwitchButton_, twitterButton_, facebookButton_;
   bool socialsShowed_ = false;
   bool settingsShowed_ = false;
   bool creditsCurrentlyShowing_ = false;

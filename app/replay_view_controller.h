@@ -45,6 +45,8 @@ class TSReplayViewController : public TSViewController {
   const std::shared_ptr<TSButton>& speedButton() const { return speedButton_; }
   const std::shared_ptr<TSButton>& pauseButton() const { return pauseButton_; }
   const std::shared_ptr<TSLabel>& statusLabel() const { return statusLabel_; }
+  /// The ring drawn where the finger is down.
+  const std::shared_ptr<TSView>& fingerView() const { return finger_; }
 
  protected:
   explicit TSReplayViewController(std::filesystem::path file);

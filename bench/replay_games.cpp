@@ -34,14 +34,16 @@ void BM_VerifyRecordedGame(benchmark::State& state) {
   for (auto _ : state) {
     const TSBotRecording& game = games[next++ % games.size()];
     const TSReplayVerdict verdict = TSVerifyRecording(game.bytes);
-    if (!verdict.ok || verdict.finalScore != game.score) state.SkipWithError(verdict.reason.c_str());
+    if (!verdict.ok || verdict.finalScore != game.score)
+      state.SkipWithError(verdict.reason.c_str());
     gameSeconds += verdict.gameSeconds;
   }
   state.counters["gameSecondsPerCpuSecond"] =
       benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["bytesPerGameMinute"] = [&] {
     double bytes = 0, seconds = 0;
-    for (const auto& g : games) bytes += static_cast<double>(g.bytes.size()), seconds += g.sceneSeconds;
+    for (const auto& g : games)
+      bytes += static_cast<double>(g.bytes.size()), seconds += g.sceneSeconds;
     return bytes / (seconds / 60);
   }();
 }

@@ -13,8 +13,8 @@
 
 /// What a recorded bot game left.
 struct TSBotRecording {
-  std::string bytes;       ///< the recording
-  uint32_t score = 0;      ///< where the game stood at its end or its cut
+  std::string bytes;   ///< the recording
+  uint32_t score = 0;  ///< where the game stood at its end or its cut
   uint32_t turn = 0;
   bool gameOver = false;
   double sceneSeconds = 0;
