@@ -127,7 +127,8 @@ int TSRunReplay(const TSSimOptions& given, const std::string& path) {
   auto player =
       std::make_shared<TSReplayPlayer>(*read.recording, simulator->driver(), screen, sandbox);
   player->setObserver(simulator);
-  player->setOnSegmentStart([&](const TSRecordingHeader&) { simulator->printStart(); });
+  player->setOnSegmentStart(
+      [&](const TSRecordingHeader& header) { simulator->printStart(header.seed); });
   player->runToEnd();
   simulator->printEnd();
   const TSReplayOutcome outcome = player->outcome();
