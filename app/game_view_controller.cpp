@@ -12,6 +12,7 @@
 #include "engine/settings_store.h"
 #include "model/helpers.h"
 #include "platform/ui/screen_stack.h"
+#include "presentation/tutorial_node.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/social_manager.h"
@@ -200,10 +201,15 @@ void TSGameScreenController::update(double dt) {
   skView_->advance(dt);
 }
 
+// Closing the window resigns first, so this also covers the end of the application.
 void TSGameScreenController::applicationWillResignActive() {
   if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::ResignActive);
   skView_->sceneView().setPaused(true);
-  if (auto s = scene()) s->save();
+  if (auto s = scene()) {
+    // A card already seen must not come back when the player leaves before ever pausing.
+    if (auto tutorial = s->tutorial()) tutorial->synchronize();
+    s->save();
+  }
   if (recording_) recording_->recorder().saved();
 }
 
