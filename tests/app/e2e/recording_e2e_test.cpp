@@ -21,6 +21,10 @@ constexpr TSPoint kNotNow{53, 334};
 constexpr TSPoint kPlay{160, 568 * 0.54f};
 constexpr TSPoint kBoard{40, 150};
 constexpr TSPoint kWatch{160, 568 * 0.86f};
+// The sign-in sheet comes up once the menu's first appearance is over; every later time is
+// `kS` seconds after that.
+constexpr double kSheetUp = 3.2;
+constexpr double kS = kSheetUp - 0.6;
 
 // Double taps on the board, one every 1.3 s from `from`: each drops a figure, so the stack
 // grows until the game ends.
@@ -34,7 +38,7 @@ std::string doubleTaps(double from, int count) {
 }
 
 std::string startGame() {
-  return TSTapLine(0.6, kNotNow, kPhoneHeight) + TSTapLine(1.2, kPlay, kPhoneHeight);
+  return TSTapLine(kSheetUp, kNotNow, kPhoneHeight) + TSTapLine(kS + 1.2, kPlay, kPhoneHeight);
 }
 
 std::vector<fs::path> recordings(const TSGameRun& run) {
@@ -56,16 +60,17 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
   // Five figures, the window loses the focus (the game is saved), two more, then the process
   // is killed.
   run.frames = 60 * 30;
-  run.script = startGame() + doubleTaps(4, 5) + "11.0 focus-lost\n11.5 focus-gained\n" +
-               doubleTaps(12, 2) + "15.0 kill\n";
+  run.script = startGame() + doubleTaps(kS + 4, 5) + std::to_string(kS + 11) + " focus-lost\n" +
+               std::to_string(kS + 11.5) + " focus-gained\n" + doubleTaps(kS + 12, 2) +
+               std::to_string(kS + 15) + " kill\n";
   run.run();
   ASSERT_EQ(recordings(run).size(), 1u);
   const auto killed = TSReadRecording(readFile(recordings(run)[0]));
   ASSERT_TRUE(killed.recording) << killed.error;
 
   // The next start restores the saved game and plays it to the end.
-  run.frames = 60 * 80;
-  run.script = startGame() + doubleTaps(4, 40);
+  run.frames = 60 * 85;
+  run.script = startGame() + doubleTaps(kS + 4, 40);
   ASSERT_TRUE(run.run());
   ASSERT_TRUE(run.shows("image PlayAgainDefault"));
   EXPECT_TRUE(run.shows("text WATCH"));
@@ -87,8 +92,8 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
 TEST(RecordingEndToEnd, TheGameOverViewWatchesTheGameJustPlayed) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("recording-watch");
-  run.frames = 60 * 75;
-  run.script = startGame() + doubleTaps(4, 46) + TSTapLine(71, kWatch, kPhoneHeight);
+  run.frames = 60 * 78;
+  run.script = startGame() + doubleTaps(kS + 4, 46) + TSTapLine(kS + 71, kWatch, kPhoneHeight);
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("text CLOSE"));
   EXPECT_TRUE(run.shows("text PAUSE"));
