@@ -21,10 +21,12 @@ constexpr TSPoint kNotNow{53, 334};
 constexpr TSPoint kPlay{160, 568 * 0.54f};
 constexpr TSPoint kBoard{40, 150};
 constexpr TSPoint kWatch{160, 568 * 0.86f};
-// The sign-in sheet comes up once the menu's first appearance is over; every later time is
-// `kS` seconds after that.
+// The sign-in sheet comes up once the menu's first appearance is over and the local service
+// has asked, which on a busy machine can take longer: "Not now" is tapped three times (a tap
+// there on the menu or the board does nothing) and play twice (the second lands on the board).
+// Every later time is `kS` seconds after the first of them.
 constexpr double kSheetUp = 3.2;
-constexpr double kS = kSheetUp - 0.6;
+constexpr double kS = kSheetUp + 2.4;
 
 // Double taps on the board, one every 1.3 s from `from`: each drops a figure, so the stack
 // grows until the game ends.
@@ -38,7 +40,10 @@ std::string doubleTaps(double from, int count) {
 }
 
 std::string startGame() {
-  return TSTapLine(kSheetUp, kNotNow, kPhoneHeight) + TSTapLine(kS + 1.2, kPlay, kPhoneHeight);
+  return TSTapLine(kSheetUp, kNotNow, kPhoneHeight) +
+         TSTapLine(kSheetUp + 1, kNotNow, kPhoneHeight) +
+         TSTapLine(kSheetUp + 2, kNotNow, kPhoneHeight) +
+         TSTapLine(kSheetUp + 2.6, kPlay, kPhoneHeight) + TSTapLine(kS + 1.2, kPlay, kPhoneHeight);
 }
 
 std::vector<fs::path> recordings(const TSGameRun& run) {
@@ -92,7 +97,7 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
 TEST(RecordingEndToEnd, TheGameOverViewWatchesTheGameJustPlayed) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("recording-watch");
-  run.frames = 60 * 78;
+  run.frames = 60 * 80;
   run.script = startGame() + doubleTaps(kS + 4, 46) + TSTapLine(kS + 71, kWatch, kPhoneHeight);
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("text CLOSE"));
