@@ -132,8 +132,8 @@ bool TSReplayPlayer::applyEvent(const TSRecordingEvent& e) {
       driver_.touchCancel();
       finger_.reset();
       break;
-    case K::Pause:
-      if (!scene.gamePaused()) scene.pauseGame();
+    case K::Pause:  // the keys pause the scene directly; a touch has done it already
+      if (!scene.gamePaused() && scene.state() != TSGameStateGameOver) scene.pauseGame();
       break;
     case K::Resume:
       screen_->hideMenu();
