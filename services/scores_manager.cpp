@@ -11,6 +11,11 @@ std::shared_ptr<TSScoresManager> TSScoresManager::sharedManager() {
   return TSSharedInstance<TSScoresManager>::get();
 }
 
+std::shared_ptr<TSScoresManager> TSScoresManager::exchangeSharedManager(
+    std::shared_ptr<TSScoresManager> manager) {
+  return TSSharedInstance<TSScoresManager>::exchange(std::move(manager));
+}
+
 void TSScoresManager::resetSharedManager() {
   TSSharedInstance<TSScoresManager>::reset();
 }

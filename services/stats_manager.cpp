@@ -63,6 +63,13 @@ std::shared_ptr<TSStatsManager> TSStatsManager::sharedManager() {
       [](TSStatsManager& made) { TSOrbStatisticsSink::setShared(&made); });
 }
 
+std::shared_ptr<TSStatsManager> TSStatsManager::exchangeSharedManager(
+    std::shared_ptr<TSStatsManager> manager) {
+  return TSSharedInstance<TSStatsManager>::exchange(
+      std::move(manager),
+      [](TSStatsManager* installed) { TSOrbStatisticsSink::setShared(installed); });
+}
+
 void TSStatsManager::resetSharedManager() {
   TSSharedInstance<TSStatsManager>::reset([](TSStatsManager& dropped) {
     if (TSOrbStatisticsSink::shared() == &dropped) TSOrbStatisticsSink::setShared(nullptr);
