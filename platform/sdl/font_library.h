@@ -1,4 +1,5 @@
-// Fonts by the names the game uses, found through fontconfig and opened with SDL2_ttf.
+// Fonts by the names the game uses, found through fontconfig (the packed files in the browser)
+// and opened with SDL2_ttf.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +29,9 @@ class TSFontLibrary {
   TTF_Font* font(const std::string& fontName, int pixelSize);
 
  private:
+  /// Frees what fileForFont keeps between calls.
+  void releaseLookup();
+
   FcConfig* config_ = nullptr;
   std::map<std::string, std::filesystem::path> files_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
