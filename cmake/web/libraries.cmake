@@ -9,7 +9,9 @@ endif()
 
 function(tessilo_web_target name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
-  set_target_properties(${name} PROPERTIES ${ARGN})
+  if(ARGN)
+    set_target_properties(${name} PROPERTIES ${ARGN})
+  endif()
 endfunction()
 
 set(lib "${TESSILO_WEB_PREFIX}/lib")
@@ -21,6 +23,7 @@ tessilo_web_target(nlohmann_json::nlohmann_json
                    INTERFACE_INCLUDE_DIRECTORIES "${TESSILO_WEB_PREFIX}/json")
 tessilo_web_target(PkgConfig::PLATFORMLIBS INTERFACE_LINK_OPTIONS "-lopenal")
 tessilo_web_target(PkgConfig::SDLLIBS
-  INTERFACE_INCLUDE_DIRECTORIES "${TESSILO_WEB_PREFIX}/include/SDL2"
-  INTERFACE_LINK_LIBRARIES "${lib}/libSDL2_ttf.a;${lib}/libSDL2_image.a;${lib}/libfreetype.a;${lib}/libSDL2.a"
-  INTERFACE_LINK_OPTIONS "-sMAX_WEBGL_VERSION=2;-lGL")
+  INTERFACE_INCLUDE_DIRECTORIES "${TESSILO_WEB_PREFIX}/include/SDL2")
+set_property(TARGET PkgConfig::SDLLIBS PROPERTY INTERFACE_LINK_LIBRARIES "${lib}/libSDL2_ttf.a"
+             "${lib}/libSDL2_image.a" "${lib}/libfreetype.a" "${lib}/libSDL2.a")
+set_property(TARGET PkgConfig::SDLLIBS PROPERTY INTERFACE_LINK_OPTIONS -sMAX_WEBGL_VERSION=2 -lGL)

@@ -1,0 +1,102 @@
+// The page's debug call: one JSON object describing the screen, read by the browser tests.
+#include "app/web/debug_hook.h"
+
+#include <emscripten/emscripten.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/game_view_controller.h"
+#include "app/menu_view_controller.h"
+#include "model/geometry.h"
+#include "platform/ui/screen_stack.h"
+#include "platform/ui/sheet_view.h"
+#include "play/headless_bot.h"
+#include "presentation/hud_node.h"
+#include "presentation/tutorial_node.h"
+
+namespace {
+
+std::weak_ptr<TSScreenStack>& watched() {
+  static std::weak_ptr<TSScreenStack> stack;
+  return stack;
+}
+
+void writePoint(std::ostream& out, const char* name, TSPoint p) {
+  out << ",\"" << name << "\":[" << p.x << "," << p.y << "]";
+}
+
+// A view's centre in window points (origin top-left), where a tap on it lands.
+TSPoint windowCenter(const TSView& view) {
+  const TSPoint center = view.center();
+  auto parent = view.superview();
+  if (!parent) return center;
+  const TSPoint origin = parent->convertFromWindow({0, 0});
+  return {center.x - origin.x, center.y - origin.y};
+}
+
+// A tap that the scene claims without taking hold of a row (two of them force a figure):
+// above the stack when there is room below the display, else on the bottom row.
+TSPoint forcePoint(TSGameScene& scene) {
+  const TSPoint above = positionOfSlot(SlotPositionMake(2, scene.board()->maxCurrentRow() + 1));
+  if (above.y < scene.hud()->minHeightForSwitchHud()) return above;
+  return positionOfSlot(SlotPositionMake(2, 0));
+}
+
+// The game's numbers and the best row drag: from the row's first orb, `columns` slots sideways,
+// in scene points (origin bottom-left), as the headless bot would play it.
+void describeGame(std::ostream& out, TSGameScreenController& screen) {
+  auto scene = screen.scene();
+  if (!scene) return;
+  out << ",\"state\":" << scene->state() << ",\"score\":" << scene->score()
+      << ",\"turn\":" << scene->turn() << ",\"paused\":" << (scene->gamePaused() ? 1 : 0)
+      << ",\"viewPaused\":" << (screen.skView()->sceneView().isPaused() ? 1 : 0)
+      << ",\"orbs\":" << scene->board()->orbs().size()
+      << ",\"ready\":" << (TSHeadlessBot::readyForMove(*scene) ? 1 : 0);
+  const auto& tutorial = scene->tutorial();
+  if (scene->gamePaused() && tutorial && !tutorial->isHidden() && !tutorial->hasActions()) {
+    out << ",\"tutorial\":1";
+  }
+  if (!TSHeadlessBot::readyForMove(*scene)) return;
+  writePoint(out, "forceAt", forcePoint(*scene));
+  const auto move = TSBestRowShift(*scene);
+  if (!move || move->matchedOrbs == 0) return;
+  const auto orbs = scene->board()->getRowNum(move->row);
+  if (orbs.empty()) return;
+  const TSPoint from = orbs.front()->position();
+  const TSPoint to = {from.x + static_cast<float>(move->columns) * slotEdge(), from.y};
+  out << ",\"matched\":" << move->matchedOrbs;
+  writePoint(out, "dragFrom", from);
+  writePoint(out, "dragTo", to);
+}
+
+}  // namespace
+
+void TSInstallDebugHook(const std::shared_ptr<TSScreenStack>& stack) {
+  watched() = stack;
+}
+
+/// The page's view of the game, as JSON text; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessilo_debug_state() {
+  static std::string text;
+  std::ostringstream out;
+  auto stack = watched().lock();
+  auto top = stack ? stack->topScreen() : nullptr;
+  const TSSize window = stack ? stack->windowSize() : TSSize{};
+  out << "{\"scene\":[" << window.width << "," << window.height << "]";
+  // A sheet over the screens takes every touch: its cancel button first.
+  for (const auto& overlay : stack ? stack->overlays() : std::vector<std::shared_ptr<TSView>>{}) {
+    if (auto sheet = std::dynamic_pointer_cast<TSSheetView>(overlay); sheet && sheet->isPresented())
+      writePoint(out, "sheetCancel", windowCenter(*sheet->cancelButton()));
+  }
+  if (auto menu = std::dynamic_pointer_cast<TSMenuViewController>(top)) {
+    out << ",\"screen\":\"menu\"";
+    writePoint(out, "playButton", windowCenter(*menu->playButton()));
+  } else if (auto game = std::dynamic_pointer_cast<TSGameScreenController>(top)) {
+    out << ",\"screen\":\"game\"";
+    describeGame(out, *game);
+  }
+  out << "}";
+  text = out.str();
+  return text.c_str();
+}

@@ -1,0 +1,232 @@
+// The browser build in a real browser: Debian's Chromium, headless, driven through its DevTools
+// protocol, on a page served from 127.0.0.1. The page draws the menu; a touch on Play starts a
+// game; a touch drag makes a match that scores; hiding the page saves the game to IndexedDB,
+// and after a reload Play continues it; closing the page (a reload without hiding it first)
+// saves too.
+//   node tests/web/browser_test.js BUILD_DIR [SCREENSHOT_DIR]
+// BUILD_DIR is a test build (scripts/web.sh --test-hooks); it exposes the page's debug call.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { serve, launchChromium, Session, openPage, sleep } = require('./cdp');
+
+const [buildDir, shotDir] = process.argv.slice(2);
+if (!buildDir) {
+  console.error('usage: node tests/web/browser_test.js BUILD_DIR [SCREENSHOT_DIR]');
+  process.exit(2);
+}
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+async function evaluate(page, expression) {
+  const r = await page.send('Runtime.evaluate',
+                            { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
+  return r.result.value;
+}
+
+async function waitFor(what, probe, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+const state = async (page) => JSON.parse(await evaluate(
+    page, 'Module._tessilo_debug_state ? Module.UTF8ToString(Module._tessilo_debug_state()) : "{}"'));
+
+// Where a point of the game lands on the page: `ui` points have their origin at the top left
+// (screens), scene points at the bottom left (the game scene).
+async function pagePoint(page, scene, point, ui) {
+  const rect = await evaluate(page, 'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())');
+  const r = JSON.parse(rect);
+  const y = ui ? point[1] : scene[1] - point[1];
+  return { x: r.left + (point[0] / scene[0]) * r.width, y: r.top + (y / scene[1]) * r.height };
+}
+
+async function touch(page, points) {
+  const [first, ...rest] = points;
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
+  await sleep(40);
+  for (const p of rest) {
+    await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+    await sleep(30);
+  }
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await sleep(60);
+}
+
+async function tap(page, scene, point, ui) {
+  await touch(page, [await pagePoint(page, scene, point, ui)]);
+}
+
+// The drawn canvas, read back right after the game's own frame (a later animation frame
+// callback of the same frame): distinct colours and the share of pixels unlike the corner's.
+const kReadBack = `new Promise((resolve) => requestAnimationFrame(() => {
+  const c = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = c.width; copy.height = c.height;
+  const g = copy.getContext('2d');
+  g.drawImage(c, 0, 0);
+  const d = g.getImageData(0, 0, c.width, c.height).data;
+  const colours = new Set();
+  let unlike = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+    if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 24) unlike++;
+  }
+  resolve(JSON.stringify({ width: c.width, height: c.height, colours: colours.size,
+                           unlike: unlike / (d.length / 4) }));
+}))`;
+
+async function screenshot(page, name) {
+  if (!shotDir) return;
+  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+  fs.mkdirSync(shotDir, { recursive: true });
+  fs.writeFileSync(path.join(shotDir, name), Buffer.from(data, 'base64'));
+}
+
+async function load(page, url) {
+  await page.send('Page.navigate', { url });
+  await waitFor('the first frame', () => evaluate(page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
+}
+
+// Waits for the menu, puts away a sign-in sheet over it, and taps Play.
+async function startFromMenu(page) {
+  let s = await waitFor('the menu', async () => { const v = await state(page); return v.screen === 'menu' && v; }, 20);
+  await sleep(1200);  // the menu's entrance animation
+  for (let i = 0; i < 5 && (s = await state(page)).sheetCancel; i++) {
+    await tap(page, s.scene, s.sheetCancel, true);
+    await sleep(800);
+  }
+  s = await state(page);
+  await tap(page, s.scene, s.playButton, true);
+  return waitFor('the game screen', async () => { const v = await state(page); return v.screen === 'game' && v; }, 20);
+}
+
+// Plays until a drag has scored: taps away tutorial notes, forces a figure when no shift
+// matches, drags the matching shift the debug call names.
+async function scoreByDragging(page, before) {
+  const until = Date.now() + 60000;
+  while (Date.now() < until) {
+    const s = await state(page);
+    if (s.tutorial) {
+      await tap(page, s.scene, [s.scene[0] / 2, s.scene[1] / 2], false);
+    } else if (s.ready && s.dragFrom) {
+      const from = await pagePoint(page, s.scene, s.dragFrom, false);
+      const to = await pagePoint(page, s.scene, s.dragTo, false);
+      const steps = 8;
+      const points = [];
+      for (let i = 0; i <= steps; i++) {
+        points.push({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y });
+      }
+      await touch(page, points);
+      const scored = await waitFor('the match to score', async () => {
+        const v = await state(page);
+        return v.score > before && v.ready ? v : null;
+      }, 20).catch(() => null);
+      if (scored) return { drag: s, after: scored };
+    } else if (s.ready && s.forceAt) {
+      const at = await pagePoint(page, s.scene, s.forceAt, false);
+      await touch(page, [at]);
+      await sleep(120);
+      await touch(page, [at]);
+    }
+    await sleep(250);
+  }
+  throw new Error('no drag scored within a minute');
+}
+
+// What a phone does when the player switches away and back: the page becomes hidden, then
+// visible again.
+const visibility = (hidden) => `(() => {
+  Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+  Object.defineProperty(document, 'visibilityState',
+                        { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+})()`;
+const kHide = visibility(true);
+const kShow = visibility(false);
+
+async function main() {
+  const server = await serve(path.resolve(buildDir));
+  const url = `http://127.0.0.1:${server.address().port}/index.html?device=phone`;
+  const chromium = await launchChromium(390, 700);
+  const browser = await Session.open(chromium.wsUrl);
+  try {
+    const page = await openPage(browser);
+    await page.send('Page.enable');
+    await page.send('Runtime.enable');
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    const errors = [];
+    browser.on((m) => {
+      if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.text);
+    });
+
+    await load(page, url);
+    await sleep(1500);
+    const menu = JSON.parse(await evaluate(page, kReadBack));
+    check(menu.width >= 390 && menu.colours >= 20 && menu.unlike > 0.05,
+          'the menu is drawn at the device pixel ratio', JSON.stringify(menu));
+    await screenshot(page, 'menu.png');
+
+    const game = await startFromMenu(page);
+    check(game.screen === 'game', 'a touch on Play starts a game');
+    const { drag, after } = await scoreByDragging(page, 0);
+    check(after.score > 0 && after.turn > 0, 'a touch drag moves a row and its match scores',
+          `dragged ${drag.matched} orbs into matches; score ${after.score}, turn ${after.turn}`);
+    await screenshot(page, 'game.png');
+
+    await evaluate(page, kHide);
+    const paused = await state(page);
+    check(paused.viewPaused === 1, 'hiding the page pauses the game');
+    await waitFor('IndexedDB to be written', () => evaluate(page, 'Module.tessiloStored() && Module.tessiloWrites > 0'), 10);
+    await evaluate(page, kShow);
+    await sleep(300);
+    check((await state(page)).viewPaused === 0, 'shown again, the game goes on');
+    await load(page, url);
+    const restored = await startFromMenu(page);
+    await sleep(500);
+    const back = await state(page);
+    check(back.score === after.score && back.turn === after.turn,
+          'after a reload Play continues the game saved in IndexedDB',
+          `score ${back.score} turn ${back.turn}, saved ${after.score} / ${after.turn}`);
+
+    // Closing: the page is left without being hidden first; its unload saves the game.
+    const second = await scoreByDragging(page, back.score);
+    await load(page, url);
+    await startFromMenu(page);
+    await sleep(500);
+    const closed = await state(page);
+    check(closed.score === second.after.score,
+          'leaving the page saves the game as well', `score ${closed.score}, played to ${second.after.score}`);
+    check(errors.length === 0, 'no script errors', errors.join('; '));
+    void restored;
+  } finally {
+    browser.close();
+    const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
+    chromium.process.kill();
+    await exited;
+    server.close();
+    fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+  }
+  if (failures) {
+    console.error(`${failures} browser check(s) failed`);
+    process.exit(1);
+  }
+}
+
+main().catch((error) => {
+  console.error(`FAILED - ${error.stack || error}`);
+  process.exit(1);
+});
