@@ -14,6 +14,8 @@
 #include "play/headless_bot.h"
 #include "presentation/hud_node.h"
 #include "presentation/tutorial_node.h"
+#include "services/scores_manager.h"
+#include "services/stats_manager.h"
 
 namespace {
 
@@ -84,6 +86,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessilo_debug_state() {
   auto top = stack ? stack->topScreen() : nullptr;
   const TSSize window = stack ? stack->windowSize() : TSSize{};
   out << "{\"scene\":[" << window.width << "," << window.height << "]";
+  const auto stats = TSStatsManager::sharedManager();
+  out << ",\"hiScore\":" << TSScoresManager::sharedManager()->hiScore() << ",\"stats\":["
+      << stats->numberOfTurns() << "," << stats->totalPoints() << "," << stats->totalOrbsDestroyed()
+      << "]";
   // A sheet over the screens takes every touch: its cancel button first.
   for (const auto& overlay : stack ? stack->overlays() : std::vector<std::shared_ptr<TSView>>{}) {
     if (auto sheet = std::dynamic_pointer_cast<TSSheetView>(overlay); sheet && sheet->isPresented())

@@ -171,6 +171,9 @@ async function main() {
     const errors = [];
     browser.on((m) => {
       if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.text);
+      if (m.method === 'Runtime.consoleAPICalled' && m.params.type !== 'log') {
+        console.log(`# page ${m.params.type}: ${m.params.args.map((a) => a.value).join(' ')}`);
+      }
     });
 
     await load(page, url);
@@ -186,16 +189,27 @@ async function main() {
     check(after.score > 0 && after.turn > 0, 'a touch drag moves a row and its match scores',
           `dragged ${drag.matched} orbs into matches; score ${after.score}, turn ${after.turn}`);
     await screenshot(page, 'game.png');
+    // Web Audio runs once a touch has ended (the browser's rule), and the effects played.
+    const sound = JSON.parse(await evaluate(page, `JSON.stringify({
+      state: AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none',
+      buffers: Object.values(AL.buffers).filter((b) => b && b.length > 0).length })`));
+    check(sound.state === 'running' && sound.buffers > 0, 'effects play through Web Audio',
+          JSON.stringify(sound));
 
     await evaluate(page, kHide);
     const paused = await state(page);
+    const records = JSON.stringify({ hiScore: paused.hiScore, stats: paused.stats });
     check(paused.viewPaused === 1, 'hiding the page pauses the game');
     await waitFor('IndexedDB to be written', () => evaluate(page, 'Module.tessiloStored() && Module.tessiloWrites > 0'), 10);
     await evaluate(page, kShow);
     await sleep(300);
     check((await state(page)).viewPaused === 0, 'shown again, the game goes on');
     await load(page, url);
-    const restored = await startFromMenu(page);
+    const reloaded = await state(page);
+    check(JSON.stringify({ hiScore: reloaded.hiScore, stats: reloaded.stats }) === records &&
+          reloaded.stats[0] > 0, 'after a reload the statistics and the high score are back',
+          `${records} before, turns, points and orbs`);
+    await startFromMenu(page);
     await sleep(500);
     const back = await state(page);
     check(back.score === after.score && back.turn === after.turn,
@@ -211,7 +225,6 @@ async function main() {
     check(closed.score === second.after.score,
           'leaving the page saves the game as well', `score ${closed.score}, played to ${second.after.score}`);
     check(errors.length === 0, 'no script errors', errors.join('; '));
-    void restored;
   } finally {
     browser.close();
     const exited = new Promise((resolve) => chromium.process.once('exit', resolve));

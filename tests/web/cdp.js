@@ -41,8 +41,7 @@ function launchChromium(width, height) {
   const args = ['--headless', '--disable-gpu', '--remote-debugging-address=127.0.0.1',
                 '--remote-debugging-port=0', `--user-data-dir=${profile}`,
                 `--window-size=${width},${height}`, '--no-first-run', '--no-default-browser-check',
-                '--disable-background-networking', '--disable-extensions',
-                '--autoplay-policy=no-user-gesture-required', 'about:blank'];
+                '--disable-background-networking', '--disable-extensions', 'about:blank'];
   // Chromium's sandbox cannot start as root; only then is it turned off.
   if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
   const chromium = spawn('/usr/bin/chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
