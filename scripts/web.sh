@@ -113,6 +113,14 @@ cmake --build build/web-obj --target tessilo
 mkdir -p "$out"
 cp build/web-obj/app/tessilo.js build/web-obj/app/tessilo.wasm build/web-obj/app/tessilo.data \
    platform/web/index.html platform/web/page.js "$out/"
+# Test builds also carry the simulator as a node program (with the art it reads), to hold the
+# two builds' games to each other.
+if [ $hooks = ON ]; then
+  cmake --build build/web-obj --target tessilo-sim
+  rm -rf "$out/sim" && mkdir -p "$out/sim"
+  cp build/web-obj/app/tessilo-sim.js build/web-obj/app/tessilo-sim.wasm "$out/sim/"
+  cp -r "$pack" "$out/sim/assets"
+fi
 cp -r "$pack/Fonts" "$out/fonts-licences" && rm -f "$out"/fonts-licences/*.ttf
 echo "Built $out ($(du -ch "$out"/tessilo.* | tail -1 | cut -f1) before compression)" >&2
 [ $build_only -eq 1 ] && exit 0
