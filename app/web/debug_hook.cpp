@@ -1,8 +1,6 @@
 // The page's debug call: one JSON object describing the screen, read by the browser tests.
 #include "app/web/debug_hook.h"
 
-#include <emscripten/emscripten.h>
-
 #include <sstream>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "model/geometry.h"
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/sheet_view.h"
+#include "platform/web/page_debug.h"
 #include "play/headless_bot.h"
 #include "presentation/hud_node.h"
 #include "presentation/tutorial_node.h"
@@ -18,11 +17,6 @@
 #include "services/stats_manager.h"
 
 namespace {
-
-std::weak_ptr<TSScreenStack>& watched() {
-  static std::weak_ptr<TSScreenStack> stack;
-  return stack;
-}
 
 void writePoint(std::ostream& out, const char* name, TSPoint p) {
   out << ",\"" << name << "\":[" << p.x << "," << p.y << "]";
@@ -72,17 +66,9 @@ void describeGame(std::ostream& out, TSGameScreenController& screen) {
   writePoint(out, "dragTo", to);
 }
 
-}  // namespace
-
-void TSInstallDebugHook(const std::shared_ptr<TSScreenStack>& stack) {
-  watched() = stack;
-}
-
-/// The page's view of the game, as JSON text; valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tessilo_debug_state() {
-  static std::string text;
+// The page's view of the game, as JSON text.
+std::string describe(const std::shared_ptr<TSScreenStack>& stack) {
   std::ostringstream out;
-  auto stack = watched().lock();
   auto top = stack ? stack->topScreen() : nullptr;
   const TSSize window = stack ? stack->windowSize() : TSSize{};
   out << "{\"scene\":[" << window.width << "," << window.height << "]";
@@ -103,6 +89,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessilo_debug_state() {
     describeGame(out, *game);
   }
   out << "}";
-  text = out.str();
-  return text.c_str();
+  return out.str();
+}
+
+}  // namespace
+
+void TSInstallDebugHook(const std::shared_ptr<TSScreenStack>& stack) {
+  TSSetPageDebugState(
+      [weak = std::weak_ptr<TSScreenStack>(stack)] { return describe(weak.lock()); });
 }
