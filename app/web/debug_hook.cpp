@@ -59,8 +59,19 @@ void describeGame(std::ostream& out, TSGameScreenController& screen) {
   if (!move || move->matchedOrbs == 0) return;
   const auto orbs = scene->board()->getRowNum(move->row);
   if (orbs.empty()) return;
-  const TSPoint from = orbs.front()->position();
-  const TSPoint to = {from.x + static_cast<float>(move->columns) * slotEdge(), from.y};
+  // From an orb of the row whose drag ends on the board too: a finger leaving the page's
+  // canvas is not where the scene thinks it is.
+  const float distance = static_cast<float>(move->columns) * slotEdge();
+  const float width = scene->size().width;
+  TSPoint from = orbs.front()->position();
+  for (const auto& orb : orbs) {
+    const float end = orb->position().x + distance;
+    if (end > slotEdge() / 2 && end < width - slotEdge() / 2) {
+      from = orb->position();
+      break;
+    }
+  }
+  const TSPoint to = {from.x + distance, from.y};
   out << ",\"matched\":" << move->matchedOrbs;
   writePoint(out, "dragFrom", from);
   writePoint(out, "dragTo", to);

@@ -131,9 +131,11 @@ async function scoreByDragging(page, before) {
       await touch(page, points);
       const scored = await waitFor('the match to score', async () => {
         const v = await state(page);
+        if (v.tutorial) await tap(page, v.scene, [v.scene[0] / 2, v.scene[1] / 2], false);
         return v.score > before && v.ready ? v : null;
       }, 20).catch(() => null);
       if (scored) return { drag: s, after: scored };
+      console.log(`# the drag of row at ${s.dragFrom} by ${s.dragTo[0] - s.dragFrom[0]} did not score: ${JSON.stringify(await state(page))}`);
     } else if (s.ready && s.forceAt) {
       const at = await pagePoint(page, s.scene, s.forceAt, false);
       await touch(page, [at]);
