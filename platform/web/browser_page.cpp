@@ -15,6 +15,7 @@ struct Page {
   TSFrameClient* client = nullptr;
   bool closed = false;
   double frameMilliseconds[kTimedFrames] = {};
+  double frameStarts[kTimedFrames] = {};
   int framesRun = 0;
 };
 
@@ -53,6 +54,7 @@ void frame(void*) {
   Page& p = page();
   const double start = emscripten_get_now();
   const bool more = p.loop->runFrame();
+  p.frameStarts[p.framesRun % kTimedFrames] = start;
   p.frameMilliseconds[p.framesRun++ % kTimedFrames] = emscripten_get_now() - start;
   if (p.framesRun == 1) emscripten_run_script("Module.tessiloFirstFrame = performance.now()");
   if (!more) emscripten_cancel_main_loop();
@@ -74,8 +76,9 @@ void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client) {
   emscripten_set_main_loop_arg(frame, nullptr, 0, EM_FALSE);
 }
 
-/// Frames run so far, and how long the frame `back` frames ago took (0: the last one), in
-/// milliseconds: what the page's measurements read.
+/// Frames run so far, how long the frame `back` frames ago took (0: the last one) and the time
+/// between its start and the start of the one before, in milliseconds: what the page's
+/// measurements read (-1 past what is kept).
 extern "C" EMSCRIPTEN_KEEPALIVE int tessilo_frames_run() {
   return page().framesRun;
 }
@@ -84,4 +87,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tessilo_frame_milliseconds(int back) {
   const Page& p = page();
   if (back < 0 || back >= kTimedFrames || back >= p.framesRun) return -1;
   return p.frameMilliseconds[(p.framesRun - 1 - back) % kTimedFrames];
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double tessilo_frame_interval_milliseconds(int back) {
+  const Page& p = page();
+  if (back < 0 || back + 1 >= kTimedFrames || back + 1 >= p.framesRun) return -1;
+  const int at = p.framesRun - 1 - back;
+  return p.frameStarts[at % kTimedFrames] - p.frameStarts[(at - 1) % kTimedFrames];
 }

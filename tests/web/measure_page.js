@@ -1,0 +1,136 @@
+// Figures of the browser build in headless Chromium (not a test: numbers for the README).
+//   node tests/web/measure_page.js BUILD_DIR SETTINGS_JSON
+// Prints one JSON object: page load to the first drawn frame over five fresh loads, and the
+// working time of the game's frames (the frame loop's runFrame: input, scene, drawing) while a
+// busy saved game (SETTINGS_JSON, laid into the page's data folder) plays a falling figure and a
+// row held mid-drag, as scripts/web_figures.sh plays it on the desktop build.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { serve, launchChromium, Session, openPage, sleep } = require('./cdp');
+
+const [buildDir, settingsFile] = process.argv.slice(2);
+
+async function evaluate(page, expression) {
+  const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
+  return r.result.value;
+}
+
+async function waitFor(probe, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > until) throw new Error('timed out');
+    await sleep(50);
+  }
+}
+
+const state = async (page) => JSON.parse(await evaluate(page, 'Module.UTF8ToString(Module._tessilo_debug_state())'));
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+
+async function pagePoint(page, scene, point, ui) {
+  const r = JSON.parse(await evaluate(page, 'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())'));
+  const y = ui ? point[1] : scene[1] - point[1];
+  return { x: r.left + (point[0] / scene[0]) * r.width, y: r.top + (y / scene[1]) * r.height };
+}
+
+async function touchAt(page, type, p) {
+  await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [p] });
+}
+
+async function tap(page, scene, point, ui) {
+  const p = await pagePoint(page, scene, point, ui);
+  await touchAt(page, 'touchStart', p);
+  await sleep(40);
+  await touchAt(page, 'touchEnd', p);
+}
+
+async function load(page, url) {
+  await page.send('Page.navigate', { url });
+  return waitFor(() => evaluate(page, 'typeof Module == "object" && Module.tessiloFirstFrame'), 30);
+}
+
+async function main() {
+  const server = await serve(path.resolve(buildDir));
+  const url = `http://127.0.0.1:${server.address().port}/index.html?device=phone`;
+  const chromium = await launchChromium(390, 700);
+  const browser = await Session.open(chromium.wsUrl);
+  const figures = {};
+  try {
+    const page = await openPage(browser);
+    await page.send('Page.enable');
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await page.send('Network.enable');
+    await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+
+    const loads = [];
+    for (let i = 0; i < 5; i++) loads.push(await load(page, url));
+    figures.firstFrameMs = { median: median(loads), all: loads.map((v) => Math.round(v)) };
+
+    // The busy game: its settings file handed to the next start the way a closing page hands
+    // over its data folder (from a page of the same origin that is not the game, so no game
+    // writes its own over it).
+    const settings = fs.readFileSync(settingsFile, 'utf8');
+    await page.send('Page.navigate', { url: url.replace(/index\.html.*/, 'fonts-licences/LICENSE-Lato.txt') });
+    await sleep(500);
+    await evaluate(page, `localStorage.setItem('tessilo-data-at-close', ${JSON.stringify(JSON.stringify({ 'settings.json': settings }))})`);
+    await load(page, url);
+    await sleep(1500);
+    let s = await state(page);
+    // Where the desktop run taps, in scene points (origin bottom-left).
+    const toScene = (ui) => ui && [ui[0], s.scene[1] - ui[1]];
+    figures.points = { sheetCancel: toScene(s.sheetCancel), playButton: toScene(s.playButton) };
+    if (s.sheetCancel) {
+      await tap(page, s.scene, s.sheetCancel, true);
+      await sleep(800);
+      s = await state(page);
+    }
+    await tap(page, s.scene, s.playButton, true);
+    await waitFor(async () => (await state(page)).ready, 20).catch(async (e) => { console.error(JSON.stringify(await state(page))); throw e; });
+    s = await state(page);
+    figures.points.forceAt = s.forceAt;
+    // A figure forced in (a double tap), then row 4 held mid-drag, 40 points to the right.
+    await tap(page, s.scene, s.forceAt, false);
+    await sleep(100);
+    await tap(page, s.scene, s.forceAt, false);
+    await sleep(300);
+    const start = await pagePoint(page, s.scene, [26.5, 238.5], false);
+    await touchAt(page, 'touchStart', start);
+    for (let i = 1; i <= 8; i++) {
+      await sleep(17);
+      await touchAt(page, 'touchMove', { x: start.x + (i * 5 * 390) / 320, y: start.y });
+    }
+    const before = await evaluate(page, 'Module._tessilo_frames_run()');
+    await sleep(2000);
+    const after = await evaluate(page, 'Module._tessilo_frames_run()');
+    const count = Math.min(after - before, 598);
+    const read = async (call) => JSON.parse(await evaluate(page,
+        `JSON.stringify(Array.from({ length: ${count} }, (_, i) => Module.${call}(i)))`));
+    const times = await read('_tessilo_frame_milliseconds');
+    const intervals = await read('_tessilo_frame_interval_milliseconds');
+    await touchAt(page, 'touchEnd', start);
+    const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+    figures.busyFrames = { frames: times.length, orbs: (await state(page)).orbs,
+                           workMedianMs: median(times), workMeanMs: mean(times),
+                           intervalMedianMs: median(intervals), intervalMeanMs: mean(intervals) };
+  } finally {
+    browser.close();
+    const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
+    chromium.process.kill();
+    await exited;
+    server.close();
+    fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+  }
+  console.log(JSON.stringify(figures));
+}
+
+main().catch((error) => {
+  console.error(error.stack || String(error));
+  process.exit(1);
+});
