@@ -8,7 +8,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { serve, launchChromium, Session, openPage, sleep } = require('./cdp');
+const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage } = require('./cdp');
 
 const [buildDir, shotDir] = process.argv.slice(2);
 if (!buildDir) {
@@ -21,35 +21,6 @@ function check(ok, what, detail = '') {
   console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
   if (!ok) failures++;
   return ok;
-}
-
-async function evaluate(page, expression) {
-  const r = await page.send('Runtime.evaluate',
-                            { expression, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
-  return r.result.value;
-}
-
-async function waitFor(what, probe, seconds) {
-  const until = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-
-const state = async (page) => JSON.parse(await evaluate(
-    page, 'Module._tessilo_debug_state ? Module.UTF8ToString(Module._tessilo_debug_state()) : "{}"'));
-
-// Where a point of the game lands on the page: `ui` points have their origin at the top left
-// (screens), scene points at the bottom left (the game scene).
-async function pagePoint(page, scene, point, ui) {
-  const rect = await evaluate(page, 'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())');
-  const r = JSON.parse(rect);
-  const y = ui ? point[1] : scene[1] - point[1];
-  return { x: r.left + (point[0] / scene[0]) * r.width, y: r.top + (y / scene[1]) * r.height };
 }
 
 async function touch(page, points) {
@@ -159,17 +130,7 @@ const kHide = visibility(true);
 const kShow = visibility(false);
 
 async function main() {
-  const server = await serve(path.resolve(buildDir));
-  const url = `http://127.0.0.1:${server.address().port}/index.html?device=phone`;
-  const chromium = await launchChromium(390, 700);
-  const browser = await Session.open(chromium.wsUrl);
-  try {
-    const page = await openPage(browser);
-    await page.send('Page.enable');
-    await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride',
-                    { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await withPhonePage(buildDir, async (page, url, browser) => {
     const errors = [];
     browser.on((m) => {
       if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.text);
@@ -227,14 +188,7 @@ async function main() {
     check(closed.score === second.after.score,
           'leaving the page saves the game as well', `score ${closed.score}, played to ${second.after.score}`);
     check(errors.length === 0, 'no script errors', errors.join('; '));
-  } finally {
-    browser.close();
-    const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
-    chromium.process.kill();
-    await exited;
-    server.close();
-    fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
-  }
+  });
   if (failures) {
     console.error(`${failures} browser check(s) failed`);
     process.exit(1);

@@ -113,4 +113,60 @@ async function openPage(browser) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-module.exports = { serve, launchChromium, Session, openPage, sleep };
+async function evaluate(page, expression) {
+  const r = await page.send('Runtime.evaluate',
+                            { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
+  return r.result.value;
+}
+
+async function waitFor(what, probe, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// The test build's debug call: screen, score, state, a matching drag (app/web/debug_hook.cpp).
+const state = async (page) => JSON.parse(await evaluate(
+    page, 'Module._tessilo_debug_state ? Module.UTF8ToString(Module._tessilo_debug_state()) : "{}"'));
+
+// Where a point of the game lands on the page: `ui` points have their origin at the top left
+// (screens), scene points at the bottom left (the game scene).
+async function pagePoint(page, scene, point, ui) {
+  const r = JSON.parse(await evaluate(
+      page, 'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())'));
+  const y = ui ? point[1] : scene[1] - point[1];
+  return { x: r.left + (point[0] / scene[0]) * r.width, y: r.top + (y / scene[1]) * r.height };
+}
+
+// Serves `buildDir`, starts Chromium with a phone-sized touch page of 390 x 700 points at two
+// pixels a point, and runs `use(page, url, browser)`; everything stops afterwards.
+async function withPhonePage(buildDir, use) {
+  const server = await serve(path.resolve(buildDir));
+  const url = `http://127.0.0.1:${server.address().port}/index.html?device=phone`;
+  const chromium = await launchChromium(390, 700);
+  const browser = await Session.open(chromium.wsUrl);
+  try {
+    const page = await openPage(browser);
+    await page.send('Page.enable');
+    await page.send('Runtime.enable');
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    return await use(page, url, browser);
+  } finally {
+    browser.close();
+    const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
+    chromium.process.kill();
+    await exited;
+    server.close();
+    fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+  }
+}
+
+module.exports = { serve, launchChromium, Session, openPage, sleep, evaluate, waitFor, state,
+                   pagePoint, withPhonePage };

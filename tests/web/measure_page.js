@@ -6,38 +6,14 @@
 // row held mid-drag, as scripts/web_figures.sh plays it on the desktop build.
 'use strict';
 const fs = require('fs');
-const path = require('path');
-const { serve, launchChromium, Session, openPage, sleep } = require('./cdp');
+const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage } = require('./cdp');
 
 const [buildDir, settingsFile] = process.argv.slice(2);
 
-async function evaluate(page, expression) {
-  const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-  if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);
-  return r.result.value;
-}
-
-async function waitFor(probe, seconds) {
-  const until = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > until) throw new Error('timed out');
-    await sleep(50);
-  }
-}
-
-const state = async (page) => JSON.parse(await evaluate(page, 'Module.UTF8ToString(Module._tessilo_debug_state())'));
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
-
-async function pagePoint(page, scene, point, ui) {
-  const r = JSON.parse(await evaluate(page, 'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())'));
-  const y = ui ? point[1] : scene[1] - point[1];
-  return { x: r.left + (point[0] / scene[0]) * r.width, y: r.top + (y / scene[1]) * r.height };
-}
 
 async function touchAt(page, type, p) {
   await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [p] });
@@ -52,20 +28,13 @@ async function tap(page, scene, point, ui) {
 
 async function load(page, url) {
   await page.send('Page.navigate', { url });
-  return waitFor(() => evaluate(page, 'typeof Module == "object" && Module.tessiloFirstFrame'), 30);
+  return waitFor('the first frame',
+                 () => evaluate(page, 'typeof Module == "object" && Module.tessiloFirstFrame'), 30);
 }
 
 async function main() {
-  const server = await serve(path.resolve(buildDir));
-  const url = `http://127.0.0.1:${server.address().port}/index.html?device=phone`;
-  const chromium = await launchChromium(390, 700);
-  const browser = await Session.open(chromium.wsUrl);
   const figures = {};
-  try {
-    const page = await openPage(browser);
-    await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await withPhonePage(buildDir, async (page, url) => {
     await page.send('Network.enable');
     await page.send('Network.setCacheDisabled', { cacheDisabled: true });
 
@@ -92,7 +61,7 @@ async function main() {
       s = await state(page);
     }
     await tap(page, s.scene, s.playButton, true);
-    await waitFor(async () => (await state(page)).ready, 20).catch(async (e) => { console.error(JSON.stringify(await state(page))); throw e; });
+    await waitFor('a resting board', async () => (await state(page)).ready, 20).catch(async (e) => { console.error(JSON.stringify(await state(page))); throw e; });
     s = await state(page);
     figures.points.forceAt = s.forceAt;
     // A figure forced in (a double tap), then row 4 held mid-drag, 40 points to the right.
@@ -119,14 +88,7 @@ async function main() {
     figures.busyFrames = { frames: times.length, orbs: (await state(page)).orbs,
                            workMedianMs: median(times), workMeanMs: mean(times),
                            intervalMedianMs: median(intervals), intervalMeanMs: mean(intervals) };
-  } finally {
-    browser.close();
-    const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
-    chromium.process.kill();
-    await exited;
-    server.close();
-    fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
-  }
+  });
   console.log(JSON.stringify(figures));
 }
 
