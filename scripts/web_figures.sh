@@ -21,12 +21,13 @@ for f in index.html page.js tessilo.js tessilo.wasm tessilo.data; do
 done
 printf '  %-13s %9d\n' total "$total"
 
-# The busy game: a board filled to row 8 (as the render benchmark has it), saved by the
+# The busy game: a board filled to row 6 (the render benchmark's, two rows lower, so that the
+# figures the moves bring do not end the game), saved by the
 # simulator into a data folder both builds start from.
 board=$(python3 -c "
 letters = 'GYZOR'
 print(';'.join('(N:%s:?:%d:%d)' % ('B' if r == 0 and c < 3 else letters[(c + 2 * r) % 5], c, r)
-               for r in range(9) for c in range(6)))")
+               for r in range(7) for c in range(6)))")
 mkdir -p "$work/busy"
 printf 'until Matching\nsave\n' |
   build/release/app/tessilo-sim --data-dir "$work/busy" --tutorial off \
@@ -36,8 +37,9 @@ page=$(NODE_PATH=/usr/share/nodejs node tests/web/measure_page.js build/web-figu
        "$work/busy/settings.json")
 echo "Browser (headless Chromium, WebGL on its software renderer): $page"
 
-# The desktop game plays the same moves at fixed 1/60 s steps; a busy frame is the time of
-# 120 more frames from the held drag on, over 120 (median of five runs of each length).
+# The desktop game plays the same moves at fixed 1/60 s steps, without waiting for the display
+# (SDL_RENDER_VSYNC=0); a busy frame is the time of 120 more frames from the held drag on, over 120
+# (median of five runs of each length).
 play=$(python3 -c "import json,sys; print(json.dumps(json.loads(sys.argv[1])['points']))" "$page")
 python3 - "$play" >"$work/input.txt" <<'EOF'
 import json, sys
@@ -57,7 +59,7 @@ run_native() {
   rm -rf "$work/data" && cp -r "$work/busy" "$work/data"
   local start end
   start=$(date +%s.%N)
-  TESSILO_DATA_DIR="$work/data" xvfb-run -a -s "-screen 0 720x1280x24" \
+  TESSILO_DATA_DIR="$work/data" SDL_RENDER_VSYNC=0 vblank_mode=0 xvfb-run -a -s "-screen 0 720x1280x24" \
     build/release/app/tessilo --scale 2 --input "$work/input.txt" --frames "$1" >/dev/null 2>&1
   end=$(date +%s.%N)
   echo "$end - $start" | bc

@@ -35,13 +35,15 @@ function serve(folder) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Starts headless Chromium with a fresh profile; resolves to { process, wsUrl, port, profile }.
-function launchChromium(width, height) {
+// Starts headless Chromium with a fresh profile (and `extra` switches); resolves to
+// { process, wsUrl, port, profile }.
+function launchChromium(width, height, extra = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tessilo-chromium-'));
   const args = ['--headless', '--disable-gpu', '--remote-debugging-address=127.0.0.1',
                 '--remote-debugging-port=0', `--user-data-dir=${profile}`,
                 `--window-size=${width},${height}`, '--no-first-run', '--no-default-browser-check',
-                '--disable-background-networking', '--disable-extensions', 'about:blank'];
+                '--disable-background-networking', '--disable-extensions', ...extra,
+                'about:blank'];
   // Chromium's sandbox cannot start as root; only then is it turned off.
   if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
   const chromium = spawn('/usr/bin/chromium', args, { stdio: ['ignore', 'ignore', 'pipe'] });
@@ -145,10 +147,10 @@ async function pagePoint(page, scene, point, ui) {
 
 // Serves `buildDir`, starts Chromium with a phone-sized touch page of 390 x 700 points at two
 // pixels a point, and runs `use(page, url, browser)`; everything stops afterwards.
-async function withPhonePage(buildDir, use) {
+async function withPhonePage(buildDir, use, switches = []) {
   const server = await serve(path.resolve(buildDir));
   const url = `http://127.0.0.1:${server.address().port}/index.html?device=phone`;
-  const chromium = await launchChromium(390, 700);
+  const chromium = await launchChromium(390, 700, switches);
   const browser = await Session.open(chromium.wsUrl);
   try {
     const page = await openPage(browser);

@@ -10,6 +10,9 @@ const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage } = require('.
 
 const [buildDir, settingsFile] = process.argv.slice(2);
 
+// Frames as fast as they can be made, not at the display's rate, so their spacing is their cost.
+const kUnthrottled = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -61,7 +64,7 @@ async function main() {
       s = await state(page);
     }
     await tap(page, s.scene, s.playButton, true);
-    await waitFor('a resting board', async () => (await state(page)).ready, 20).catch(async (e) => { console.error(JSON.stringify(await state(page))); throw e; });
+    await waitFor('a resting board', async () => (await state(page)).ready, 40).catch(async (e) => { console.error(JSON.stringify(await state(page))); throw e; });
     s = await state(page);
     figures.points.forceAt = s.forceAt;
     // A figure forced in (a double tap), then row 4 held mid-drag, 40 points to the right.
@@ -88,7 +91,7 @@ async function main() {
     figures.busyFrames = { frames: times.length, orbs: (await state(page)).orbs,
                            workMedianMs: median(times), workMeanMs: mean(times),
                            intervalMedianMs: median(intervals), intervalMeanMs: mean(intervals) };
-  });
+  }, kUnthrottled);
   console.log(JSON.stringify(figures));
 }
 
