@@ -169,6 +169,8 @@ async function main() {
     check((await state(page)).viewPaused === 0, 'shown again, the game goes on');
     await load(page, url);
     const reloaded = await state(page);
+    await sleep(1500);
+    await screenshot(page, 'menu-returning.png');
     check(JSON.stringify({ hiScore: reloaded.hiScore, stats: reloaded.stats }) === records &&
           reloaded.stats[0] > 0, 'after a reload the statistics and the high score are back',
           `${records} before, turns, points and orbs`);
