@@ -6,6 +6,7 @@
 
 #include "platform/ui/describing_canvas.h"
 #include "platform/ui/notification_center.h"
+#include "platform/ui/style.h"
 
 TSApplicationClient::TSApplicationClient(TSCanvas& canvas, std::shared_ptr<TSScreenStack> stack,
                                          TSAppDelegate& delegate)
@@ -117,6 +118,9 @@ void TSApplicationClient::handleInput(const TSInputEvent& e) {
     case TSInputEvent::Close:
       terminate();
       break;
+    case TSInputEvent::Wheel:
+      if (active_) stack_->scrollWheel(uiPoint(e.point), e.lines);
+      break;
   }
 }
 
@@ -127,7 +131,7 @@ void TSApplicationClient::advance(double, double dt) {
 }
 
 void TSApplicationClient::draw() {
-  canvas_.clear(TSColor::white());
+  canvas_.clear(TSUIStyle::letterbox());  // the screens cover all but the letterbox
   stack_->draw(canvas_);
 }
 

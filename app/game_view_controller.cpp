@@ -7,6 +7,7 @@
 #include "app/share_texts.h"
 #include "model/helpers.h"
 #include "platform/ui/screen_stack.h"
+#include "presentation/tutorial_node.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/social_manager.h"
@@ -149,17 +150,24 @@ void TSGameScreenController::update(double dt) {
   skView_->advance(dt);
 }
 
+// Closing the window resigns first, so this also covers the end of the application.
 void TSGameScreenController::applicationWillResignActive() {
   skView_->sceneView().setPaused(true);
-  if (auto s = scene()) s->save();
+  if (auto s = scene()) {
+    // A card already seen must not come back when the player leaves before ever pausing.
+    if (auto tutorial = s->tutorial()) tutorial->synchronize();
+    s->save();
+  }
 }
 
 void TSGameScreenController::applicationDidBecomeActive() {
   skView_->sceneView().setPaused(false);
 }
 
+// A player who declined to sign in keeps the button: a tap asks again.
 void TSGameScreenController::gameCenterDidAuthenticate(bool authenticated) {
-  gameCenterButton_->setEnabled(authenticated);
+  gameCenterButton_->setEnabled(authenticated ||
+                                TSScoresManager::sharedManager()->canAskToSignIn());
 }
 
 void TSGameScreenController::onGameCenterButtonTapped() {

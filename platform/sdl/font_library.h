@@ -1,8 +1,9 @@
 // Fonts by the names the game uses, found through fontconfig (the packed files in the browser)
-// and opened with SDL2_ttf.
+// and opened with SDL2_ttf; font_lookup*.cpp hold the finding.
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,10 +12,13 @@
 typedef struct _TTF_Font TTF_Font;
 typedef struct _FcConfig FcConfig;
 
-/// Maps the game's font names to installed faces and keeps the opened fonts. Main thread only.
+/// Maps the game's font names to installed faces and keeps the opened fonts. Main thread only;
+/// fontconfig's configuration loads on a thread of its own from the start, so that the work done
+/// before the first text (window, images, audio) does not wait for it. The browser has no
+/// threads and no fontconfig: there the faces are the build's packed files.
 class TSFontLibrary {
  public:
-  TSFontLibrary() = default;
+  TSFontLibrary();
   ~TSFontLibrary();
   TSFontLibrary(const TSFontLibrary&) = delete;
   TSFontLibrary& operator=(const TSFontLibrary&) = delete;
@@ -29,9 +33,12 @@ class TSFontLibrary {
   TTF_Font* font(const std::string& fontName, int pixelSize);
 
  private:
-  /// Frees what fileForFont keeps between calls.
+  /// fontconfig's configuration, once loaded (desktop).
+  FcConfig* config();
+  /// Frees what the lookup keeps.
   void releaseLookup();
 
+  std::future<FcConfig*> loading_;
   FcConfig* config_ = nullptr;
   std::map<std::string, std::filesystem::path> files_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

@@ -26,6 +26,12 @@ std::string packedFileOf(const std::string& pattern, bool* known) {
 
 }  // namespace
 
+TSFontLibrary::TSFontLibrary() = default;
+
+FcConfig* TSFontLibrary::config() {
+  return nullptr;
+}
+
 std::filesystem::path TSFontLibrary::fileForFont(const std::string& fontName) {
   if (auto known = files_.find(fontName); known != files_.end()) return known->second;
   bool known = false;

@@ -74,6 +74,15 @@ void TSFrameLoop::replay(double time) {
         e.kind = TSInputEvent::KeyDown;
         e.key = TSInputKey::Return;
         break;
+      case TSLifecycleStep::Wheel:
+        e.kind = TSInputEvent::Wheel;
+        e.point = step.point;
+        e.lines = step.lines;
+        break;
+      case TSLifecycleStep::Resize:
+        SDL_SetWindowSize(window_.sdlWindow(), static_cast<int>(step.size.width),
+                          static_cast<int>(step.size.height));
+        continue;  // the window's own change, nothing for the client
     }
     client_.handleInput(e);
   }

@@ -99,19 +99,34 @@ void TSSdlCanvas::drawText(const TSCanvasPlacement& p, const std::string& text,
 }
 
 void TSSdlCanvas::drawScene(const TSCanvasPlacement& p, const TSScene& scene) {
-  TSColor background = scene.backgroundColor();
-  background.alpha = 1;
-  fillRect(p, background, 0);
-  const float alpha = p.alpha * scene.alpha();
-  if (scene.isHidden() || alpha <= 0) return;
   // Scene points have their origin at the bottom-left of the box.
   const TSAffine toPixels =
       boxToPixels(p) * TSAffine{1, 0, 0, 1, -p.size.width / 2, -p.size.height / 2};
-  for (const auto& child : scene.childrenInDrawOrder()) renderer_.drawNode(*child, toPixels, alpha);
+  const float alpha = p.alpha * scene.alpha();
+  // An opaque scene over the whole window draws only what changed since its last frame.
+  if (p.alpha == 1 && renderer_.drawCachedScene(scene, toPixels, alpha)) return;
+  TSColor background = scene.backgroundColor();
+  background.alpha = 1;
+  fillRect(p, background, 0);
+  if (scene.isHidden() || alpha <= 0) return;
+  renderer_.drawTree(scene, toPixels, alpha);
 }
 
 float TSSdlCanvas::textWidth(const std::string& text, const std::string& fontName, float fontSize) {
   return measurer_.widthOfText(text, fontName, fontSize);
+}
+
+void TSSdlCanvas::setClip(std::optional<TSViewRect> r) {
+  if (!r) {
+    SDL_RenderSetClipRect(renderer_.sdlRenderer(), nullptr);
+    return;
+  }
+  const float s = static_cast<float>(renderer_.pixelsPerPoint());
+  const int left = static_cast<int>(std::floor(r->x * s));
+  const int top = static_cast<int>(std::floor(r->y * s));
+  const SDL_Rect pixels{left, top, static_cast<int>(std::ceil((r->x + r->width) * s)) - left,
+                        static_cast<int>(std::ceil((r->y + r->height) * s)) - top};
+  SDL_RenderSetClipRect(renderer_.sdlRenderer(), &pixels);
 }
 
 void TSSdlCanvas::clear(TSColor color) {
