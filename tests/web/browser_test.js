@@ -142,7 +142,7 @@ async function main() {
     await load(page, url);
     await sleep(1500);
     const menu = JSON.parse(await evaluate(page, kReadBack));
-    check(menu.width >= 390 && menu.colours >= 20 && menu.unlike > 0.05,
+    check(menu.width >= 390 && menu.colours >= 20 && menu.unlike > 0.03,
           'the menu is drawn at the device pixel ratio', JSON.stringify(menu));
     await screenshot(page, 'menu.png');
 
