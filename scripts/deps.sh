@@ -7,7 +7,8 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-lato fonts-dejavu-core fonts-dejavu-extra
   libopenal-dev libsndfile1-dev nlohmann-json3-dev libssl-dev libcairo2-dev
-  emscripten dpkg-dev python3 chromium node-ws
+  desktop-file-utils appstream dpkg-dev
+  emscripten python3 chromium node-ws
 )
 missing=()
 for p in "${packages[@]}"; do
