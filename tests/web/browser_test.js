@@ -70,17 +70,20 @@ async function load(page, url) {
   await waitFor('the first frame', () => evaluate(page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
 }
 
-// Waits for the menu, puts away a sign-in sheet over it, and taps Play.
+// Waits for the menu, puts away a sign-in sheet over it, and taps Play (again while the menu
+// is still there: on a loaded machine its entrance may outlast the first tap).
 async function startFromMenu(page) {
-  let s = await waitFor('the menu', async () => { const v = await state(page); return v.screen === 'menu' && v; }, 20);
+  await waitFor('the menu', async () => (await state(page)).screen === 'menu', 20);
   await sleep(1200);  // the menu's entrance animation
-  for (let i = 0; i < 5 && (s = await state(page)).sheetCancel; i++) {
-    await tap(page, s.scene, s.sheetCancel, true);
-    await sleep(800);
+  const until = Date.now() + 40000;
+  while (Date.now() < until) {
+    const s = await state(page);
+    if (s.screen === 'game') return s;
+    if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
+    else if (s.playButton) await tap(page, s.scene, s.playButton, true);
+    await sleep(1500);
   }
-  s = await state(page);
-  await tap(page, s.scene, s.playButton, true);
-  return waitFor('the game screen', async () => { const v = await state(page); return v.screen === 'game' && v; }, 20);
+  throw new Error('Play did not lead to the game screen');
 }
 
 // Plays until a drag has scored: taps away tutorial notes, forces a figure when no shift
