@@ -1,6 +1,7 @@
 // The application's start-up and the flushes on leaving the foreground.
 #include "app/app_delegate.h"
 
+#include "app/build_settings.h"
 #include "engine/rating_prompt.h"
 #include "platform/rating/rating_prompt_service.h"
 #include "tests/app/app_fixture.h"
@@ -55,4 +56,19 @@ TEST_F(DelegateFixture, BackgroundAndTerminationWriteHighScoreThenStatistics) {
     EXPECT_LT(score, stats);
     EXPECT_EQ(TSScoresManager::sharedManager()->readScoreFromDefaults(), 4321u);
   }
+}
+
+TEST_F(DelegateFixture, TheBuiltStorePageOpensWhenThePlayerChoosesRate) {
+  // The defaults of the build reach the program when nothing is given at configure time.
+  EXPECT_STRNE(kTSStoreIdentifier, "");
+  EXPECT_STRNE(kTSStorePageURL, "");
+  EXPECT_EQ(TSAppDelegate::ratingSettings().appID, kTSStoreIdentifier);
+
+  std::vector<std::string> opened;
+  TSAppDelegate::Services services;
+  services.urlOpener = [&](const std::string& url) { opened.push_back(url); };
+  TSAppDelegate delegate(stack, services);
+  delegate.applicationDidFinishLaunching();
+  delegate.ratingPrompt()->choose(TSRatingChoiceRate);
+  EXPECT_EQ(opened, std::vector<std::string>{kTSStorePageURL});
 }
