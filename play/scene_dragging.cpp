@@ -1,6 +1,7 @@
 // Row dragging: the four touch handlers. A touch on the top area pauses; in the resting state a
 // touch takes hold of a row, which follows the finger with wrap-around and slides into its
 // columns on release; two quick taps force a figure.
+#include <cmath>
 #include <memory>
 
 #include "engine/action.h"
@@ -39,6 +40,25 @@ bool TSGameScene::touchBegan(const TSTouch& touch) {
   return true;
 }
 
+namespace {
+
+// x moved back into 0 to `rightLimit` by whole widths of the columns, however far the finger
+// jumped in one move: a single shift would leave a long jump's orbs past the edge, in one slot.
+// On a tablet the columns are wider than the board (770 and 768 points): a wrap may end just
+// past the other edge, as a single shift always did.
+float wrappedIntoTheRow(float x, float width, float rightLimit) {
+  if (x < 0) {
+    x += width * std::ceil(-x / width);
+    while (x < 0) x += width;  // the division may round the count down by one
+  } else if (x > rightLimit) {
+    x -= width * std::ceil((x - rightLimit) / width);
+    while (x > rightLimit) x -= width;
+  }
+  return x;
+}
+
+}  // namespace
+
 void TSGameScene::touchMoved(const TSTouch& touch) {
   if (!selectedRow_ || selectedRow_->empty()) return;
   const TSPoint p = touch.locationInNode(*this);
@@ -46,15 +66,13 @@ void TSGameScene::touchMoved(const TSTouch& touch) {
   const float dx = p.x - q.x;
   const float wrapWidth = slotEdge() * columnsNumber();
 
+  const float rightLimit = TSGameBoard::boardWidth();
   for (const auto& orb : *selectedRow_) {
     TSPoint position = orb->position();
     position.x += dx;
     orb->setPosition(position);
-    if (position.x < 0) {
-      position.x += wrapWidth;
-      orb->setPosition(position);
-    } else if (position.x > TSGameBoard::boardWidth()) {
-      position.x -= wrapWidth;
+    if (position.x < 0 || position.x > rightLimit) {
+      position.x = wrappedIntoTheRow(position.x, wrapWidth, rightLimit);
       orb->setPosition(position);
     }
   }
