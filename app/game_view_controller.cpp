@@ -2,10 +2,13 @@
 // The two in-game menus and the overlay flash are in game_menu.cpp.
 #include "app/game_view_controller.h"
 
+#include <cstdio>
+
 #include "app/build_settings.h"
 #include "app/menu_view_controller.h"
 #include "app/share_texts.h"
 #include "model/helpers.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
@@ -108,6 +111,12 @@ void TSGameScreenController::restartGame() {
   auto scene = TSGameScene::sceneWithSize(skView_->size(), weakSelf());
   TSAchievementsManager::sharedManager()->onGameStart();
   skView_->sceneView().presentScene(scene);
+  if (!scene->notice().empty()) {
+    std::fprintf(stderr, "tessilo: %s\n", scene->notice().c_str());
+    if (auto* stack = screenStack()) {
+      TSAlertView::show(*stack, "New game", scene->notice(), {{"OK", nullptr, true}});
+    }
+  }
 }
 
 void TSGameScreenController::backToGame() {

@@ -174,6 +174,9 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSHudNode> hud() const { return hud_; }
   std::shared_ptr<TSTutorialNode> tutorial() const { return tutorial_; }
   const std::optional<std::string>& boardSavedString() const { return boardSavedString_; }
+  /// One line for the player about how this game started, or empty: a saved game of the other
+  /// device class was kept for that class and this one starts new.
+  const std::string& notice() const { return notice_; }
 
   /// Who hears of the game's events (the simulator, tests); held weakly, may be none.
   void setObserver(std::weak_ptr<TSGameSceneObserver> observer) { observer_ = std::move(observer); }
@@ -184,6 +187,7 @@ class TSGameScene : public TSScene,
 
  private:
   void initWithSize(TSSize size);
+  void keepSavedGameForItsDevice();
   void enterState(TSGameState newState);
   void enterRemoving();
   void enterMatching();
@@ -226,6 +230,7 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSHudNode> hud_;
   std::shared_ptr<TSTutorialNode> tutorial_;
   std::optional<std::string> boardSavedString_;
+  std::string notice_;
   std::weak_ptr<TSGameSceneObserver> observer_;
   uint32_t hiScoreAtStart_ = 0;  // the high score when the game began
 };
