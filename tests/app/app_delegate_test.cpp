@@ -4,6 +4,7 @@
 #include "app/build_settings.h"
 #include "engine/rating_prompt.h"
 #include "platform/rating/rating_prompt_service.h"
+#include "platform/ui/alert_view.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -71,4 +72,29 @@ TEST_F(DelegateFixture, TheBuiltStorePageOpensWhenThePlayerChoosesRate) {
   delegate.applicationDidFinishLaunching();
   delegate.ratingPrompt()->choose(TSRatingChoiceRate);
   EXPECT_EQ(opened, std::vector<std::string>{kTSStorePageURL});
+}
+
+TEST_F(DelegateFixture, ThePlayerIsToldOnceWhenWritesFailAndOnceWhenTheyWorkAgain) {
+  TSAppDelegate delegate(stack, {});
+  delegate.applicationDidFinishLaunching();
+  const auto titles = [&] {
+    std::vector<std::string> shown;
+    for (const auto& view : stack->overlays()) {
+      if (auto alert = std::dynamic_pointer_cast<TSAlertView>(view))
+        shown.push_back(alert->title());
+    }
+    return shown;
+  };
+  ASSERT_TRUE(titles().empty());
+
+  store->setSynchronizeFails(true);
+  delegate.applicationDidEnterBackground();
+  delegate.applicationWillTerminate();
+  EXPECT_EQ(titles(), std::vector<std::string>{"Progress not saved"}) << "told once";
+  std::dynamic_pointer_cast<TSAlertView>(stack->overlays()[0])->pressButton("OK");
+
+  store->setSynchronizeFails(false);
+  delegate.applicationDidEnterBackground();
+  delegate.applicationDidEnterBackground();
+  EXPECT_EQ(titles(), std::vector<std::string>{"Saving again"});
 }
