@@ -1,4 +1,4 @@
-// The data folder lookup.
+// The data folder lookup and the lock that keeps it to one process.
 #include "platform/data_dir.h"
 
 #include <fcntl.h>
