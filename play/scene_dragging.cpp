@@ -44,15 +44,18 @@ namespace {
 
 // x moved back into 0 to `rightLimit` by whole widths of the columns, however far the finger
 // jumped in one move: a single shift would leave a long jump's orbs past the edge, in one slot.
-// On a tablet the columns are wider than the board (770 and 768 points): a wrap may end just
-// past the other edge, as a single shift always did.
+// On a tablet the columns are wider than the board (770 and 768 points), so a wrap may end just
+// past the other edge, as a single shift always did. The remainders are exact, so a move of
+// less than a width gives the single shift's value to the last bit.
 float wrappedIntoTheRow(float x, float width, float rightLimit) {
+  if (!std::isfinite(x)) return x;
   if (x < 0) {
-    x += width * std::ceil(-x / width);
-    while (x < 0) x += width;  // the division may round the count down by one
-  } else if (x > rightLimit) {
-    x -= width * std::ceil((x - rightLimit) / width);
-    while (x > rightLimit) x -= width;
+    const double past = std::fmod(-static_cast<double>(x), width);
+    return past == 0 ? 0.0f : static_cast<float>(width - past);
+  }
+  if (x > rightLimit) {
+    const double past = std::fmod(static_cast<double>(x) - rightLimit, width);
+    return static_cast<float>(past == 0 ? rightLimit : rightLimit - width + past);
   }
   return x;
 }
@@ -63,8 +66,10 @@ void TSGameScene::touchMoved(const TSTouch& touch) {
   if (!selectedRow_ || selectedRow_->empty()) return;
   const TSPoint p = touch.locationInNode(*this);
   const TSPoint q = touch.previousLocationInNode(*this);
-  const float dx = p.x - q.x;
   const float wrapWidth = slotEdge() * columnsNumber();
+  // A jump of whole widths moves no orb: only the rest is added, so that a far jump keeps the
+  // orbs' spacing exact (the remainder is exact, and a move of less than a width is itself).
+  const float dx = std::fmod(p.x - q.x, wrapWidth);
 
   const float rightLimit = TSGameBoard::boardWidth();
   for (const auto& orb : *selectedRow_) {

@@ -134,9 +134,14 @@ TEST_F(SceneTest, RowJumpsOfSeveralBoardWidthsStillWrapIntoTheRow) {
     float dx;
     float firstX;  // where column 0's orb (x 27.5) ends
   } jumps[] = {
-      {3 * kWidth + 10, 37.5f},          {-3 * kWidth - 10, 17.5f},
-      {5 * kWidth + 300, 9.5f},          {-7 * kWidth - 40, 305.5f},
-      {2000, 27.5f + 2000 - 6 * kWidth}, {-2000, 27.5f - 2000 + 7 * kWidth},
+      {3 * kWidth + 10, 37.5f},
+      {-3 * kWidth - 10, 17.5f},
+      {5 * kWidth + 300, 9.5f},
+      {-7 * kWidth - 40, 305.5f},
+      {2000, 119.5f},
+      {-2000, 253.5f},
+      {1e9f, 55.5f},  // 1e9 is 28 past a whole number of widths
+      {-1e9f, 317.5f},
   };
   for (const Jump& jump : jumps) {
     SCOPED_TRACE(jump.dx);
