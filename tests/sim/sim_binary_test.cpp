@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,19 +219,6 @@ TEST_F(SimBinary, AutoplayFinishesItsGamesWithASummary) {
   EXPECT_TRUE(result.events("violation").empty());
 }
 
-namespace {
-
-// True while some process holds the lock of a data folder.
-bool dataFolderIsHeld(const fs::path& data) {
-  const int fd = ::open((data / "tessilo.lock").c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
-  return held;
-}
-
-}  // namespace
-
 TEST_F(SimBinary, ASecondSimulatorOnTheSameDataFolderSaysSoAndExits) {
   const fs::path data = folder / "data";
   const fs::path script = folder / "long.txt";
@@ -240,12 +226,15 @@ TEST_F(SimBinary, ASecondSimulatorOnTheSameDataFolderSaysSoAndExits) {
   const pid_t first = ::fork();
   ASSERT_GE(first, 0);
   if (first == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, 1);
     ::execl(TESSILO_SIM, TESSILO_SIM, "--data-dir", data.c_str(), script.c_str(),
             static_cast<char*>(nullptr));
     ::_exit(127);
   }
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!dataFolderIsHeld(data) && std::chrono::steady_clock::now() < giveUp) {
+  // Its first write comes after it took the folder.
+  while (!fs::exists(data / "settings.json") && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   const SimRun second = run("--data-dir " + data.string(), "save\n");

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,14 +64,6 @@ Exit runGame(const fs::path& data, int frames, bool noFileSpace = false) {
   return result;
 }
 
-bool dataFolderIsHeld(const fs::path& data) {
-  const int fd = ::open((data / "tessilo.lock").c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-  ::close(fd);
-  return held;
-}
-
 size_t linesWith(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -86,10 +77,11 @@ TEST(GameDataFolder, ASecondGameOnTheSameFolderSaysSoAndExits) {
   const pid_t first = startGame(data, 1000000);
   ASSERT_GT(first, 0);
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!dataFolderIsHeld(data) && std::chrono::steady_clock::now() < giveUp) {
+  // Its first write comes after it took the folder.
+  while (!fs::exists(data / "settings.json") && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(dataFolderIsHeld(data)) << "the first game never took the folder";
+  ASSERT_TRUE(fs::exists(data / "settings.json")) << "the first game never started";
   const Exit second = runGame(data, 5);
   ::kill(first, SIGKILL);
   ::waitpid(first, nullptr, 0);
