@@ -24,7 +24,7 @@ struct TSSavedGameRecord {
   uint32_t levelNumber = 1;
   std::string board;
   /// The device class of the board; none for a line of the older form, which any class loads.
-  std::optional<TSDeviceClass> deviceClass;
+  std::optional<TSDeviceClass> deviceClass = std::nullopt;
   friend bool operator==(const TSSavedGameRecord&, const TSSavedGameRecord&) = default;
 };
 
