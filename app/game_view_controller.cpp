@@ -10,6 +10,7 @@
 #include "model/helpers.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
+#include "presentation/tutorial_node.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/social_manager.h"
@@ -158,9 +159,14 @@ void TSGameScreenController::update(double dt) {
   skView_->advance(dt);
 }
 
+// Closing the window resigns first, so this also covers the end of the application.
 void TSGameScreenController::applicationWillResignActive() {
   skView_->sceneView().setPaused(true);
-  if (auto s = scene()) s->save();
+  if (auto s = scene()) {
+    // A card already seen must not come back when the player leaves before ever pausing.
+    if (auto tutorial = s->tutorial()) tutorial->synchronize();
+    s->save();
+  }
 }
 
 void TSGameScreenController::applicationDidBecomeActive() {

@@ -75,6 +75,8 @@ struct TSDisplay {
 
 std::optional<TSDisplay> openDisplay(const TSRunOptions& options) {
   TSDisplay display;
+  // First, so that fontconfig loads its configuration while the window opens.
+  display.fonts = std::make_shared<TSFontLibrary>();
   display.images = TSAssetImageProvider::forThisDevice();
   TSImageProvider::setShared(display.images);
   TSWindowOptions windowOptions;
@@ -88,7 +90,6 @@ std::optional<TSDisplay> openDisplay(const TSRunOptions& options) {
     std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
     return std::nullopt;
   }
-  display.fonts = std::make_shared<TSFontLibrary>();
   TSTextMeasurer::setShared(
       std::make_shared<TSSdlTextMeasurer>(display.fonts, display.window->pixelsPerPoint()));
   return display;
