@@ -157,6 +157,14 @@ void TSGameScreenController::viewWillDisappear(bool) {
 
 void TSGameScreenController::update(double dt) {
   skView_->advance(dt);
+  if (auto s = scene()) {
+    if (inGameViewType_ == TSInGameViewNone) {
+      keys_.update(dt, *s);
+    } else {
+      keys_.letGo();
+      keys_.hideChoice(*s);
+    }
+  }
 }
 
 // Closing the window resigns first, so this also covers the end of the application.
@@ -207,31 +215,61 @@ void TSGameScreenController::onBackToMenuTapped() {
 
 // Touches ------------------------------------------------------------------------------------
 
-void TSGameScreenController::touchBegan(const TSUITouch& t) {
-  if (!touchDispatcher_ || touch_) return;
-  touch_ = std::make_shared<TSTouch>(nextTouchID_++, skView_->scenePoint(t.location),
-                                     skView_->sceneTime());
+bool TSGameScreenController::fingerDown(TSPoint scenePoint) {
+  if (!touchDispatcher_ || touch_) return false;
+  touch_ = std::make_shared<TSTouch>(nextTouchID_++, scenePoint, skView_->sceneTime());
   touchDispatcher_->touchesBegan({touch_});
+  return true;
 }
 
-void TSGameScreenController::touchMoved(const TSUITouch& t) {
+void TSGameScreenController::fingerMoved(TSPoint scenePoint) {
   if (!touch_) return;
-  touch_->moveTo(skView_->scenePoint(t.location), skView_->sceneTime());
+  touch_->moveTo(scenePoint, skView_->sceneTime());
   touchDispatcher_->touchesMoved({touch_});
 }
 
-void TSGameScreenController::touchEnded(const TSUITouch& t) {
+void TSGameScreenController::fingerUp(TSPoint scenePoint) {
   if (!touch_) return;
   auto touch = std::move(touch_);
   touch_.reset();
-  const TSPoint p = skView_->scenePoint(t.location);
-  if (p != touch->location()) touch->moveTo(p, skView_->sceneTime());
+  if (scenePoint != touch->location()) touch->moveTo(scenePoint, skView_->sceneTime());
   touchDispatcher_->touchesEnded({touch});
+}
+
+void TSGameScreenController::touchBegan(const TSUITouch& t) {
+  if (keys_.holding()) return;  // the keys hold a row
+  if (auto s = scene()) keys_.stepAside(*s);
+  fingerDown(skView_->scenePoint(t.location));
+}
+
+void TSGameScreenController::touchMoved(const TSUITouch& t) {
+  if (keys_.holding()) return;
+  fingerMoved(skView_->scenePoint(t.location));
+}
+
+void TSGameScreenController::touchEnded(const TSUITouch& t) {
+  if (keys_.holding()) return;
+  fingerUp(skView_->scenePoint(t.location));
 }
 
 void TSGameScreenController::touchCancelled(const TSUITouch&) {
   if (!touch_) return;
+  keys_.letGo();
+  if (!touch_) return;
   auto touch = std::move(touch_);
   touch_.reset();
   touchDispatcher_->touchesCancelled({touch});
+}
+
+bool TSGameScreenController::controlPressed(TSControl control) {
+  auto s = scene();
+  if (!s) return false;
+  if (inGameViewType_ == TSInGameViewPause && inGameMenuView_ && !inGameMenuView_->isHidden()) {
+    if (control != TSControlBack && control != TSControlPause) return false;
+    onActionButtonTap();
+    return true;
+  }
+  if (inGameViewType_ != TSInGameViewNone) return false;
+  if (touch_ && !keys_.holding()) return true;  // a finger is on the screen
+  return keys_.controlPressed(control, *s);
 }

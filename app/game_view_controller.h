@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/keyboard_player.h"
 #include "app/scores_delegate_link.h"
 #include "engine/touch.h"
 #include "platform/ui/button.h"
@@ -74,6 +75,12 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   void touchEnded(const TSUITouch& t) override;
   void touchCancelled(const TSUITouch& t) override;
 
+  /// Keys and gamepads: in play they move the keys' finger; over the pause menu Back and Pause
+  /// return to the game; otherwise the focus among the menu's buttons takes them.
+  bool controlPressed(TSControl control) override;
+  /// The player that moves a finger for the keys.
+  const TSKeyboardPlayer& keyboardPlayer() const { return keys_; }
+
  protected:
   TSGameScreenController() = default;
 
@@ -81,6 +88,10 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   std::shared_ptr<TSButton> makeButton(const std::string& image, TSPoint center, float size);
   void slideIn(TSView& element, TSPoint home, double delay, double* duration);
   std::weak_ptr<TSGameScreenController> weakSelf();
+  // One finger at a time, in scene points: the screen's touches and the keys' finger.
+  bool fingerDown(TSPoint scenePoint);
+  void fingerMoved(TSPoint scenePoint);
+  void fingerUp(TSPoint scenePoint);
 
   TSTouchDispatcher* touchDispatcher_ = nullptr;
   std::shared_ptr<TSSceneHostView> skView_;
@@ -97,4 +108,7 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   int resignToken_ = 0, activeToken_ = 0;
   std::shared_ptr<TSTouch> touch_;
   uint64_t nextTouchID_ = 1;
+  TSKeyboardPlayer keys_{{[this](TSPoint p) { return fingerDown(p); },
+                          [this](TSPoint p) { fingerMoved(p); },
+                          [this](TSPoint p) { fingerUp(p); }}};
 };
