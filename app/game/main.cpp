@@ -146,7 +146,8 @@ int runGame(const TSRunOptions& options, const std::string& describeFile) {
   TSAppDelegate delegate(stack, services);
   delegate.applicationDidFinishLaunching();
   // The main layout: the menu first, the game screen behind its play button.
-  stack->setRoot(TSMenuViewController::create([] { return TSGameScreenController::create(); }));
+  stack->setRoot(TSMenuViewController::create(
+      [] { return TSGameScreenController::create(TSRecordingLibrary::inDataFolder()); }));
 
   TSSdlCanvas canvas(renderer, fonts);
   TSApplicationClient client(canvas, stack, delegate);

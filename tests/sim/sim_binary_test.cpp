@@ -241,7 +241,7 @@ TEST_F(SimBinary, ASecondSimulatorOnTheSameDataFolderSaysSoAndExits) {
   ::kill(first, SIGKILL);
   ::waitpid(first, nullptr, 0);
 
-  EXPECT_EQ(second.status, 4);
+  EXPECT_EQ(second.status, 5);
   EXPECT_TRUE(second.lines.empty()) << "the second one played nothing";
   EXPECT_NE(second.errors.find("already running"), std::string::npos) << second.errors;
   EXPECT_EQ(std::count(second.errors.begin(), second.errors.end(), '\n'), 1) << second.errors;
