@@ -5,10 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "app/game_recording.h"
 #include "app/keyboard_player.h"
+#include "app/replay/recording_library.h"
 #include "app/scores_delegate_link.h"
+#include "engine/random_source.h"
 #include "engine/touch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scene_host_view.h"
@@ -19,7 +24,9 @@
 /// The game screen.
 class TSGameScreenController : public TSViewController, public TSGameViewController {
  public:
-  static std::shared_ptr<TSGameScreenController> create();
+  /// A game screen; with a folder of recordings, every game it plays is recorded there.
+  static std::shared_ptr<TSGameScreenController> create(
+      std::optional<TSRecordingLibrary> recordings = std::nullopt);
 
   // The game-screen interface the scene calls.
   bool isGameMenuViewHidden() const override;
@@ -33,6 +40,10 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   void backToGame();
   /// Slides the menu that is up out of the screen.
   void closeGameMenuView();
+  /// Shows the recording of the game just ended (the game-over view's watch button).
+  void onWatchButtonTapped();
+  /// The recording of the game on the screen, if any.
+  const TSGameRecording* recording() const { return recording_.get(); }
 
   // Button actions.
   void onActionButtonTap();
@@ -58,6 +69,7 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   const std::shared_ptr<TSButton>& backToMenuButton() const { return backToMenuButton_; }
   const std::shared_ptr<TSButton>& twitterButton() const { return twitterButton_; }
   const std::shared_ptr<TSButton>& facebookButton() const { return facebookButton_; }
+  const std::shared_ptr<TSButton>& watchButton() const { return watchButton_; }
   const std::shared_ptr<TSLabel>& levelLabel() const { return levelLabel_; }
   TSInGameViewType inGameViewType() const { return inGameViewType_; }
   uint32_t lastScore() const { return lastScore_; }
@@ -88,6 +100,7 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   std::shared_ptr<TSButton> makeButton(const std::string& image, TSPoint center, float size);
   void slideIn(TSView& element, TSPoint home, double delay, double* duration);
   std::weak_ptr<TSGameScreenController> weakSelf();
+  double randomSlideDuration();
   // One finger at a time, in scene points: the screen's touches and the keys' finger.
   bool fingerDown(TSPoint scenePoint);
   void fingerMoved(TSPoint scenePoint);
@@ -97,17 +110,21 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   std::shared_ptr<TSSceneHostView> skView_;
   std::shared_ptr<TSView> inGameMenuView_, overlayView_;
   std::shared_ptr<TSButton> actionButton_, gameCenterButton_, backToMenuButton_, twitterButton_,
-      facebookButton_;
+      facebookButton_, watchButton_;
   std::shared_ptr<TSLabel> levelLabel_;
   TSInGameViewType inGameViewType_ = TSInGameViewNone;
   uint32_t lastScore_ = 0;
   double currentAnimationTime_ = 0.8;
   TSPoint actionButtonPos_, gameCenterButtonPos_, backToMenuButtonPos_, twitterButtonPos_,
-      facebookButtonPos_, levelLabelPos_;
+      facebookButtonPos_, levelLabelPos_, watchButtonPos_;
   std::shared_ptr<TSScoresDelegateLink> scoresLink_;
   int resignToken_ = 0, activeToken_ = 0;
   std::shared_ptr<TSTouch> touch_;
   uint64_t nextTouchID_ = 1;
+  std::optional<TSRecordingLibrary> recordings_;
+  std::unique_ptr<TSGameRecording> recording_;
+  std::filesystem::path lastRecording_;
+  std::shared_ptr<TSRandomSource> menuRandom_;
   TSKeyboardPlayer keys_{{[this](TSPoint p) { return fingerDown(p); },
                           [this](TSPoint p) { fingerMoved(p); },
                           [this](TSPoint p) { fingerUp(p); }}};

@@ -15,7 +15,6 @@ namespace {
 
 // The platform clock starts far from zero, as a real one does, so the first frame of a scene
 // sees a long gap and takes the standard step.
-constexpr double kPlatformTimeBase = 1000.0;
 constexpr double kWallTimeBase = 800000000.0;
 // The longest step of a finger between two frames of a drag.
 constexpr float kDragStep = 8;
@@ -38,8 +37,11 @@ void TSMarkTutorialShown() {
 }
 
 TSHeadlessDriver::TSHeadlessDriver()
+    : TSHeadlessDriver(std::make_shared<TSRecordingGameScreen>()) {}
+
+TSHeadlessDriver::TSHeadlessDriver(std::shared_ptr<TSRecordingGameScreen> screen)
     : clock_(std::make_shared<TSManualClock>(kPlatformTimeBase, kWallTimeBase)),
-      screen_(std::make_shared<TSRecordingGameScreen>()),
+      screen_(std::move(screen)),
       view_(TSHeadlessSceneSize()) {
   TSClock::setShared(clock_);
 }
@@ -67,11 +69,23 @@ double TSHeadlessDriver::platformTime() const {
 }
 
 void TSHeadlessDriver::step() {
+  if (inputHook_) inputHook_(TSDriverInput::Frame, {});
   ++frame_;
   const double now = platformTime();
   clock_->setNow(now);
   clock_->setTimeIntervalSinceReferenceDate(kWallTimeBase + sceneTime());
   view_.advanceFrame(now);
+  if (afterFrame_) afterFrame_();
+}
+
+void TSHeadlessDriver::stepAt(double platformTime, double sceneTime) {
+  if (inputHook_) inputHook_(TSDriverInput::Frame, {});
+  ++frame_;
+  fixedFrames_ = false;
+  givenSceneTime_ = sceneTime;
+  clock_->setNow(platformTime);
+  clock_->setTimeIntervalSinceReferenceDate(kWallTimeBase + givenSceneTime_);
+  view_.advanceFrame(platformTime);
   if (afterFrame_) afterFrame_();
 }
 
@@ -91,6 +105,7 @@ bool TSHeadlessDriver::runUntil(const std::function<bool()>& done, double maxSec
 
 void TSHeadlessDriver::touchDown(TSPoint point) {
   if (touch_) touchUp();
+  if (inputHook_) inputHook_(TSDriverInput::TouchDown, point);
   touch_ =
       std::make_shared<TSTouch>(nextTouchId_++, point, clock_->timeIntervalSinceReferenceDate());
   TSTouchDispatcher::sharedDispatcher().touchesBegan({touch_});
@@ -98,14 +113,29 @@ void TSHeadlessDriver::touchDown(TSPoint point) {
 
 void TSHeadlessDriver::touchMove(TSPoint point) {
   if (!touch_) return;
+  if (inputHook_) inputHook_(TSDriverInput::TouchMove, point);
   touch_->moveTo(point, clock_->timeIntervalSinceReferenceDate());
   TSTouchDispatcher::sharedDispatcher().touchesMoved({touch_});
 }
 
 void TSHeadlessDriver::touchUp() {
   if (!touch_) return;
+  if (inputHook_) inputHook_(TSDriverInput::TouchUp, touch_->location());
   auto lifted = std::move(touch_);
   TSTouchDispatcher::sharedDispatcher().touchesEnded({lifted});
+}
+
+void TSHeadlessDriver::touchUp(TSPoint point) {
+  if (!touch_) return;
+  if (point != touch_->location()) touch_->moveTo(point, clock_->timeIntervalSinceReferenceDate());
+  touchUp();
+}
+
+void TSHeadlessDriver::touchCancel() {
+  if (!touch_) return;
+  if (inputHook_) inputHook_(TSDriverInput::TouchCancel, {});
+  auto cancelled = std::move(touch_);
+  TSTouchDispatcher::sharedDispatcher().touchesCancelled({cancelled});
 }
 
 void TSHeadlessDriver::tap(TSPoint point) {

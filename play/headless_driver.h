@@ -24,11 +24,16 @@ TSSize TSHeadlessSceneSize();
 /// Stores every tutorial event as already shown, as for a player who has seen them all.
 void TSMarkTutorialShown();
 
+/// What the driver is about to feed the scene (a recorder listens).
+enum class TSDriverInput { Frame, TouchDown, TouchMove, TouchUp, TouchCancel };
+
 /// One headless game screen with its scene view and clock.
 class TSHeadlessDriver {
  public:
   /// A driver that installs its own manual clock as the process-wide clock.
   TSHeadlessDriver();
+  /// The same with a screen of the caller's (a replay answers the scene from its recording).
+  explicit TSHeadlessDriver(std::shared_ptr<TSRecordingGameScreen> screen);
   ~TSHeadlessDriver();
   TSHeadlessDriver(const TSHeadlessDriver&) = delete;
   TSHeadlessDriver& operator=(const TSHeadlessDriver&) = delete;
@@ -40,12 +45,19 @@ class TSHeadlessDriver {
 
   /// Runs one frame.
   void step();
+  /// Runs one frame at a platform time of the caller's (a recording's frame times), which is
+  /// `sceneTime` seconds into the game.
+  void stepAt(double platformTime, double sceneTime);
   /// Runs frames for some seconds of scene time (rounded to whole frames).
   void run(double seconds);
   /// Runs frames until the predicate holds or the time runs out; whether it came true.
   bool runUntil(const std::function<bool()>& done, double maxSeconds);
   /// Called after every frame (the simulator's checks and output).
   void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+  /// Called before every frame and touch with what comes and, for touches, its point.
+  void setInputHook(std::function<void(TSDriverInput, TSPoint)> hook) {
+    inputHook_ = std::move(hook);
+  }
 
   /// A finger goes down at a scene point.
   void touchDown(TSPoint point);
@@ -53,6 +65,11 @@ class TSHeadlessDriver {
   void touchMove(TSPoint point);
   /// The finger lifts where it is.
   void touchUp();
+  /// The finger lifts at a point; a point other than its last is taken without a move, as the
+  /// game window does.
+  void touchUp(TSPoint point);
+  /// The touch is cancelled.
+  void touchCancel();
   /// True while a finger is down.
   bool isTouching() const { return touch_ != nullptr; }
   /// A tap: finger down, one frame, finger up.
@@ -65,10 +82,15 @@ class TSHeadlessDriver {
   const std::shared_ptr<TSRecordingGameScreen>& screen() const { return screen_; }
   TSSceneView& view() { return view_; }
   TSManualClock& clock() { return *clock_; }
+  const std::shared_ptr<TSManualClock>& sharedClock() const { return clock_; }
   /// Frames run since the driver was made.
   uint64_t frame() const { return frame_; }
   /// Seconds of scene time since the driver was made.
-  double sceneTime() const { return static_cast<double>(frame_) / kTSHeadlessFrameRate; }
+  double sceneTime() const {
+    return fixedFrames_ ? static_cast<double>(frame_) / kTSHeadlessFrameRate : givenSceneTime_;
+  }
+  /// The platform time of the first frame is this much plus one frame's time.
+  static constexpr double kPlatformTimeBase = 1000.0;
 
  private:
   double platformTime() const;
@@ -80,5 +102,8 @@ class TSHeadlessDriver {
   std::shared_ptr<TSTouch> touch_;
   uint64_t nextTouchId_ = 1;
   uint64_t frame_ = 0;
+  bool fixedFrames_ = true;
+  double givenSceneTime_ = 0;
   std::function<void()> afterFrame_;
+  std::function<void(TSDriverInput, TSPoint)> inputHook_;
 };

@@ -10,7 +10,9 @@
 #include "app/sim/autoplay.h"
 #include "app/sim/options.h"
 #include "app/sim/script.h"
+#include "app/sim/sim_replay.h"
 #include "app/sim/simulator.h"
+#include "platform/data_dir.h"
 
 int main(int argc, char** argv) {
   const TSSimOptionsResult parsed =
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     return TSSimExitBadArguments;
   }
   const TSSimOptions& options = parsed.options;
+  if (options.replayPath) return TSRunReplay(options, *options.replayPath);
 
   TSSimScript script;
   if (!options.autoplayGames) {
@@ -39,13 +42,32 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A data folder on disk is held as the game holds it: one process at a time.
+  std::unique_ptr<TSDataFolderLock> dataLock;
+  if (options.dataDir) {
+    std::string busy;
+    dataLock = TSDataFolderLock::acquire(*options.dataDir, &busy);
+    if (!dataLock) {
+      std::cerr << "tessilo-sim: " << busy << "\n";
+      return TSSimExitDataFolderBusy;
+    }
+  }
+
   auto simulator = std::make_shared<TSSimulator>(options, stdout);
   if (auto error = simulator->setUp()) {
     std::cerr << "tessilo-sim: " << *error << "\n" << TSSimUsage();
     return TSSimExitBadArguments;
   }
-  const int status = options.autoplayGames ? TSRunAutoplay(*simulator, *options.autoplayGames)
-                                           : (simulator->startGame(), simulator->runScript(script));
+  std::optional<TSSimRecorder> recorder;
+  if (options.recordPath) recorder.emplace(*simulator, *options.recordPath);
+  int status = options.autoplayGames ? TSRunAutoplay(*simulator, *options.autoplayGames)
+                                     : (simulator->startGame(), simulator->runScript(script));
+  if (recorder) {
+    if (auto error = recorder->finish()) {
+      std::cerr << "tessilo-sim: " << *error << "\n";
+      if (status == TSSimExitOk) status = TSSimExitCommandFailed;
+    }
+  }
   std::fflush(stdout);
   return status;
 }

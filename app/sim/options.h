@@ -15,6 +15,8 @@ struct TSSimOptions {
   bool tutorial = true;
   std::optional<uint32_t> autoplayGames;
   std::optional<std::string> scriptPath;  // none or "-" for standard input
+  std::optional<std::string> recordPath;  // --record FILE
+  std::optional<std::string> replayPath;  // --replay FILE
 };
 
 /// The options, or an error text for a bad command line.

@@ -61,8 +61,9 @@ std::string TSSimStateName(TSGameState state) {
   return std::string(TSGameStateName(state).value_or("?"));
 }
 
-TSSimulator::TSSimulator(TSSimOptions options, std::FILE* out)
-    : options_(std::move(options)), out_(out) {}
+TSSimulator::TSSimulator(TSSimOptions options, std::FILE* out,
+                         std::shared_ptr<TSRecordingGameScreen> screen)
+    : options_(std::move(options)), out_(out), screen_(std::move(screen)) {}
 
 TSSimulator::~TSSimulator() {
   driver_.reset();
@@ -104,7 +105,8 @@ std::optional<std::string> TSSimulator::setUp() {
   }
   TSSettingsStore::standard().synchronize();
 
-  driver_ = std::make_unique<TSHeadlessDriver>();
+  driver_ =
+      screen_ ? std::make_unique<TSHeadlessDriver>(screen_) : std::make_unique<TSHeadlessDriver>();
   driver_->setAfterFrame([this] {
     if (keys_ && driver_->scene()) keys_->update(kFrame, *driver_->scene());
     flushSounds();
@@ -122,14 +124,24 @@ std::optional<std::string> TSSimulator::setUp() {
 
 void TSSimulator::startGame() {
   TSAchievementsManager::sharedManager()->onGameStart();
+  if (beforeGameStart_) beforeGameStart_();
   driver_->startScene();
-  driver_->scene()->setObserver(weak_from_this());
+  if (onGameStart_) onGameStart_();
+  printStart();
+}
+
+void TSSimulator::printStart(std::optional<uint64_t> seed) {
+  if (!driver_->scene()->observer()) driver_->scene()->setObserver(weak_from_this());
   const auto& board = *driver_->scene()->board();
   print(line("start")
-            .add("seed", options_.seed)
+            .add("seed", seed.value_or(options_.seed))
             .add("device", options_.tablet ? "tablet" : "phone")
             .add("rowsNumber", board.rowsNumber())
             .add("columnsNumber", static_cast<uint32_t>(columnsNumber())));
+  if (const std::string& notice = driver_->scene()->notice(); !notice.empty()) {
+    std::cerr << "tessilo-sim: " << notice << "\n";
+    print(line("notice").add("text", notice));
+  }
 }
 
 TSJsonLine TSSimulator::line(const char* event) const {
@@ -203,6 +215,8 @@ std::optional<std::string> TSSimulator::until(const TSSimCommand& command) {
 }
 
 std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) {
+  if (commandHook_)
+    if (auto refused = commandHook_(command)) return refused;
   TSGameScene& scene = *driver_->scene();
   const auto point = [&] {
     return TSPoint{static_cast<float>(command.numbers[0]), static_cast<float>(command.numbers[1])};
@@ -269,7 +283,9 @@ std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) 
     case TSSimCommandKind::Save: {
       scene.save();
       auto saved = TSSettingsStore::standard().stringForKey(kTSSavedGameKey);
-      print(line("saved").add("line", saved.value_or("")));
+      print(line("saved")
+                .add("line", saved.value_or(""))
+                .add("ok", TSSettingsStore::standard().lastWriteSucceeded()));
       return std::nullopt;
     }
   }
