@@ -246,7 +246,7 @@ void TSPhysicsWorld::simulate(double dt, TSScene& scene) {
 // calls into b2Timer go through the dynamic linker, so these definitions take the place of the
 // library's and the profile simply stays at zero. Simulation results do not depend on it.
 
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+b2Timer::b2Timer() = default;
 
 void b2Timer::Reset() {}
 

@@ -1,6 +1,7 @@
 // Atlas preloading on a background thread, with the completion delivered on the main queue.
 #include "engine/texture_atlas.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,19 +34,32 @@ PreloadThreads& preloadThreads() {
   return instance;
 }
 
+std::atomic<bool> preloadsInBackground{true};
+
+void preload(const std::string& name, const std::function<void()>& completion) {
+  if (auto provider = TSImageProvider::shared()) {
+    for (const auto& image : provider->imageNamesInAtlas(name)) {
+      TSTexture::textureWithImageNamed(image);
+    }
+  }
+  if (completion) TSMainQueue::shared().post(completion);
+}
+
 }  // namespace
 
 void TSTextureAtlas::preloadAtlasNamed(const std::string& name, std::function<void()> completion) {
+  if (!preloadsInBackground) {
+    preload(name, completion);
+    return;
+  }
   auto& threads = preloadThreads();
   std::lock_guard lock(threads.mutex);
-  threads.threads.emplace_back([name, completion = std::move(completion)] {
-    if (auto provider = TSImageProvider::shared()) {
-      for (const auto& image : provider->imageNamesInAtlas(name)) {
-        TSTexture::textureWithImageNamed(image);
-      }
-    }
-    if (completion) TSMainQueue::shared().post(completion);
-  });
+  threads.threads.emplace_back(
+      [name, completion = std::move(completion)] { preload(name, completion); });
+}
+
+void TSTextureAtlas::setPreloadsInBackground(bool background) {
+  preloadsInBackground = background;
 }
 
 void TSTextureAtlas::waitForPreloads() {

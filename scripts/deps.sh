@@ -9,6 +9,7 @@ packages=(
   fonts-lato fonts-dejavu-core fonts-dejavu-extra
   libopenal-dev libsndfile1-dev nlohmann-json3-dev libssl-dev libcairo2-dev
   desktop-file-utils appstream dpkg-dev
+  emscripten python3 chromium node-ws
 )
 missing=()
 for p in "${packages[@]}"; do

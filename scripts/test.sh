@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors,
-# checks the production sources with clang-tidy and runs every test (layout and format too).
+# checks the production sources with clang-tidy and runs every test (layout and format too),
+# with the browser build's test in headless Chromium among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+browser_build=""
+if [ -x /usr/bin/emcc ] && [ -x /usr/bin/chromium ] && [ -d /usr/share/nodejs/ws ]; then
+  scripts/web.sh --build-only --test-hooks --out build/web-test
+  browser_build=$PWD/build/web-test
+else
+  echo "SKIPPED: the browser test needs emscripten, chromium and node-ws (scripts/deps.sh" \
+       "installs them)" >&2
+fi
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSILO_SANITIZE=ON \
-  -DTESSILO_WERROR=ON >/dev/null
+  -DTESSILO_WERROR=ON -DTESSILO_BROWSER_TEST_BUILD="$browser_build" >/dev/null
 cmake --build build/asan
 scripts/tidy.sh build/asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -29,6 +29,7 @@
 #include "platform/assets/asset_paths.h"
 #include "platform/audio/openal_audio_engine.h"
 #include "platform/backends.h"
+#include "platform/data_dir.h"
 #include "platform/gameservice/local_game_service.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/text_measurer.h"
@@ -176,6 +177,13 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr, "tessilo: %s\n%s", error.c_str(), kUsage);
     return 2;
+  }
+  // One game per data folder: a second would overwrite the first one's settings.
+  std::string busy;
+  const auto dataLock = TSDataFolderLock::acquire(TSDataDirectory(), &busy);
+  if (!dataLock) {
+    std::fprintf(stderr, "tessilo: %s\n", busy.c_str());
+    return 1;
   }
   // Settings file, device class (--device, else the setting, else phone) and OpenAL audio.
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);

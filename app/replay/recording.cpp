@@ -4,12 +4,20 @@
 // four bits are the kind and whose other bits are a small argument.
 #include "app/replay/recording.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace {
+
+// std::bit_cast, which the browser build's C++ library (emscripten 3.1.6) does not have yet.
+template <typename To, typename From>
+To bitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 constexpr std::string_view kMagic = "TSRC";
 constexpr char kSegmentPiece = 'S';
@@ -103,13 +111,13 @@ class Reader {
   bool real(double* v) {
     uint64_t bits = 0;
     if (!fixed(&bits, 8)) return false;
-    *v = std::bit_cast<double>(bits);
+    *v = bitCast<double>(bits);
     return std::isfinite(*v);
   }
   bool single(float* v) {
     uint64_t bits = 0;
     if (!fixed(&bits, 4)) return false;
-    *v = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    *v = bitCast<float>(static_cast<uint32_t>(bits));
     return std::isfinite(*v);
   }
   bool u32(uint32_t* v) {
@@ -289,7 +297,7 @@ std::string TSRecordingEncoder::beginSegment(const TSRecordingHeader& h) {
   putText(body, h.build);
   putFixed(body, h.tablet ? 1 : 0, 1);
   putFixed(body, h.seed, 8);
-  putFixed(body, std::bit_cast<uint64_t>(h.timeBase), 8);
+  putFixed(body, bitCast<uint64_t>(h.timeBase), 8);
   putVarint(body, h.ticksPerSecond);
   putVarint(body, h.tutorial.size());
   for (const auto& [id, shown] : h.tutorial) {
@@ -322,8 +330,8 @@ void TSRecordingEncoder::putPoint(uint8_t item, TSPoint p) {
                       gx == std::floor(gx) && gy == std::floor(gy);
   putHeader(item, onGrid ? 0 : 1);
   if (!onGrid) {
-    putFixed(queued_, std::bit_cast<uint32_t>(p.x), 4);
-    putFixed(queued_, std::bit_cast<uint32_t>(p.y), 4);
+    putFixed(queued_, bitCast<uint32_t>(p.x), 4);
+    putFixed(queued_, bitCast<uint32_t>(p.y), 4);
     return;
   }
   const auto x = static_cast<int32_t>(gx), y = static_cast<int32_t>(gy);
@@ -374,7 +382,7 @@ void TSRecordingEncoder::add(const TSRecordingEvent& e) {
     case K::TapClock:
     case K::AnimationTime:
       putHeader(e.kind == K::TapClock ? ItemTapClock : ItemAnimation, 0);
-      putFixed(queued_, std::bit_cast<uint64_t>(e.value), 8);
+      putFixed(queued_, bitCast<uint64_t>(e.value), 8);
       break;
     case K::MenuHidden:
       putHeader(ItemMenuHidden, e.flag ? 1 : 0);

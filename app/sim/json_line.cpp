@@ -1,6 +1,8 @@
 // Writing the simulator's JSON lines.
 #include "app/sim/json_line.h"
 
+#include "app/sim/decimal_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -42,9 +44,7 @@ namespace {
 template <typename Real>
 std::string shortestNumber(Real number) {
   if (!std::isfinite(number)) return "null";
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  return std::string(buffer, result.ptr);
+  return TSShortestDecimal(number);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 #include "app/sim/script.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <string_view>
 
+#include "app/sim/decimal_text.h"
 #include "platform/ui/controls.h"
 #include "play/game_state.h"
 
@@ -45,10 +45,8 @@ constexpr double kLongestWait = 86400.0;
 constexpr double kFarthestPoint = 100000.0;
 
 std::optional<double> readNumber(const std::string& word) {
-  double value = 0;
-  const char* end = word.data() + word.size();
-  auto result = std::from_chars(word.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+  const auto value = TSParseDecimal(word);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/sound_file.h"
+#include "platform/background_launch.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ float clampOr(float value, float low, float high, float fallback) {
 class OpenALAudioEngine : public TSAudioEngine {
  public:
   explicit OpenALAudioEngine(std::filesystem::path assetDir)
-      : assetDir_(std::move(assetDir)), opening_(std::async(std::launch::async, [this] {
+      : assetDir_(std::move(assetDir)), opening_(std::async(TSBackgroundLaunch(), [this] {
           device_ = alcOpenDevice(nullptr);
           if (device_) context_ = alcCreateContext(device_, nullptr);
           // The current context is one for the whole process, not per thread.

@@ -1,4 +1,5 @@
-// Fonts by the names the game uses, found through fontconfig and opened with SDL2_ttf.
+// Fonts by the names the game uses, found through fontconfig (the packed files in the browser)
+// and opened with SDL2_ttf; font_lookup*.cpp hold the finding.
 #pragma once
 
 #include <filesystem>
@@ -13,7 +14,8 @@ typedef struct _FcConfig FcConfig;
 
 /// Maps the game's font names to installed faces and keeps the opened fonts. Main thread only;
 /// fontconfig's configuration loads on a thread of its own from the start, so that the work done
-/// before the first text (window, images, audio) does not wait for it.
+/// before the first text (window, images, audio) does not wait for it. The browser has no
+/// threads and no fontconfig: there the faces are the build's packed files.
 class TSFontLibrary {
  public:
   TSFontLibrary();
@@ -31,7 +33,10 @@ class TSFontLibrary {
   TTF_Font* font(const std::string& fontName, int pixelSize);
 
  private:
+  /// fontconfig's configuration, once loaded (desktop).
   FcConfig* config();
+  /// Frees what the lookup keeps.
+  void releaseLookup();
 
   std::future<FcConfig*> loading_;
   FcConfig* config_ = nullptr;

@@ -74,8 +74,9 @@ std::unique_ptr<TSWindow> TSWindow::open(const TSWindowOptions& options, std::st
     size = fittedWindowSize(scene, 2);
     self->pixelsPerPoint_ = size.y >= scene.height * 1.5f ? 2 : 1;
   }
-  const Uint32 flags =
-      SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE |
+                       (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                       (options.highDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   const bool restore = !options.hidden && options.frame && onSomeDisplay(*options.frame);
   if (restore) {

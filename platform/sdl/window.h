@@ -19,7 +19,8 @@ struct TSWindowOptions {
   std::string title = "Tessilo";
   int pixelsPerPoint = 0;  ///< 0 chooses: 2 when the display has room, else 1
   bool softwareRenderer = false;
-  bool hidden = false;  ///< no visible window (screenshots, benchmarks)
+  bool hidden = false;       ///< no visible window (screenshots, benchmarks)
+  bool highDensity = false;  ///< every pixel of the display (a page at its device pixel ratio)
   /// Where the window was last time; used when it still lies on a display.
   std::optional<TSWindowFrame> frame;
 };

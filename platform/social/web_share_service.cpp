@@ -1,14 +1,7 @@
 // The desktop posting service: share addresses, percent-encoding and the URL opener.
 #include "platform/social/web_share_service.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <thread>
-
 #include "engine/settings_store.h"
-
-extern char** environ;
 
 namespace {
 
@@ -18,22 +11,6 @@ const char* accountKey(TSSocialNetwork network) {
 }
 
 }  // namespace
-
-bool TSLaunchProgram(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return false;
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  // Reap the opener when it exits so no zombie is left behind.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
-  return true;
-}
 
 std::string TSUrlEncode(std::string_view text) {
   static const char* const kHex = "0123456789ABCDEF";

@@ -5,6 +5,7 @@
 
 #include "engine/digest.h"
 #include "engine/xtea.h"
+#include "platform/digest/portable_digest.h"
 
 TEST(Digest, Sha1MatchesFips180Vectors) {
   EXPECT_EQ(TSSha1Hex(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
@@ -21,6 +22,22 @@ TEST(Digest, Md5MatchesRfc1321Vectors) {
   EXPECT_EQ(TSMd5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(TSMd5Hex("message digest"), "f96b697d7cb7938d525a2f31aaf161d0");
   EXPECT_EQ(TSMd5Hex("12345"), "827ccb0eea8a706c4c34a16891f84e7b");
+}
+
+// The browser build's own digests give OpenSSL's answers: on the published vectors and on
+// every length around the padding's block boundaries (55, 56, 63, 64, 119, 120 bytes, ...).
+TEST(Digest, PortableDigestsMatchOpenSsl) {
+  for (const char* vector : {"", "a", "abc", "message digest", "12345",
+                             "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"}) {
+    EXPECT_EQ(TSPortableSha1Hex(vector), TSSha1Hex(vector)) << vector;
+    EXPECT_EQ(TSPortableMd5Hex(vector), TSMd5Hex(vector)) << vector;
+  }
+  std::string bytes;
+  for (int length = 0; length <= 300; ++length) {
+    EXPECT_EQ(TSPortableSha1Hex(bytes), TSSha1Hex(bytes)) << length << " bytes";
+    EXPECT_EQ(TSPortableMd5Hex(bytes), TSMd5Hex(bytes)) << length << " bytes";
+    bytes.push_back(static_cast<char>((length * 151 + 7) & 0xFF));  // every byte value, NUL too
+  }
 }
 
 struct XteaVector {

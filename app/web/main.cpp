@@ -1,0 +1,91 @@
+// The game in the browser: the same application as the desktop program, run one frame per
+// animation frame of the page. The page passes its options as arguments (--device tablet).
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_client.h"
+#include "app/app_delegate.h"
+#include "app/game_view_controller.h"
+#include "app/menu_view_controller.h"
+#include "app/service_screens.h"
+#include "app/web/debug_hook.h"
+#include "engine/device.h"
+#include "engine/texture_atlas.h"
+#include "engine/touch.h"
+#include "platform/assets/asset_image_provider.h"
+#include "platform/backends.h"
+#include "platform/gameservice/local_game_service.h"
+#include "platform/sdl/frame_loop.h"
+#include "platform/sdl/text_measurer.h"
+#include "platform/social/web_share_service.h"
+#include "platform/ui/sdl_canvas.h"
+#include "platform/web/browser_page.h"
+
+namespace {
+
+// Everything the page keeps between frames; it lives until the page goes away.
+struct TSWebGame {
+  std::shared_ptr<TSAssetImageProvider> images;
+  std::unique_ptr<TSWindow> window;
+  std::shared_ptr<TSFontLibrary> fonts;
+  std::unique_ptr<TSSceneRenderer> renderer;
+  std::shared_ptr<TSScreenStack> stack;
+  std::unique_ptr<TSAppDelegate> delegate;
+  std::unique_ptr<TSSdlCanvas> canvas;
+  std::unique_ptr<TSApplicationClient> client;
+  std::unique_ptr<TSFrameLoop> loop;
+};
+
+bool openDisplay(TSWebGame& game, bool tablet) {
+  game.images = TSAssetImageProvider::forThisDevice();
+  TSImageProvider::setShared(game.images);
+  TSWindowOptions options;
+  options.scenePoints = tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568);
+  options.pixelsPerPoint = 2;
+  options.highDensity = true;
+  std::string error;
+  game.window = TSWindow::open(options, &error);
+  if (!game.window) {
+    std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
+    return false;
+  }
+  game.fonts = std::make_shared<TSFontLibrary>();
+  TSTextMeasurer::setShared(
+      std::make_shared<TSSdlTextMeasurer>(game.fonts, game.window->pixelsPerPoint()));
+  game.renderer = std::make_unique<TSSceneRenderer>(
+      game.window->sdlRenderer(), game.window->pixelsPerPoint(), game.images, game.fonts);
+  return true;
+}
+
+void startApplication(TSWebGame& game) {
+  game.stack = std::make_shared<TSScreenStack>(game.window->scenePoints());
+  TSAppDelegate::Services services;
+  services.serviceUI = std::make_shared<TSServiceScreens>(game.stack);
+  services.onlineService = TSLocalGameService::create(TSLocalGameService::defaultDatabaseFile());
+  services.socialService = std::make_shared<TSWebShareService>();
+  game.delegate = std::make_unique<TSAppDelegate>(game.stack, services);
+  game.delegate->applicationDidFinishLaunching();
+  game.stack->setRoot(
+      TSMenuViewController::create([] { return TSGameScreenController::create(); }));
+  game.canvas = std::make_unique<TSSdlCanvas>(*game.renderer, game.fonts);
+  game.client = std::make_unique<TSApplicationClient>(*game.canvas, game.stack, *game.delegate);
+  game.loop =
+      std::make_unique<TSFrameLoop>(*game.window, *game.renderer, *game.client, TSRunOptions{});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The browser has no background threads: the atlas loads on the main thread at start-up.
+  TSTextureAtlas::setPreloadsInBackground(false);
+  TSPrepareBrowserPage();
+  const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
+  auto* game = new TSWebGame;  // the page's frames use it until the page closes
+  if (!openDisplay(*game, backends.deviceClass == TSDeviceClassTablet)) return 1;
+  startApplication(*game);
+  TSInstallDebugHook(game->stack);
+  TSRunInBrowserPage(*game->loop, *game->client);
+  return 0;
+}

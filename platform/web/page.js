@@ -1,0 +1,36 @@
+// The page around the game: the canvas fills the screen at the game's aspect (SDL draws it at
+// the device's pixel ratio), the browser's own scrolling and zooming are blocked, and the
+// query string chooses the device (?device=tablet; else a tablet when the screen is large).
+(function () {
+  var canvas = document.getElementById('canvas');
+  var params = new URLSearchParams(location.search);
+  var shortSide = Math.min(screen.width, screen.height);
+  var tablet = params.get('device') ? params.get('device') === 'tablet' : shortSide >= 700;
+  var scene = tablet ? [768, 1024] : [320, 568];
+
+  function fit() {
+    var scale = Math.min(innerWidth / scene[0], innerHeight / scene[1]);
+    canvas.style.width = Math.floor(scene[0] * scale) + 'px';
+    canvas.style.height = Math.floor(scene[1] * scale) + 'px';
+  }
+  fit();
+  addEventListener('resize', fit);  // before SDL's own listener, which reads this size
+  ['touchmove', 'gesturestart', 'dblclick'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: ['--device', tablet ? 'tablet' : 'phone'],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      var status = document.getElementById('status');
+      if (status) status.textContent = text;
+    },
+    onRuntimeInitialized: function () {
+      var status = document.getElementById('status');
+      if (status) status.remove();
+    },
+  };
+})();

@@ -1,0 +1,103 @@
+// Runs inside the game's module before it starts. The data folder lives in IndexedDB: it is
+// mounted at /data and read back before main runs. The game writes every file by renaming a
+// finished temporary file over it, so each rename is followed by one write-back of the folder;
+// IDBFS applies a write-back in one transaction, so IndexedDB holds the old files or the new.
+//
+// A page being closed may not live to finish that asynchronous write, so when it goes away the
+// folder is also copied into localStorage (synchronous, one key written whole); the next start
+// lays that copy over what IndexedDB gave back and drops it once IndexedDB has stored it.
+var Module = typeof Module != 'undefined' ? Module : {};
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  var kFolder = '/data';
+  var kCopyKey = 'tessilo-data-at-close';
+  ENV.TESSILO_DATA_DIR = kFolder;
+  FS.mkdir(kFolder);
+  FS.mount(IDBFS, {}, kFolder);
+
+  var writing = false, again = false, closing = false;
+  function writeBack() {
+    if (writing) {
+      again = true;
+      return;
+    }
+    writing = true;
+    FS.syncfs(false, function (error) {
+      if (error) err('tessilo: cannot store the data (' + error + ')');
+      // IndexedDB now holds everything a copy from the last close had (or newer files); a
+      // closing page keeps its own fresh copy.
+      if (!error && !closing) localStorage.removeItem(kCopyKey);
+      writing = false;
+      Module.tessiloWrites = (Module.tessiloWrites || 0) + 1;
+      if (again) {
+        again = false;
+        writeBack();
+      }
+    });
+  }
+  // True while no write-back is under way or waiting (the tests wait for it before reloading).
+  Module.tessiloStored = function () { return !writing && !again; };
+
+  function folderFiles() {
+    var files = {};
+    FS.readdir(kFolder).forEach(function (name) {
+      var path = kFolder + '/' + name;
+      if (name === '.' || name === '..' || !FS.isFile(FS.stat(path).mode)) return;
+      var bytes = FS.readFile(path), text = '';
+      for (var i = 0; i < bytes.length; i += 8192) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      }
+      files[name] = text;
+    });
+    return files;
+  }
+
+  function layCopyOver() {
+    var copy;
+    try {
+      copy = JSON.parse(localStorage.getItem(kCopyKey) || 'null');
+    } catch (e) {
+      copy = null;  // a damaged copy is ignored; IndexedDB's files stand
+    }
+    if (!copy || typeof copy != 'object') return false;
+    Object.keys(copy).forEach(function (name) {
+      if (name.indexOf('/') >= 0 || typeof copy[name] != 'string') return;
+      var text = copy[name], bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      FS.writeFile(kFolder + '/' + name, bytes);
+    });
+    return true;
+  }
+
+  addRunDependency('tessilo-data');
+  FS.syncfs(true, function (error) {
+    if (error) err('tessilo: cannot read the saved data (' + error + ')');
+    if (layCopyOver()) writeBack();
+    removeRunDependency('tessilo-data');
+  });
+
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    rename.apply(FS, arguments);
+    if (to.indexOf(kFolder + '/') === 0) writeBack();
+  };
+  // After the game's own unload handling (it saves on the way out), the last state is copied.
+  addEventListener('pagehide', function () {
+    closing = true;
+    try {
+      localStorage.setItem(kCopyKey, JSON.stringify(folderFiles()));
+    } catch (e) {
+      err('tessilo: cannot keep the data at close (' + e + ')');
+    }
+  });
+});
+
+// Browsers start audio only from a gesture; OpenAL's context is resumed by the first one
+// (touchstart alone does not count as a gesture, its touchend does).
+['touchend', 'mouseup', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    if (typeof AL == 'undefined' || !AL.currentCtx) return;
+    var audio = AL.currentCtx.audioCtx;
+    if (audio && audio.state === 'suspended') audio.resume();
+  }, true);
+});

@@ -1,0 +1,206 @@
+// The browser build in a real browser: Debian's Chromium, headless, driven through its DevTools
+// protocol, on a page served from 127.0.0.1. The page draws the menu; a touch on Play starts a
+// game; a touch drag makes a match that scores; hiding the page saves the game to IndexedDB,
+// and after a reload Play continues it; closing the page (a reload without hiding it first)
+// saves too.
+//   node tests/web/browser_test.js BUILD_DIR [SCREENSHOT_DIR]
+// BUILD_DIR is a test build (scripts/web.sh --test-hooks); it exposes the page's debug call.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage } = require('./cdp');
+
+const [buildDir, shotDir] = process.argv.slice(2);
+if (!buildDir) {
+  console.error('usage: node tests/web/browser_test.js BUILD_DIR [SCREENSHOT_DIR]');
+  process.exit(2);
+}
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+async function touch(page, points) {
+  const [first, ...rest] = points;
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
+  await sleep(40);
+  for (const p of rest) {
+    await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+    await sleep(30);
+  }
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await sleep(60);
+}
+
+async function tap(page, scene, point, ui) {
+  await touch(page, [await pagePoint(page, scene, point, ui)]);
+}
+
+// The drawn canvas, read back right after the game's own frame (a later animation frame
+// callback of the same frame): distinct colours and the share of pixels unlike the corner's.
+const kReadBack = `new Promise((resolve) => requestAnimationFrame(() => {
+  const c = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = c.width; copy.height = c.height;
+  const g = copy.getContext('2d');
+  g.drawImage(c, 0, 0);
+  const d = g.getImageData(0, 0, c.width, c.height).data;
+  const colours = new Set();
+  let unlike = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+    if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 24) unlike++;
+  }
+  resolve(JSON.stringify({ width: c.width, height: c.height, colours: colours.size,
+                           unlike: unlike / (d.length / 4) }));
+}))`;
+
+async function screenshot(page, name) {
+  if (!shotDir) return;
+  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+  fs.mkdirSync(shotDir, { recursive: true });
+  fs.writeFileSync(path.join(shotDir, name), Buffer.from(data, 'base64'));
+}
+
+async function load(page, url) {
+  await page.send('Page.navigate', { url });
+  await waitFor('the first frame', () => evaluate(page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
+}
+
+// Waits for the menu, puts away a sign-in sheet over it, and taps Play (again while the menu
+// is still there: on a loaded machine its entrance may outlast the first tap).
+async function startFromMenu(page) {
+  await waitFor('the menu', async () => (await state(page)).screen === 'menu', 20);
+  await sleep(1200);  // the menu's entrance animation
+  const until = Date.now() + 40000;
+  while (Date.now() < until) {
+    const s = await state(page);
+    if (s.screen === 'game') return s;
+    if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
+    else if (s.playButton) await tap(page, s.scene, s.playButton, true);
+    await sleep(1500);
+  }
+  throw new Error('Play did not lead to the game screen');
+}
+
+// Plays until a drag has scored: taps away tutorial notes, forces a figure when no shift
+// matches, drags the matching shift the debug call names.
+async function scoreByDragging(page, before) {
+  const until = Date.now() + 60000;
+  while (Date.now() < until) {
+    const s = await state(page);
+    if (s.tutorial) {
+      await tap(page, s.scene, [s.scene[0] / 2, s.scene[1] / 2], false);
+    } else if (s.ready && s.dragFrom) {
+      const from = await pagePoint(page, s.scene, s.dragFrom, false);
+      const to = await pagePoint(page, s.scene, s.dragTo, false);
+      const steps = 8;
+      const points = [];
+      for (let i = 0; i <= steps; i++) {
+        points.push({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y });
+      }
+      await touch(page, points);
+      const scored = await waitFor('the match to score', async () => {
+        const v = await state(page);
+        if (v.tutorial) await tap(page, v.scene, [v.scene[0] / 2, v.scene[1] / 2], false);
+        return v.score > before && v.ready ? v : null;
+      }, 20).catch(() => null);
+      if (scored) return { drag: s, after: scored };
+      console.log(`# the drag of row at ${s.dragFrom} by ${s.dragTo[0] - s.dragFrom[0]} did not score: ${JSON.stringify(await state(page))}`);
+    } else if (s.ready && s.forceAt) {
+      const at = await pagePoint(page, s.scene, s.forceAt, false);
+      await touch(page, [at]);
+      await sleep(120);
+      await touch(page, [at]);
+    }
+    await sleep(250);
+  }
+  throw new Error('no drag scored within a minute');
+}
+
+// What a phone does when the player switches away and back: the page becomes hidden, then
+// visible again.
+const visibility = (hidden) => `(() => {
+  Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+  Object.defineProperty(document, 'visibilityState',
+                        { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+})()`;
+const kHide = visibility(true);
+const kShow = visibility(false);
+
+async function main() {
+  await withPhonePage(buildDir, async (page, url, browser) => {
+    const errors = [];
+    browser.on((m) => {
+      if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.text);
+      if (m.method === 'Runtime.consoleAPICalled' && m.params.type !== 'log') {
+        console.log(`# page ${m.params.type}: ${m.params.args.map((a) => a.value).join(' ')}`);
+      }
+    });
+
+    await load(page, url);
+    await sleep(1500);
+    const menu = JSON.parse(await evaluate(page, kReadBack));
+    check(menu.width >= 390 && menu.colours >= 20 && menu.unlike > 0.03,
+          'the menu is drawn at the device pixel ratio', JSON.stringify(menu));
+    await screenshot(page, 'menu.png');
+
+    const game = await startFromMenu(page);
+    check(game.screen === 'game', 'a touch on Play starts a game');
+    const { drag, after } = await scoreByDragging(page, 0);
+    check(after.score > 0 && after.turn > 0, 'a touch drag moves a row and its match scores',
+          `dragged ${drag.matched} orbs into matches; score ${after.score}, turn ${after.turn}`);
+    await screenshot(page, 'game.png');
+    // Web Audio runs once a touch has ended (the browser's rule), and the effects played.
+    const sound = JSON.parse(await evaluate(page, `JSON.stringify({
+      state: AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none',
+      buffers: Object.values(AL.buffers).filter((b) => b && b.length > 0).length })`));
+    check(sound.state === 'running' && sound.buffers > 0, 'effects play through Web Audio',
+          JSON.stringify(sound));
+
+    await evaluate(page, kHide);
+    const paused = await state(page);
+    const records = JSON.stringify({ hiScore: paused.hiScore, stats: paused.stats });
+    check(paused.viewPaused === 1, 'hiding the page pauses the game');
+    await waitFor('IndexedDB to be written', () => evaluate(page, 'Module.tessiloStored() && Module.tessiloWrites > 0'), 10);
+    await evaluate(page, kShow);
+    await sleep(300);
+    check((await state(page)).viewPaused === 0, 'shown again, the game goes on');
+    await load(page, url);
+    const reloaded = await state(page);
+    await sleep(1500);
+    await screenshot(page, 'menu-returning.png');
+    check(JSON.stringify({ hiScore: reloaded.hiScore, stats: reloaded.stats }) === records &&
+          reloaded.stats[0] > 0, 'after a reload the statistics and the high score are back',
+          `${records} before, turns, points and orbs`);
+    await startFromMenu(page);
+    await sleep(500);
+    const back = await state(page);
+    check(back.score === after.score && back.turn === after.turn,
+          'after a reload Play continues the game saved in IndexedDB',
+          `score ${back.score} turn ${back.turn}, saved ${after.score} / ${after.turn}`);
+
+    // Closing: the page is left without being hidden first; its unload saves the game.
+    const second = await scoreByDragging(page, back.score);
+    await load(page, url);
+    await startFromMenu(page);
+    await sleep(500);
+    const closed = await state(page);
+    check(closed.score === second.after.score,
+          'leaving the page saves the game as well', `score ${closed.score}, played to ${second.after.score}`);
+    check(errors.length === 0, 'no script errors', errors.join('; '));
+  });
+  if (failures) {
+    console.error(`${failures} browser check(s) failed`);
+    process.exit(1);
+  }
+}
+
+main().catch((error) => {
+  console.error(`FAILED - ${error.stack || error}`);
+  process.exit(1);
+});

@@ -1,0 +1,101 @@
+// Figures of the browser build in headless Chromium (not a test: numbers for the README).
+//   node tests/web/measure_page.js BUILD_DIR SETTINGS_JSON
+// Prints one JSON object: page load to the first drawn frame over five fresh loads, and the
+// working time of the game's frames (the frame loop's runFrame: input, scene, drawing) while a
+// busy saved game (SETTINGS_JSON, laid into the page's data folder) plays a falling figure and a
+// row held mid-drag, as scripts/web_figures.sh plays it on the desktop build.
+'use strict';
+const fs = require('fs');
+const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage } = require('./cdp');
+
+const [buildDir, settingsFile] = process.argv.slice(2);
+
+// Frames as fast as they can be made, not at the display's rate, so their spacing is their cost.
+const kUnthrottled = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+
+async function touchAt(page, type, p) {
+  await page.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [p] });
+}
+
+async function tap(page, scene, point, ui) {
+  const p = await pagePoint(page, scene, point, ui);
+  await touchAt(page, 'touchStart', p);
+  await sleep(40);
+  await touchAt(page, 'touchEnd', p);
+}
+
+async function load(page, url) {
+  await page.send('Page.navigate', { url });
+  return waitFor('the first frame',
+                 () => evaluate(page, 'typeof Module == "object" && Module.tessiloFirstFrame'), 30);
+}
+
+async function main() {
+  const figures = {};
+  await withPhonePage(buildDir, async (page, url) => {
+    await page.send('Network.enable');
+    await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+
+    const loads = [];
+    for (let i = 0; i < 5; i++) loads.push(await load(page, url));
+    figures.firstFrameMs = { median: median(loads), all: loads.map((v) => Math.round(v)) };
+
+    // The busy game: its settings file handed to the next start the way a closing page hands
+    // over its data folder (from a page of the same origin that is not the game, so no game
+    // writes its own over it).
+    const settings = fs.readFileSync(settingsFile, 'utf8');
+    await page.send('Page.navigate', { url: url.replace(/index\.html.*/, 'fonts-licences/LICENSE-Lato.txt') });
+    await sleep(500);
+    await evaluate(page, `localStorage.setItem('tessilo-data-at-close', ${JSON.stringify(JSON.stringify({ 'settings.json': settings }))})`);
+    await load(page, url);
+    await sleep(1500);
+    let s = await state(page);
+    // Where the desktop run taps, in scene points (origin bottom-left).
+    const toScene = (ui) => ui && [ui[0], s.scene[1] - ui[1]];
+    figures.points = { sheetCancel: toScene(s.sheetCancel), playButton: toScene(s.playButton) };
+    if (s.sheetCancel) {
+      await tap(page, s.scene, s.sheetCancel, true);
+      await sleep(800);
+      s = await state(page);
+    }
+    await tap(page, s.scene, s.playButton, true);
+    await waitFor('a resting board', async () => (await state(page)).ready, 40).catch(async (e) => { console.error(JSON.stringify(await state(page))); throw e; });
+    s = await state(page);
+    figures.points.forceAt = s.forceAt;
+    // A figure forced in (a double tap), then row 4 held mid-drag, 40 points to the right.
+    await tap(page, s.scene, s.forceAt, false);
+    await sleep(100);
+    await tap(page, s.scene, s.forceAt, false);
+    await sleep(300);
+    const start = await pagePoint(page, s.scene, [26.5, 238.5], false);
+    await touchAt(page, 'touchStart', start);
+    for (let i = 1; i <= 8; i++) {
+      await sleep(17);
+      await touchAt(page, 'touchMove', { x: start.x + (i * 5 * 390) / 320, y: start.y });
+    }
+    const before = await evaluate(page, 'Module._tessilo_frames_run()');
+    await sleep(2000);
+    const after = await evaluate(page, 'Module._tessilo_frames_run()');
+    const count = Math.min(after - before, 598);
+    const read = async (call) => JSON.parse(await evaluate(page,
+        `JSON.stringify(Array.from({ length: ${count} }, (_, i) => Module.${call}(i)))`));
+    const times = await read('_tessilo_frame_milliseconds');
+    const intervals = await read('_tessilo_frame_interval_milliseconds');
+    await touchAt(page, 'touchEnd', start);
+    const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+    figures.busyFrames = { frames: times.length, orbs: (await state(page)).orbs,
+                           workMedianMs: median(times), workMeanMs: mean(times),
+                           intervalMedianMs: median(intervals), intervalMeanMs: mean(intervals) };
+  }, kUnthrottled);
+  console.log(JSON.stringify(figures));
+}
+
+main().catch((error) => {
+  console.error(error.stack || String(error));
+  process.exit(1);
+});
