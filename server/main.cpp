@@ -1,0 +1,119 @@
+// tessilo-server: the online service of the game over HTTP/JSON. It binds 127.0.0.1 unless told
+// otherwise and speaks plain HTTP; TLS belongs to a reverse proxy in front of it. SIGTERM or
+// SIGINT stop it gracefully: no new connections, the requests under way finish and are answered,
+// and every write they acknowledged is committed before the process ends.
+#include <httplib.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "server/migrations.h"
+#include "server/postgres_connection.h"
+#include "server/service_api.h"
+#include "server/sqlite_connection.h"
+
+namespace {
+
+constexpr const char* kDatabaseFile = "tessilo.sqlite3";
+
+TSConnectionPool::Factory factoryFor(const TSServerOptions& options) {
+  if (!options.postgres.empty()) {
+    std::string conninfo = options.postgres;
+    return [conninfo] { return std::make_unique<TSPostgresConnection>(conninfo); };
+  }
+  std::string file = (std::filesystem::path(options.dataDir) / kDatabaseFile).string();
+  return [file] { return std::make_unique<TSSqliteConnection>(file); };
+}
+
+// The port file is written whole or not at all, so a reader never sees half a number.
+void writePortFile(const std::string& file, int port) {
+  std::string temporary = file + ".tmp";
+  std::ofstream(temporary) << port << "\n";
+  std::filesystem::rename(temporary, file);
+}
+
+int serve(const TSServerOptions& options) {
+  std::error_code error;
+  std::filesystem::create_directories(options.dataDir, error);
+  if (error && options.postgres.empty()) {
+    std::fprintf(stderr, "tessilo-server: cannot make %s\n", options.dataDir.c_str());
+    return 1;
+  }
+  auto factory = factoryFor(options);
+  {
+    auto first = factory();
+    int version = TSMigrate(*first);
+    std::fprintf(stderr, "tessilo-server: %s database at schema version %d\n",
+                 options.postgres.empty() ? "SQLite" : "PostgreSQL", version);
+  }
+  TSConnectionPool pool(factory, options.threads);
+  TSServiceStore store(pool);
+  auto verifier = TSMakeScoreVerifier();
+  size_t workers = options.verifyWorkers ? options.verifyWorkers
+                                         : std::max(1u, std::thread::hardware_concurrency());
+  TSVerificationPool verification(*verifier, workers, options.verifyQueue);
+  if (!verifier->isAvailable())
+    std::fprintf(stderr, "tessilo-server: scores cannot be verified by this build; %s\n",
+                 options.acceptUnverified ? "accepting them unverified" : "refusing them");
+  TSServiceAPI api(options, store, pool, verification, verifier->isAvailable());
+
+  httplib::Server server;
+  const size_t threads = options.threads;
+  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  api.install(server);
+  int port = options.port == 0
+                 ? server.bind_to_any_port(options.host)
+                 : (server.bind_to_port(options.host, options.port) ? options.port : -1);
+  if (port < 0) {
+    std::fprintf(stderr, "tessilo-server: cannot listen on %s:%d\n", options.host.c_str(),
+                 options.port);
+    return 1;
+  }
+  if (!options.portFile.empty()) writePortFile(options.portFile, port);
+  std::fprintf(stderr, "tessilo-server: listening on http://%s:%d\n", options.host.c_str(), port);
+
+  // The signals are taken by this thread only; it stops the server, which then drains.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  std::thread stopper([&] {
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::fprintf(stderr, "tessilo-server: stopping (signal %d)\n", received);
+    server.stop();
+  });
+  server.listen_after_bind();
+  if (server.is_running()) server.stop();
+  // Wake the stopper if the server ended on its own.
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
+  std::fprintf(stderr, "tessilo-server: stopped\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = TSParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.error) {
+    std::fprintf(stderr, "tessilo-server: %s\n%s", parsed.error->c_str(), TSServerUsage());
+    return 2;
+  }
+  // Blocked before any thread starts, so every thread inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  try {
+    return serve(parsed.options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tessilo-server: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,36 @@
+// The embedded database: one SQLite file in write-ahead-log mode, synced at every commit so an
+// acknowledged write survives a crash.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/sql_connection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+/// A connection to one SQLite file.
+class TSSqliteConnection : public TSSqlConnection {
+ public:
+  /// Opens (creating) the file; throws TSSqlError when it cannot.
+  explicit TSSqliteConnection(const std::string& file);
+  ~TSSqliteConnection() override;
+  TSSqliteConnection(const TSSqliteConnection&) = delete;
+  TSSqliteConnection& operator=(const TSSqliteConnection&) = delete;
+
+  TSSqlDialect dialect() const override { return TSSqlDialectSQLite; }
+  std::vector<TSSqlRow> run(const std::string& sql, const std::vector<TSSqlValue>& values) override;
+  void script(const std::string& sql) override;
+  void begin() override { script("BEGIN IMMEDIATE"); }
+  void commit() override { script("COMMIT"); }
+  void rollback() override { script("ROLLBACK"); }
+
+ private:
+  sqlite3_stmt* prepared(const std::string& sql);
+  [[noreturn]] void fail(const std::string& what, int code) const;
+
+  sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*> statements_;
+};
