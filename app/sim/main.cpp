@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   }
   const int status = options.autoplayGames ? TSRunAutoplay(*simulator, *options.autoplayGames)
                                            : (simulator->startGame(), simulator->runScript(script));
+  simulator->finishService();
   std::fflush(stdout);
   return status;
 }

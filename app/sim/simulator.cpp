@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/sim/sim_service.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/random_source.h"
@@ -65,6 +66,7 @@ TSSimulator::TSSimulator(TSSimOptions options, std::FILE* out)
 
 TSSimulator::~TSSimulator() {
   driver_.reset();
+  service_.reset();
   TSAudioEngine::setShared(nullptr);
 }
 
@@ -93,6 +95,7 @@ std::optional<std::string> TSSimulator::setUp() {
   TSTexture::clearCache();
   TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
 
+  if (options_.serviceURL) service_ = std::make_unique<TSSimService>(options_);
   TSScoresManager::sharedManager()->initialize();
   TSStatsManager::sharedManager()->initialize();
   TSAchievementsManager::sharedManager()->initialize();
@@ -105,6 +108,7 @@ std::optional<std::string> TSSimulator::setUp() {
 
   driver_ = std::make_unique<TSHeadlessDriver>();
   driver_->setAfterFrame([this] {
+    if (service_) service_->pump();
     flushSounds();
     if (afterFrame_) afterFrame_();
   });
@@ -160,6 +164,12 @@ void TSSimulator::flushSounds() {
     audio_->clear();
     soundsPrinted_ = 0;
   }
+}
+
+void TSSimulator::finishService() {
+  if (!service_) return;
+  service_->finish(*this);
+  std::fflush(out_);
 }
 
 bool TSSimulator::hasEntered(TSGameState state) const {

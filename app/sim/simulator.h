@@ -17,6 +17,7 @@
 class TSRandomSource;
 class TSRecordingAudioEngine;
 class TSSettingsStore;
+class TSSimService;
 
 /// Exit statuses of the simulator.
 enum TSSimExit : int {
@@ -43,6 +44,8 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::optional<std::string> runCommand(const TSSimCommand& command);
   /// Prints the end event of the current game.
   void printEnd(uint32_t game = 0);
+  /// With a service: waits for its answers and prints what it says of the player.
+  void finishService();
 
   TSHeadlessDriver& driver() { return *driver_; }
   /// The run's settings store and random source, as installed by setUp.
@@ -88,6 +91,7 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::shared_ptr<TSRecordingAudioEngine> audio_;
   std::shared_ptr<TSSettingsStore> store_;
   std::shared_ptr<TSRandomSource> random_;
+  std::unique_ptr<TSSimService> service_;
   size_t soundsPrinted_ = 0;
   std::function<void()> afterFrame_;
   uint32_t entered_ = 0;  // bit per state entered since the last reset
