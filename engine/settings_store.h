@@ -37,6 +37,8 @@ class TSSettingsStore {
   static TSSettingsStore& standard();
   /// Replaces the process-wide store (the program at start-up, tests).
   static void setStandard(std::shared_ptr<TSSettingsStore> store);
+  /// Installs a store and hands back the one it replaces (a replay's scratch store).
+  static std::shared_ptr<TSSettingsStore> exchangeStandard(std::shared_ptr<TSSettingsStore> store);
 };
 
 /// A store that lives in memory only: for tests and the simulator.

@@ -33,6 +33,7 @@ class TSLevelsManager;
 class TSHudNode;
 class TSTutorialNode;
 class TSGameSceneObserver;
+class TSClock;
 
 using TSOrbList = std::vector<TSOrbRef>;
 
@@ -175,6 +176,9 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSTutorialNode> tutorial() const { return tutorial_; }
   const std::optional<std::string>& boardSavedString() const { return boardSavedString_; }
 
+  /// The clock taps are timed by; none reads the process-wide clock (a replay gives its own).
+  void setTapClock(std::shared_ptr<TSClock> clock) { tapClock_ = std::move(clock); }
+
   /// Who hears of the game's events (the simulator, tests); held weakly, may be none.
   void setObserver(std::weak_ptr<TSGameSceneObserver> observer) { observer_ = std::move(observer); }
   std::shared_ptr<TSGameSceneObserver> observer() const { return observer_.lock(); }
@@ -227,5 +231,6 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSTutorialNode> tutorial_;
   std::optional<std::string> boardSavedString_;
   std::weak_ptr<TSGameSceneObserver> observer_;
+  std::shared_ptr<TSClock> tapClock_;
   uint32_t hiScoreAtStart_ = 0;  // the high score when the game began
 };

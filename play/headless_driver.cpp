@@ -15,7 +15,6 @@ namespace {
 
 // The platform clock starts far from zero, as a real one does, so the first frame of a scene
 // sees a long gap and takes the standard step.
-constexpr double kPlatformTimeBase = 1000.0;
 constexpr double kWallTimeBase = 800000000.0;
 // The longest step of a finger between two frames of a drag.
 constexpr float kDragStep = 8;
@@ -38,8 +37,11 @@ void TSMarkTutorialShown() {
 }
 
 TSHeadlessDriver::TSHeadlessDriver()
+    : TSHeadlessDriver(std::make_shared<TSRecordingGameScreen>()) {}
+
+TSHeadlessDriver::TSHeadlessDriver(std::shared_ptr<TSRecordingGameScreen> screen)
     : clock_(std::make_shared<TSManualClock>(kPlatformTimeBase, kWallTimeBase)),
-      screen_(std::make_shared<TSRecordingGameScreen>()),
+      screen_(std::move(screen)),
       view_(TSHeadlessSceneSize()) {
   TSClock::setShared(clock_);
 }
@@ -75,6 +77,16 @@ void TSHeadlessDriver::step() {
   if (afterFrame_) afterFrame_();
 }
 
+void TSHeadlessDriver::stepAt(double platformTime) {
+  ++frame_;
+  fixedFrames_ = false;
+  lastTime_ = platformTime;
+  clock_->setNow(platformTime);
+  clock_->setTimeIntervalSinceReferenceDate(kWallTimeBase + sceneTime());
+  view_.advanceFrame(platformTime);
+  if (afterFrame_) afterFrame_();
+}
+
 void TSHeadlessDriver::run(double seconds) {
   const auto frames = static_cast<int64_t>(std::llround(seconds * kTSHeadlessFrameRate));
   for (int64_t i = 0; i < frames; ++i) step();
@@ -106,6 +118,18 @@ void TSHeadlessDriver::touchUp() {
   if (!touch_) return;
   auto lifted = std::move(touch_);
   TSTouchDispatcher::sharedDispatcher().touchesEnded({lifted});
+}
+
+void TSHeadlessDriver::touchUp(TSPoint point) {
+  if (!touch_) return;
+  if (point != touch_->location()) touch_->moveTo(point, clock_->timeIntervalSinceReferenceDate());
+  touchUp();
+}
+
+void TSHeadlessDriver::touchCancel() {
+  if (!touch_) return;
+  auto cancelled = std::move(touch_);
+  TSTouchDispatcher::sharedDispatcher().touchesCancelled({cancelled});
 }
 
 void TSHeadlessDriver::tap(TSPoint point) {

@@ -29,6 +29,8 @@ class TSHeadlessDriver {
  public:
   /// A driver that installs its own manual clock as the process-wide clock.
   TSHeadlessDriver();
+  /// The same with a screen of the caller's (a replay answers the scene from its recording).
+  explicit TSHeadlessDriver(std::shared_ptr<TSRecordingGameScreen> screen);
   ~TSHeadlessDriver();
   TSHeadlessDriver(const TSHeadlessDriver&) = delete;
   TSHeadlessDriver& operator=(const TSHeadlessDriver&) = delete;
@@ -40,6 +42,8 @@ class TSHeadlessDriver {
 
   /// Runs one frame.
   void step();
+  /// Runs one frame at a platform time of the caller's (a recording's frame times).
+  void stepAt(double platformTime);
   /// Runs frames for some seconds of scene time (rounded to whole frames).
   void run(double seconds);
   /// Runs frames until the predicate holds or the time runs out; whether it came true.
@@ -53,6 +57,11 @@ class TSHeadlessDriver {
   void touchMove(TSPoint point);
   /// The finger lifts where it is.
   void touchUp();
+  /// The finger lifts at a point; a point other than its last is taken without a move, as the
+  /// game window does.
+  void touchUp(TSPoint point);
+  /// The touch is cancelled.
+  void touchCancel();
   /// True while a finger is down.
   bool isTouching() const { return touch_ != nullptr; }
   /// A tap: finger down, one frame, finger up.
@@ -68,7 +77,12 @@ class TSHeadlessDriver {
   /// Frames run since the driver was made.
   uint64_t frame() const { return frame_; }
   /// Seconds of scene time since the driver was made.
-  double sceneTime() const { return static_cast<double>(frame_) / kTSHeadlessFrameRate; }
+  double sceneTime() const {
+    return fixedFrames_ ? static_cast<double>(frame_) / kTSHeadlessFrameRate
+                        : lastTime_ - kPlatformTimeBase;
+  }
+  /// The platform time of the first frame is this much plus one frame's time.
+  static constexpr double kPlatformTimeBase = 1000.0;
 
  private:
   double platformTime() const;
@@ -80,5 +94,7 @@ class TSHeadlessDriver {
   std::shared_ptr<TSTouch> touch_;
   uint64_t nextTouchId_ = 1;
   uint64_t frame_ = 0;
+  bool fixedFrames_ = true;
+  double lastTime_ = kPlatformTimeBase;
   std::function<void()> afterFrame_;
 };

@@ -75,7 +75,8 @@ void TSGameScene::touchEnded(const TSTouch& touch) {
   }
 
   if (state_ == TSGameStateMatching && unmoved) {
-    const double now = TSClock::shared().timeIntervalSinceReferenceDate();
+    const double now =
+        (tapClock_ ? *tapClock_ : TSClock::shared()).timeIntervalSinceReferenceDate();
     if (lastTapTime_ == 0) {
       lastTapTime_ = now;
     } else if (now - lastTapTime_ <= kDoubleTapWindow) {

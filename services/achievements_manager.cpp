@@ -53,6 +53,14 @@ std::shared_ptr<TSAchievementsManager> TSAchievementsManager::sharedManager() {
   return instance;
 }
 
+std::shared_ptr<TSAchievementsManager> TSAchievementsManager::exchangeSharedManager(
+    std::shared_ptr<TSAchievementsManager> manager) {
+  std::lock_guard<std::mutex> guard(sharedLock());
+  auto old = sharedInstance();
+  sharedInstance() = std::move(manager);
+  return old;
+}
+
 void TSAchievementsManager::resetSharedManager() {
   std::lock_guard<std::mutex> guard(sharedLock());
   sharedInstance().reset();

@@ -26,6 +26,14 @@ std::shared_ptr<TSScoresManager> TSScoresManager::sharedManager() {
   return instance;
 }
 
+std::shared_ptr<TSScoresManager> TSScoresManager::exchangeSharedManager(
+    std::shared_ptr<TSScoresManager> manager) {
+  std::lock_guard<std::mutex> guard(sharedLock());
+  auto old = sharedInstance();
+  sharedInstance() = std::move(manager);
+  return old;
+}
+
 void TSScoresManager::resetSharedManager() {
   std::lock_guard<std::mutex> guard(sharedLock());
   sharedInstance().reset();

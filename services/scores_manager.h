@@ -30,6 +30,9 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   static std::shared_ptr<TSScoresManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts fresh (tests).
   static void resetSharedManager();
+  /// Installs an instance and hands back the one it replaces (a replay's own managers).
+  static std::shared_ptr<TSScoresManager> exchangeSharedManager(
+      std::shared_ptr<TSScoresManager> manager);
 
   /// The online service to sign in to and report to; without one the service is unavailable.
   void setOnlineService(std::shared_ptr<TSOnlineService> service);

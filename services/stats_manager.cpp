@@ -78,6 +78,15 @@ std::shared_ptr<TSStatsManager> TSStatsManager::sharedManager() {
   return instance;
 }
 
+std::shared_ptr<TSStatsManager> TSStatsManager::exchangeSharedManager(
+    std::shared_ptr<TSStatsManager> manager) {
+  std::lock_guard<std::mutex> guard(sharedLock());
+  TSOrbStatisticsSink::setShared(manager.get());
+  auto old = sharedInstance();
+  sharedInstance() = std::move(manager);
+  return old;
+}
+
 void TSStatsManager::resetSharedManager() {
   std::lock_guard<std::mutex> guard(sharedLock());
   auto& instance = sharedInstance();

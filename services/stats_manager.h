@@ -18,6 +18,9 @@ class TSStatsManager : public TSOrbStatisticsSink {
   static std::shared_ptr<TSStatsManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts from defaults (tests).
   static void resetSharedManager();
+  /// Installs an instance and hands back the one it replaces (a replay's own managers).
+  static std::shared_ptr<TSStatsManager> exchangeSharedManager(
+      std::shared_ptr<TSStatsManager> manager);
   ~TSStatsManager() override;
 
   /// Loads the stored record, if any, into memory.

@@ -1,0 +1,263 @@
+// Playing a recording: segments, events, answers and the checkpoint comparison.
+#include "app/replay/replay_player.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+#include "engine/clock.h"
+#include "model/board.h"
+#include "model/helpers.h"
+#include "model/orb.h"
+#include "play/game_scene.h"
+
+/// The clock the replayed scene times its taps by: the recorded readings, in order.
+class TSTapeClock : public TSClock {
+ public:
+  explicit TSTapeClock(std::deque<double> readings) : readings_(std::move(readings)) {}
+  double now() const override { return 0; }
+  double timeIntervalSinceReferenceDate() const override {
+    if (readings_.empty()) return last_ += 1000;  // no double tap out of thin air
+    last_ = readings_.front();
+    readings_.pop_front();
+    return last_;
+  }
+
+ private:
+  mutable std::deque<double> readings_;
+  mutable double last_ = 0;
+};
+
+bool TSReplayScreen::isGameMenuViewHidden() const {
+  if (menuHidden_.empty()) return TSRecordingGameScreen::isGameMenuViewHidden();
+  const bool hidden = menuHidden_.front();
+  menuHidden_.pop_front();
+  return hidden;
+}
+
+double TSReplayScreen::currentAnimationTime() const {
+  if (animationTimes_.empty()) return TSRecordingGameScreen::currentAnimationTime();
+  const double seconds = animationTimes_.front();
+  animationTimes_.pop_front();
+  return seconds;
+}
+
+void TSReplayScreen::clearAnswers() {
+  menuHidden_.clear();
+  animationTimes_.clear();
+}
+
+TSRecordingEvent TSCheckpointOf(const TSGameScene& scene) {
+  std::vector<std::string> tokens;
+  for (const auto& orb : scene.board()->orbs()) tokens.push_back(orb->description());
+  TSRecordingEvent e;
+  e.kind = TSRecordingEvent::Checkpoint;
+  e.turn = scene.turn();
+  e.score = scene.score();
+  e.digest = TSBoardTokensDigest(tokens);
+  return e;
+}
+
+TSReplayPlayer::TSReplayPlayer(TSRecording recording, TSHeadlessDriver& driver,
+                               std::shared_ptr<TSReplayScreen> screen, TSReplaySandbox& sandbox)
+    : recording_(std::move(recording)),
+      driver_(driver),
+      screen_(std::move(screen)),
+      sandbox_(sandbox) {}
+
+// A segment that another follows ends at its last save: the next one started from that line.
+size_t TSReplayPlayer::lastSaveOf(const TSRecordingSegment& segment) const {
+  for (size_t i = segment.events.size(); i > 0; --i)
+    if (segment.events[i - 1].kind == TSRecordingEvent::Save) return i;
+  return segment.events.size();
+}
+
+void TSReplayPlayer::startSegment() {
+  const TSRecordingSegment& segment = recording_.segments[segment_];
+  if (segment.header.tablet != TSIsTablet()) {
+    diverge(std::nullopt, segment.header.tablet ? "the recording was made on a tablet"
+                                                : "the recording was made on a phone");
+    return;
+  }
+  const bool last = segment_ + 1 == recording_.segments.size();
+  end_ = last ? segment.events.size() : lastSaveOf(segment);
+  event_ = 0;
+  inRun_ = 0;
+  segmentSeconds_ = 0;
+  sandbox_.beginSegment(segment.header);
+  screen_->clearAnswers();
+  std::deque<double> taps;
+  expected_.clear();
+  for (size_t i = 0; i < end_; ++i) {
+    const TSRecordingEvent& e = segment.events[i];
+    if (e.kind == TSRecordingEvent::MenuHidden) screen_->queueMenuHidden(e.flag);
+    if (e.kind == TSRecordingEvent::AnimationTime) screen_->queueAnimationTime(e.value);
+    if (e.kind == TSRecordingEvent::TapClock) taps.push_back(e.value);
+    if (e.kind == TSRecordingEvent::Checkpoint) expected_.push_back(e);
+  }
+  tapClock_ = std::make_shared<TSTapeClock>(std::move(taps));
+  finger_.reset();
+  driver_.view().setPaused(false);
+  driver_.startScene();
+  driver_.scene()->setTapClock(tapClock_);
+  driver_.scene()->setObserver(weak_from_this());
+  if (onSegmentStart_) onSegmentStart_(segment.header);
+}
+
+void TSReplayPlayer::diverge(std::optional<uint32_t> turn, std::string reason) {
+  if (outcome_.diverged) return;
+  outcome_.diverged = true;
+  outcome_.failingTurn = turn;
+  outcome_.reason = std::move(reason);
+}
+
+bool TSReplayPlayer::applyEvent(const TSRecordingEvent& e) {
+  using K = TSRecordingEvent;
+  TSGameScene& scene = *driver_.scene();
+  switch (e.kind) {
+    case K::TouchDown:
+      driver_.touchDown(e.point);
+      finger_ = e.point;
+      break;
+    case K::TouchMove:
+      driver_.touchMove(e.point);
+      if (finger_) finger_ = e.point;
+      break;
+    case K::TouchUp:
+      driver_.touchUp(e.point);
+      finger_.reset();
+      break;
+    case K::TouchCancel:
+      driver_.touchCancel();
+      finger_.reset();
+      break;
+    case K::Resume:
+      screen_->hideMenu();
+      scene.resumeGame();
+      break;
+    case K::ResignActive:
+      driver_.view().setPaused(true);
+      break;
+    case K::BecomeActive:
+      driver_.view().setPaused(false);
+      break;
+    case K::Save:
+      if (scene.state() != TSGameStateGameOver && scene.savedGameLine() != e.text)
+        diverge(scene.turn(), "the saved game of turn " + std::to_string(scene.turn()) +
+                                  " differs from the recorded one");
+      break;
+    case K::GameOver:
+      outcome_.recordedGameOver = true;
+      outcome_.recordedScore = e.score;
+      if (scene.state() != TSGameStateGameOver || scene.score() != e.score)
+        diverge(e.turn, "the recorded game ended at turn " + std::to_string(e.turn) + " with " +
+                            std::to_string(e.score) + " points; the replay has " +
+                            std::to_string(scene.score()) + " at turn " +
+                            std::to_string(scene.turn()));
+      break;
+    default:  // answers and checkpoints were taken when the segment started
+      break;
+  }
+  return !outcome_.diverged;
+}
+
+bool TSReplayPlayer::step() {
+  TSReplaySandbox::Scope scope(sandbox_);
+  if (!started_) {
+    started_ = true;
+    startSegment();
+  }
+  while (!outcome_.diverged && !outcome_.finished) {
+    const TSRecordingSegment& segment = recording_.segments[segment_];
+    if (event_ >= end_) {
+      if (!expected_.empty()) {
+        diverge(expected_.front().turn,
+                "the replay did not reach the recorded checkpoint of turn " +
+                    std::to_string(expected_.front().turn));
+      } else if (segment_ + 1 < recording_.segments.size()) {
+        ++segment_;
+        doneSeconds_ += segmentSeconds_;
+        startSegment();
+        continue;
+      }
+      outcome_.finished = true;
+      break;
+    }
+    const TSRecordingEvent& e = segment.events[event_];
+    if (e.kind != TSRecordingEvent::Frame) {
+      ++event_;
+      applyEvent(e);
+      continue;
+    }
+    const int64_t ticks = e.ticks + static_cast<int64_t>(inRun_) * e.step;
+    if (++inRun_ >= e.count) {
+      inRun_ = 0;
+      ++event_;
+    }
+    ++frames_;
+    segmentSeconds_ = TSRecordingFrameTime(segment.header, ticks) - segment.header.timeBase;
+    driver_.stepAt(TSRecordingFrameTime(segment.header, ticks));
+    return !outcome_.diverged;
+  }
+  return false;
+}
+
+void TSReplayPlayer::runToEnd(uint64_t maxFrames) {
+  while (frames_ < maxFrames && step()) {
+  }
+}
+
+void TSReplayPlayer::sceneDidChangeState(TSGameState from, TSGameState to) {
+  if (auto d = downstream_.lock()) d->sceneDidChangeState(from, to);
+  if (to != TSGameStateMatching || outcome_.diverged) return;
+  const TSRecordingEvent now = TSCheckpointOf(*driver_.scene());
+  if (expected_.empty()) {
+    // A recording cut short by a crash may end just before a checkpoint it had reached.
+    if (recording_.endsCleanly && segment_ + 1 == recording_.segments.size() &&
+        outcome_.recordedGameOver)
+      diverge(now.turn, "the replay goes on past the recording's last checkpoint");
+    return;
+  }
+  const TSRecordingEvent want = expected_.front();
+  expected_.pop_front();
+  if (now.turn == want.turn && now.score == want.score && now.digest == want.digest) {
+    ++outcome_.checkpoints;
+    return;
+  }
+  char digests[80];
+  std::snprintf(digests, sizeof digests, "board %016" PRIx64 " against %016" PRIx64, want.digest,
+                now.digest);
+  diverge(want.turn, "checkpoint of turn " + std::to_string(want.turn) +
+                         " differs: recorded score " + std::to_string(want.score) +
+                         ", replayed score " + std::to_string(now.score) + " at turn " +
+                         std::to_string(now.turn) + ", " + digests);
+}
+
+void TSReplayPlayer::sceneDidSpawnFigure(int32_t type, SlotPosition start,
+                                         const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  if (auto d = downstream_.lock()) d->sceneDidSpawnFigure(type, start, orbs);
+}
+
+void TSReplayPlayer::sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
+                                         const std::vector<uint32_t>& values, uint32_t sum,
+                                         uint32_t combos) {
+  if (auto d = downstream_.lock()) d->sceneDidRemoveMatch(orbs, values, sum, combos);
+}
+
+void TSReplayPlayer::sceneDidRunBomb(int32_t type, SlotPosition slot,
+                                     const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  if (auto d = downstream_.lock()) d->sceneDidRunBomb(type, slot, orbs);
+}
+
+void TSReplayPlayer::sceneDidScore(uint32_t delta, uint32_t score) {
+  if (auto d = downstream_.lock()) d->sceneDidScore(delta, score);
+}
+
+void TSReplayPlayer::sceneDidReachLevel(uint32_t level) {
+  if (auto d = downstream_.lock()) d->sceneDidReachLevel(level);
+}
+
+void TSReplayPlayer::sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) {
+  outcome_.gameOver = true;
+  if (auto d = downstream_.lock()) d->sceneDidEndGame(score, level, turn);
+}

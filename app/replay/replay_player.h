@@ -1,0 +1,114 @@
+// Plays a recording with the real game scene on a headless driver: frames at their recorded
+// times, touches and lifecycle calls before the frames they came before, and the answers the
+// scene was given (tap clock, menu state, resume wait) handed back in order. Every checkpoint
+// is compared as it comes; the first that differs stops the replay with its turn.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/replay/recording.h"
+#include "app/replay/replay_sandbox.h"
+#include "play/headless_driver.h"
+#include "play/recording_game_screen.h"
+#include "play/scene_observer.h"
+
+/// A headless screen that gives the scene its recorded answers; with none left it answers as
+/// the recording screen does.
+class TSReplayScreen : public TSRecordingGameScreen {
+ public:
+  bool isGameMenuViewHidden() const override;
+  double currentAnimationTime() const override;
+  void queueMenuHidden(bool hidden) { menuHidden_.push_back(hidden); }
+  void queueAnimationTime(double seconds) { animationTimes_.push_back(seconds); }
+  void clearAnswers();
+
+ private:
+  mutable std::deque<bool> menuHidden_;
+  mutable std::deque<double> animationTimes_;
+};
+
+/// How a replay went so far.
+struct TSReplayOutcome {
+  bool diverged = false;
+  std::optional<uint32_t> failingTurn;
+  std::string reason;
+  bool gameOver = false;       // the scene ended the game
+  bool finished = false;       // no frame of the recording is left
+  uint32_t checkpoints = 0;    // checkpoints matched
+  uint32_t recordedScore = 0;  // the score the recording's game over gave
+  bool recordedGameOver = false;
+};
+
+/// One replay.
+class TSReplayPlayer : public TSGameSceneObserver,
+                       public std::enable_shared_from_this<TSReplayPlayer> {
+ public:
+  /// A player of the recording on the driver, whose screen must be `screen`. The driver is
+  /// made and dropped while the sandbox is entered (see `sandbox`).
+  TSReplayPlayer(TSRecording recording, TSHeadlessDriver& driver,
+                 std::shared_ptr<TSReplayScreen> screen, TSReplaySandbox& sandbox);
+
+  /// Who else hears the scene's events (the simulator's output).
+  void setObserver(std::weak_ptr<TSGameSceneObserver> observer) {
+    downstream_ = std::move(observer);
+  }
+  /// Called after each segment's scene is made (the simulator prints its start line).
+  void setOnSegmentStart(std::function<void(const TSRecordingHeader&)> f) {
+    onSegmentStart_ = std::move(f);
+  }
+
+  /// Runs the events up to and including the next frame; false once the replay has finished
+  /// or diverged.
+  bool step();
+  /// Steps to the end.
+  void runToEnd(uint64_t maxFrames = UINT64_MAX);
+
+  const TSReplayOutcome& outcome() const { return outcome_; }
+  const TSRecording& recording() const { return recording_; }
+  /// Frames replayed.
+  uint64_t frames() const { return frames_; }
+  /// Where the finger is while it is down (watching draws it).
+  std::optional<TSPoint> finger() const { return finger_; }
+  /// Seconds of game time replayed, all segments together.
+  double gameSeconds() const { return doneSeconds_ + segmentSeconds_; }
+
+  void sceneDidChangeState(TSGameState from, TSGameState to) override;
+  void sceneDidSpawnFigure(int32_t type, SlotPosition start,
+                           const std::vector<std::shared_ptr<TSOrbNode>>& orbs) override;
+  void sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
+                           const std::vector<uint32_t>& values, uint32_t sum,
+                           uint32_t combos) override;
+  void sceneDidRunBomb(int32_t type, SlotPosition slot,
+                       const std::vector<std::shared_ptr<TSOrbNode>>& orbs) override;
+  void sceneDidScore(uint32_t delta, uint32_t score) override;
+  void sceneDidReachLevel(uint32_t level) override;
+  void sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) override;
+
+ private:
+  void startSegment();
+  bool applyEvent(const TSRecordingEvent& e);
+  void diverge(std::optional<uint32_t> turn, std::string reason);
+  size_t lastSaveOf(const TSRecordingSegment& segment) const;
+
+  TSRecording recording_;
+  TSHeadlessDriver& driver_;
+  std::shared_ptr<TSReplayScreen> screen_;
+  TSReplaySandbox& sandbox_;
+  std::shared_ptr<class TSTapeClock> tapClock_;
+  std::weak_ptr<TSGameSceneObserver> downstream_;
+  std::function<void(const TSRecordingHeader&)> onSegmentStart_;
+  size_t segment_ = 0, event_ = 0, end_ = 0;
+  uint64_t inRun_ = 0;  // frames of the current frame event already run
+  bool started_ = false;
+  std::deque<TSRecordingEvent> expected_;  // checkpoints of the segment still to come
+  TSReplayOutcome outcome_;
+  uint64_t frames_ = 0;
+  double segmentSeconds_ = 0, doneSeconds_ = 0;
+  std::optional<TSPoint> finger_;
+};
+
+/// The checkpoint of a scene as it stands: its turn, score and board digest.
+TSRecordingEvent TSCheckpointOf(const class TSGameScene& scene);

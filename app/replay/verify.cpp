@@ -1,0 +1,106 @@
+// Verifying a recording headless, with the device class and images of the recording and the
+// caller's services put back afterwards.
+#include "app/replay/verify.h"
+
+#include <memory>
+#include <mutex>
+
+#include "app/replay/replay_player.h"
+#include "engine/device.h"
+#include "engine/texture.h"
+#include "model/helpers.h"
+#include "platform/assets/asset_image_provider.h"
+
+namespace {
+
+uint64_t frameCount(const TSRecording& recording) {
+  uint64_t frames = 0;
+  for (const auto& segment : recording.segments)
+    for (const auto& e : segment.events)
+      if (e.kind == TSRecordingEvent::Frame) frames += e.count;
+  return frames;
+}
+
+// The device class and images the recording was made with, for as long as it lives.
+class DeviceScope {
+ public:
+  explicit DeviceScope(bool tablet)
+      : deviceClass_(TSCurrentDeviceClass()), images_(TSImageProvider::shared()) {
+    use(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
+    TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
+  }
+  ~DeviceScope() {
+    if (deviceClass_)
+      use(*deviceClass_);
+    else
+      TSResetDeviceClass(), TSResetHelperCaches(), TSTexture::clearCache();
+    TSImageProvider::setShared(images_);
+  }
+
+ private:
+  static void use(TSDeviceClass deviceClass) {
+    TSSetDeviceClass(deviceClass);
+    TSResetHelperCaches();
+    TSTexture::clearCache();
+  }
+  std::optional<TSDeviceClass> deviceClass_;
+  std::shared_ptr<TSImageProvider> images_;
+};
+
+}  // namespace
+
+TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOptions& options) {
+  static std::mutex oneAtATime;
+  std::lock_guard<std::mutex> guard(oneAtATime);
+  TSReplayVerdict verdict;
+  TSRecordingReadResult read = TSReadRecording(bytes);
+  if (!read.recording) {
+    verdict.reason = "refused: " + read.error;
+    return verdict;
+  }
+  const TSRecording& recording = *read.recording;
+  if (frameCount(recording) > options.maxFrames) {
+    verdict.reason =
+        "refused: the recording is longer than " + std::to_string(options.maxFrames) + " frames";
+    return verdict;
+  }
+  const bool tablet = recording.segments.front().header.tablet;
+  for (const auto& segment : recording.segments) {
+    if (segment.header.tablet != tablet) {
+      verdict.reason = "refused: the recording mixes phone and tablet games";
+      return verdict;
+    }
+  }
+
+  DeviceScope device(tablet);
+  TSReplaySandbox sandbox;
+  auto screen = std::make_shared<TSReplayScreen>();
+  std::unique_ptr<TSHeadlessDriver> driver;
+  {
+    TSReplaySandbox::Scope scope(sandbox);
+    driver = std::make_unique<TSHeadlessDriver>(screen);
+  }
+  auto player = std::make_shared<TSReplayPlayer>(recording, *driver, screen, sandbox);
+  player->runToEnd();
+  const TSReplayOutcome& outcome = player->outcome();
+  {
+    TSReplaySandbox::Scope scope(sandbox);
+    if (const auto& scene = driver->scene()) {
+      verdict.finalScore = scene->score();
+      verdict.turnCount = scene->turn();
+    }
+    verdict.gameSeconds = player->gameSeconds();
+    player.reset();
+    driver.reset();
+  }
+  verdict.gameOver = outcome.gameOver;
+  verdict.failingTurn = outcome.failingTurn;
+  if (outcome.diverged) {
+    verdict.reason = outcome.reason;
+  } else if (!outcome.recordedGameOver || !outcome.gameOver) {
+    verdict.reason = "the recording ends before the game does";
+  } else {
+    verdict.ok = true;
+  }
+  return verdict;
+}
