@@ -55,10 +55,9 @@ int serve(const TSServerOptions& options) {
   size_t workers = options.verifyWorkers ? options.verifyWorkers
                                          : std::max(1u, std::thread::hardware_concurrency());
   TSVerificationPool verification(*verifier, workers, options.verifyQueue);
-  if (!verifier->isAvailable())
-    std::fprintf(stderr, "tessilo-server: scores cannot be verified by this build; %s\n",
-                 options.acceptUnverified ? "accepting them unverified" : "refusing them");
-  TSServiceAPI api(options, store, pool, verification, verifier->isAvailable());
+  if (options.acceptUnverified)
+    std::fprintf(stderr, "tessilo-server: scores without a recording are kept, unverified\n");
+  TSServiceAPI api(options, store, pool, verification);
 
   httplib::Server server;
   const size_t threads = options.threads;

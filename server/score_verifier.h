@@ -26,22 +26,10 @@ struct TSVerdict {
 class TSScoreVerifier {
  public:
   virtual ~TSScoreVerifier() = default;
-  /// Whether this verifier can check anything at all.
-  virtual bool isAvailable() const = 0;
   virtual TSVerdict verify(const std::string& recording, int64_t claimedScore) = 0;
 };
 
-/// The verifier of a server built without the game's replay library: it checks nothing and
-/// refuses every recording.
-class TSUnavailableVerifier : public TSScoreVerifier {
- public:
-  bool isAvailable() const override { return false; }
-  TSVerdict verify(const std::string&, int64_t) override {
-    return {false, "this server cannot replay recordings", 0};
-  }
-};
-
-/// The verifier this build has: the game's replay when the build has it, else the unavailable one.
+/// The verifier of this build: the game's own replay of the recording.
 std::unique_ptr<TSScoreVerifier> TSMakeScoreVerifier();
 
 /// Worker threads that run verifications; `submit` refuses work when the queue is full.

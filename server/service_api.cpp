@@ -140,12 +140,11 @@ struct TSServiceAPI::Caller {
 };
 
 TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store,
-                           TSConnectionPool& pool, TSVerificationPool& verification, bool canVerify)
+                           TSConnectionPool& pool, TSVerificationPool& verification)
     : options_(options),
       store_(store),
       pool_(pool),
       verification_(verification),
-      canVerify_(canVerify),
       perAddress_(options.addressRate, options.addressRate * 2),
       perPlayer_(options.playerRate, options.playerRate * 2) {}
 
@@ -341,12 +340,20 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   }
   const std::string playerID = caller->player.id;
 
+  // A repeat of a write already made is answered from its receipt, without a second replay.
+  if (auto seen = store_.receipt(playerID, key)) {
+    json response = json::parse(*seen);
+    response["repeated"] = true;
+    answer(res, 200, response);
+    return;
+  }
   bool verified = false;
-  if (canVerify_) {
-    auto recording = decodeBase64(body->value("recording", std::string()));
+  const std::string encoded = body->value("recording", std::string());
+  if (!encoded.empty()) {
+    auto recording = decodeBase64(encoded);
     if (!recording || recording->empty()) {
       ++scoresRefused_;
-      refuse(res, 422, "the submission carries no recording");
+      refuse(res, 400, "the recording is not base64");
       return;
     }
     auto pending = verification_.submit(std::move(*recording), value);
@@ -365,7 +372,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     verified = true;
   } else if (!options_.acceptUnverified) {
     ++scoresRefused_;
-    refuse(res, 422, "this server cannot verify scores");
+    refuse(res, 422, "a score needs the recording of its game");
     return;
   }
 
@@ -541,7 +548,7 @@ void TSServiceAPI::health(const httplib::Request&, httplib::Response& res) {
   answer(res, 200,
          {{"status", "ok"},
           {"schema", TSLatestSchemaVersion()},
-          {"verification", canVerify_ ? "replay" : "unavailable"}});
+          {"unverifiedAccepted", options_.acceptUnverified}});
 }
 
 void TSServiceAPI::metrics(const httplib::Request&, httplib::Response& res) {

@@ -21,7 +21,7 @@ struct Response;
 class TSServiceAPI {
  public:
   TSServiceAPI(const TSServerOptions& options, TSServiceStore& store, TSConnectionPool& pool,
-               TSVerificationPool& verification, bool canVerify);
+               TSVerificationPool& verification);
   /// Installs the routes, the limits and the log on the server.
   void install(httplib::Server& server);
 
@@ -48,7 +48,6 @@ class TSServiceAPI {
   TSServiceStore& store_;
   TSConnectionPool& pool_;
   TSVerificationPool& verification_;
-  bool canVerify_;
   TSRateLimiter perAddress_;
   TSRateLimiter perPlayer_;
   std::atomic<uint64_t> requests_{0}, clientErrors_{0}, serverErrors_{0}, limited_{0};

@@ -182,6 +182,15 @@ TSReceipt TSServiceStore::once(const std::string& playerID, const std::string& k
   });
 }
 
+std::optional<std::string> TSServiceStore::receipt(const std::string& playerID,
+                                                   const std::string& key) {
+  auto c = pool_.borrow();
+  auto seen =
+      c->run("SELECT response FROM receipts WHERE player_id = $1 AND key = $2", {playerID, key});
+  if (seen.empty()) return std::nullopt;
+  return seen[0].text(0);
+}
+
 int64_t TSServiceStore::keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
                                       const std::string& playerID, int64_t value, bool verified) {
   // The row changes only when the new value beats the old one, so updated_at keeps the time

@@ -76,6 +76,8 @@ class TSServiceStore {
   TSReceipt once(const std::string& playerID, const std::string& key,
                  const std::function<std::string(TSSqlConnection&)>& write);
 
+  /// The answer kept for the player's key, if the write was made before.
+  std::optional<std::string> receipt(const std::string& playerID, const std::string& key);
   /// Keeps the player's best; returns the best after the write. Part of a `once` transaction.
   static int64_t keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
                                const std::string& playerID, int64_t value, bool verified);
