@@ -57,6 +57,11 @@ class TSNetworkGameService : public TSOnlineService,
       const std::string& message) override;
   std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string& leaderboardID) override;
 
+  /// Gives the recording of the game that made a score, or nothing; a score is submitted
+  /// with it so the service can verify it.
+  using RecordingSource = std::function<std::optional<std::string>(const TSLeaderboardScore&)>;
+  void setRecordingSource(RecordingSource source) { recordingSource_ = std::move(source); }
+
   /// The local player's friend code, for others to add (empty before sign-in).
   const std::string& friendCode() const { return state_.friendCode; }
   /// Adds a friend by code; the friend's entry, or an error.
@@ -99,6 +104,7 @@ class TSNetworkGameService : public TSOnlineService,
   TSServiceClientState state_;
   std::unique_ptr<TSHttpWorker> worker_;
   AuthenticateHandler authenticateHandler_;
+  RecordingSource recordingSource_;
   bool authenticated_ = false;
   bool signingIn_ = false;
   bool sending_ = false;  // an outbox item is on its way
