@@ -111,8 +111,12 @@ TEST_F(NetworkClient, AScoreReportedWhileTheServerIsDownArrivesOnceWhenItIsBack)
   });
   ASSERT_TRUE(pumpUntil([&] { return loaded; }));
   for (const auto& a : achievements) {
-    if (a.identifier == "PLAY_N1_GAMES") EXPECT_EQ(a.percentComplete, 2.0);
-    if (a.identifier == "CLEAR_BOARD") EXPECT_EQ(a.percentComplete, 100.0);
+    if (a.identifier == "PLAY_N1_GAMES") {
+      EXPECT_EQ(a.percentComplete, 2.0);
+    }
+    if (a.identifier == "CLEAR_BOARD") {
+      EXPECT_EQ(a.percentComplete, 100.0);
+    }
   }
 }
 
