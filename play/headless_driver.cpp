@@ -69,6 +69,7 @@ double TSHeadlessDriver::platformTime() const {
 }
 
 void TSHeadlessDriver::step() {
+  if (inputHook_) inputHook_(TSDriverInput::Frame, {});
   ++frame_;
   const double now = platformTime();
   clock_->setNow(now);
@@ -78,6 +79,7 @@ void TSHeadlessDriver::step() {
 }
 
 void TSHeadlessDriver::stepAt(double platformTime) {
+  if (inputHook_) inputHook_(TSDriverInput::Frame, {});
   ++frame_;
   fixedFrames_ = false;
   lastTime_ = platformTime;
@@ -103,6 +105,7 @@ bool TSHeadlessDriver::runUntil(const std::function<bool()>& done, double maxSec
 
 void TSHeadlessDriver::touchDown(TSPoint point) {
   if (touch_) touchUp();
+  if (inputHook_) inputHook_(TSDriverInput::TouchDown, point);
   touch_ =
       std::make_shared<TSTouch>(nextTouchId_++, point, clock_->timeIntervalSinceReferenceDate());
   TSTouchDispatcher::sharedDispatcher().touchesBegan({touch_});
@@ -110,12 +113,14 @@ void TSHeadlessDriver::touchDown(TSPoint point) {
 
 void TSHeadlessDriver::touchMove(TSPoint point) {
   if (!touch_) return;
+  if (inputHook_) inputHook_(TSDriverInput::TouchMove, point);
   touch_->moveTo(point, clock_->timeIntervalSinceReferenceDate());
   TSTouchDispatcher::sharedDispatcher().touchesMoved({touch_});
 }
 
 void TSHeadlessDriver::touchUp() {
   if (!touch_) return;
+  if (inputHook_) inputHook_(TSDriverInput::TouchUp, touch_->location());
   auto lifted = std::move(touch_);
   TSTouchDispatcher::sharedDispatcher().touchesEnded({lifted});
 }
@@ -128,6 +133,7 @@ void TSHeadlessDriver::touchUp(TSPoint point) {
 
 void TSHeadlessDriver::touchCancel() {
   if (!touch_) return;
+  if (inputHook_) inputHook_(TSDriverInput::TouchCancel, {});
   auto cancelled = std::move(touch_);
   TSTouchDispatcher::sharedDispatcher().touchesCancelled({cancelled});
 }

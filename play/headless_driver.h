@@ -24,6 +24,9 @@ TSSize TSHeadlessSceneSize();
 /// Stores every tutorial event as already shown, as for a player who has seen them all.
 void TSMarkTutorialShown();
 
+/// What the driver is about to feed the scene (a recorder listens).
+enum class TSDriverInput { Frame, TouchDown, TouchMove, TouchUp, TouchCancel };
+
 /// One headless game screen with its scene view and clock.
 class TSHeadlessDriver {
  public:
@@ -50,6 +53,10 @@ class TSHeadlessDriver {
   bool runUntil(const std::function<bool()>& done, double maxSeconds);
   /// Called after every frame (the simulator's checks and output).
   void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+  /// Called before every frame and touch with what comes and, for touches, its point.
+  void setInputHook(std::function<void(TSDriverInput, TSPoint)> hook) {
+    inputHook_ = std::move(hook);
+  }
 
   /// A finger goes down at a scene point.
   void touchDown(TSPoint point);
@@ -74,6 +81,7 @@ class TSHeadlessDriver {
   const std::shared_ptr<TSRecordingGameScreen>& screen() const { return screen_; }
   TSSceneView& view() { return view_; }
   TSManualClock& clock() { return *clock_; }
+  const std::shared_ptr<TSManualClock>& sharedClock() const { return clock_; }
   /// Frames run since the driver was made.
   uint64_t frame() const { return frame_; }
   /// Seconds of scene time since the driver was made.
@@ -97,4 +105,5 @@ class TSHeadlessDriver {
   bool fixedFrames_ = true;
   double lastTime_ = kPlatformTimeBase;
   std::function<void()> afterFrame_;
+  std::function<void(TSDriverInput, TSPoint)> inputHook_;
 };

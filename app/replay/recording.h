@@ -124,5 +124,8 @@ class TSRecordingEncoder {
   int32_t lastX_ = 0, lastY_ = 0;  // the last point on the 1/16 grid
 };
 
+/// The program's name and the build it is ("tessilo-sim 41804ef").
+std::string TSBuildIdentity(std::string_view program);
+
 /// A whole recording in one buffer (tests, the simulator).
 std::string TSEncodeRecording(const TSRecording& recording);

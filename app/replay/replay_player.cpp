@@ -131,6 +131,9 @@ bool TSReplayPlayer::applyEvent(const TSRecordingEvent& e) {
       driver_.touchCancel();
       finger_.reset();
       break;
+    case K::Pause:
+      if (!scene.gamePaused()) scene.pauseGame();
+      break;
     case K::Resume:
       screen_->hideMenu();
       scene.resumeGame();

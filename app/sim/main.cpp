@@ -10,6 +10,7 @@
 #include "app/sim/autoplay.h"
 #include "app/sim/options.h"
 #include "app/sim/script.h"
+#include "app/sim/sim_replay.h"
 #include "app/sim/simulator.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     return TSSimExitBadArguments;
   }
   const TSSimOptions& options = parsed.options;
+  if (options.replayPath) return TSRunReplay(options, *options.replayPath);
 
   TSSimScript script;
   if (!options.autoplayGames) {
@@ -44,8 +46,16 @@ int main(int argc, char** argv) {
     std::cerr << "tessilo-sim: " << *error << "\n" << TSSimUsage();
     return TSSimExitBadArguments;
   }
-  const int status = options.autoplayGames ? TSRunAutoplay(*simulator, *options.autoplayGames)
-                                           : (simulator->startGame(), simulator->runScript(script));
+  std::optional<TSSimRecorder> recorder;
+  if (options.recordPath) recorder.emplace(*simulator, *options.recordPath);
+  int status = options.autoplayGames ? TSRunAutoplay(*simulator, *options.autoplayGames)
+                                     : (simulator->startGame(), simulator->runScript(script));
+  if (recorder) {
+    if (auto error = recorder->finish()) {
+      std::cerr << "tessilo-sim: " << *error << "\n";
+      if (status == TSSimExitOk) status = TSSimExitCommandFailed;
+    }
+  }
   simulator->finishService();
   std::fflush(stdout);
   return status;

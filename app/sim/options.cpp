@@ -18,8 +18,9 @@ bool readWhole(const std::string& text, Number& out) {
 const char* TSSimUsage() {
   return "usage: tessilo-sim [--device phone|tablet] [--seed N] [--data-dir DIR]\n"
          "                   [--saved-game SCORE.TURN.DESTROYED.LEVEL.BOARD] [--tutorial on|off]\n"
-         "                   [--autoplay GAMES] [--service URL [--sign-in NAME]\n"
-         "                   [--add-friend CODE]... [--challenge]] [SCRIPT]\n";
+         "                   [--autoplay GAMES] [--record FILE] [--service URL\n"
+         "                   [--sign-in NAME] [--add-friend CODE]... [--challenge]] [SCRIPT]\n"
+         "       tessilo-sim --replay FILE\n";
 }
 
 TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
@@ -33,7 +34,8 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "--device" || arg == "--seed" || arg == "--data-dir" ||
                             arg == "--saved-game" || arg == "--tutorial" || arg == "--autoplay" ||
-                            arg == "--service" || arg == "--sign-in" || arg == "--add-friend";
+                            arg == "--service" || arg == "--sign-in" || arg == "--add-friend" ||
+                            arg == "--record" || arg == "--replay";
     if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
     const std::string value = takesValue ? args[i + 1] : std::string();
     if (takesValue) ++i;
@@ -50,6 +52,9 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
     } else if (arg == "--tutorial") {
       if (value != "on" && value != "off") return fail("--tutorial is on or off");
       o.tutorial = value == "on";
+    } else if (arg == "--record" || arg == "--replay") {
+      if (value.empty()) return fail(arg + " needs a file");
+      (arg == "--record" ? o.recordPath : o.replayPath) = value;
     } else if (arg == "--autoplay") {
       uint32_t games = 0;
       if (!readWhole(value, games) || games == 0) return fail("--autoplay needs a number of games");
@@ -71,5 +76,7 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
   }
   if (o.autoplayGames && o.scriptPath) return fail("--autoplay runs without a script");
   if (o.serviceURL && !o.dataDir) return fail("--service keeps its account in --data-dir");
+  if (o.replayPath && (o.autoplayGames || o.scriptPath || o.recordPath))
+    return fail("--replay plays the recording alone");
   return result;
 }

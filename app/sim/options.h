@@ -15,6 +15,8 @@ struct TSSimOptions {
   bool tutorial = true;
   std::optional<uint32_t> autoplayGames;
   std::optional<std::string> scriptPath;  // none or "-" for standard input
+  std::optional<std::string> recordPath;  // --record FILE
+  std::optional<std::string> replayPath;  // --replay FILE
   std::optional<std::string> serviceURL;  // play signed in to this service
   std::string signInName = "Simulator";   // the name typed at a first sign-in
   std::vector<std::string> friendCodes;   // friends added once signed in

@@ -61,8 +61,9 @@ std::string TSSimStateName(TSGameState state) {
   return std::string(TSGameStateName(state).value_or("?"));
 }
 
-TSSimulator::TSSimulator(TSSimOptions options, std::FILE* out)
-    : options_(std::move(options)), out_(out) {}
+TSSimulator::TSSimulator(TSSimOptions options, std::FILE* out,
+                         std::shared_ptr<TSRecordingGameScreen> screen)
+    : options_(std::move(options)), out_(out), screen_(std::move(screen)) {}
 
 TSSimulator::~TSSimulator() {
   driver_.reset();
@@ -106,7 +107,8 @@ std::optional<std::string> TSSimulator::setUp() {
   }
   TSSettingsStore::standard().synchronize();
 
-  driver_ = std::make_unique<TSHeadlessDriver>();
+  driver_ =
+      screen_ ? std::make_unique<TSHeadlessDriver>(screen_) : std::make_unique<TSHeadlessDriver>();
   driver_->setAfterFrame([this] {
     if (service_) service_->pump();
     flushSounds();
@@ -124,8 +126,14 @@ std::optional<std::string> TSSimulator::setUp() {
 
 void TSSimulator::startGame() {
   TSAchievementsManager::sharedManager()->onGameStart();
+  if (beforeGameStart_) beforeGameStart_();
   driver_->startScene();
-  driver_->scene()->setObserver(weak_from_this());
+  if (onGameStart_) onGameStart_();
+  printStart();
+}
+
+void TSSimulator::printStart() {
+  if (!driver_->scene()->observer()) driver_->scene()->setObserver(weak_from_this());
   const auto& board = *driver_->scene()->board();
   print(line("start")
             .add("seed", options_.seed)
@@ -211,6 +219,8 @@ std::optional<std::string> TSSimulator::until(const TSSimCommand& command) {
 }
 
 std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) {
+  if (commandHook_)
+    if (auto refused = commandHook_(command)) return refused;
   TSGameScene& scene = *driver_->scene();
   const auto point = [&] {
     return TSPoint{static_cast<float>(command.numbers[0]), static_cast<float>(command.numbers[1])};

@@ -30,7 +30,9 @@ enum TSSimExit : int {
 /// One simulator run: its services, its driver and its output.
 class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_this<TSSimulator> {
  public:
-  TSSimulator(TSSimOptions options, std::FILE* out);
+  /// A simulator; its driver's screen is `screen` when given (a replay's).
+  TSSimulator(TSSimOptions options, std::FILE* out,
+              std::shared_ptr<TSRecordingGameScreen> screen = nullptr);
   ~TSSimulator() override;
 
   /// Installs the run's services and stores the saved game and tutorial state it was given;
@@ -38,6 +40,19 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::optional<std::string> setUp();
   /// Makes a new scene and prints the start event.
   void startGame();
+  /// Prints the start event of the driver's scene and listens to it.
+  void printStart();
+  /// Called before a game's scene is made and once it is, before its start event (a recorder
+  /// attaches here).
+  /// Called before every script command; an error text stops the command (a recorder refuses
+  /// what it cannot record, and notes pause, resume and save).
+  void setCommandHook(std::function<std::optional<std::string>(const TSSimCommand&)> hook) {
+    commandHook_ = std::move(hook);
+  }
+  void setGameStartHooks(std::function<void()> before, std::function<void()> after) {
+    beforeGameStart_ = std::move(before);
+    onGameStart_ = std::move(after);
+  }
   /// Runs a whole script; the exit status, with the failure on standard error.
   int runScript(const TSSimScript& script);
   /// Runs one command; an error text when it fails.
@@ -94,6 +109,9 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::unique_ptr<TSSimService> service_;
   size_t soundsPrinted_ = 0;
   std::function<void()> afterFrame_;
+  std::function<void()> beforeGameStart_, onGameStart_;
+  std::function<std::optional<std::string>(const TSSimCommand&)> commandHook_;
+  std::shared_ptr<TSRecordingGameScreen> screen_;
   uint32_t entered_ = 0;  // bit per state entered since the last reset
 };
 

@@ -1,0 +1,10 @@
+// The identity of this build that recordings carry.
+#include "app/replay/recording.h"
+
+#ifndef TESSILO_BUILD_ID
+#define TESSILO_BUILD_ID "unknown"
+#endif
+
+std::string TSBuildIdentity(std::string_view program) {
+  return std::string(program) + " " + TESSILO_BUILD_ID;
+}

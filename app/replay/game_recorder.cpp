@@ -1,0 +1,191 @@
+// Recording a game: events in, pieces out.
+#include "app/replay/game_recorder.h"
+
+#include "app/replay/replay_player.h"
+#include "engine/clock.h"
+#include "engine/settings_store.h"
+#include "play/game_scene.h"
+#include "presentation/tutorial_node.h"
+
+namespace {
+
+// The scene's tap clock: the real one, with every reading recorded.
+class RecordingClock : public TSClock {
+ public:
+  RecordingClock(std::shared_ptr<TSClock> clock, std::weak_ptr<TSGameRecorder> recorder)
+      : clock_(std::move(clock)), recorder_(std::move(recorder)) {}
+  double now() const override { return clock_->now(); }
+  double timeIntervalSinceReferenceDate() const override {
+    const double value = clock_->timeIntervalSinceReferenceDate();
+    if (auto r = recorder_.lock()) {
+      TSRecordingEvent e;
+      e.kind = TSRecordingEvent::TapClock;
+      e.value = value;
+      r->answer(e);
+    }
+    return value;
+  }
+
+ private:
+  std::shared_ptr<TSClock> clock_;
+  std::weak_ptr<TSGameRecorder> recorder_;
+};
+
+// The scene's screen: the real one, with its answers recorded.
+class RecordingScreen : public TSGameViewController {
+ public:
+  RecordingScreen(std::weak_ptr<TSGameViewController> screen,
+                  std::weak_ptr<TSGameRecorder> recorder)
+      : screen_(std::move(screen)), recorder_(std::move(recorder)) {}
+  bool isGameMenuViewHidden() const override {
+    auto s = screen_.lock();
+    const bool hidden = !s || s->isGameMenuViewHidden();
+    TSRecordingEvent e;
+    e.kind = TSRecordingEvent::MenuHidden;
+    e.flag = hidden;
+    if (auto r = recorder_.lock()) r->answer(e);
+    return hidden;
+  }
+  void blinkOverlayWithColor(TSColor color, double duration) override {
+    if (auto s = screen_.lock()) s->blinkOverlayWithColor(color, duration);
+  }
+  void showGameMenuView(TSInGameViewType type, uint32_t score, uint32_t level) override {
+    if (type == TSInGameViewPause)
+      if (auto r = recorder_.lock()) r->lifecycle(TSRecordingEvent::Pause);
+    if (auto s = screen_.lock()) s->showGameMenuView(type, score, level);
+  }
+  double currentAnimationTime() const override {
+    auto s = screen_.lock();
+    const double seconds = s ? s->currentAnimationTime() : 0;
+    TSRecordingEvent e;
+    e.kind = TSRecordingEvent::AnimationTime;
+    e.value = seconds;
+    if (auto r = recorder_.lock()) r->answer(e);
+    return seconds;
+  }
+
+ private:
+  std::weak_ptr<TSGameViewController> screen_;
+  std::weak_ptr<TSGameRecorder> recorder_;
+};
+
+}  // namespace
+
+// What the tutorial will read: the stored map as it is (no map reads as nothing shown, as an
+// empty one does).
+std::vector<std::pair<std::string, bool>> TSTutorialStateForRecording() {
+  std::vector<std::pair<std::string, bool>> state;
+  const auto stored = TSSettingsStore::standard().objectForKey(kTSTutorialStateKey);
+  if (stored && stored->isDictionary())
+    for (const auto& [id, value] : stored->dictionaryValue())
+      state.emplace_back(id, value.boolValue());
+  return state;
+}
+
+TSGameRecorder::TSGameRecorder(Writer writer) : writer_(std::move(writer)) {}
+
+void TSGameRecorder::write(const std::string& bytes, bool durable) {
+  if (bytes.empty() && !durable) return;
+  written_ += bytes.size();
+  writer_(bytes, durable);
+}
+
+void TSGameRecorder::beginSegment(const TSRecordingHeader& header, bool newFile) {
+  std::string bytes = newFile ? TSRecordingEncoder::fileStart() : std::string();
+  bytes += encoder_.beginSegment(header);
+  gameOver_ = false;
+  write(bytes, true);
+}
+
+void TSGameRecorder::frame(int64_t ticks) {
+  TSRecordingEvent e;
+  e.kind = TSRecordingEvent::Frame;
+  e.ticks = ticks;
+  encoder_.add(e);
+}
+
+void TSGameRecorder::touch(TSRecordingEvent::Kind phase, TSPoint point) {
+  TSRecordingEvent e;
+  e.kind = phase;
+  e.point = point;
+  encoder_.add(e);
+}
+
+void TSGameRecorder::lifecycle(TSRecordingEvent::Kind kind) {
+  TSRecordingEvent e;
+  e.kind = kind;
+  encoder_.add(e);
+}
+
+void TSGameRecorder::saved() {
+  auto scene = scene_.lock();
+  if (!scene || scene->state() == TSGameStateGameOver) return;
+  TSRecordingEvent e;
+  e.kind = TSRecordingEvent::Save;
+  e.text = scene->savedGameLine();
+  encoder_.add(e);
+  flush(true);
+}
+
+void TSGameRecorder::flush(bool durable) {
+  write(encoder_.takePiece(), durable);
+}
+
+std::shared_ptr<TSClock> TSGameRecorder::tapClock(std::shared_ptr<TSClock> clock) {
+  return std::make_shared<RecordingClock>(std::move(clock), weak_from_this());
+}
+
+std::shared_ptr<TSGameViewController> TSGameRecorder::screen(
+    std::weak_ptr<TSGameViewController> screen) {
+  screenProxy_ = std::make_shared<RecordingScreen>(std::move(screen), weak_from_this());
+  return screenProxy_;
+}
+
+void TSGameRecorder::sceneDidChangeState(TSGameState from, TSGameState to) {
+  if (auto d = downstream_.lock()) d->sceneDidChangeState(from, to);
+  if (to != TSGameStateMatching) return;
+  auto scene = scene_.lock();
+  if (!scene) return;
+  const TSRecordingEvent checkpoint = TSCheckpointOf(*scene);
+  score_ = checkpoint.score;
+  encoder_.add(checkpoint);
+  flush(false);
+}
+
+void TSGameRecorder::sceneDidSpawnFigure(int32_t type, SlotPosition start,
+                                         const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  if (auto d = downstream_.lock()) d->sceneDidSpawnFigure(type, start, orbs);
+}
+
+void TSGameRecorder::sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
+                                         const std::vector<uint32_t>& values, uint32_t sum,
+                                         uint32_t combos) {
+  if (auto d = downstream_.lock()) d->sceneDidRemoveMatch(orbs, values, sum, combos);
+}
+
+void TSGameRecorder::sceneDidRunBomb(int32_t type, SlotPosition slot,
+                                     const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
+  if (auto d = downstream_.lock()) d->sceneDidRunBomb(type, slot, orbs);
+}
+
+void TSGameRecorder::sceneDidScore(uint32_t delta, uint32_t score) {
+  if (auto d = downstream_.lock()) d->sceneDidScore(delta, score);
+}
+
+void TSGameRecorder::sceneDidReachLevel(uint32_t level) {
+  if (auto d = downstream_.lock()) d->sceneDidReachLevel(level);
+}
+
+void TSGameRecorder::sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) {
+  if (auto d = downstream_.lock()) d->sceneDidEndGame(score, level, turn);
+  TSRecordingEvent e;
+  e.kind = TSRecordingEvent::GameOver;
+  e.score = score;
+  e.level = level;
+  e.turn = turn;
+  score_ = score;
+  gameOver_ = true;
+  encoder_.add(e);
+  // The frame that ended the game is still being recorded; its piece follows with the next
+  // flush, which the program makes when the game screen leaves or the next game starts.
+}

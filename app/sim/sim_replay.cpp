@@ -1,0 +1,164 @@
+// --record and --replay of the simulator.
+#include "app/sim/sim_replay.h"
+
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/replay/game_recorder.h"
+#include "app/replay/replay_player.h"
+#include "engine/random_source.h"
+#include "engine/settings_store.h"
+#include "model/helpers.h"
+
+struct TSSimRecorder::Pending {
+  TSRecordingHeader header;
+};
+
+TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
+    : simulator_(simulator), path_(std::move(path)), pending_(std::make_unique<Pending>()) {
+  simulator_.setGameStartHooks([this] { beforeGame(); }, [this] { afterGame(); });
+  simulator_.setCommandHook([this](const TSSimCommand& command) -> std::optional<std::string> {
+    if (!recorder_) return std::nullopt;
+    useGameRandom();
+    switch (command.kind) {
+      case TSSimCommandKind::ForceSpawn:
+        return "forcespawn is no player's input and cannot be recorded (doubletap is)";
+      case TSSimCommandKind::Pause:
+        recorder_->lifecycle(TSRecordingEvent::Pause);
+        break;
+      case TSSimCommandKind::Resume:
+        recorder_->lifecycle(TSRecordingEvent::Resume);
+        break;
+      case TSSimCommandKind::Save:
+        recorder_->saved();
+        break;
+      default:
+        break;
+    }
+    return std::nullopt;
+  });
+  simulator_.driver().setInputHook([this](TSDriverInput input, TSPoint point) {
+    if (!recorder_) return;
+    useGameRandom();
+    switch (input) {
+      case TSDriverInput::Frame:
+        recorder_->frame(static_cast<int64_t>(simulator_.driver().frame()) + 1);
+        break;
+      case TSDriverInput::TouchDown:
+        recorder_->touch(TSRecordingEvent::TouchDown, point);
+        break;
+      case TSDriverInput::TouchMove:
+        recorder_->touch(TSRecordingEvent::TouchMove, point);
+        break;
+      case TSDriverInput::TouchUp:
+        recorder_->touch(TSRecordingEvent::TouchUp, point);
+        break;
+      case TSDriverInput::TouchCancel:
+        recorder_->touch(TSRecordingEvent::TouchCancel);
+        break;
+    }
+  });
+}
+
+TSSimRecorder::~TSSimRecorder() {
+  simulator_.setGameStartHooks(nullptr, nullptr);
+  simulator_.setCommandHook(nullptr);
+  simulator_.driver().setInputHook(nullptr);
+}
+
+void TSSimRecorder::beforeGame() {
+  finish();
+  ++game_;
+  TSRecordingHeader& h = pending_->header;
+  h = TSRecordingHeader{};
+  h.build = TSBuildIdentity("tessilo-sim");
+  h.tablet = simulator_.options().tablet;
+  h.seed = simulator_.options().seed + game_ - 1;
+  gameRandom_ = std::make_shared<TSSeededRandomSource>(h.seed);
+  useGameRandom();
+  h.timeBase = TSHeadlessDriver::kPlatformTimeBase;
+  h.ticksPerSecond = kTSHeadlessFrameRate;
+  h.tutorial = TSTutorialStateForRecording();
+  h.savedLine = TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("");
+}
+
+void TSSimRecorder::afterGame() {
+  const std::string path = game_ == 1 ? path_ : path_ + "." + std::to_string(game_);
+  file_ = std::ofstream(path, std::ios::binary | std::ios::trunc);
+  if (!file_) error_ = "cannot write " + path;
+  recorder_ = std::make_shared<TSGameRecorder>([this](std::string_view bytes, bool durable) {
+    file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (durable) file_.flush();
+  });
+  auto scene = simulator_.driver().scene();
+  recorder_->setScene(scene);
+  recorder_->setObserver(
+      std::static_pointer_cast<TSGameSceneObserver>(simulator_.shared_from_this()));
+  scene->setObserver(recorder_);
+  scene->setTapClock(recorder_->tapClock(simulator_.driver().sharedClock()));
+  recorder_->beginSegment(pending_->header, true);
+}
+
+// The game draws from its own source only. The autoplay's restore check makes orbs of its own,
+// and puts the run's source back afterwards; both would otherwise reach the recorded game.
+void TSSimRecorder::useGameRandom() {
+  if (gameRandom_) TSRandomSource::setShared(gameRandom_);
+}
+
+std::optional<std::string> TSSimRecorder::finish() {
+  if (recorder_) {
+    recorder_->flush(true);
+    recorder_.reset();
+    file_.close();
+    if (file_.fail() && !error_) error_ = "cannot write " + path_;
+  }
+  return error_;
+}
+
+int TSRunReplay(const TSSimOptions& given, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "tessilo-sim: cannot read " << path << "\n";
+    return TSSimExitBadArguments;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TSRecordingReadResult read = TSReadRecording(bytes);
+  if (!read.recording) {
+    std::cerr << "tessilo-sim: " << path << ": " << read.error << "\n";
+    return TSSimExitBadArguments;
+  }
+  TSSimOptions options = given;
+  const TSRecordingHeader& first = read.recording->segments.front().header;
+  options.tablet = first.tablet;
+  options.seed = first.seed;
+
+  auto screen = std::make_shared<TSReplayScreen>();
+  auto simulator = std::make_shared<TSSimulator>(options, stdout, screen);
+  if (auto error = simulator->setUp()) {
+    std::cerr << "tessilo-sim: " << *error << "\n";
+    return TSSimExitBadArguments;
+  }
+  TSReplaySandbox sandbox;
+  auto player =
+      std::make_shared<TSReplayPlayer>(*read.recording, simulator->driver(), screen, sandbox);
+  player->setObserver(simulator);
+  player->setOnSegmentStart([&](const TSRecordingHeader&) { simulator->printStart(); });
+  player->runToEnd();
+  simulator->printEnd();
+  const TSReplayOutcome& outcome = player->outcome();
+  {
+    TSReplaySandbox::Scope scope(sandbox);
+    simulator->driver().dropScene();
+  }
+  if (outcome.diverged) {
+    std::cerr << "tessilo-sim: " << path << ": the replay left the recording";
+    if (outcome.failingTurn) std::cerr << " at turn " << *outcome.failingTurn;
+    std::cerr << ": " << outcome.reason << "\n";
+    return TSSimExitReplayDiverged;
+  }
+  if (!read.recording->endsCleanly)
+    std::cerr << "tessilo-sim: " << path
+              << ": the recording was cut short; replayed what it holds\n";
+  return TSSimExitOk;
+}
