@@ -2,6 +2,7 @@
 #include "app/sim/sim_service.h"
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "app/sim/simulator.h"
@@ -22,6 +23,17 @@ TSSimService::TSSimService(const TSSimOptions& options)
   TSNetworkGameService::Timing timing;
   timing.retryDelay = 0.5;
   service_ = TSNetworkGameService::create(*options.serviceURL, *options.dataDir, ui_, timing);
+  // The recording of the run's game is what proves its score.
+  if (options.recordPath) {
+    // The game's recording is whole only once the run is over: the reports wait till then.
+    service_->holdReports(true);
+    std::string file = *options.recordPath;
+    service_->setRecordingSource([file](const TSLeaderboardScore&) -> std::optional<std::string> {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) return std::nullopt;
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    });
+  }
   auto scores = TSScoresManager::sharedManager();
   scores->setOnlineService(service_);
   scores->setServiceUI(ui_);
@@ -50,6 +62,7 @@ bool TSSimService::waitFor(const std::function<bool()>& done, double seconds) {
 void TSSimService::finish(TSSimulator& sim) {
   auto& service = *service_;
   bool signedIn = waitFor([&] { return service.isAuthenticated(); }, kWaitSeconds);
+  service.holdReports(false);
   for (const auto& code : options_.friendCodes) {
     bool answered = false;
     service.addFriend(code, [&](std::optional<TSServiceFriend> f, std::optional<TSServiceError> e) {

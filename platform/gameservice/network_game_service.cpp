@@ -255,7 +255,24 @@ void TSNetworkGameService::enqueue(TSOutboxItem item) {
   }
   state_.outbox.push_back(std::move(item));
   save();
-  sendOutbox();
+  // Sent on the next turn of the queue, once the game over that reported it is complete (its
+  // recording then ends with it).
+  std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->sendOutbox();
+  });
+}
+
+void TSNetworkGameService::attachRecording(TSOutboxItem& item) {
+  if (item.kind != "score" || !recordingSource_) return;
+  json body = json::parse(item.body, nullptr, false);
+  if (!body.is_object() || body.contains("recording")) return;
+  TSLeaderboardScore score{"", state_.playerID, state_.alias, numberOf(body, "value"), 0};
+  auto recording = recordingSource_(score);
+  if (!recording) return;
+  body["recording"] = base64(*recording);
+  item.body = body.dump();
+  save();
 }
 
 void TSNetworkGameService::reportScore(const TSLeaderboardScore& score, Completion completion) {
@@ -298,9 +315,15 @@ void TSNetworkGameService::reportAchievements(const std::vector<TSServiceAchieve
   });
 }
 
+void TSNetworkGameService::holdReports(bool hold) {
+  held_ = hold;
+  if (!hold) sendOutbox();
+}
+
 void TSNetworkGameService::sendOutbox(double delaySeconds) {
-  if (sending_ || state_.outbox.empty() || !authenticated_) return;
+  if (sending_ || held_ || state_.outbox.empty() || !authenticated_) return;
   sending_ = true;
+  attachRecording(state_.outbox.front());
   const TSOutboxItem item = state_.outbox.front();
   TSHttpRequest r{"POST", item.path, item.body, {"Idempotency-Key: " + item.key}, delaySeconds};
   request(std::move(r), [this, item](TSHttpResponse res) {

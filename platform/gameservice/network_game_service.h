@@ -57,10 +57,15 @@ class TSNetworkGameService : public TSOnlineService,
       const std::string& message) override;
   std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string& leaderboardID) override;
 
-  /// Gives the recording of the game that made a score, or nothing; a score is submitted
-  /// with it so the service can verify it.
+  /// Gives the recording of the game that made a score, or nothing. A score is submitted with
+  /// it so the service can verify it; it is asked for when the score is first sent and then
+  /// kept with the waiting report.
   using RecordingSource = std::function<std::optional<std::string>(const TSLeaderboardScore&)>;
   void setRecordingSource(RecordingSource source) { recordingSource_ = std::move(source); }
+
+  /// Keeps reports in the outbox while held (a recording still being written); releasing
+  /// sends them.
+  void holdReports(bool hold);
 
   /// The local player's friend code, for others to add (empty before sign-in).
   const std::string& friendCode() const { return state_.friendCode; }
@@ -91,6 +96,7 @@ class TSNetworkGameService : public TSOnlineService,
   void reportSignIn(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
   void retrySignInLater();
   void enqueue(TSOutboxItem item);
+  void attachRecording(TSOutboxItem& item);
   void sendOutbox(double delaySeconds = 0);
   void pollChallenges(double delaySeconds);
   void showChallenges(const std::string& body);
@@ -109,4 +115,5 @@ class TSNetworkGameService : public TSOnlineService,
   bool signingIn_ = false;
   bool sending_ = false;  // an outbox item is on its way
   bool polling_ = false;
+  bool held_ = false;
 };
