@@ -3,7 +3,9 @@
 // SIGINT stop it gracefully: no new connections, the requests under way finish and are answered,
 // and every write they acknowledged is committed before the process ends.
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +27,26 @@ TSConnectionPool::Factory factoryFor(const TSServerOptions& options) {
     return [conninfo] { return std::make_unique<TSPostgresConnection>(conninfo); };
   }
   std::string file = (std::filesystem::path(options.dataDir) / kDatabaseFile).string();
-  return [file] { return std::make_unique<TSSqliteConnection>(file); };
+  auto writeLock = std::make_shared<std::mutex>();
+  return [file, writeLock] { return std::make_unique<TSSqliteConnection>(file, writeLock); };
+}
+
+// Debian's cpp-httplib is built with a listen backlog of 5, so a burst of new connections
+// overflows it and clients wait for their handshake to be retried. Calling listen() again on the
+// bound socket raises the backlog; the socket is found by its port.
+void raiseListenBacklog(int port) {
+  for (int fd = 3; fd < 1024; ++fd) {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+    int bound = address.ss_family == AF_INET
+                    ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                    : ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+    if (bound == port) ::listen(fd, SOMAXCONN);
+  }
 }
 
 // The port file is written whole or not at all, so a reader never sees half a number.
@@ -71,6 +92,7 @@ int serve(const TSServerOptions& options) {
                  options.port);
     return 1;
   }
+  raiseListenBacklog(port);
   if (!options.portFile.empty()) writePortFile(options.portFile, port);
   std::fprintf(stderr, "tessilo-server: listening on http://%s:%d\n", options.host.c_str(), port);
 

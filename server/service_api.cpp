@@ -155,6 +155,7 @@ void TSServiceAPI::install(httplib::Server& server) {
   using httplib::Response;
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_keep_alive_max_count(10000);
+  server.set_tcp_nodelay(true);
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
   server.set_pre_routing_handler([this](const Request& req, Response& res) {

@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
-TSSqliteConnection::TSSqliteConnection(const std::string& file) {
+TSSqliteConnection::TSSqliteConnection(const std::string& file,
+                                       std::shared_ptr<std::mutex> writeLock)
+    : writeLock_(std::move(writeLock)), writing_(*writeLock_, std::defer_lock) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) fail("cannot open " + file, rc);
@@ -22,6 +24,40 @@ TSSqliteConnection::~TSSqliteConnection() {
 void TSSqliteConnection::fail(const std::string& what, int code) const {
   std::string message = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
   throw TSSqlError(message, (code & 0xff) == SQLITE_CONSTRAINT);
+}
+
+void TSSqliteConnection::release() {
+  if (writing_.owns_lock()) writing_.unlock();
+}
+
+void TSSqliteConnection::begin() {
+  writing_.lock();
+  try {
+    script("BEGIN IMMEDIATE");
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+void TSSqliteConnection::commit() {
+  try {
+    script("COMMIT");
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+}
+
+void TSSqliteConnection::rollback() {
+  try {
+    script("ROLLBACK");
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
 }
 
 sqlite3_stmt* TSSqliteConnection::prepared(const std::string& sql) {
