@@ -26,6 +26,7 @@ free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0)
 start_server() {  # data dir, then extra options; sets $url
   local dir=$1; shift
   "$bin/server/tessilo-server" --data-dir "$dir" --port 0 --port-file "$dir.port" --threads 80 \
+    --accept-unverified \
     --player-rate 0 --address-rate 0 --quiet "$@" 2>"$dir.log" &
   pids+=($!)
   for _ in $(seq 500); do [ -s "$dir.port" ] && break; sleep 0.02; done
