@@ -19,6 +19,7 @@
 #include "platform/assets/asset_paths.h"
 #include "platform/sdl/scene_renderer.h"
 #include "presentation/hud_node.h"
+#include "services/scores_manager.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ struct Stage {
     view.presentScene(scene);
     board = TSGameBoard::boardWithGame(game);
     scene->addChild(board);
-    scene->addChild(TSHudNode::hudWithSize(size));
+    scene->addChild(
+        TSHudNode::hudWithSize(size, [] { return TSScoresManager::sharedManager()->hiScore(); }));
     const uint32_t columns = tablet ? 7 : 6;
     for (uint32_t row = 0; row < board->rowsNumber(); ++row) {
       for (uint32_t column = 0; column < columns; ++column) {

@@ -69,7 +69,7 @@ void TSGameScene::initWithSize(TSSize size) {
   orbsInitiallySpawned_ = false;
   resetSpawn();
 
-  hud_ = TSHudNode::hudWithSize(size);
+  hud_ = TSHudNode::hudWithSize(size, [] { return TSScoresManager::sharedManager()->hiScore(); });
   hud_->displayScore(score_);
   hud_->displayLevel(levelsManager_->levelNumber());
   addChild(board_);

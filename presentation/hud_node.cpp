@@ -9,7 +9,6 @@
 #include "presentation/colors.h"
 #include "presentation/formatters.h"
 #include "presentation/more_actions.h"
-#include "services/scores_manager.h"
 
 namespace {
 
@@ -42,13 +41,14 @@ std::string hiScoreLine(const std::string& formatted) {
 
 }  // namespace
 
-std::shared_ptr<TSHudNode> TSHudNode::hudWithSize(TSSize size) {
-  std::shared_ptr<TSHudNode> hud(new TSHudNode(size));
+std::shared_ptr<TSHudNode> TSHudNode::hudWithSize(TSSize size, std::function<uint32_t()> hiScore) {
+  std::shared_ptr<TSHudNode> hud(new TSHudNode(size, std::move(hiScore)));
   hud->buildLayout();
   return hud;
 }
 
-TSHudNode::TSHudNode(TSSize size) : screenSize_(size) {}
+TSHudNode::TSHudNode(TSSize size, std::function<uint32_t()> hiScore)
+    : screenSize_(size), hiScore_(std::move(hiScore)) {}
 
 void TSHudNode::buildLayout() {
   const float w = screenSize_.width;
@@ -76,8 +76,7 @@ void TSHudNode::buildLayout() {
 
   hiScoreLabel_ = bigLabel(27 * s);
   hiScoreLabel_->setPosition({w / 2, scoreY - 45 * s});
-  hiScoreLabel_->setText(
-      hiScoreLine(TSFormattedScorePadded(TSScoresManager::sharedManager()->hiScore())));
+  hiScoreLabel_->setText(hiScoreLine(TSFormattedScorePadded(hiScore_())));
 
   debugLabel_ = TSLabelNode::labelNodeWithFontNamed(kDebugFont);
   debugLabel_->setFontSize(14 * s);
@@ -101,7 +100,7 @@ float TSHudNode::barY() const {
 void TSHudNode::displayScore(uint32_t score) {
   const std::string text = TSFormattedScorePadded(score);
   scoreLabel_->setText(text);
-  if (!TSScoresManager::sharedManager()->isHiscore(score)) return;
+  if (score <= hiScore_()) return;
   if (!hiScoreBeaten_) {
     // Two action objects used several times: each keeps the start colour of its first run, so
     // every orange fade starts from the label's first colour and every grey one from orange.

@@ -1,6 +1,8 @@
 // The heads-up display: score, high score, level bar and level announcement along the top.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,8 +18,9 @@ enum TSHudMode : int32_t { TSHudModeScore = 1, TSHudModeLevel = 2 };
 /// The strip of information at the top of the game scene.
 class TSHudNode : public TSNode {
  public:
-  /// A new display laid out for a scene of `size`.
-  static std::shared_ptr<TSHudNode> hudWithSize(TSSize size);
+  /// A new display laid out for a scene of `size`; `hiScore` tells the high score as it stands
+  /// (a score above it is a new high score).
+  static std::shared_ptr<TSHudNode> hudWithSize(TSSize size, std::function<uint32_t()> hiScore);
 
   /// Shows the score; the first high score of the game makes the high-score line blink.
   void displayScore(uint32_t score);
@@ -57,7 +60,7 @@ class TSHudNode : public TSNode {
   const std::shared_ptr<TSLabelNode>& debugLabel() const { return debugLabel_; }
 
  protected:
-  explicit TSHudNode(TSSize size);
+  TSHudNode(TSSize size, std::function<uint32_t()> hiScore);
   void buildLayout();
 
  private:
@@ -72,4 +75,5 @@ class TSHudNode : public TSNode {
   std::shared_ptr<TSLabelNode> debugLabel_;
   int32_t hudMode_ = TSHudModeScore;
   TSSize screenSize_;
+  std::function<uint32_t()> hiScore_;
 };

@@ -7,13 +7,13 @@
 // --describe writes, at the last frame, the texts and images the screen shows (tests read it).
 // A scripted run (--frames) ends as if the window were closed, so its game is saved.
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/app_client.h"
 #include "app/app_delegate.h"
-#include "app/app_loop.h"
+#include "app/game/demo_client.h"
 #include "app/game/demo_scene.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
@@ -34,6 +34,7 @@
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/text_measurer.h"
 #include "platform/social/web_share_service.h"
+#include "platform/ui/sdl_canvas.h"
 
 namespace {
 
@@ -63,16 +64,14 @@ std::vector<std::string> takeAppOptions(std::vector<std::string> args, TSAppOpti
   return rest;
 }
 
-bool loadDemoScript(const std::string& file, TSFrameLoop& loop) {
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stderr, "tessilo: cannot read %s\n", file.c_str());
-    return false;
+// Runs the loop, after loading the replay of --input when there is one.
+int runLoop(TSFrameLoop& loop, const TSRunOptions& options) {
+  if (options.input) {
+    auto script = TSLoadInputScript(*options.input);
+    if (!script) return 1;
+    loop.setScript(std::move(*script));
   }
-  std::vector<std::string> errors;
-  loop.setScript(TSParseInputScript(in, &errors));
-  for (const auto& e : errors) std::fprintf(stderr, "tessilo: %s: %s\n", file.c_str(), e.c_str());
-  return true;
+  return loop.run();
 }
 
 // What the game and the demo both draw with; installs the image provider and text measurer.
@@ -123,14 +122,9 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   view.presentScene(scene);
   auto& dispatcher = TSTouchDispatcher::sharedDispatcher();
   dispatcher.addTargetedDelegate(scene->touchHandler(), 0, true);
-  const TSWindow& w = *window;
-  TSInputTranslator input(dispatcher,
-                          {[&w](float x, float y) { return w.scenePointFromWindow(x, y); },
-                           [&w](float x, float y) { return w.scenePointFromNormalised(x, y); }});
-  TSFrameLoop loop(*window, *renderer, view, input);
-  int code = 0;
-  if (options.input && !loadDemoScript(*options.input, loop)) code = 1;
-  if (code == 0) code = loop.run(options);
+  TSDemoClient client(view, *renderer, dispatcher);
+  TSFrameLoop loop(*window, *renderer, client, options);
+  const int code = runLoop(loop, options);
 
   dispatcher.removeAllDelegates();
   view.presentScene(nullptr);
@@ -139,21 +133,6 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   TSTextMeasurer::setShared(nullptr);
   TSImageProvider::setShared(nullptr);
   return code;
-}
-
-bool loadScript(const std::string& file, TSApplicationLoop& loop) {
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stderr, "tessilo: cannot read %s\n", file.c_str());
-    return false;
-  }
-  std::vector<std::string> errors;
-  std::vector<TSScriptedTouch> touches;
-  std::vector<TSLifecycleStep> lifecycle;
-  TSParseAppScript(in, &touches, &lifecycle, &errors);
-  for (const auto& e : errors) std::fprintf(stderr, "tessilo: %s: %s\n", file.c_str(), e.c_str());
-  loop.setScript(std::move(touches), std::move(lifecycle));
-  return true;
 }
 
 int runGame(const TSRunOptions& options, const TSAppOptions& app) {
@@ -176,11 +155,11 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   // The main layout: the menu first, the game screen behind its play button.
   stack->setRoot(TSMenuViewController::create([] { return TSGameScreenController::create(); }));
 
-  TSApplicationLoop loop(*window, renderer, fonts, stack, delegate);
-  if (!describeFile.empty()) loop.setDescriptionFile(describeFile);
-  int code = 0;
-  if (options.input && !loadScript(*options.input, loop)) code = 1;
-  if (code == 0) code = loop.run(options);
+  TSSdlCanvas canvas(renderer, fonts);
+  TSApplicationClient client(canvas, stack, delegate);
+  if (!describeFile.empty()) client.setDescriptionFile(describeFile);
+  TSFrameLoop loop(*window, renderer, client, options);
+  const int code = runLoop(loop, options);
 
   stack->setRoot(nullptr);
   TSTouchDispatcher::sharedDispatcher().removeAllDelegates();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "model/helpers.h"
+#include "engine/device.h"
 #include "platform/assets/asset_paths.h"
 #include "platform/assets/png_header.h"
 
@@ -28,7 +28,8 @@ TSAssetImageProvider::TSAssetImageProvider(std::filesystem::path folder, bool ta
     : folder_(std::move(folder)), tablet_(tablet) {}
 
 std::shared_ptr<TSAssetImageProvider> TSAssetImageProvider::forThisDevice() {
-  return std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / kAtlasName, TSIsTablet());
+  return std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / kAtlasName,
+                                                TSCurrentDeviceClass() == TSDeviceClassTablet);
 }
 
 std::optional<TSImageFile> TSAssetImageProvider::imageFile(const std::string& name,

@@ -19,81 +19,112 @@ double monotonicSeconds() {
 
 }  // namespace
 
-TSFrameLoop::TSFrameLoop(TSWindow& window, TSSceneRenderer& renderer, TSSceneView& view,
-                         TSInputTranslator& input)
-    : window_(window), renderer_(renderer), view_(view), input_(input) {}
+TSFrameLoop::TSFrameLoop(TSWindow& window, TSSceneRenderer& renderer, TSFrameClient& client,
+                         const TSRunOptions& options)
+    : window_(window),
+      renderer_(renderer),
+      client_(client),
+      options_(options),
+      input_({[&window](float x, float y) { return window.scenePointFromWindow(x, y); },
+              [&window](float x, float y) { return window.scenePointFromNormalised(x, y); }}) {}
+
+double TSFrameLoop::clockSeconds() const {
+  return monotonicSeconds() - start_;
+}
 
 void TSFrameLoop::pollEvents(double time) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (eventHook_ && eventHook_(event)) continue;
-    if (event.type == SDL_QUIT ||
-        (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)) {
-      quit_ = true;
-      continue;
-    }
-    input_.handleEvent(event, time);
+    events_.clear();
+    input_.translate(event, time, &events_);
+    for (const auto& e : events_) client_.handleInput(e);
   }
 }
 
-void TSFrameLoop::replayScript(double time) {
-  for (; nextScripted_ < script_.size() && script_[nextScripted_].time <= time; ++nextScripted_) {
-    const TSScriptedTouch& step = script_[nextScripted_];
-    switch (step.phase) {
-      case TSScriptedTouch::Down:
-        input_.press(step.point, time);
+// Lifecycle and typing steps first, then touches, each up to `time`.
+void TSFrameLoop::replay(double time) {
+  for (;
+       nextLifecycle_ < script_.lifecycle.size() && script_.lifecycle[nextLifecycle_].time <= time;
+       ++nextLifecycle_) {
+    const TSLifecycleStep& step = script_.lifecycle[nextLifecycle_];
+    TSInputEvent e = TSInputEvent::at(TSInputEvent::FocusLost, time);
+    switch (step.kind) {
+      case TSLifecycleStep::FocusLost:
         break;
-      case TSScriptedTouch::Move:
-        input_.drag(step.point, time);
+      case TSLifecycleStep::FocusGained:
+        e.kind = TSInputEvent::FocusGained;
         break;
-      case TSScriptedTouch::Up:
-        input_.release(step.point, time);
+      case TSLifecycleStep::Minimize:
+        e.kind = TSInputEvent::Minimized;
         break;
-      case TSScriptedTouch::Cancel:
-        input_.cancel(time);
+      case TSLifecycleStep::Restore:
+        e.kind = TSInputEvent::Restored;
+        break;
+      case TSLifecycleStep::Close:
+        e.kind = TSInputEvent::Close;
+        break;
+      case TSLifecycleStep::Kill:
+        ended_ = true;  // at once: no more frames, nothing told to the client
+        return;
+      case TSLifecycleStep::Type:
+        e.kind = TSInputEvent::Text;
+        e.text = step.text;
+        break;
+      case TSLifecycleStep::Return:
+        e.kind = TSInputEvent::KeyDown;
+        e.key = TSInputKey::Return;
         break;
     }
+    client_.handleInput(e);
+  }
+  for (; nextTouch_ < script_.touches.size() && script_.touches[nextTouch_].time <= time;
+       ++nextTouch_) {
+    const TSScriptedTouch& t = script_.touches[nextTouch_];
+    const TSInputEvent::Kind kinds[] = {TSInputEvent::TouchDown, TSInputEvent::TouchMove,
+                                        TSInputEvent::TouchUp, TSInputEvent::TouchCancel};
+    TSInputEvent e = TSInputEvent::at(kinds[t.phase], time);
+    e.point = t.point;
+    client_.handleInput(e);
   }
 }
 
-void TSFrameLoop::drawFrame() {
-  if (const auto& scene = view_.scene()) {
-    renderer_.drawScene(*scene);
-  } else {
-    SDL_SetRenderDrawColor(renderer_.sdlRenderer(), 255, 255, 255, 255);
-    SDL_RenderClear(renderer_.sdlRenderer());
+bool TSFrameLoop::runFrame() {
+  if (ended_) return false;
+  const bool fixedSteps = options_.frames > 0;
+  if (frame_ == 0) start_ = nextFrameAt_ = monotonicSeconds();
+  const double time = fixedSteps ? frame_ * kFrameSeconds : clockSeconds();
+  const double dt = std::clamp(time - previous_, 0.0, 0.1);  // a stall is not a jump
+  previous_ = time;
+  pollEvents(time);
+  replay(time);
+  if (ended_) return false;
+  TSMainQueue::shared().runPending();
+  client_.advance(time, dt);
+  client_.draw();
+  const bool last = fixedSteps && frame_ + 1 >= options_.frames;
+  if (last && options_.screenshot && !window_.saveFrame(*options_.screenshot)) {
+    std::fprintf(stderr, "tessilo: cannot write %s: %s\n", options_.screenshot->c_str(),
+                 SDL_GetError());
+    exitCode_ = 1;
   }
-  if (overlay_) overlay_(renderer_);
+  window_.present();
+  renderer_.endFrame();
+  ++frame_;
+  if (last) client_.runEnded();
+  ended_ = last || client_.wantsToQuit();
+  return !ended_;
 }
 
-int TSFrameLoop::run(const TSRunOptions& options) {
-  // A frame count makes the run reproducible: fixed steps of scene time, as fast as it draws.
-  const bool fixedSteps = options.frames > 0;
-  const double start = monotonicSeconds();
-  double nextFrameAt = start;
-  int exitCode = 0;
-  for (int frame = 0; !quit_; ++frame) {
-    const double time = fixedSteps ? frame * kFrameSeconds : monotonicSeconds() - start;
-    pollEvents(time);
-    replayScript(time);
-    TSMainQueue::shared().runPending();
-    view_.advanceFrame(time);
-    drawFrame();
-    const bool last = fixedSteps && frame + 1 >= options.frames;
-    if (last && options.screenshot && !window_.saveFrame(*options.screenshot)) {
-      std::fprintf(stderr, "tessilo: cannot write %s: %s\n", options.screenshot->c_str(),
-                   SDL_GetError());
-      exitCode = 1;
-    }
-    window_.present();
-    renderer_.endFrame();
-    if (last) break;
-    if (!window_.hasVsync() && !fixedSteps) {
-      // Frame limiter: sleep to the next 60 Hz boundary, never queueing up lost frames.
-      nextFrameAt = std::max(nextFrameAt + kFrameSeconds, monotonicSeconds() - kFrameSeconds);
-      const double wait = nextFrameAt - monotonicSeconds();
-      if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
-    }
+// Sleeps to the next 60 Hz boundary, never queueing up lost frames.
+void TSFrameLoop::waitForNextFrame() {
+  nextFrameAt_ = std::max(nextFrameAt_ + kFrameSeconds, monotonicSeconds() - kFrameSeconds);
+  const double wait = nextFrameAt_ - monotonicSeconds();
+  if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+}
+
+int TSFrameLoop::run() {
+  while (runFrame()) {
+    if (!window_.hasVsync() && options_.frames <= 0) waitForNextFrame();
   }
-  return exitCode;
+  return exitCode_;
 }

@@ -1,49 +1,54 @@
-// The frame loop of the game window: input, the scene view's frame, drawing, present; vsync or
-// a frame limiter; fixed 1/60 s steps when a frame count is given, so runs are reproducible.
+// The frame loop of the game window, the one owner of the clock, the events, the `--input`
+// replay, the screenshot and the frame limiter. Each frame: the window's events and the
+// replay's steps go to the client as input events, the main queue runs, the client advances
+// and draws, the frame is shown. A frame count gives fixed 1/60 s steps, so runs are
+// reproducible; otherwise the clock is monotonic and a limiter holds 60 Hz without vsync.
 #pragma once
 
-#include <functional>
 #include <vector>
 
-#include "engine/scene_view.h"
+#include "engine/frame_client.h"
 #include "platform/sdl/input_script.h"
-#include "platform/sdl/input_translator.h"
 #include "platform/sdl/run_options.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/window.h"
 
-/// Runs frames until the window closes, Escape is pressed or the frame count is reached.
 class TSFrameLoop {
  public:
-  TSFrameLoop(TSWindow& window, TSSceneRenderer& renderer, TSSceneView& view,
-              TSInputTranslator& input);
+  /// Takes the frame count and the screenshot file of `options`.
+  TSFrameLoop(TSWindow& window, TSSceneRenderer& renderer, TSFrameClient& client,
+              const TSRunOptions& options);
 
-  /// Replays these touches, timed from the loop's start.
-  void setScript(std::vector<TSScriptedTouch> script) { script_ = std::move(script); }
-  /// Drawn after the scene each frame (the view toolkit's screens go here).
-  void setOverlay(std::function<void(TSSceneRenderer&)> overlay) { overlay_ = std::move(overlay); }
-  /// Called with each SDL event before the loop's own handling; return true to consume it.
-  void setEventHook(std::function<bool(const union SDL_Event&)> hook) {
-    eventHook_ = std::move(hook);
-  }
-  /// Stops the loop after the frame under way.
-  void requestQuit() { quit_ = true; }
+  /// Replays this script, timed from the first frame.
+  void setScript(TSInputScript script) { script_ = std::move(script); }
 
-  /// Runs the loop; returns the process exit code (non-zero when a screenshot failed).
-  int run(const TSRunOptions& options);
+  /// Runs exactly one frame and returns at once (a browser's frame callback calls this);
+  /// false when the loop has ended, with this frame or before it.
+  bool runFrame();
+  /// Runs frames until the client quits or the frame count is reached, holding 60 Hz when the
+  /// display does not; returns the exit code.
+  int run();
+  /// Non-zero when the screenshot could not be written.
+  int exitCode() const { return exitCode_; }
+  bool hasEnded() const { return ended_; }
 
  private:
+  double clockSeconds() const;
   void pollEvents(double time);
-  void replayScript(double time);
-  void drawFrame();
+  void replay(double time);
+  void waitForNextFrame();
 
   TSWindow& window_;
   TSSceneRenderer& renderer_;
-  TSSceneView& view_;
-  TSInputTranslator& input_;
-  std::vector<TSScriptedTouch> script_;
-  size_t nextScripted_ = 0;
-  std::function<void(TSSceneRenderer&)> overlay_;
-  std::function<bool(const union SDL_Event&)> eventHook_;
-  bool quit_ = false;
+  TSFrameClient& client_;
+  TSRunOptions options_;
+  TSSdlInput input_;
+  TSInputScript script_;
+  size_t nextTouch_ = 0, nextLifecycle_ = 0;
+  std::vector<TSInputEvent> events_;
+  int frame_ = 0;
+  double start_ = 0, previous_ = 0, nextFrameAt_ = 0;
+  int exitCode_ = 0;
+  bool ended_ = false;
 };

@@ -1,8 +1,10 @@
-// Timed touches read from a text file.
+// Timed input read from a text file.
 #include "platform/sdl/input_script.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -38,23 +40,64 @@ bool parseStep(const std::string& line, TSScriptedTouch* step) {
   return !(words >> extra);
 }
 
+// A whole line that is a lifecycle or typing step; typed text may hold "#".
+bool parseLifecycle(const std::string& line, TSLifecycleStep* step) {
+  std::istringstream words(line);
+  std::string what;
+  if (!(words >> step->time >> what)) return false;
+  if (what == "type") {
+    step->kind = TSLifecycleStep::Type;
+    std::getline(words >> std::ws, step->text);
+    return true;
+  }
+  const std::pair<const char*, TSLifecycleStep::Kind> names[] = {
+      {"focus-lost", TSLifecycleStep::FocusLost}, {"focus-gained", TSLifecycleStep::FocusGained},
+      {"minimize", TSLifecycleStep::Minimize},    {"restore", TSLifecycleStep::Restore},
+      {"close", TSLifecycleStep::Close},          {"kill", TSLifecycleStep::Kill},
+      {"return", TSLifecycleStep::Return}};
+  for (const auto& [name, kind] : names) {
+    if (what == name) {
+      step->kind = kind;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-std::vector<TSScriptedTouch> TSParseInputScript(std::istream& in,
-                                                std::vector<std::string>* errors) {
-  std::vector<TSScriptedTouch> steps;
+TSInputScript TSParseInputScript(std::istream& in, std::vector<std::string>* errors) {
+  TSInputScript script;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
+    TSLifecycleStep lifecycle;
+    if (parseLifecycle(line, &lifecycle)) {
+      script.lifecycle.push_back(lifecycle);
+      continue;
+    }
     line = line.substr(0, line.find('#'));
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     TSScriptedTouch step;
     if (parseStep(line, &step)) {
-      steps.push_back(step);
+      script.touches.push_back(step);
     } else if (errors) {
       errors->push_back("line " + std::to_string(number) + ": cannot read \"" + line + "\"");
     }
   }
-  std::stable_sort(steps.begin(), steps.end(),
-                   [](const auto& a, const auto& b) { return a.time < b.time; });
-  return steps;
+  const auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+  std::stable_sort(script.touches.begin(), script.touches.end(), byTime);
+  std::stable_sort(script.lifecycle.begin(), script.lifecycle.end(), byTime);
+  return script;
+}
+
+std::optional<TSInputScript> TSLoadInputScript(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "tessilo: cannot read %s\n", file.c_str());
+    return std::nullopt;
+  }
+  std::vector<std::string> errors;
+  TSInputScript script = TSParseInputScript(in, &errors);
+  for (const auto& e : errors) std::fprintf(stderr, "tessilo: %s: %s\n", file.c_str(), e.c_str());
+  return script;
 }

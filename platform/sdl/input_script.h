@@ -1,7 +1,9 @@
-// Timed touches read from a text file, for replaying input without a person.
+// Timed input read from a text file, for replaying a run without a person: touches, window
+// changes and typing.
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,28 @@ struct TSScriptedTouch {
   friend bool operator==(const TSScriptedTouch&, const TSScriptedTouch&) = default;
 };
 
-/// Reads lines "TIME down|move|up X Y" or "TIME cancel"; "#" starts a comment. Steps come back
-/// sorted by time (stable). A line that does not parse is skipped and described in `errors`.
-std::vector<TSScriptedTouch> TSParseInputScript(std::istream& in, std::vector<std::string>* errors);
+/// A change of the window's state, or typing, at a scripted time.
+struct TSLifecycleStep {
+  /// Kill ends the run at once, as a system that stops a program in the background does.
+  /// Type enters `text` in the focused field; Return presses the return key.
+  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return };
+  double time = 0;
+  Kind kind = FocusLost;
+  std::string text;
+};
+
+/// A whole replay: its touches and its other steps, each sorted by time.
+struct TSInputScript {
+  std::vector<TSScriptedTouch> touches;
+  std::vector<TSLifecycleStep> lifecycle;
+};
+
+/// Reads lines "TIME down|move|up X Y" or "TIME cancel" (touches; "#" starts a comment),
+/// "TIME focus-lost|focus-gained|minimize|restore|close|kill|return" and "TIME type TEXT" (the
+/// rest of the line, spaces kept). Steps come back sorted by time (stable). A line that does
+/// not parse is skipped and described in `errors`.
+TSInputScript TSParseInputScript(std::istream& in, std::vector<std::string>* errors);
+
+/// Reads a script file; its faulty lines are reported on standard error. Nothing when the file
+/// cannot be read (also reported).
+std::optional<TSInputScript> TSLoadInputScript(const std::string& file);

@@ -1,55 +1,22 @@
-// Turns mouse and finger events into engine touches for the touch dispatcher.
+// Turns the frame loop's touch events into engine touches for the touch dispatcher.
 #include "platform/sdl/input_translator.h"
 
-#include <SDL.h>
+TSInputTranslator::TSInputTranslator(TSTouchDispatcher& dispatcher) : dispatcher_(dispatcher) {}
 
-TSInputTranslator::TSInputTranslator(TSTouchDispatcher& dispatcher, TSPointMapping mapping)
-    : dispatcher_(dispatcher), mapping_(std::move(mapping)) {}
-
-bool TSInputTranslator::handleEvent(const SDL_Event& event, double time) {
-  switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      // Touch screens also send mouse events; the finger events already carry those.
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
-        return false;
-      }
-      if (!touch_) {
-        press(mapping_.fromWindow(event.button.x, event.button.y), time);
-        finger_ = -1;
-      }
+bool TSInputTranslator::handleEvent(const TSInputEvent& event) {
+  switch (event.kind) {
+    case TSInputEvent::TouchDown:
+      press(event.point, event.time);
       return true;
-    case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !touch_ || finger_ != -1) return false;
-      drag(mapping_.fromWindow(event.motion.x, event.motion.y), time);
+    case TSInputEvent::TouchMove:
+      drag(event.point, event.time);
       return true;
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-          !touch_ || finger_ != -1) {
-        return false;
-      }
-      release(mapping_.fromWindow(event.button.x, event.button.y), time);
+    case TSInputEvent::TouchUp:
+      release(event.point, event.time);
       return true;
-    case SDL_FINGERDOWN:
-      if (!touch_) {
-        press(mapping_.fromNormalised(event.tfinger.x, event.tfinger.y), time);
-        finger_ = event.tfinger.fingerId;
-      }
+    case TSInputEvent::TouchCancel:
+      cancel(event.time);
       return true;
-    case SDL_FINGERMOTION:
-      if (!touch_ || finger_ != event.tfinger.fingerId) return false;
-      drag(mapping_.fromNormalised(event.tfinger.x, event.tfinger.y), time);
-      return true;
-    case SDL_FINGERUP:
-      if (!touch_ || finger_ != event.tfinger.fingerId) return false;
-      release(mapping_.fromNormalised(event.tfinger.x, event.tfinger.y), time);
-      return true;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-          event.window.event == SDL_WINDOWEVENT_LEAVE) {
-        cancel(time);
-        return true;
-      }
-      return false;
     default:
       return false;
   }
@@ -57,7 +24,6 @@ bool TSInputTranslator::handleEvent(const SDL_Event& event, double time) {
 
 void TSInputTranslator::press(TSPoint point, double time) {
   if (touch_) return;
-  finger_ = -1;
   touch_ = std::make_shared<TSTouch>(nextIdentifier_++, point, time);
   auto touch = touch_;
   dispatcher_.touchesBegan({touch});

@@ -1,27 +1,19 @@
-// Turns mouse and finger events into engine touches for the touch dispatcher: one touch at a
-// time, began, moved, ended; a lost focus or a mouse leaving the window cancels it.
+// Turns the frame loop's touch events into engine touches for the touch dispatcher: one touch
+// at a time, began, moved, ended or cancelled.
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "engine/frame_client.h"
 #include "engine/touch.h"
 
-union SDL_Event;
-
-/// How window positions become scene points.
-struct TSPointMapping {
-  std::function<TSPoint(float x, float y)> fromWindow;        ///< mouse positions
-  std::function<TSPoint(float nx, float ny)> fromNormalised;  ///< finger positions (0 to 1)
-};
-
-/// Feeds the dispatcher from SDL events or from scripted presses.
+/// Feeds the dispatcher from input events or from presses made in code.
 class TSInputTranslator {
  public:
-  TSInputTranslator(TSTouchDispatcher& dispatcher, TSPointMapping mapping);
+  explicit TSInputTranslator(TSTouchDispatcher& dispatcher);
 
-  /// Handles one SDL event at a platform time in seconds; returns true when it was input.
-  bool handleEvent(const SDL_Event& event, double time);
+  /// Handles one input event; returns true when it was a touch.
+  bool handleEvent(const TSInputEvent& event);
 
   /// A finger goes down; ignored while a touch is under way.
   void press(TSPoint point, double time);
@@ -36,8 +28,6 @@ class TSInputTranslator {
 
  private:
   TSTouchDispatcher& dispatcher_;
-  TSPointMapping mapping_;
   std::shared_ptr<TSTouch> touch_;
-  int64_t finger_ = -1;  // the SDL finger that owns the touch, or -1 for the mouse
   uint64_t nextIdentifier_ = 1;
 };

@@ -25,6 +25,9 @@ struct TSCanvasPlacement {
 class TSCanvas {
  public:
   virtual ~TSCanvas() = default;
+  /// Fills the whole target with a colour before a frame; a canvas that only records what is
+  /// drawn has nothing to fill.
+  virtual void clear(TSColor) {}
   /// A rectangle filled with a colour, with rounded corners of the given radius.
   virtual void fillRect(const TSCanvasPlacement& p, TSColor color, float cornerRadius) = 0;
   /// An image of the texture folder, stretched to the box, its colours multiplied by a tint.

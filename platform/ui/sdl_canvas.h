@@ -20,7 +20,7 @@ class TSSdlCanvas : public TSCanvas {
   float textWidth(const std::string& text, const std::string& fontName, float fontSize) override;
 
   /// Clears the whole frame to a colour.
-  void clear(TSColor color);
+  void clear(TSColor color) override;
 
  private:
   TSAffine boxToPixels(const TSCanvasPlacement& p) const;

@@ -62,7 +62,7 @@ TEST(InputScript, ReadsStepsInTimeOrderAndSkipsBadLines) {
       "-1 down 1 2\n"
       "1.1 up 1 2 3\n");
   std::vector<std::string> errors;
-  const auto steps = TSParseInputScript(text, &errors);
+  const auto steps = TSParseInputScript(text, &errors).touches;
   const std::vector<TSScriptedTouch> expected = {
       {0.50, TSScriptedTouch::Down, {40, 80}},    {0.55, TSScriptedTouch::Move, {70, 80}},
       {0.60, TSScriptedTouch::Move, {100.5, 80}}, {0.70, TSScriptedTouch::Up, {100.5, 80}},
@@ -70,6 +70,31 @@ TEST(InputScript, ReadsStepsInTimeOrderAndSkipsBadLines) {
   };
   EXPECT_EQ(steps, expected);
   EXPECT_EQ(errors.size(), 5u);
+}
+
+TEST(InputScript, SplitsTouchesFromLifecycleAndTyping) {
+  std::istringstream in(
+      "# a game that loses focus\n"
+      "0.5 down 160 261\n"
+      "0.55 up 160 261\n"
+      "6.0 focus-lost\n"
+      "1.0 type Ann Lee\n"
+      "1.2 return\n"
+      "7.0 kill\n"
+      "5.0 wobble\n");
+  std::vector<std::string> errors;
+  const auto [touches, steps] = TSParseInputScript(in, &errors);
+  ASSERT_EQ(touches.size(), 2u);
+  EXPECT_EQ(touches[0].phase, TSScriptedTouch::Down);
+  EXPECT_EQ(touches[1].point, TSPoint(160, 261));
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].kind, TSLifecycleStep::Type);
+  EXPECT_EQ(steps[0].text, "Ann Lee");  // the rest of the line, spaces kept
+  EXPECT_EQ(steps[1].kind, TSLifecycleStep::Return);
+  EXPECT_EQ(steps[2].kind, TSLifecycleStep::FocusLost);
+  EXPECT_DOUBLE_EQ(steps[2].time, 6.0);
+  EXPECT_EQ(steps[3].kind, TSLifecycleStep::Kill);
+  EXPECT_EQ(errors.size(), 1u);  // the unknown line is reported, not acted on
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
-// Mouse and finger events become one touch at a time for the dispatcher, in scene points.
+// Mouse and finger events become one touch at a time for the dispatcher, in scene points: SDL's
+// events as the frame loop's input events, those as the dispatcher's touches. Keys, text and the
+// window's changes become input events too.
 #include "platform/sdl/input_translator.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/sdl_input.h"
 
 namespace {
 
@@ -64,6 +69,13 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return e;
 }
 
+SDL_Event key(SDL_Keycode code) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = code;
+  return e;
+}
+
 SDL_Event windowEvent(Uint8 what) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -76,11 +88,16 @@ class InputTest : public ::testing::Test {
   void SetUp() override { dispatcher_.addTargetedDelegate(recorder_, 0, true); }
   void feed(const std::vector<SDL_Event>& events) {
     double t = 0;
-    for (const auto& e : events) input_.handleEvent(e, t += 0.016);
+    for (const auto& e : events) {
+      std::vector<TSInputEvent> translated;
+      sdl_.translate(e, t += 0.016, &translated);
+      for (const auto& event : translated) input_.handleEvent(event);
+    }
   }
   TSTouchDispatcher dispatcher_;
   std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
-  TSInputTranslator input_{dispatcher_, mapping()};
+  TSSdlInput sdl_{mapping()};
+  TSInputTranslator input_{dispatcher_};
 };
 
 TEST_F(InputTest, MouseDragBecomesOneTouchInScenePoints) {
@@ -138,6 +155,51 @@ TEST_F(InputTest, EachTouchHasItsOwnIdentifier) {
   input_.cancel(0.3);
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_NE(ids[0], ids[1]);
+}
+
+TEST(SdlInput, KeysTextAndWindowChangesBecomeInputEvents) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "é");
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  struct Case {
+    SDL_Event event;
+    std::vector<TSInputEvent::Kind> kinds;
+    TSInputKey key = TSInputKey::Escape;
+  } cases[] = {
+      {key(SDLK_ESCAPE), {TSInputEvent::KeyDown}, TSInputKey::Escape},
+      {key(SDLK_KP_ENTER), {TSInputEvent::KeyDown}, TSInputKey::Return},
+      {key(SDLK_LEFT), {TSInputEvent::KeyDown}, TSInputKey::Left},
+      {key(SDLK_a), {}},  // typed letters come as text
+      {text, {TSInputEvent::Text}},
+      {quit, {TSInputEvent::Close}},
+      {windowEvent(SDL_WINDOWEVENT_CLOSE), {TSInputEvent::Close}},
+      {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {TSInputEvent::FocusLost}},
+      {windowEvent(SDL_WINDOWEVENT_MINIMIZED), {TSInputEvent::Minimized}},
+      {windowEvent(SDL_WINDOWEVENT_RESTORED), {TSInputEvent::Restored}},
+  };
+  TSSdlInput input({[](float x, float y) {
+                      return TSPoint{x, y};
+                    },
+                    [](float x, float y) {
+                      return TSPoint{x, y};
+                    }});
+  for (const auto& c : cases) {
+    std::vector<TSInputEvent> out;
+    input.translate(c.event, 1.5, &out);
+    ASSERT_EQ(out.size(), c.kinds.size()) << c.event.type;
+    for (size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].kind, c.kinds[i]);
+      EXPECT_EQ(out[i].time, 1.5);
+      if (out[i].kind == TSInputEvent::KeyDown) {
+        EXPECT_EQ(out[i].key, c.key);
+      }
+      if (out[i].kind == TSInputEvent::Text) {
+        EXPECT_EQ(out[i].text, "é");
+      }
+    }
+  }
 }
 
 }  // namespace

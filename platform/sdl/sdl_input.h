@@ -1,0 +1,34 @@
+// Turns SDL events into the frame client's input events: one touch at a time from the mouse's
+// left button or the first finger, in scene points; typed text; the keys the game knows; the
+// window's focus, minimising and closing.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/frame_client.h"
+
+union SDL_Event;
+
+/// How window positions become scene points.
+struct TSPointMapping {
+  std::function<TSPoint(float x, float y)> fromWindow;        ///< mouse positions
+  std::function<TSPoint(float nx, float ny)> fromNormalised;  ///< finger positions (0 to 1)
+};
+
+class TSSdlInput {
+ public:
+  explicit TSSdlInput(TSPointMapping mapping) : mapping_(std::move(mapping)) {}
+
+  /// Appends what one SDL event means, at loop time `time`, to `out` (often nothing).
+  void translate(const SDL_Event& event, double time, std::vector<TSInputEvent>* out);
+  /// True while a touch is under way.
+  bool isTouching() const { return touching_; }
+
+ private:
+  void touch(TSInputEvent::Kind kind, TSPoint point, double time, std::vector<TSInputEvent>* out);
+
+  TSPointMapping mapping_;
+  bool touching_ = false;
+  int64_t finger_ = -1;  // the SDL finger that owns the touch, or -1 for the mouse
+};

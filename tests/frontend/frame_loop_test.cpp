@@ -1,0 +1,95 @@
+// The frame loop runs one frame per call: the replay's steps reach the client as input events
+// before the client advances and draws; a frame count ends the run; a kill ends it at once.
+#include "platform/sdl/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets/asset_image_provider.h"
+
+namespace {
+
+class Recorder : public TSFrameClient {
+ public:
+  void handleInput(const TSInputEvent& e) override {
+    log.push_back("input " + std::to_string(e.kind) + " " +
+                  std::to_string(static_cast<int>(e.point.x)) + " " + e.text);
+    if (e.kind == TSInputEvent::Close) quit = true;
+  }
+  void advance(double time, double dt) override {
+    log.push_back("advance " + std::to_string(static_cast<int>(time * 60 + 0.5)) + " " +
+                  std::to_string(static_cast<int>(dt * 60 + 0.5)));
+  }
+  void draw() override { log.push_back("draw"); }
+  void runEnded() override { log.push_back("ended"); }
+  bool wantsToQuit() const override { return quit; }
+  std::vector<std::string> log;
+  bool quit = false;
+};
+
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TSWindowOptions options;
+    options.hidden = true;
+    options.softwareRenderer = true;
+    std::string error;
+    window_ = TSWindow::open(options, &error);
+    ASSERT_TRUE(window_) << error;
+    renderer_ = std::make_unique<TSSceneRenderer>(window_->sdlRenderer(), window_->pixelsPerPoint(),
+                                                  nullptr, std::make_shared<TSFontLibrary>());
+  }
+  TSInputScript script(const std::string& text) {
+    std::istringstream in(text);
+    return TSParseInputScript(in, nullptr);
+  }
+  std::unique_ptr<TSWindow> window_;
+  std::unique_ptr<TSSceneRenderer> renderer_;
+  Recorder client_;
+};
+
+TEST_F(FrameLoopTest, EachCallRunsOneFrameWithTheStepsDueByThen) {
+  TSRunOptions options;
+  options.frames = 3;
+  TSFrameLoop loop(*window_, *renderer_, client_, options);
+  loop.setScript(script("0.02 down 10 20\n0.02 type hi\n0.03 up 11 20\n"));
+  EXPECT_TRUE(loop.runFrame());
+  EXPECT_EQ(client_.log, (std::vector<std::string>{"advance 0 0", "draw"}));
+  client_.log.clear();
+  EXPECT_TRUE(loop.runFrame());  // 1/60 s: nothing due yet
+  EXPECT_EQ(client_.log, (std::vector<std::string>{"advance 1 1", "draw"}));
+  client_.log.clear();
+  EXPECT_FALSE(loop.runFrame());  // 2/60 s, the last frame: typing first, then touches
+  EXPECT_EQ(client_.log,
+            (std::vector<std::string>{"input " + std::to_string(TSInputEvent::Text) + " 0 hi",
+                                      "input " + std::to_string(TSInputEvent::TouchDown) + " 10 ",
+                                      "input " + std::to_string(TSInputEvent::TouchUp) + " 11 ",
+                                      "advance 2 1", "draw", "ended"}));
+  EXPECT_FALSE(loop.runFrame());
+  EXPECT_EQ(client_.log.size(), 6u);  // an ended loop runs nothing
+  EXPECT_EQ(loop.exitCode(), 0);
+}
+
+TEST_F(FrameLoopTest, AKillStopsBeforeTheFrameAndAClientsQuitAfterIt) {
+  TSRunOptions options;
+  options.frames = 100;
+  {
+    TSFrameLoop loop(*window_, *renderer_, client_, options);
+    loop.setScript(script("0.02 kill\n"));
+    int frames = 0;
+    while (loop.runFrame()) ++frames;
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(client_.log.back(), "draw");
+  }
+  client_.log.clear();
+  TSFrameLoop loop(*window_, *renderer_, client_, options);
+  loop.setScript(script("0 close\n"));
+  EXPECT_FALSE(loop.runFrame());  // the frame of the close still advances and draws
+  EXPECT_EQ(client_.log.size(), 3u);
+  EXPECT_EQ(client_.log.back(), "draw");
+}
+
+}  // namespace
