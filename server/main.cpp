@@ -72,6 +72,12 @@ int serve(const TSServerOptions& options) {
   }
   TSConnectionPool pool(factory, options.threads);
   TSServiceStore store(pool);
+  // SQLite syncs once per transaction: score and achievement writes share transactions.
+  std::unique_ptr<TSWriteBatcher> batcher;
+  if (options.postgres.empty()) {
+    batcher = std::make_unique<TSWriteBatcher>(factory());
+    store.setBatcher(batcher.get());
+  }
   auto verifier = TSMakeScoreVerifier();
   size_t workers = options.verifyWorkers ? options.verifyWorkers
                                          : std::max(1u, std::thread::hardware_concurrency());

@@ -170,16 +170,24 @@ bool TSServiceStore::areFriends(const std::string& a, const std::string& b) {
 
 TSReceipt TSServiceStore::once(const std::string& playerID, const std::string& key,
                                const std::function<std::string(TSSqlConnection&)>& write) {
-  auto c = pool_.borrow();
-  return inTransaction(*c, [&](TSSqlConnection& t) {
+  // The receipt's flag rides on the answer's first byte inside the transaction.
+  auto writeOnce = [&](TSSqlConnection& t) {
     auto seen =
         t.run("SELECT response FROM receipts WHERE player_id = $1 AND key = $2", {playerID, key});
-    if (!seen.empty()) return TSReceipt{seen[0].text(0), true};
+    if (!seen.empty()) return "R" + seen[0].text(0);
     std::string response = write(t);
     t.run("INSERT INTO receipts (player_id, key, response, created_at) VALUES ($1, $2, $3, $4)",
           {playerID, key, response, TSNowSeconds()});
-    return TSReceipt{response, false};
-  });
+    return "N" + response;
+  };
+  std::string tagged;
+  if (batcher_) {
+    tagged = batcher_->run(writeOnce);
+  } else {
+    auto c = pool_.borrow();
+    tagged = inTransaction(*c, writeOnce);
+  }
+  return TSReceipt{tagged.substr(1), tagged[0] == 'R'};
 }
 
 std::optional<std::string> TSServiceStore::receipt(const std::string& playerID,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/connection_pool.h"
+#include "server/write_batcher.h"
 
 /// A player as others see it.
 struct TSPlayerRecord {
@@ -56,6 +57,8 @@ struct TSReceipt {
 class TSServiceStore {
  public:
   explicit TSServiceStore(TSConnectionPool& pool) : pool_(pool) {}
+  /// Sends the writes made once through a group-committing writer (SQLite).
+  void setBatcher(TSWriteBatcher* batcher) { batcher_ = batcher; }
 
   /// A new player with a fresh identifier and friend code, keeping only the token's hash.
   TSPlayerRecord createPlayer(const std::string& alias, const std::string& tokenHash);
@@ -112,6 +115,7 @@ class TSServiceStore {
                                     std::vector<TSSqlRow> rows, int64_t offset);
 
   TSConnectionPool& pool_;
+  TSWriteBatcher* batcher_ = nullptr;
 };
 
 /// Seconds since the epoch.
