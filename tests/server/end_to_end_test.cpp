@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <latch>
 #include <sstream>
+#include <thread>
 
 #include "tests/server/test_processes.h"
 
@@ -123,6 +125,48 @@ TEST_F(EndToEnd, AnEditedRecordingOrAnInflatedScoreIsRefused) {
   TSTestAnswer honest = cheat.post(kScores, {{"value", score}, {"recording", base64(recording)}});
   EXPECT_EQ(honest.status, 201) << honest.body.dump();
   EXPECT_EQ(honest.body["verified"], true);
+}
+
+TEST(Verification, AFullQueueAnswersBusyWithRetryAfter) {
+  TSTestFolder folder;
+  std::string out;
+  const auto file = folder.path() / "game.rec";
+  ASSERT_EQ(TSRun({TESSILO_SIM, "--autoplay", "1", "--seed", "5", "--record", file.string()}, &out),
+            0);
+  const int64_t score = events(out, "end").at(0)["score"];
+  const std::string recording = base64(readBytes(file));
+  TSTestServer server(folder.path() / "server", "", 0,
+                      {"--verify-workers", "1", "--verify-queue", "1", "--player-rate", "0",
+                       "--address-rate", "0"});
+  ASSERT_TRUE(server.running());
+  // More submissions at once than one worker and a queue of one can take.
+  constexpr int kPlayers = 12;
+  std::vector<TSTestAnswer> answers(kPlayers);
+  std::vector<TSTestClient> players;
+  for (int i = 0; i < kPlayers; ++i) {
+    players.emplace_back(server.port());
+    ASSERT_TRUE(players.back().signIn("P" + std::to_string(i)));
+  }
+  std::latch start(kPlayers);
+  std::vector<std::thread> senders;
+  for (int i = 0; i < kPlayers; ++i) {
+    senders.emplace_back([&, i] {
+      start.arrive_and_wait();
+      answers[i] = players[i].post(kScores, {{"value", score}, {"recording", recording}});
+    });
+  }
+  for (auto& s : senders) s.join();
+  int accepted = 0, busy = 0;
+  for (const auto& a : answers) {
+    if (a.status == 201) ++accepted;
+    if (a.status == 503) {
+      ++busy;
+      EXPECT_EQ(a.headers.at("Retry-After"), "2");
+    }
+  }
+  EXPECT_GE(accepted, 1);
+  EXPECT_GE(busy, 1);
+  EXPECT_EQ(accepted + busy, kPlayers);
 }
 
 TEST_F(EndToEnd, TwoPlayersBecomeFriendsAndTheChallengedOneSeesTheAlert) {
