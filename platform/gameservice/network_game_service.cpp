@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <nlohmann/json.hpp>
 
 #include "engine/main_queue.h"
@@ -51,16 +52,13 @@ bool settles(const TSHttpResponse& r) {
   return r.status != 401 && r.status != 408 && r.status != 429;
 }
 
+// A key unique to this player's reports: 128 random bits, kept with the item so a resend after
+// a restart uses the same one.
 std::string newKey() {
-  // The key only has to be unique for this player; time and a counter make it so without a
-  // random source, and it survives restarts because the item is stored with it.
-  static uint64_t counter = 0;
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "c%llx-%llx",
-                static_cast<unsigned long long>(
-                    std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
-                static_cast<unsigned long long>(++counter));
+  std::random_device random;
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "c%08x%08x%08x%08x", random(), random(), random(),
+                random());
   return buffer;
 }
 
@@ -129,7 +127,7 @@ void TSNetworkGameService::request(TSHttpRequest r, TSHttpWorker::Completion com
     r.headers.push_back("Authorization: Bearer " + state_.playerID + ":" + state_.token);
   std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
   worker_->send(std::move(r), [weakSelf, completion = std::move(completion)](TSHttpResponse res) {
-    if (weakSelf.lock()) completion(std::move(res));
+    if (auto self = weakSelf.lock()) completion(std::move(res));
   });
 }
 
