@@ -6,6 +6,7 @@
 
 #include "platform/ui/describing_canvas.h"
 #include "platform/ui/notification_center.h"
+#include "platform/ui/style.h"
 
 TSApplicationClient::TSApplicationClient(TSCanvas& canvas, std::shared_ptr<TSScreenStack> stack,
                                          TSAppDelegate& delegate)
@@ -127,7 +128,7 @@ void TSApplicationClient::advance(double, double dt) {
 }
 
 void TSApplicationClient::draw() {
-  canvas_.clear(TSColor::white());
+  canvas_.clear(TSUIStyle::letterbox());  // the screens cover all but the letterbox
   stack_->draw(canvas_);
 }
 

@@ -8,13 +8,12 @@
 #include "platform/ui/screen_stack.h"
 #include "services/scores_manager.h"
 
-namespace {
-
-double randomSlideDuration() {
-  return static_cast<double>(TSRandomFloatInRange(0.8f, 1.0f));
+// The menus draw from a source of their own: the game's belongs to the recorded scene.
+double TSGameScreenController::randomSlideDuration() {
+  if (!menuRandom_) menuRandom_ = TSSeededRandomSource::fromEntropy();
+  const auto u = static_cast<float>(static_cast<double>(menuRandom_->next()) * 0x1p-32);
+  return static_cast<double>((1.0f - 0.8f) * u + 0.8f);
 }
-
-}  // namespace
 
 bool TSGameScreenController::isGameMenuViewHidden() const {
   return inGameMenuView_->isHidden() && overlayView_->isHidden();
@@ -38,8 +37,13 @@ void TSGameScreenController::showGameMenuView(TSInGameViewType type, uint32_t sc
   gameCenterButton_->setEnabled(TSScoresManager::sharedManager()->isGameCenterAvailable());
 
   const bool pause = type == TSInGameViewPause;
+  if (!pause && recording_) {
+    recording_->finish();
+    lastRecording_ = recording_->path();
+  }
   twitterButton_->setHidden(pause);
   facebookButton_->setHidden(pause);
+  watchButton_->setHidden(pause || lastRecording_.empty());
   const std::string image = pause ? "BackToGame" : "PlayAgain";
   actionButton_->setImage(image + "Default", TSControlStateNormal);
   actionButton_->setImage(image + "Highlight", TSControlStateHighlighted);
@@ -58,6 +62,7 @@ void TSGameScreenController::showGameMenuView(TSInGameViewType type, uint32_t sc
   if (!pause) {
     slideIn(*twitterButton_, twitterButtonPos_, second, nullptr);
     slideIn(*facebookButton_, facebookButtonPos_, second, nullptr);
+    slideIn(*watchButton_, watchButtonPos_, second, nullptr);
   }
 }
 

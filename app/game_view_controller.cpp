@@ -2,17 +2,26 @@
 // The two in-game menus and the overlay flash are in game_menu.cpp.
 #include "app/game_view_controller.h"
 
+#include <cmath>
+
 #include "app/build_settings.h"
 #include "app/menu_view_controller.h"
+#include "app/replay_view_controller.h"
 #include "app/share_texts.h"
+#include "engine/clock.h"
+#include "engine/settings_store.h"
 #include "model/helpers.h"
 #include "platform/ui/screen_stack.h"
+#include "presentation/tutorial_node.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/social_manager.h"
 
-std::shared_ptr<TSGameScreenController> TSGameScreenController::create() {
-  return std::shared_ptr<TSGameScreenController>(new TSGameScreenController());
+std::shared_ptr<TSGameScreenController> TSGameScreenController::create(
+    std::optional<TSRecordingLibrary> recordings) {
+  std::shared_ptr<TSGameScreenController> screen(new TSGameScreenController());
+  screen->recordings_ = std::move(recordings);
+  return screen;
 }
 
 std::weak_ptr<TSGameScreenController> TSGameScreenController::weakSelf() {
@@ -66,6 +75,13 @@ void TSGameScreenController::loadView() {
   twitterButton_ = makeButton("Twitter", {cx - 34 * s, win.height * 0.75f}, 50 * s);
   facebookButton_ = makeButton("Facebook", {cx + 34 * s, win.height * 0.75f}, 50 * s);
   actionButton_->setName("ActionButton");
+  watchButton_ = TSButton::create(TSViewRectCentered({cx, win.height * 0.86f}, {120 * s, 36 * s}));
+  watchButton_->setTitle("WATCH");
+  watchButton_->setTitleFont("HelveticaNeue", 20 * s);
+  watchButton_->setTitleColor({0.19f, 0.19f, 0.19f, 1});
+  watchButton_->setName("WatchButton");
+  watchButton_->setHidden(true);
+  inGameMenuView_->addSubview(watchButton_);
 
   std::weak_ptr<TSGameScreenController> self = weakSelf();
   auto on = [self](void (TSGameScreenController::*action)()) {
@@ -78,6 +94,7 @@ void TSGameScreenController::loadView() {
   backToMenuButton_->setTapAction(on(&TSGameScreenController::onBackToMenuTapped));
   twitterButton_->setTapAction(on(&TSGameScreenController::onTwitterButtonTapped));
   facebookButton_->setTapAction(on(&TSGameScreenController::onFacebookButtonTapped));
+  watchButton_->setTapAction(on(&TSGameScreenController::onWatchButtonTapped));
 
   overlayView_ = TSView::create({0, 0, win.width, win.height});
   overlayView_->setBackgroundColor(TSColor::white());
@@ -101,17 +118,51 @@ void TSGameScreenController::viewDidLoad() {
   twitterButtonPos_ = twitterButton_->center();
   facebookButtonPos_ = facebookButton_->center();
   levelLabelPos_ = levelLabel_->center();
+  watchButtonPos_ = watchButton_->center();
+  std::weak_ptr<TSGameScreenController> self = weakSelf();
+  skView_->setBeforeFrame([self](int64_t ticks) {
+    if (auto s = self.lock(); s && s->recording_) s->recording_->recorder().frame(ticks);
+  });
   restartGame();
 }
 
+// Every game is recorded: its own seeded random source, and the scene's screen and tap clock
+// go through the recorder, which also hears the scene's events.
 void TSGameScreenController::restartGame() {
-  auto scene = TSGameScene::sceneWithSize(skView_->size(), weakSelf());
+  if (recording_) recording_->finish();
+  recording_.reset();
+  lastRecording_.clear();
+  auto random = TSSeededRandomSource::fromEntropy();
+  TSRandomSource::setShared(random);
+  std::shared_ptr<TSGameScene> scene;
+  if (recordings_) {
+    const std::string saved =
+        TSSavedGameExists() ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
+                            : std::string();
+    recording_ =
+        std::make_unique<TSGameRecording>(*recordings_, random->seed(), saved,
+                                          static_cast<uint32_t>(TSSceneHostView::kTicksPerSecond));
+    TSGameRecorder& recorder = recording_->recorder();
+    scene = TSGameScene::sceneWithSize(skView_->size(), recorder.screen(weakSelf()));
+    recorder.setScene(scene);
+    scene->setObserver(recording_->sharedRecorder());
+    scene->setTapClock(recorder.tapClock(std::make_shared<TSSystemClock>()));
+  } else {
+    scene = TSGameScene::sceneWithSize(skView_->size(), weakSelf());
+  }
   TSAchievementsManager::sharedManager()->onGameStart();
   skView_->sceneView().presentScene(scene);
 }
 
 void TSGameScreenController::backToGame() {
+  if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::Resume);
   if (auto s = scene()) s->resumeGame();
+}
+
+void TSGameScreenController::onWatchButtonTapped() {
+  auto* stack = screenStack();
+  if (!stack || lastRecording_.empty()) return;
+  stack->present(TSReplayViewController::create(lastRecording_));
 }
 
 void TSGameScreenController::viewWillAppear(bool) {
@@ -143,18 +194,27 @@ void TSGameScreenController::viewWillDisappear(bool) {
   }
   resignToken_ = activeToken_ = 0;
   if (touch_) touchCancelled({});
+  if (recording_) recording_->finish();
 }
 
 void TSGameScreenController::update(double dt) {
   skView_->advance(dt);
 }
 
+// Closing the window resigns first, so this also covers the end of the application.
 void TSGameScreenController::applicationWillResignActive() {
+  if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::ResignActive);
   skView_->sceneView().setPaused(true);
-  if (auto s = scene()) s->save();
+  if (auto s = scene()) {
+    // A card already seen must not come back when the player leaves before ever pausing.
+    if (auto tutorial = s->tutorial()) tutorial->synchronize();
+    s->save();
+  }
+  if (recording_) recording_->recorder().saved();
 }
 
 void TSGameScreenController::applicationDidBecomeActive() {
+  if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::BecomeActive);
   skView_->sceneView().setPaused(false);
 }
 
@@ -190,16 +250,26 @@ void TSGameScreenController::onBackToMenuTapped() {
 
 // Touches ------------------------------------------------------------------------------------
 
+// Touches land on a 1/16-point grid, far finer than a finger, so a recording keeps them in a
+// byte or two.
+TSPoint TSGameScreenController::gridPoint(TSPoint windowPoint) const {
+  const TSPoint p = skView_->scenePoint(windowPoint);
+  return {std::round(p.x * 16) / 16, std::round(p.y * 16) / 16};
+}
+
 void TSGameScreenController::touchBegan(const TSUITouch& t) {
   if (!touchDispatcher_ || touch_) return;
-  touch_ = std::make_shared<TSTouch>(nextTouchID_++, skView_->scenePoint(t.location),
-                                     skView_->sceneTime());
+  const TSPoint p = gridPoint(t.location);
+  if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchDown, p);
+  touch_ = std::make_shared<TSTouch>(nextTouchID_++, p, skView_->sceneTime());
   touchDispatcher_->touchesBegan({touch_});
 }
 
 void TSGameScreenController::touchMoved(const TSUITouch& t) {
   if (!touch_) return;
-  touch_->moveTo(skView_->scenePoint(t.location), skView_->sceneTime());
+  const TSPoint p = gridPoint(t.location);
+  if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchMove, p);
+  touch_->moveTo(p, skView_->sceneTime());
   touchDispatcher_->touchesMoved({touch_});
 }
 
@@ -207,7 +277,8 @@ void TSGameScreenController::touchEnded(const TSUITouch& t) {
   if (!touch_) return;
   auto touch = std::move(touch_);
   touch_.reset();
-  const TSPoint p = skView_->scenePoint(t.location);
+  const TSPoint p = gridPoint(t.location);
+  if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchUp, p);
   if (p != touch->location()) touch->moveTo(p, skView_->sceneTime());
   touchDispatcher_->touchesEnded({touch});
 }
@@ -216,5 +287,6 @@ void TSGameScreenController::touchCancelled(const TSUITouch&) {
   if (!touch_) return;
   auto touch = std::move(touch_);
   touch_.reset();
+  if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchCancel);
   touchDispatcher_->touchesCancelled({touch});
 }

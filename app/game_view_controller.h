@@ -5,9 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "app/game_recording.h"
+#include "app/replay/recording_library.h"
 #include "app/scores_delegate_link.h"
+#include "engine/random_source.h"
 #include "engine/touch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scene_host_view.h"
@@ -18,7 +23,9 @@
 /// The game screen.
 class TSGameScreenController : public TSViewController, public TSGameViewController {
  public:
-  static std::shared_ptr<TSGameScreenController> create();
+  /// A game screen; with a folder of recordings, every game it plays is recorded there.
+  static std::shared_ptr<TSGameScreenController> create(
+      std::optional<TSRecordingLibrary> recordings = std::nullopt);
 
   // The game-screen interface the scene calls.
   bool isGameMenuViewHidden() const override;
@@ -32,6 +39,10 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   void backToGame();
   /// Slides the menu that is up out of the screen.
   void closeGameMenuView();
+  /// Shows the recording of the game just ended (the game-over view's watch button).
+  void onWatchButtonTapped();
+  /// The recording of the game on the screen, if any.
+  const TSGameRecording* recording() const { return recording_.get(); }
 
   // Button actions.
   void onActionButtonTap();
@@ -57,6 +68,7 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   const std::shared_ptr<TSButton>& backToMenuButton() const { return backToMenuButton_; }
   const std::shared_ptr<TSButton>& twitterButton() const { return twitterButton_; }
   const std::shared_ptr<TSButton>& facebookButton() const { return facebookButton_; }
+  const std::shared_ptr<TSButton>& watchButton() const { return watchButton_; }
   const std::shared_ptr<TSLabel>& levelLabel() const { return levelLabel_; }
   TSInGameViewType inGameViewType() const { return inGameViewType_; }
   uint32_t lastScore() const { return lastScore_; }
@@ -81,20 +93,26 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   std::shared_ptr<TSButton> makeButton(const std::string& image, TSPoint center, float size);
   void slideIn(TSView& element, TSPoint home, double delay, double* duration);
   std::weak_ptr<TSGameScreenController> weakSelf();
+  double randomSlideDuration();
+  TSPoint gridPoint(TSPoint windowPoint) const;
 
   TSTouchDispatcher* touchDispatcher_ = nullptr;
   std::shared_ptr<TSSceneHostView> skView_;
   std::shared_ptr<TSView> inGameMenuView_, overlayView_;
   std::shared_ptr<TSButton> actionButton_, gameCenterButton_, backToMenuButton_, twitterButton_,
-      facebookButton_;
+      facebookButton_, watchButton_;
   std::shared_ptr<TSLabel> levelLabel_;
   TSInGameViewType inGameViewType_ = TSInGameViewNone;
   uint32_t lastScore_ = 0;
   double currentAnimationTime_ = 0.8;
   TSPoint actionButtonPos_, gameCenterButtonPos_, backToMenuButtonPos_, twitterButtonPos_,
-      facebookButtonPos_, levelLabelPos_;
+      facebookButtonPos_, levelLabelPos_, watchButtonPos_;
   std::shared_ptr<TSScoresDelegateLink> scoresLink_;
   int resignToken_ = 0, activeToken_ = 0;
   std::shared_ptr<TSTouch> touch_;
   uint64_t nextTouchID_ = 1;
+  std::optional<TSRecordingLibrary> recordings_;
+  std::unique_ptr<TSGameRecording> recording_;
+  std::filesystem::path lastRecording_;
+  std::shared_ptr<TSRandomSource> menuRandom_;
 };

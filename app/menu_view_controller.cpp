@@ -2,6 +2,7 @@
 // (first appearance, settings fan, credits) are in menu_animations.cpp.
 #include "app/menu_view_controller.h"
 
+#include "app/best_games_view_controller.h"
 #include "app/build_settings.h"
 #include "app/share_texts.h"
 #include "model/helpers.h"
@@ -115,6 +116,20 @@ void TSMenuViewController::loadView() {
   facebookButton_ = makeButton("Facebook", {w - 32 * s, h - 46 * s}, 48 * s,
                                &TSMenuViewController::onFacebookTapped);
 
+  bestGamesButton_ = TSButton::create(TSViewRectCentered({cx, 24 * s}, {140 * s, 32 * s}));
+  bestGamesButton_->setTitle("BEST GAMES");
+  bestGamesButton_->setTitleFont("HelveticaNeue", 15 * s);
+  bestGamesButton_->setTitleColor({0.46f, 0.46f, 0.46f, 1});
+  bestGamesButton_->setName("BestGamesButton");
+  {
+    std::weak_ptr<TSViewController> self = weak_from_this();
+    bestGamesButton_->setTapAction([self] {
+      if (auto s = std::static_pointer_cast<TSMenuViewController>(self.lock()))
+        s->onBestGamesTapped();
+    });
+  }
+  root->addSubview(bestGamesButton_);
+
   proudlyLabel_ = makeCredit("Proudly made", {cx, h * 0.805f}, 15);
   byLabel_ = makeCredit("by", {cx, h * 0.838f}, 13);
   ferrinLabel_ = makeCredit("Tallowbyte", {cx, h * 0.875f}, 20);
@@ -156,6 +171,11 @@ void TSMenuViewController::viewDidLoad() {
   proudlyLabelPos_ = proudlyLabel_->center();
   byLabelPos_ = byLabel_->center();
   ferrinLabelPos_ = ferrinLabel_->center();
+}
+
+void TSMenuViewController::onBestGamesTapped() {
+  if (auto* stack = screenStack())
+    stack->present(TSBestGamesViewController::create(TSRecordingLibrary::inDataFolder()));
 }
 
 void TSMenuViewController::onPlayTapped() {

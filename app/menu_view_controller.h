@@ -24,6 +24,8 @@ class TSMenuViewController : public TSViewController {
 
   // Actions.
   void onPlayTapped();
+  /// Opens the list of the best recorded games.
+  void onBestGamesTapped();
   void onSettingsTapped();
   void onInfoTapped();
   void onSoundTapped();
@@ -42,6 +44,7 @@ class TSMenuViewController : public TSViewController {
   const std::shared_ptr<TSLabel>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<TSLabel>& hiScoreLabel() const { return hiScoreLabel_; }
   const std::shared_ptr<TSButton>& playButton() const { return playButton_; }
+  const std::shared_ptr<TSButton>& bestGamesButton() const { return bestGamesButton_; }
   const std::shared_ptr<TSButton>& challengeButton() const { return challengeButton_; }
   const std::shared_ptr<TSButton>& gameCenterButton() const { return gameCenterButton_; }
   const std::shared_ptr<TSButton>& settingsButton() const { return settingsButton_; }
@@ -72,8 +75,8 @@ class TSMenuViewController : public TSViewController {
 
   std::function<std::shared_ptr<TSViewController>()> makeGameScreen_;
   std::shared_ptr<TSLabel> titleLabel_, hiScoreLabel_, proudlyLabel_, byLabel_, ferrinLabel_;
-  std::shared_ptr<TSButton> playButton_, challengeButton_, gameCenterButton_, settingsButton_,
-      infoButton_, soundSwitchButton_, twitterButton_, facebookButton_;
+  std::shared_ptr<TSButton> playButton_, bestGamesButton_, challengeButton_, gameCenterButton_,
+      settingsButton_, infoButton_, soundSwitchButton_, twitterButton_, facebookButton_;
   bool socialsShowed_ = false;
   bool settingsShowed_ = false;
   bool creditsCurrentlyShowing_ = false;

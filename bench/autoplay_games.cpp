@@ -1,7 +1,9 @@
-// Whole games played by the headless bot from the first board to game over: games per second and
-// how much faster than real time the scene runs.
+// Whole games played by the headless bot from the first board to game over, without the
+// simulator's invariant checks: games and seconds of scene time per CPU second (the benchmark's
+// rates divide by CPU time, not wall time). Under callgrind: instructions per scene second.
 #include <benchmark/benchmark.h>
 
+#include "instruction_count.h"
 #include "play/headless_bot.h"
 #include "play/headless_driver.h"
 #include "scene_bench_env.h"
@@ -17,16 +19,19 @@ void BM_AutoplayGame(benchmark::State& state) {
     TSHeadlessDriver driver;
     TSHeadlessBot bot(driver, seed++);
     driver.startScene();
+    TSCountedWork counted;
     while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < 3600) {
       bot.advance();
     }
+    counted.setUnits(driver.sceneTime());
     sceneSeconds += driver.sceneTime();
     turns += driver.scene()->turn();
   }
   state.counters["games"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  // Seconds of scene time per second of wall time: the simulated-to-real ratio.
-  state.counters["realTimeFactor"] = benchmark::Counter(sceneSeconds, benchmark::Counter::kIsRate);
+  // Seconds of scene time per CPU second of play.
+  state.counters["sceneSecondsPerCpuSecond"] =
+      benchmark::Counter(sceneSeconds, benchmark::Counter::kIsRate);
   state.counters["turnsPerGame"] =
       static_cast<double>(turns) / static_cast<double>(state.iterations());
 }

@@ -2,7 +2,8 @@
 // orbs of every kind (each with its clones, marker and highlight), the top display, score pop-ups
 // and highlight flashes under way, at the phone's and the tablet's size.
 // BM_RenderGameFrame draws one frozen frame; BM_RenderGamePlaying also advances the scene a
-// frame at a time, so colour cycles, fades and pop-ups change what is drawn every frame.
+// frame at a time, so colour cycles, fades and pop-ups change what is drawn every frame. Each
+// is drawn whole (cached:0) and through the scene cache, which redraws only what changed.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "engine/device.h"
 #include "engine/scene.h"
 #include "engine/scene_view.h"
+#include "instruction_count.h"
 #include "model/board.h"
 #include "model/board_game.h"
 #include "model/helpers.h"
@@ -98,13 +100,15 @@ struct Stage {
 
 /// The software renderer drawing into a surface of the scene's pixel size.
 struct Target {
-  explicit Target(const Stage& stage)
+  Target(const Stage& stage, bool cached)
       : surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(stage.size.width) * kScale,
                                                static_cast<int>(stage.size.height) * kScale, 32,
                                                SDL_PIXELFORMAT_ARGB8888)),
         sdl(SDL_CreateSoftwareRenderer(surface)),
         renderer(std::make_unique<TSSceneRenderer>(sdl, kScale, stage.images,
-                                                   std::make_shared<TSFontLibrary>())) {}
+                                                   std::make_shared<TSFontLibrary>())) {
+    renderer->setCachesScenes(cached);
+  }
   ~Target() {
     renderer.reset();
     SDL_DestroyRenderer(sdl);
@@ -128,23 +132,28 @@ void countFrames(benchmark::State& state) {
 
 void BM_RenderGameFrame(benchmark::State& state) {
   Stage stage(state.range(0) != 0);
-  Target target(stage);
+  Target target(stage, state.range(1) != 0);
   target.draw(*stage.scene);  // loads the images and the text once
   for (auto _ : state) {
+    TSCountedWork counted;
     target.draw(*stage.scene);
     benchmark::ClobberMemory();
   }
   state.counters["orbs"] = static_cast<double>(stage.board->orbs().size());
   countFrames(state);
 }
-BENCHMARK(BM_RenderGameFrame)->ArgName("tablet")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGameFrame)
+    ->ArgNames({"tablet", "cached"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RenderGamePlaying(benchmark::State& state) {
   Stage stage(state.range(0) != 0);
-  Target target(stage);
+  Target target(stage, state.range(1) != 0);
   target.draw(*stage.scene);
   int frame = 0;
   for (auto _ : state) {
+    TSCountedWork counted;
     if (++frame % 60 == 0) stage.startEffects();
     stage.view.advanceFrame(stage.now += kFrame);
     target.draw(*stage.scene);
@@ -152,7 +161,10 @@ void BM_RenderGamePlaying(benchmark::State& state) {
   }
   countFrames(state);
 }
-BENCHMARK(BM_RenderGamePlaying)->ArgName("tablet")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderGamePlaying)
+    ->ArgNames({"tablet", "cached"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

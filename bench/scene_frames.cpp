@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/settings_store.h"
+#include "instruction_count.h"
 #include "model/board.h"
 #include "model/helpers.h"
 #include "play/headless_driver.h"
@@ -24,10 +25,12 @@ void BM_ForcedSpawnGame(benchmark::State& state) {
     TSInstallHeadlessServices(seed++);
     TSHeadlessDriver driver;
     driver.startScene();
+    TSCountedWork counted(0);
     while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < 600) {
       if (resting(*driver.scene())) driver.scene()->forceSpawn();
       driver.step();
     }
+    counted.setUnits(static_cast<double>(driver.frame()));
     frames += driver.frame();
   }
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames));
@@ -43,7 +46,10 @@ void BM_FrameFullBoardAtRest(benchmark::State& state) {
   driver.startScene();
   driver.runUntil([&] { return resting(*driver.scene()); }, 10);
   state.counters["orbs"] = static_cast<double>(driver.scene()->board()->orbs().size());
-  for (auto _ : state) driver.step();
+  for (auto _ : state) {
+    TSCountedWork counted;
+    driver.step();
+  }
 }
 BENCHMARK(BM_FrameFullBoardAtRest)->Unit(benchmark::kMicrosecond);
 
@@ -64,6 +70,7 @@ void BM_FrameFigureFalling(benchmark::State& state) {
       driver.step();  // the figure drops
       state.ResumeTiming();
     }
+    TSCountedWork counted;
     driver.step();
   }
 }

@@ -52,6 +52,7 @@ void TSNode::addChild(std::shared_ptr<TSNode> child) {
   child->removeFromParent();
   child->parent_ = this;
   children_.push_back(child);
+  countSubtreeActions(static_cast<int64_t>(child->subtreeActions_));
   if (auto root = scene()) child->attachSubtreeToScene(*root);
 }
 
@@ -61,6 +62,7 @@ void TSNode::removeFromParent() {
   auto keepAlive = weak_from_this().lock();
   if (auto root = parent->scene()) detachSubtreeFromScene(*root);
   parent->removeChild(*this);
+  parent->countSubtreeActions(-static_cast<int64_t>(subtreeActions_));
   parent_ = nullptr;
 }
 
@@ -76,7 +78,16 @@ void TSNode::removeAllChildren() {
   children_.clear();
   for (auto& child : removed) {
     if (root) child->detachSubtreeFromScene(*root);
+    countSubtreeActions(-static_cast<int64_t>(child->subtreeActions_));
     child->parent_ = nullptr;
+  }
+}
+
+void TSNode::countSubtreeActions(int64_t delta) {
+  if (delta == 0) return;
+  for (TSNode* node = this; node; node = node->parent_) {
+    node->subtreeActions_ =
+        static_cast<size_t>(static_cast<int64_t>(node->subtreeActions_) + delta);
   }
 }
 

@@ -104,6 +104,10 @@ class TSNode : public std::enable_shared_from_this<TSNode> {
   void removeAllActions();
   /// True while this node (not counting its children) runs an action.
   bool hasActions() const;
+  /// True while this node or a node below it runs an action.
+  bool hasActionsInSubtree() const { return subtreeActions_ != 0; }
+  /// True while a node below this one (not counting this node) runs an action.
+  bool hasActionsBelow() const { return subtreeActions_ != actions_.size(); }
   /// The action running under a key, or null.
   std::shared_ptr<TSAction> actionForKey(const std::string& key) const;
 
@@ -142,6 +146,8 @@ class TSNode : public std::enable_shared_from_this<TSNode> {
   void attachSubtreeToScene(TSScene& scene);
   void detachSubtreeFromScene(TSScene& scene);
   void removeChild(TSNode& child);
+  /// Adds `delta` to the action count of this node and of every node above it.
+  void countSubtreeActions(int64_t delta);
 
   TSPoint position_;
   float zPosition_ = 0;
@@ -154,5 +160,6 @@ class TSNode : public std::enable_shared_from_this<TSNode> {
   std::vector<std::shared_ptr<TSNode>> children_;
   TSNode* parent_ = nullptr;  // the parent owns this node and clears the link when it goes
   std::vector<std::shared_ptr<ActionEntry>> actions_;
+  size_t subtreeActions_ = 0;  // actions run by this node and every node below it
   std::shared_ptr<TSPhysicsBody> physicsBody_;
 };

@@ -52,6 +52,7 @@ void TSNode::runAction(std::shared_ptr<TSAction> action, const std::string& key,
     entry->addedInPass = root->actionPassNumber();
   }
   actions_.push_back(std::move(entry));
+  countSubtreeActions(1);
 }
 
 void TSNode::removeActionForKey(const std::string& key) {
@@ -60,11 +61,13 @@ void TSNode::removeActionForKey(const std::string& key) {
   if (it == actions_.end()) return;
   (*it)->cancel();
   actions_.erase(it);
+  countSubtreeActions(-1);
 }
 
 void TSNode::removeAllActions() {
   auto removed = std::move(actions_);
   actions_.clear();
+  countSubtreeActions(-static_cast<int64_t>(removed.size()));
   for (auto& entry : removed) entry->cancel();
 }
 
@@ -106,6 +109,7 @@ void TSNode::advanceActions(double dt, uint64_t pass) {
     if (rest < 0 || entry->removed) continue;
     entry->removed = true;
     actions_.erase(std::remove(actions_.begin(), actions_.end(), entry), actions_.end());
+    countSubtreeActions(-1);
     if (entry->completion) entry->completion();
   }
 }

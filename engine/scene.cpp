@@ -64,7 +64,8 @@ void TSScene::fireDueTimers() {
 
 void TSScene::advanceTreeActions(TSNode& node, double dt) {
   node.advanceActions(dt, actionPassNumber_);
-  if (node.children().empty()) return;
+  // A subtree that runs no action has nothing to step: none of it can change in this walk.
+  if (!node.hasActionsBelow()) return;
   // The children as they are now, kept on one buffer shared by every level of the walk (indices,
   // not iterators: deeper levels may grow it). Children that leave meanwhile are skipped.
   const size_t begin = visitBuffer_.size();
@@ -72,7 +73,7 @@ void TSScene::advanceTreeActions(TSNode& node, double dt) {
   const size_t end = visitBuffer_.size();
   for (size_t i = begin; i < end; ++i) {
     TSNode& child = *visitBuffer_[i];
-    if (child.parentNode() == &node) advanceTreeActions(child, dt);
+    if (child.parentNode() == &node && child.hasActionsInSubtree()) advanceTreeActions(child, dt);
   }
   visitBuffer_.resize(begin);
 }

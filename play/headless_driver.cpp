@@ -78,13 +78,13 @@ void TSHeadlessDriver::step() {
   if (afterFrame_) afterFrame_();
 }
 
-void TSHeadlessDriver::stepAt(double platformTime) {
+void TSHeadlessDriver::stepAt(double platformTime, double sceneTime) {
   if (inputHook_) inputHook_(TSDriverInput::Frame, {});
   ++frame_;
   fixedFrames_ = false;
-  lastTime_ = platformTime;
+  givenSceneTime_ = sceneTime;
   clock_->setNow(platformTime);
-  clock_->setTimeIntervalSinceReferenceDate(kWallTimeBase + sceneTime());
+  clock_->setTimeIntervalSinceReferenceDate(kWallTimeBase + givenSceneTime_);
   view_.advanceFrame(platformTime);
   if (afterFrame_) afterFrame_();
 }

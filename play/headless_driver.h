@@ -45,8 +45,9 @@ class TSHeadlessDriver {
 
   /// Runs one frame.
   void step();
-  /// Runs one frame at a platform time of the caller's (a recording's frame times).
-  void stepAt(double platformTime);
+  /// Runs one frame at a platform time of the caller's (a recording's frame times), which is
+  /// `sceneTime` seconds into the game.
+  void stepAt(double platformTime, double sceneTime);
   /// Runs frames for some seconds of scene time (rounded to whole frames).
   void run(double seconds);
   /// Runs frames until the predicate holds or the time runs out; whether it came true.
@@ -86,8 +87,7 @@ class TSHeadlessDriver {
   uint64_t frame() const { return frame_; }
   /// Seconds of scene time since the driver was made.
   double sceneTime() const {
-    return fixedFrames_ ? static_cast<double>(frame_) / kTSHeadlessFrameRate
-                        : lastTime_ - kPlatformTimeBase;
+    return fixedFrames_ ? static_cast<double>(frame_) / kTSHeadlessFrameRate : givenSceneTime_;
   }
   /// The platform time of the first frame is this much plus one frame's time.
   static constexpr double kPlatformTimeBase = 1000.0;
@@ -103,7 +103,7 @@ class TSHeadlessDriver {
   uint64_t nextTouchId_ = 1;
   uint64_t frame_ = 0;
   bool fixedFrames_ = true;
-  double lastTime_ = kPlatformTimeBase;
+  double givenSceneTime_ = 0;
   std::function<void()> afterFrame_;
   std::function<void(TSDriverInput, TSPoint)> inputHook_;
 };

@@ -83,6 +83,8 @@ struct TSDisplay {
 
 std::optional<TSDisplay> openDisplay(const TSRunOptions& options) {
   TSDisplay display;
+  // First, so that fontconfig loads its configuration while the window opens.
+  display.fonts = std::make_shared<TSFontLibrary>();
   display.images = TSAssetImageProvider::forThisDevice();
   TSImageProvider::setShared(display.images);
   TSWindowOptions windowOptions;
@@ -96,7 +98,6 @@ std::optional<TSDisplay> openDisplay(const TSRunOptions& options) {
     std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
     return std::nullopt;
   }
-  display.fonts = std::make_shared<TSFontLibrary>();
   TSTextMeasurer::setShared(
       std::make_shared<TSSdlTextMeasurer>(display.fonts, display.window->pixelsPerPoint()));
   return display;
@@ -153,7 +154,8 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   TSAppDelegate delegate(stack, services);
   delegate.applicationDidFinishLaunching();
   // The main layout: the menu first, the game screen behind its play button.
-  stack->setRoot(TSMenuViewController::create([] { return TSGameScreenController::create(); }));
+  stack->setRoot(TSMenuViewController::create(
+      [] { return TSGameScreenController::create(TSRecordingLibrary::inDataFolder()); }));
 
   TSSdlCanvas canvas(renderer, fonts);
   TSApplicationClient client(canvas, stack, delegate);

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "play/game_scene.h"
+#include "play/headless_driver.h"
 #include "presentation/tutorial_node.h"
 
 namespace {
@@ -82,6 +83,27 @@ std::vector<std::pair<std::string, bool>> TSTutorialStateForRecording() {
   return state;
 }
 
+void TSRecordDriverInput(TSGameRecorder& recorder, const TSHeadlessDriver& driver,
+                         TSDriverInput input, TSPoint point) {
+  switch (input) {
+    case TSDriverInput::Frame:
+      recorder.frame(static_cast<int64_t>(driver.frame()) + 1);
+      break;
+    case TSDriverInput::TouchDown:
+      recorder.touch(TSRecordingEvent::TouchDown, point);
+      break;
+    case TSDriverInput::TouchMove:
+      recorder.touch(TSRecordingEvent::TouchMove, point);
+      break;
+    case TSDriverInput::TouchUp:
+      recorder.touch(TSRecordingEvent::TouchUp, point);
+      break;
+    case TSDriverInput::TouchCancel:
+      recorder.touch(TSRecordingEvent::TouchCancel);
+      break;
+  }
+}
+
 TSGameRecorder::TSGameRecorder(Writer writer) : writer_(std::move(writer)) {}
 
 void TSGameRecorder::write(const std::string& bytes, bool durable) {
@@ -98,6 +120,7 @@ void TSGameRecorder::beginSegment(const TSRecordingHeader& header, bool newFile)
 }
 
 void TSGameRecorder::frame(int64_t ticks) {
+  if (gameOver_) return;  // the recording ends with the game
   TSRecordingEvent e;
   e.kind = TSRecordingEvent::Frame;
   e.ticks = ticks;
@@ -105,6 +128,7 @@ void TSGameRecorder::frame(int64_t ticks) {
 }
 
 void TSGameRecorder::touch(TSRecordingEvent::Kind phase, TSPoint point) {
+  if (gameOver_) return;  // the recording ends with the game
   TSRecordingEvent e;
   e.kind = phase;
   e.point = point;
@@ -112,6 +136,7 @@ void TSGameRecorder::touch(TSRecordingEvent::Kind phase, TSPoint point) {
 }
 
 void TSGameRecorder::lifecycle(TSRecordingEvent::Kind kind) {
+  if (gameOver_) return;  // the recording ends with the game
   TSRecordingEvent e;
   e.kind = kind;
   encoder_.add(e);
@@ -186,6 +211,5 @@ void TSGameRecorder::sceneDidEndGame(uint32_t score, uint32_t level, uint32_t tu
   score_ = score;
   gameOver_ = true;
   encoder_.add(e);
-  // The frame that ended the game is still being recorded; its piece follows with the next
-  // flush, which the program makes when the game screen leaves or the next game starts.
+  flush(true);
 }

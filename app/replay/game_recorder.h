@@ -15,6 +15,8 @@
 
 class TSClock;
 class TSGameScene;
+class TSHeadlessDriver;
+enum class TSDriverInput;
 
 /// One game's recorder.
 class TSGameRecorder : public TSGameSceneObserver,
@@ -82,6 +84,11 @@ class TSGameRecorder : public TSGameSceneObserver,
   bool gameOver_ = false;
   std::shared_ptr<TSGameViewController> screenProxy_;
 };
+
+/// Records what a headless driver is about to feed its scene: a frame (at its frame number,
+/// 60 ticks a second) or a touch.
+void TSRecordDriverInput(TSGameRecorder& recorder, const TSHeadlessDriver& driver,
+                         TSDriverInput input, TSPoint point);
 
 /// The tutorial state as a recording header holds it: every event and whether it was shown.
 std::vector<std::pair<std::string, bool>> TSTutorialStateForRecording();

@@ -18,16 +18,13 @@
 /// The format version this build writes and reads.
 inline constexpr uint8_t kTSRecordingVersion = 1;
 
-/// Ticks per second of the game window's frame times.
-inline constexpr uint32_t kTSWindowTicksPerSecond = 1200;
-
 /// What one segment starts from.
 struct TSRecordingHeader {
   std::string build;    ///< the program that made it ("tessilo 2a1b3c4", "tessilo-sim ...")
   bool tablet = false;  ///< device class: the 7-column board
   uint64_t seed = 0;    ///< seed of the game's random source
   double timeBase = 0;  ///< frame times are timeBase + ticks / ticksPerSecond
-  uint32_t ticksPerSecond = kTSWindowTicksPerSecond;
+  uint32_t ticksPerSecond = 60;  ///< the simulator's frame rate; the window counts finer
   std::vector<std::pair<std::string, bool>> tutorial;  ///< tutorial events and whether shown
   std::string savedLine;  ///< the saved line the game started from; empty for a new game
   friend bool operator==(const TSRecordingHeader&, const TSRecordingHeader&) = default;

@@ -199,7 +199,7 @@ bool TSReplayPlayer::step() {
     }
     ++frames_;
     segmentSeconds_ = TSRecordingFrameTime(segment.header, ticks) - segment.header.timeBase;
-    driver_.stepAt(TSRecordingFrameTime(segment.header, ticks));
+    driver_.stepAt(TSRecordingFrameTime(segment.header, ticks), gameSeconds());
     return !outcome_.diverged;
   }
   return false;

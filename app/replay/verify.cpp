@@ -82,7 +82,7 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
   }
   auto player = std::make_shared<TSReplayPlayer>(recording, *driver, screen, sandbox);
   player->runToEnd();
-  const TSReplayOutcome& outcome = player->outcome();
+  const TSReplayOutcome outcome = player->outcome();
   {
     TSReplaySandbox::Scope scope(sandbox);
     if (const auto& scene = driver->scene()) {

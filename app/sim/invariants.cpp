@@ -50,6 +50,8 @@ void TSInvariantChecker::startGame() {
   removedOrbs_ = 0;
   statsAtStart_ = TSStatsManager::sharedManager()->totalOrbsDestroyed();
   previousState_ = TSGameStateNone;
+  lineChecked_.reset();
+  settledChecked_.reset();
 }
 
 void TSInvariantChecker::fail(const std::string& message) {
@@ -61,19 +63,49 @@ void TSInvariantChecker::fail(const std::string& message) {
 void TSInvariantChecker::afterFrame() {
   if (violation_) return;
   checkRemovalsCounted();
-  checkSettledSlots();
-  checkSavedLine();
+  LineInputs line = lineInputs();
+  checkSettledSlots(line);
+  if (line != lineChecked_) {
+    checkSavedLine();
+    lineChecked_ = std::move(line);
+  }
   const TSGameState state = simulator_.driver().scene()->state();
   if (state == TSGameStateMatching && previousState_ != TSGameStateMatching) checkFullRestore();
   previousState_ = state;
 }
 
+TSInvariantChecker::LineInputs TSInvariantChecker::lineInputs() const {
+  const TSGameScene& scene = *simulator_.driver().scene();
+  LineInputs inputs{
+      scene.score(), scene.turn(), scene.orbsDestroyed(), scene.levelsManager()->levelNumber(), {}};
+  const auto& orbs = scene.board()->orbs();
+  inputs.orbs.reserve(orbs.size() * 7);
+  for (const auto& orb : orbs) {
+    inputs.orbs.insert(inputs.orbs.end(),
+                       {orb->isBeingRemoved(), orb->type(), orb->orbColor(), orb->secondOrbColor(),
+                        orb->turnsToRareColor(), orb->slotPosition().x, orb->slotPosition().y});
+  }
+  return inputs;
+}
+
+std::vector<float> TSInvariantChecker::orbPositions() const {
+  std::vector<float> positions;
+  for (const auto& orb : simulator_.driver().scene()->board()->orbs()) {
+    positions.push_back(orb->position().x);
+    positions.push_back(orb->position().y);
+  }
+  return positions;
+}
+
 void TSInvariantChecker::checkRemovalsCounted() {
   const auto& orbs = simulator_.driver().scene()->board()->orbs();
-  std::unordered_set<const TSOrbNode*> current;
-  for (const auto& orb : orbs) current.insert(orb.get());
-  for (const auto& orb : previousOrbs_) removedOrbs_ += current.count(orb.get()) == 0;
-  previousOrbs_ = orbs;
+  // The same orbs as on the frame before: none left.
+  if (orbs != previousOrbs_) {
+    std::unordered_set<const TSOrbNode*> current;
+    for (const auto& orb : orbs) current.insert(orb.get());
+    for (const auto& orb : previousOrbs_) removedOrbs_ += current.count(orb.get()) == 0;
+    previousOrbs_ = orbs;
+  }
   const uint64_t counted = TSStatsManager::sharedManager()->totalOrbsDestroyed() - statsAtStart_;
   if (counted != removedOrbs_) {
     fail(std::to_string(removedOrbs_) + " orbs left the board but the statistics counted " +
@@ -81,10 +113,16 @@ void TSInvariantChecker::checkRemovalsCounted() {
   }
 }
 
-void TSInvariantChecker::checkSettledSlots() {
+void TSInvariantChecker::checkSettledSlots(const LineInputs& line) {
   const TSGameScene& scene = *simulator_.driver().scene();
-  if (scene.state() != TSGameStateMatching || scene.orbsMovingBack() || scene.selectedRow()) return;
-  if (!scene.board()->orbsCalm()) return;
+  if (scene.state() != TSGameStateMatching || scene.orbsMovingBack() || scene.selectedRow() ||
+      !scene.board()->orbsCalm()) {
+    settledChecked_.reset();
+    return;
+  }
+  auto inputs = std::make_pair(line, orbPositions());
+  if (inputs == settledChecked_) return;
+  settledChecked_ = std::move(inputs);
   if (!scene.board()->currentMatches().empty()) {
     fail("the board rests with a match on it");
     return;

@@ -41,23 +41,7 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
   simulator_.driver().setInputHook([this](TSDriverInput input, TSPoint point) {
     if (!recorder_) return;
     useGameRandom();
-    switch (input) {
-      case TSDriverInput::Frame:
-        recorder_->frame(static_cast<int64_t>(simulator_.driver().frame()) + 1);
-        break;
-      case TSDriverInput::TouchDown:
-        recorder_->touch(TSRecordingEvent::TouchDown, point);
-        break;
-      case TSDriverInput::TouchMove:
-        recorder_->touch(TSRecordingEvent::TouchMove, point);
-        break;
-      case TSDriverInput::TouchUp:
-        recorder_->touch(TSRecordingEvent::TouchUp, point);
-        break;
-      case TSDriverInput::TouchCancel:
-        recorder_->touch(TSRecordingEvent::TouchCancel);
-        break;
-    }
+    TSRecordDriverInput(*recorder_, simulator_.driver(), input, point);
   });
 }
 
@@ -143,10 +127,11 @@ int TSRunReplay(const TSSimOptions& given, const std::string& path) {
   auto player =
       std::make_shared<TSReplayPlayer>(*read.recording, simulator->driver(), screen, sandbox);
   player->setObserver(simulator);
-  player->setOnSegmentStart([&](const TSRecordingHeader&) { simulator->printStart(); });
+  player->setOnSegmentStart(
+      [&](const TSRecordingHeader& header) { simulator->printStart(header.seed); });
   player->runToEnd();
   simulator->printEnd();
-  const TSReplayOutcome& outcome = player->outcome();
+  const TSReplayOutcome outcome = player->outcome();
   {
     TSReplaySandbox::Scope scope(sandbox);
     simulator->driver().dropScene();

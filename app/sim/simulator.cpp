@@ -132,11 +132,11 @@ void TSSimulator::startGame() {
   printStart();
 }
 
-void TSSimulator::printStart() {
+void TSSimulator::printStart(std::optional<uint64_t> seed) {
   if (!driver_->scene()->observer()) driver_->scene()->setObserver(weak_from_this());
   const auto& board = *driver_->scene()->board();
   print(line("start")
-            .add("seed", options_.seed)
+            .add("seed", seed.value_or(options_.seed))
             .add("device", options_.tablet ? "tablet" : "phone")
             .add("rowsNumber", board.rowsNumber())
             .add("columnsNumber", static_cast<uint32_t>(columnsNumber())));

@@ -40,8 +40,9 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::optional<std::string> setUp();
   /// Makes a new scene and prints the start event.
   void startGame();
-  /// Prints the start event of the driver's scene and listens to it.
-  void printStart();
+  /// Prints the start event of the driver's scene (with its seed, the run's by default) and
+  /// listens to it.
+  void printStart(std::optional<uint64_t> seed = std::nullopt);
   /// Called before a game's scene is made and once it is, before its start event (a recorder
   /// attaches here).
   /// Called before every script command; an error text stops the command (a recorder refuses

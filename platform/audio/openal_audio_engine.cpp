@@ -1,4 +1,6 @@
-// The OpenAL Soft audio engine: one buffer per effect file, a small pool of reused sources.
+// The OpenAL Soft audio engine: one buffer per effect file, a small pool of reused sources. The
+// device opens (and its mixer thread starts) in the background, so the first frame does not wait
+// for it; the first effect does, when it comes before the device is open.
 #include "platform/audio/openal_audio_engine.h"
 
 #include <AL/al.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,17 +28,19 @@ float clampOr(float value, float low, float high, float fallback) {
 
 class OpenALAudioEngine : public TSAudioEngine {
  public:
-  explicit OpenALAudioEngine(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {
-    device_ = alcOpenDevice(nullptr);
-    if (device_) context_ = alcCreateContext(device_, nullptr);
-    if (!context_ || alcMakeContextCurrent(context_) != ALC_TRUE) {
-      std::fprintf(stderr, "tessilo: no audio device, effects are silent\n");
-      closeDevice();
-    }
-  }
+  explicit OpenALAudioEngine(std::filesystem::path assetDir)
+      : assetDir_(std::move(assetDir)), opening_(std::async(std::launch::async, [this] {
+          device_ = alcOpenDevice(nullptr);
+          if (device_) context_ = alcCreateContext(device_, nullptr);
+          // The current context is one for the whole process, not per thread.
+          if (!context_ || alcMakeContextCurrent(context_) != ALC_TRUE) {
+            std::fprintf(stderr, "tessilo: no audio device, effects are silent\n");
+            closeDevice();
+          }
+        })) {}
 
   ~OpenALAudioEngine() override {
-    if (!context_) return;
+    if (!opened()) return;
     for (ALuint source : sources_) alSourceStop(source);
     if (!sources_.empty()) alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
     for (const auto& [file, buffer] : buffers_) {
@@ -46,7 +51,7 @@ class OpenALAudioEngine : public TSAudioEngine {
 
   void playEffect(const std::string& file, float volume, float pitch, float pan,
                   bool loop) override {
-    if (!context_) return;
+    if (!opened()) return;
     ALuint buffer = bufferFor(file);
     if (!buffer) return;
     ALuint source = idleSource();
@@ -63,6 +68,12 @@ class OpenALAudioEngine : public TSAudioEngine {
   }
 
  private:
+  // Waits for the device the first time; true when there is one.
+  bool opened() {
+    if (opening_.valid()) opening_.get();
+    return context_ != nullptr;
+  }
+
   void closeDevice() {
     alcMakeContextCurrent(nullptr);
     if (context_) alcDestroyContext(context_);
@@ -114,6 +125,7 @@ class OpenALAudioEngine : public TSAudioEngine {
   ALCcontext* context_ = nullptr;
   std::map<std::string, ALuint> buffers_;
   std::vector<ALuint> sources_;
+  std::future<void> opening_;  // last: the opening thread writes the members above
 };
 
 }  // namespace

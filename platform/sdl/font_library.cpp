@@ -65,13 +65,22 @@ bool isTheFaceAskedFor(const Match& match, const std::string& pattern) {
 
 }  // namespace
 
+// A configuration of our own, released with the library, rather than fontconfig's global one.
+TSFontLibrary::TSFontLibrary()
+    : loading_(std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); })) {}
+
 TSFontLibrary::~TSFontLibrary() {
   if (TTF_WasInit()) {
     for (auto& [key, font] : fonts_) {
       if (font) TTF_CloseFont(font);
     }
   }
-  if (config_) FcConfigDestroy(config_);
+  if (FcConfig* loaded = config()) FcConfigDestroy(loaded);
+}
+
+FcConfig* TSFontLibrary::config() {
+  if (loading_.valid()) config_ = loading_.get();
+  return config_;
 }
 
 std::string TSFontLibrary::patternForFont(const std::string& fontName) {
@@ -85,11 +94,9 @@ std::string TSFontLibrary::patternForFont(const std::string& fontName) {
 std::filesystem::path TSFontLibrary::fileForFont(const std::string& fontName) {
   if (auto known = files_.find(fontName); known != files_.end()) return known->second;
   const std::string pattern = patternForFont(fontName);
-  // A configuration of our own, released with the library, rather than fontconfig's global one.
-  if (!config_) config_ = FcInitLoadConfigAndFonts();
-  Match match = matchPattern(config_, pattern);
+  Match match = matchPattern(config(), pattern);
   if (!isTheFaceAskedFor(match, pattern)) {
-    const Match fallback = matchPattern(config_, "sans-serif");
+    const Match fallback = matchPattern(config(), "sans-serif");
     std::fprintf(stderr, "tessilo: font \"%s\" is not installed; using %s\n", fontName.c_str(),
                  fallback.family.empty() ? "no font" : fallback.family.c_str());
     match = fallback;

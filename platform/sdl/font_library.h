@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,10 +11,12 @@
 typedef struct _TTF_Font TTF_Font;
 typedef struct _FcConfig FcConfig;
 
-/// Maps the game's font names to installed faces and keeps the opened fonts. Main thread only.
+/// Maps the game's font names to installed faces and keeps the opened fonts. Main thread only;
+/// fontconfig's configuration loads on a thread of its own from the start, so that the work done
+/// before the first text (window, images, audio) does not wait for it.
 class TSFontLibrary {
  public:
-  TSFontLibrary() = default;
+  TSFontLibrary();
   ~TSFontLibrary();
   TSFontLibrary(const TSFontLibrary&) = delete;
   TSFontLibrary& operator=(const TSFontLibrary&) = delete;
@@ -28,6 +31,9 @@ class TSFontLibrary {
   TTF_Font* font(const std::string& fontName, int pixelSize);
 
  private:
+  FcConfig* config();
+
+  std::future<FcConfig*> loading_;
   FcConfig* config_ = nullptr;
   std::map<std::string, std::filesystem::path> files_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include "engine/main_queue.h"
 
@@ -74,6 +75,13 @@ void TSFrameLoop::replay(double time) {
         e.kind = TSInputEvent::KeyDown;
         e.key = TSInputKey::Return;
         break;
+      case TSLifecycleStep::Resize: {
+        // The window's own resize event tells the client.
+        int w = 0, h = 0;
+        std::istringstream(step.text) >> w >> h;
+        if (w > 0 && h > 0) SDL_SetWindowSize(window_.sdlWindow(), w, h);
+        continue;
+      }
     }
     client_.handleInput(e);
   }

@@ -45,8 +45,8 @@ bool parseLifecycle(const std::string& line, TSLifecycleStep* step) {
   std::istringstream words(line);
   std::string what;
   if (!(words >> step->time >> what)) return false;
-  if (what == "type") {
-    step->kind = TSLifecycleStep::Type;
+  if (what == "type" || what == "resize") {
+    step->kind = what == "type" ? TSLifecycleStep::Type : TSLifecycleStep::Resize;
     std::getline(words >> std::ws, step->text);
     return true;
   }

@@ -22,8 +22,9 @@ struct TSScriptedTouch {
 /// A change of the window's state, or typing, at a scripted time.
 struct TSLifecycleStep {
   /// Kill ends the run at once, as a system that stops a program in the background does.
-  /// Type enters `text` in the focused field; Return presses the return key.
-  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return };
+  /// Type enters `text` in the focused field; Return presses the return key; Resize gives the
+  /// window the size in `text` ("W H", in pixels).
+  enum Kind { FocusLost, FocusGained, Minimize, Restore, Close, Kill, Type, Return, Resize };
   double time = 0;
   Kind kind = FocusLost;
   std::string text;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/draw_order.h"
 #include "engine/multiline_label_node.h"
 #include "engine/sprite_node.h"
 
@@ -37,6 +38,7 @@ TSSceneRenderer::TSSceneRenderer(SDL_Renderer* renderer, int pixelsPerPoint,
   SDL_RendererInfo info;
   bakesCopies_ =
       SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  cachesScenes_ = bakesCopies_;
 }
 
 TSColor TSSceneRenderer::tintModulation(TSColor color, float blendFactor) {
@@ -49,43 +51,113 @@ TSAffine TSSceneRenderer::sceneToPixels(float sceneHeight) const {
 }
 
 void TSSceneRenderer::drawScene(const TSScene& scene) {
-  const SDL_Color background = toSdl(scene.backgroundColor());
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // The scene is the root of its coordinates: its own transform does not apply.
   const TSAffine toPixels = sceneToPixels(scene.size().height);
   const float alpha = scene.alpha();
-  if (scene.isHidden() || alpha <= 0) return;
-  drawChildren(scene, toPixels, alpha);
+  if (drawCachedScene(scene, toPixels, alpha)) return;
+  const SDL_Color background = toSdl(scene.backgroundColor());
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderClear(renderer_);
+  if (!scene.isHidden() && alpha > 0) drawTree(scene, toPixels, alpha);
 }
 
-void TSSceneRenderer::drawNode(const TSNode& node, const TSAffine& toPixels, float parentAlpha) {
-  if (node.isHidden()) return;
-  const float alpha = parentAlpha * node.alpha();
-  if (alpha <= 0) return;
-  const TSAffine local =
-      toPixels * TSAffine::forNode(node.position(), node.zRotation(), node.xScale(), node.yScale());
-  if (auto sprite = dynamic_cast<const TSSpriteNode*>(&node)) {
-    drawSprite(*sprite, local, alpha);
-  } else if (auto label = dynamic_cast<const TSLabelNode*>(&node)) {
-    drawLabel(*label, local, alpha);
-  } else if (auto block = dynamic_cast<const TSMultilineLabelNode*>(&node)) {
-    drawMultilineLabel(*block, local, alpha);
+bool TSSceneRenderer::drawCachedScene(const TSScene& scene, const TSAffine& toPixels, float alpha) {
+  if (!cachesScenes_ || !TSSceneCache::fits(renderer_)) return false;
+  // Only a scene that covers the whole output, one point to pixelsPerPoint pixels.
+  const TSAffine whole = sceneToPixels(scene.size().height);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (toPixels.a != whole.a || toPixels.b != whole.b || toPixels.c != whole.c ||
+      toPixels.d != whole.d || toPixels.tx != whole.tx || toPixels.ty != whole.ty ||
+      static_cast<float>(width) != scene.size().width * static_cast<float>(pixelsPerPoint_) ||
+      static_cast<float>(height) != scene.size().height * static_cast<float>(pixelsPerPoint_)) {
+    return false;
   }
-  drawChildren(node, local, alpha);
+  std::vector<TSDrawCommand> commands;
+  commands.swap(commands_);
+  commands.clear();
+  listing_ = &commands;
+  if (!scene.isHidden() && alpha > 0) drawTree(scene, toPixels, alpha);
+  listing_ = nullptr;
+  sceneCache_.draw(renderer_, toSdl(scene.backgroundColor()), commands,
+                   [this](const TSDrawCommand& c) { run(c); });
+  commands_.swap(commands);  // the list before last, kept for its memory
+  return true;
 }
 
-void TSSceneRenderer::drawChildren(const TSNode& node, const TSAffine& toPixels, float alpha) {
-  // Children are nearly always in z order already; only then can the sorted copy be skipped.
-  const auto& children = node.children();
-  const bool ordered =
-      std::is_sorted(children.begin(), children.end(),
-                     [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
-  if (ordered) {
-    for (const auto& child : children) drawNode(*child, toPixels, alpha);
-  } else {
-    for (const auto& child : node.childrenInDrawOrder()) drawNode(*child, toPixels, alpha);
+void TSSceneRenderer::submit(TSDrawCommand command) {
+  if (!listing_) {
+    run(command);
+    return;
+  }
+  command.source = std::move(source_);
+  source_.clear();
+  if (command.texture) {
+    SDL_QueryTexture(command.texture, nullptr, nullptr, &command.textureWidth,
+                     &command.textureHeight);
+  }
+  listing_->push_back(std::move(command));
+}
+
+void TSSceneRenderer::run(const TSDrawCommand& c) {
+  switch (c.kind) {
+    case TSDrawCommand::Copy:
+    case TSDrawCommand::CopyHalfTurn:
+      SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
+      SDL_SetTextureAlphaMod(c.texture, c.tint.a);
+      if (c.kind == TSDrawCommand::Copy) {
+        SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.box);
+      } else {
+        SDL_RenderCopyExF(renderer_, c.texture, nullptr, &c.box, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL));
+      }
+      return;
+    case TSDrawCommand::CopyAsIs:
+      SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.box);
+      return;
+    case TSDrawCommand::Fill:
+      // Blending belongs to this draw: the renderer's state is shared with every other drawer.
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+      SDL_RenderFillRectF(renderer_, &c.box);
+      return;
+    case TSDrawCommand::Geometry: {
+      if (c.texture) {
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
+      const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      SDL_Vertex vertices[4];
+      for (int i = 0; i < 4; ++i) vertices[i] = {{c.corners[i].x, c.corners[i].y}, c.tint, uv[i]};
+      static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(renderer_, c.texture, vertices, 4, kIndices, 6);
+      return;
+    }
+  }
+}
+
+void TSSceneRenderer::drawTree(const TSNode& root, const TSAffine& toPixels, float alpha) {
+  TSListNodesForDrawing(root, alpha, items_, order_);
+  // Parents are listed before their children, so each transform builds on its parent's.
+  transforms_.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const TSNode& node = *items_[i].node;
+    const TSAffine& parent = items_[i].parent < 0 ? toPixels : transforms_[items_[i].parent];
+    transforms_[i] =
+        parent * TSAffine::forNode(node.position(), node.zRotation(), node.xScale(), node.yScale());
+  }
+  for (const uint32_t i : order_) drawOwnContent(*items_[i].node, transforms_[i], items_[i].alpha);
+}
+
+void TSSceneRenderer::drawOwnContent(const TSNode& node, const TSAffine& toPixels, float alpha) {
+  if (auto sprite = dynamic_cast<const TSSpriteNode*>(&node)) {
+    drawSprite(*sprite, toPixels, alpha);
+  } else if (auto label = dynamic_cast<const TSLabelNode*>(&node)) {
+    drawLabel(*label, toPixels, alpha);
+  } else if (auto block = dynamic_cast<const TSMultilineLabelNode*>(&node)) {
+    drawMultilineLabel(*block, toPixels, alpha);
   }
 }
 
@@ -136,10 +208,16 @@ void TSSceneRenderer::drawImage(const std::string& name, const TSAffine& toPixel
   SDL_Texture* baked = bakesCopies_ ? images_.tintedTexture(image, tint, turn) : nullptr;
   if (turn != 0 && baked) {
     // Turned a quarter, one texel a pixel: the copy is turned already and draws unturned.
-    const SDL_FRect box = quad.bounds();
-    SDL_RenderCopyF(renderer_, baked, nullptr, &box);
+    nameSource("image " + name + " turned " + std::to_string(turn));
+    TSDrawCommand copy;
+    copy.kind = TSDrawCommand::CopyAsIs;
+    copy.texture = baked;
+    copy.tint = tint;  // baked in
+    copy.box = quad.bounds();
+    submit(std::move(copy));
     return;
   }
+  nameSource("image " + name);
   drawTexture(image.texture, turn == 0 ? baked : nullptr, quad, tint);
 }
 
@@ -168,9 +246,11 @@ void TSSceneRenderer::fillRect(const TSAffine& toPixels, TSRect rect, TSColor co
   const SDL_Color fill = toSdl(color);
   if (fill.a == 0 || !onScreen(quad)) return;
   if (quad.upright) {
-    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
-    const SDL_FRect box = quad.bounds();
-    SDL_RenderFillRectF(renderer_, &box);
+    TSDrawCommand command;
+    command.kind = TSDrawCommand::Fill;
+    command.tint = fill;
+    command.box = quad.bounds();
+    submit(std::move(command));
   } else {
     drawGeometry(nullptr, quad, fill);
   }
@@ -200,6 +280,7 @@ float TSSceneRenderer::drawText(const std::string& text, const std::string& font
   const SDL_Color tint = toSdl(color);
   if (tint.a > 0 && onScreen(quad)) {
     SDL_Texture* baked = bakesCopies_ ? text_.tintedTexture(line, tint) : nullptr;
+    nameSource("text " + fontName + " " + std::to_string(pixelSize) + " " + text);
     drawTexture(line.texture, baked, quad, tint);
   }
   return width;
@@ -244,6 +325,11 @@ void TSSceneRenderer::drawTexture(SDL_Texture* texture, SDL_Texture* tinted, con
                                   SDL_Color tint) {
   // A baked copy draws unmodulated, which the software renderer does several times faster.
   if (tinted) {
+    // The copy holds the tint: it names what the texture shows.
+    if (listing_) {
+      source_ += " baked " + std::to_string(tint.r) + "," + std::to_string(tint.g) + "," +
+                 std::to_string(tint.b) + "," + std::to_string(tint.a);
+    }
     texture = tinted;
     tint = {255, 255, 255, 255};
   }
@@ -254,27 +340,20 @@ void TSSceneRenderer::drawTexture(SDL_Texture* texture, SDL_Texture* tinted, con
     drawGeometry(texture, quad, tint);
     return;
   }
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
-  const SDL_FRect box = quad.bounds();
-  if (upsideDown) {  // and mirrored across: half a turn
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &box, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL));
-  } else {
-    SDL_RenderCopyF(renderer_, texture, nullptr, &box);
-  }
+  TSDrawCommand copy;
+  // upside down and mirrored across: half a turn
+  copy.kind = upsideDown ? TSDrawCommand::CopyHalfTurn : TSDrawCommand::Copy;
+  copy.texture = texture;
+  copy.tint = tint;
+  copy.box = quad.bounds();
+  submit(std::move(copy));
 }
 
 void TSSceneRenderer::drawGeometry(SDL_Texture* texture, const PixelQuad& quad, SDL_Color tint) {
-  if (texture) {
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-  }
-  const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    vertices[i] = {{quad.corners[i].x, quad.corners[i].y}, tint, uv[i]};
-  }
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+  TSDrawCommand command;
+  command.kind = TSDrawCommand::Geometry;
+  command.texture = texture;
+  command.tint = tint;
+  std::copy(std::begin(quad.corners), std::end(quad.corners), command.corners);
+  submit(std::move(command));
 }

@@ -7,12 +7,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/color.h"
+#include "engine/draw_order.h"
 #include "engine/label_node.h"
 #include "engine/scene.h"
 #include "platform/sdl/affine.h"
 #include "platform/sdl/image_cache.h"
+#include "platform/sdl/scene_cache.h"
 #include "platform/sdl/text_cache.h"
 
 struct SDL_Renderer;
@@ -27,10 +30,25 @@ class TSSceneRenderer {
                   std::shared_ptr<TSAssetImageProvider> images,
                   std::shared_ptr<TSFontLibrary> fonts);
 
-  /// Clears to the scene's background colour and draws its tree.
+  /// Clears to the scene's background colour and draws its tree. With the scene cache on and a
+  /// renderer that draws to its whole output, only what changed since the last frame is drawn
+  /// again, into a kept frame copied to the target.
   void drawScene(const TSScene& scene);
-  /// Draws a node and its subtree; `toPixels` maps the parent's space to pixels.
-  void drawNode(const TSNode& node, const TSAffine& toPixels, float parentAlpha);
+  /// Draws a scene on its background through the scene cache, when the cache is on and the
+  /// scene covers the whole output (`toPixels` is sceneToPixels of its height, the output its
+  /// size in pixels): true when it did; else nothing is drawn.
+  bool drawCachedScene(const TSScene& scene, const TSAffine& toPixels, float alpha);
+  /// Turns the scene cache on or off (on by default for software drawing, where it pays).
+  void setCachesScenes(bool on) {
+    cachesScenes_ = on;
+    sceneCache_.forget();
+  }
+  bool cachesScenes() const { return cachesScenes_; }
+  /// The number of pixels the last cached frame drew again.
+  int64_t lastRedrawnPixels() const { return sceneCache_.redrawnPixels(); }
+  /// Draws the nodes below `root` in drawing order (global z, then tree order); `toPixels` maps
+  /// the root's space to pixels.
+  void drawTree(const TSNode& root, const TSAffine& toPixels, float alpha);
   /// Call once per presented frame (ages the cached text and tints).
   void endFrame() {
     text_.endFrame();
@@ -61,7 +79,7 @@ class TSSceneRenderer {
   void drawSprite(const TSSpriteNode& sprite, const TSAffine& toPixels, float alpha);
   void drawLabel(const TSLabelNode& label, const TSAffine& toPixels, float alpha);
   void drawMultilineLabel(const TSMultilineLabelNode& label, const TSAffine& toPixels, float alpha);
-  void drawChildren(const TSNode& node, const TSAffine& toPixels, float alpha);
+  void drawOwnContent(const TSNode& node, const TSAffine& toPixels, float alpha);
 
   /// A rectangle's corners in pixels, from the top-left of its image, clockwise on screen.
   struct PixelQuad {
@@ -79,10 +97,27 @@ class TSSceneRenderer {
   void drawTexture(SDL_Texture* texture, SDL_Texture* tinted, const PixelQuad& quad,
                    SDL_Color tint);
   void drawGeometry(SDL_Texture* texture, const PixelQuad& quad, SDL_Color tint);
+  /// Draws a command now, or lists it while a cached scene is being listed.
+  void submit(TSDrawCommand command);
+  /// What SDL is asked to do for a command.
+  void run(const TSDrawCommand& command);
+  /// The contents of a texture drawn next, named for the cache while it lists a frame.
+  void nameSource(std::string source) {
+    if (listing_) source_ = std::move(source);
+  }
 
   SDL_Renderer* renderer_;
   int pixelsPerPoint_;
   TSImageCache images_;
   TSTextCache text_;
   bool bakesCopies_ = true;  ///< draw tinted, translucent or turned images from baked copies
+  // The walk of the last tree drawn, kept to reuse their memory.
+  std::vector<TSDrawItem> items_;
+  std::vector<uint32_t> order_;
+  std::vector<TSAffine> transforms_;
+  bool cachesScenes_ = false;
+  TSSceneCache sceneCache_;
+  std::vector<TSDrawCommand> commands_;            ///< the last cached frame's, for its memory
+  std::vector<TSDrawCommand>* listing_ = nullptr;  ///< the cached frame's commands, while listed
+  std::string source_;                             ///< what the next texture drawn shows
 };

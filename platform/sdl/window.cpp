@@ -102,29 +102,21 @@ void TSWindow::present() {
 }
 
 bool TSWindow::saveFrame(const std::filesystem::path& file) const {
-  // The read covers the scaled viewport in output pixels; a buffer of the whole output holds it
-  // whatever the rounding, and the saved image is cut to the viewport's size.
+  // The whole window, letterbox included: the logical size is lifted for the read and put back.
+  int logicalW = 0;
+  int logicalH = 0;
+  SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
   int outputW = 0;
   int outputH = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) != 0) return false;
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  float scaleX = 1;
-  float scaleY = 1;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  const int w = std::clamp(static_cast<int>(std::lround(viewport.w * scaleX)), 1, outputW);
-  const int h = std::clamp(static_cast<int>(std::lround(viewport.h * scaleY)), 1, outputH);
+  bool ok = SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) == 0;
   SDL_Surface* frame =
-      SDL_CreateRGBSurfaceWithFormat(0, outputW, outputH, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!frame) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
-                                 frame->pitch) == 0;
-  if (ok) {
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(frame->pixels, w, h, 32, frame->pitch,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-    ok = view && IMG_SavePNG(view, file.c_str()) == 0;
-    SDL_FreeSurface(view);
-  }
+      ok ? SDL_CreateRGBSurfaceWithFormat(0, outputW, outputH, 32, SDL_PIXELFORMAT_ARGB8888)
+         : nullptr;
+  ok = frame && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels,
+                                     frame->pitch) == 0;
+  ok = ok && IMG_SavePNG(frame, file.c_str()) == 0;
   SDL_FreeSurface(frame);
+  if (logicalW > 0 && logicalH > 0) SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
   return ok;
 }

@@ -44,7 +44,8 @@ class TSWindow {
 
   /// Shows the frame drawn so far.
   void present();
-  /// Writes the frame drawn so far (before present) as PNG; false on failure.
+  /// Writes the window's frame drawn so far (before present), letterbox included, as PNG;
+  /// false on failure.
   bool saveFrame(const std::filesystem::path& file) const;
 
  private:

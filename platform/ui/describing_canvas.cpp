@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/draw_order.h"
 #include "engine/label_node.h"
 #include "engine/scene.h"
 
@@ -13,15 +14,6 @@ std::string where(const TSCanvasPlacement& p) {
   char buf[64];
   std::snprintf(buf, sizeof buf, " @%.0f,%.0f", p.center.x, p.center.y);
   return buf;
-}
-
-void listLabels(const TSNode& node, float alpha, std::vector<std::string>& out) {
-  if (node.isHidden()) return;
-  alpha *= node.alpha();
-  if (alpha <= 0.01f) return;
-  if (auto label = dynamic_cast<const TSLabelNode*>(&node); label && !label->text().empty())
-    out.push_back("scene-label " + label->text());
-  for (const auto& child : node.childrenInDrawOrder()) listLabels(*child, alpha, out);
 }
 
 }  // namespace
@@ -43,6 +35,13 @@ void TSDescribingCanvas::drawText(const TSCanvasPlacement& p, const std::string&
 void TSDescribingCanvas::drawScene(const TSCanvasPlacement& p, const TSScene& scene) {
   if (p.alpha <= 0.01f) return;
   lines_.push_back("scene");
-  for (const auto& child : scene.childrenInDrawOrder())
-    listLabels(*child, p.alpha * scene.alpha(), lines_);
+  if (scene.isHidden()) return;
+  std::vector<TSDrawItem> items;
+  std::vector<uint32_t> order;
+  TSListNodesForDrawing(scene, p.alpha * scene.alpha(), items, order);
+  for (const uint32_t i : order) {
+    auto label = dynamic_cast<const TSLabelNode*>(items[i].node);
+    if (label && !label->text().empty() && items[i].alpha > 0.01f)
+      lines_.push_back("scene-label " + label->text());
+  }
 }

@@ -1,6 +1,8 @@
 // TSSceneHostView: frames and drawing of the hosted scene.
 #include "platform/ui/scene_host_view.h"
 
+#include <cmath>
+
 #include "platform/ui/canvas.h"
 
 std::shared_ptr<TSSceneHostView> TSSceneHostView::create(TSViewRect frame) {
@@ -11,7 +13,10 @@ std::shared_ptr<TSSceneHostView> TSSceneHostView::create(TSViewRect frame) {
 }
 
 void TSSceneHostView::advance(double dt) {
-  time_ += dt;
+  elapsed_ += dt;
+  const auto ticks = static_cast<int64_t>(std::llround(elapsed_ * kTicksPerSecond));
+  time_ = static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond);
+  if (beforeFrame_ && sceneView_.scene() && !sceneView_.isPaused()) beforeFrame_(ticks);
   sceneView_.advanceFrame(time_);
 }
 

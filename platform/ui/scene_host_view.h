@@ -2,6 +2,9 @@
 // the view tree; its frames run when the screen updates.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/scene_view.h"
 #include "platform/ui/view.h"
 
@@ -13,8 +16,13 @@ class TSSceneHostView : public TSView {
   /// The scene view it hosts, sized like the view.
   TSSceneView& sceneView() { return sceneView_; }
   const TSSceneView& sceneView() const { return sceneView_; }
+  /// Scene time moves in whole ticks of this many per second, so a recording holds each
+  /// frame's time exactly in a few bits.
+  static constexpr int64_t kTicksPerSecond = 1200;
   /// Runs one frame of the scene, `dt` seconds after the last (nothing while paused).
   void advance(double dt);
+  /// Called before each frame the scene runs, with its time in ticks (a recorder listens).
+  void setBeforeFrame(std::function<void(int64_t ticks)> hook) { beforeFrame_ = std::move(hook); }
   /// The scene's time of the last frame.
   double sceneTime() const { return time_; }
   /// A window point in scene points (origin bottom-left, y up).
@@ -28,4 +36,6 @@ class TSSceneHostView : public TSView {
  private:
   TSSceneView sceneView_;
   double time_ = 0;
+  double elapsed_ = 0;
+  std::function<void(int64_t)> beforeFrame_;
 };

@@ -99,15 +99,17 @@ void TSSdlCanvas::drawText(const TSCanvasPlacement& p, const std::string& text,
 }
 
 void TSSdlCanvas::drawScene(const TSCanvasPlacement& p, const TSScene& scene) {
-  TSColor background = scene.backgroundColor();
-  background.alpha = 1;
-  fillRect(p, background, 0);
-  const float alpha = p.alpha * scene.alpha();
-  if (scene.isHidden() || alpha <= 0) return;
   // Scene points have their origin at the bottom-left of the box.
   const TSAffine toPixels =
       boxToPixels(p) * TSAffine{1, 0, 0, 1, -p.size.width / 2, -p.size.height / 2};
-  for (const auto& child : scene.childrenInDrawOrder()) renderer_.drawNode(*child, toPixels, alpha);
+  const float alpha = p.alpha * scene.alpha();
+  // An opaque scene over the whole window draws only what changed since its last frame.
+  if (p.alpha == 1 && renderer_.drawCachedScene(scene, toPixels, alpha)) return;
+  TSColor background = scene.backgroundColor();
+  background.alpha = 1;
+  fillRect(p, background, 0);
+  if (scene.isHidden() || alpha <= 0) return;
+  renderer_.drawTree(scene, toPixels, alpha);
 }
 
 float TSSdlCanvas::textWidth(const std::string& text, const std::string& fontName, float fontSize) {

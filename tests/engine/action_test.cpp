@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/action.h"
@@ -292,6 +293,31 @@ TEST_F(ActionTest, AnActionStartedFromAnotherActionCountsFromThatPass) {
   int started = driver.frames();
   driver.run(2);
   EXPECT_EQ(done, started + 2);
+}
+
+TEST_F(ActionTest, ANodeMovedMidPassIntoAQuietSubtreeIsSteppedThereAndCountsFollowIt) {
+  // node (moves `mover` over at the second pass) > mover (logs every pass); quiet > nothing yet.
+  auto mover = TSNode::create();
+  auto quiet = TSNode::create();
+  node->addChild(mover);
+  driver.scene().addChild(quiet);
+  std::vector<std::string> log;
+  int passes = 0;
+  node->runAction(TSAction::repeatActionForever(TSAction::runBlock([&] {
+    if (++passes == 2) quiet->addChild(mover);
+    log.push_back("node");
+  })));
+  mover->runAction(
+      TSAction::repeatActionForever(TSAction::runBlock([&] { log.push_back("mover"); })));
+  EXPECT_FALSE(quiet->hasActionsInSubtree());
+  driver.run(3);
+  // Each pass steps the node, then the mover wherever it is now: under `quiet`, visited after.
+  EXPECT_EQ(log, (std::vector<std::string>{"node", "mover", "node", "mover", "node", "mover"}));
+  EXPECT_TRUE(quiet->hasActionsInSubtree());
+  EXPECT_FALSE(node->hasActionsBelow());
+  mover->removeAllActions();
+  node->removeAllActions();
+  EXPECT_FALSE(driver.scene().hasActionsInSubtree());
 }
 
 }  // namespace

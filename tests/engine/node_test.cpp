@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/action.h"
+#include "engine/draw_order.h"
 #include "engine/label_node.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -38,6 +39,44 @@ TEST(NodeTest, ChildrenKeepOrderOfAdditionAndDrawByZ) {
   EXPECT_TRUE(a->children().empty());
   parent->removeAllChildren();
   EXPECT_EQ(b->parent(), nullptr);
+}
+
+// The game's own case: the display's labels (z 0.25) under the orbs (0.75) and the wash (0.5)
+// of the board, while the display's bar (0.25 + 0.5) ties with the orbs and keeps tree order.
+TEST(NodeTest, GlobalZAddsUpDownTheTreeAndTiesKeepTreeOrder) {
+  auto root = TSNode::create();
+  auto add = [](const std::shared_ptr<TSNode>& parent, const char* name, float z) {
+    auto n = TSNode::create();
+    n->setName(name);
+    n->setZPosition(z);
+    parent->addChild(n);
+    return n;
+  };
+  auto board = add(root, "board", 0);
+  add(board, "orb", 0.75f);
+  add(board, "wash", 0.5f);
+  auto hud = add(root, "hud", 0.25f);
+  add(hud, "score", 0);
+  add(hud, "bar", 0.5f);
+  auto banner = add(root, "banner", 0.5f);
+  add(banner, "under", -0.5f);
+  auto hidden = add(root, "hidden", 2);
+  hidden->setHidden(true);
+  add(hidden, "inside", 0);
+  add(root, "clear", 3)->setAlpha(0);
+
+  std::vector<TSDrawItem> items;
+  std::vector<uint32_t> order;
+  TSListNodesForDrawing(*root, 1, items, order);
+  std::vector<std::string> names;
+  for (uint32_t i : order) names.push_back(items[i].node->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"board", "under", "hud", "score", "wash", "banner",
+                                             "orb", "bar"}));
+  for (const auto& item : items) {
+    if (item.parent < 0) continue;
+    EXPECT_EQ(items[item.parent].node, item.node->parentNode());
+    EXPECT_FLOAT_EQ(item.z, items[item.parent].z + item.node->zPosition());
+  }
 }
 
 TEST(NodeTest, SceneIsFoundFromAnyDepthAndLostOnRemoval) {

@@ -136,6 +136,16 @@ TEST_F(RendererTest, BackgroundIsTheScenesColour) {
   expectNear(at(39, 39), {51, 102, 153});
 }
 
+// Blending is part of each fill, whatever another drawer (the view toolkit) left behind.
+TEST_F(RendererTest, ATranslucentFillBlendsAfterAnyEarlierDraw) {
+  SDL_SetRenderDrawColor(sdl_, 255, 255, 255, 255);
+  SDL_RenderClear(sdl_);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  renderer_->fillRect(renderer_->sceneToPixels(kSide), {{0, 0}, {kSide, kSide}}, {0, 0, 0, 0.5f});
+  SDL_RenderPresent(sdl_);
+  expectNear(at(20, 20), {128, 128, 128});
+}
+
 TEST_F(RendererTest, BlendFactorMixesTheTintIntoTheImage) {
   struct Case {
     float factor;
@@ -294,12 +304,39 @@ TEST_F(RendererTest, DrawOrderIsZThenOrderOfAddition) {
   first->setZPosition(1);
   draw();
   expectNear(at(20, 20), {255, 0, 0});
-  // A child is drawn over its parent even with a lower z.
+  // A child is drawn over its parent.
   auto child = square({0, 1, 0, 1}, 4, {0, 0});
-  child->setZPosition(-5);
   first->addChild(child);
   draw();
   expectNear(at(20, 20), {0, 255, 0});
+}
+
+TEST_F(RendererTest, ZAddsUpDownTheTree) {
+  // A parent at z 1 whose child sits beside it, on a sibling of the parent.
+  auto parent = square({1, 0, 0, 1}, 10, {10, 20});
+  parent->setZPosition(1);
+  auto child = square({0, 1, 0, 1}, 10, {20, 0});  // at (30, 20) in the scene
+  parent->addChild(child);
+  auto sibling = square({0, 0, 1, 1}, 10, {30, 20});
+  sibling->setZPosition(0.5f);
+  scene_->addChild(parent);
+  scene_->addChild(sibling);
+  struct Case {
+    float childZ, siblingZ;
+    Rgb seen;
+  } cases[] = {
+      {0, 0.5f, {0, 255, 0}},       // global 1 over 0.5
+      {-0.75f, 0.5f, {0, 0, 255}},  // global 0.25 under 0.5
+      {-0.5f, 0.5f, {0, 0, 255}},   // equal: tree order, the later sibling on top
+      {-0.5f, 0.25f, {0, 255, 0}},  // global 0.5 over 0.25
+  };
+  for (const auto& c : cases) {
+    child->setZPosition(c.childZ);
+    sibling->setZPosition(c.siblingZ);
+    draw();
+    SCOPED_TRACE(c.childZ);
+    expectNear(at(30, 20), c.seen);
+  }
 }
 
 TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndHiddenSubtreesAreSkipped) {

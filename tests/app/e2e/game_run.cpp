@@ -75,6 +75,26 @@ bool TSGameRun::shows(const std::string& start) const {
   return false;
 }
 
+void TSMakeReturningPlayer(const TSGameRun& run, bool tutorialSeen) {
+  fs::create_directories(run.folder / "data");
+  std::ofstream(run.folder / "data" / "gameservice.json") << R"({"localPlayer": "L:1",
+  "players": {"L:1": {"alias": "Ann", "friends": ["L:2", "L:3"]},
+              "L:2": {"alias": "Bea", "friends": ["L:1"]},
+              "L:3": {"alias": "Cyrus", "friends": ["L:1"]}},
+  "leaderboards": {"TS_HIGHSCORE": {"L:1": 33780, "L:2": 51200, "L:3": 12000}},
+  "achievements": {"L:1": {"PLAY_N1_GAMES": 2.0, "N_ORBS_AT_ONCE": 100.0}},
+  "challenges": []})";
+  std::string tutorial;
+  for (int i = 0; i <= 12 && tutorialSeen; ++i)
+    tutorial += std::string(i ? ", " : "") + (i < 10 ? "\"TUT_0" : "\"TUT_") + std::to_string(i) +
+                "\": true";
+  std::ofstream(run.settingsFile())
+      << R"({"Stats": {"AverageLevel": 3.5, "LastPoints": 23883, "MaxComboSize": 6, "MaxLevel": 4,
+  "NumberOfGames": 3, "NumberOfTurns": 88, "OrbsDestroyed": [71, 64, 63, 58, 71, 28, 6, 0, 0],
+  "TotalPoints": 87262}, "TutorialState": {)"
+      << tutorial << "}}\n";
+}
+
 fs::path TSFreshTestFolder(const std::string& name) {
   const fs::path folder = fs::path(TESSILO_E2E_WORK_DIR) / name;
   fs::remove_all(folder);

@@ -52,6 +52,11 @@ struct TSGameRun {
   bool shows(const std::string& start) const;
 };
 
+/// Makes a run's data folder a returning player's: signed in to the local service as "Ann" with
+/// two friends and their scores, three past games in the statistics, and every tutorial card
+/// seen unless `tutorialSeen` is false.
+void TSMakeReturningPlayer(const TSGameRun& run, bool tutorialSeen = true);
+
 /// A fresh folder for a test (emptied if it exists).
 std::filesystem::path TSFreshTestFolder(const std::string& name);
 

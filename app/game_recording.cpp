@@ -1,0 +1,42 @@
+// Recording the window's games into the data folder.
+#include "app/game_recording.h"
+
+#include <cstdio>
+
+#include "app/replay/recording_library.h"
+#include "model/helpers.h"
+#include "platform/files/append_file.h"
+
+TSGameRecording::TSGameRecording(TSRecordingLibrary library, uint64_t seed,
+                                 const std::string& savedLine, uint32_t ticksPerSecond)
+    : library_(std::move(library)) {
+  const auto continued = library_.continuationOf(savedLine);
+  path_ = continued ? *continued : library_.newPath(seed);
+  file_ = std::make_unique<TSAppendFile>(path_, !continued);
+  recorder_ = std::make_shared<TSGameRecorder>([this](std::string_view bytes, bool durable) {
+    const bool ok = file_->append(bytes) && (!durable || file_->sync());
+    // A recording that cannot be written costs the player nothing else: said once, then quiet.
+    if (!ok && !failed_)
+      std::fprintf(stderr, "tessilo: cannot write the recording %s\n", path_.c_str());
+    failed_ = failed_ || !ok;
+  });
+  TSRecordingHeader header;
+  header.build = TSBuildIdentity("tessilo");
+  header.tablet = TSIsTablet();
+  header.seed = seed;
+  header.timeBase = 0;
+  header.ticksPerSecond = ticksPerSecond;
+  header.tutorial = TSTutorialStateForRecording();
+  header.savedLine = savedLine;
+  recorder_->beginSegment(header, !continued);
+  library_.prune(path_);
+}
+
+TSGameRecording::~TSGameRecording() {
+  recorder_->flush(true);
+}
+
+void TSGameRecording::finish() {
+  recorder_->flush(true);
+  library_.prune(path_);
+}

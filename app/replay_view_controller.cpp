@@ -1,0 +1,194 @@
+// TSReplayViewController: the file, the scene view, the controls and the clock of watching.
+#include "app/replay_view_controller.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "app/replay/replay_player.h"
+#include "model/helpers.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/screen_stack.h"
+
+namespace {
+
+// Frames are run until the replay has caught up with the clock, but no more than this many in
+// one window frame, so a slow machine falls behind instead of stalling.
+constexpr int kMostFramesPerUpdate = 16;
+
+// Draws the replay's scene.
+class ReplaySceneView : public TSView {
+ public:
+  explicit ReplaySceneView(std::function<std::shared_ptr<TSScene>()> scene)
+      : scene_(std::move(scene)) {}
+  void drawContent(TSCanvas& canvas) const override {
+    if (auto scene = scene_())
+      canvas.drawScene({{size().width / 2, size().height / 2}, size(), 0, 1}, *scene);
+  }
+
+ private:
+  std::function<std::shared_ptr<TSScene>()> scene_;
+};
+
+std::shared_ptr<TSButton> textButton(const std::string& title, TSPoint center, float s) {
+  auto b = TSButton::create(TSViewRectCentered(center, {64 * s, 30 * s}));
+  b->setTitle(title);
+  b->setTitleFont("HelveticaNeue-Medium", 15 * s);
+  b->setTitleColor(TSColor::white());
+  b->setBackgroundColor({0.19f, 0.19f, 0.19f, 0.75f});
+  b->setCornerRadius(6 * s);
+  return b;
+}
+
+}  // namespace
+
+std::shared_ptr<TSReplayViewController> TSReplayViewController::create(std::filesystem::path file) {
+  return std::shared_ptr<TSReplayViewController>(new TSReplayViewController(std::move(file)));
+}
+
+TSReplayViewController::TSReplayViewController(std::filesystem::path file)
+    : file_(std::move(file)) {}
+
+TSReplayViewController::~TSReplayViewController() {
+  if (!sandbox_) return;
+  TSReplaySandbox::Scope scope(*sandbox_);
+  player_.reset();
+  driver_.reset();
+}
+
+void TSReplayViewController::loadView() {
+  const TSSize win = viewSize();
+  const float s = TSScaleFactor();
+  auto root = TSView::create({0, 0, win.width, win.height});
+  root->setBackgroundColor(TSColor::white());
+  setView(root);
+
+  sceneView_ = std::make_shared<ReplaySceneView>(
+      [this]() -> std::shared_ptr<TSScene> { return driver_ ? driver_->scene() : nullptr; });
+  sceneView_->setFrame({0, 0, win.width, win.height});
+  sceneView_->setUserInteractionEnabled(false);
+  root->addSubview(sceneView_);
+
+  finger_ = TSView::create(TSViewRectCentered({0, 0}, {34 * s, 34 * s}));
+  finger_->setBackgroundColor({0.1f, 0.45f, 0.95f, 0.35f});
+  finger_->setCornerRadius(17 * s);
+  finger_->setUserInteractionEnabled(false);
+  finger_->setHidden(true);
+  finger_->setName("Finger");
+  root->addSubview(finger_);
+
+  const float y = win.height - 24 * s;
+  closeButton_ = textButton("CLOSE", {44 * s, y}, s);
+  pauseButton_ = textButton("PAUSE", {win.width / 2, y}, s);
+  speedButton_ = textButton("1x", {win.width - 44 * s, y}, s);
+  closeButton_->setName("CloseButton");
+  pauseButton_->setName("PauseButton");
+  speedButton_->setName("SpeedButton");
+  std::weak_ptr<TSViewController> weak = weak_from_this();
+  auto on = [weak](void (TSReplayViewController::*action)()) {
+    return [weak, action] {
+      if (auto s = std::static_pointer_cast<TSReplayViewController>(weak.lock()))
+        (s.get()->*action)();
+    };
+  };
+  closeButton_->setTapAction(on(&TSReplayViewController::onCloseTapped));
+  pauseButton_->setTapAction(on(&TSReplayViewController::onPauseTapped));
+  speedButton_->setTapAction(on(&TSReplayViewController::onSpeedTapped));
+  root->addSubview(closeButton_);
+  root->addSubview(pauseButton_);
+  root->addSubview(speedButton_);
+
+  statusLabel_ =
+      TSLabel::create(TSViewRectCentered({win.width / 2, y - 34 * s}, {win.width, 24 * s}));
+  statusLabel_->setFontName("HelveticaNeue");
+  statusLabel_->setFontSize(15 * s);
+  statusLabel_->setTextColor({0.19f, 0.19f, 0.19f, 1});
+  statusLabel_->setName("ReplayStatus");
+  root->addSubview(statusLabel_);
+}
+
+void TSReplayViewController::viewDidLoad() {
+  open();
+  showStatus();
+}
+
+void TSReplayViewController::open() {
+  std::ifstream in(file_, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  TSRecordingReadResult read = TSReadRecording(bytes);
+  if (!read.recording) {
+    problem_ = "This recording cannot be played: " + read.error;
+    return;
+  }
+  for (const auto& segment : read.recording->segments) {
+    if (segment.header.tablet != TSIsTablet()) {
+      problem_ = segment.header.tablet ? "This game was played on a tablet."
+                                       : "This game was played on a phone.";
+      return;
+    }
+  }
+  sandbox_ = std::make_unique<TSReplaySandbox>();
+  screen_ = std::make_shared<TSReplayScreen>();
+  {
+    TSReplaySandbox::Scope scope(*sandbox_);
+    driver_ = std::make_unique<TSHeadlessDriver>(screen_);
+  }
+  player_ =
+      std::make_shared<TSReplayPlayer>(std::move(*read.recording), *driver_, screen_, *sandbox_);
+  player_->step();  // the first frame, so there is a board to see
+}
+
+double TSReplayViewController::watchedSeconds() const {
+  return player_ ? player_->gameSeconds() : 0;
+}
+
+void TSReplayViewController::update(double dt) {
+  if (!player_) return;
+  if (!paused_) {
+    due_ += dt * speed_;
+    for (int i = 0; i < kMostFramesPerUpdate * speed_ && player_->gameSeconds() < due_; ++i)
+      if (!player_->step()) break;
+    // Behind after a stall: start counting again from where the replay is.
+    if (player_->gameSeconds() < due_ - 1) due_ = player_->gameSeconds();
+  }
+  if (auto finger = player_->finger()) {
+    finger_->setHidden(false);
+    finger_->setCenter({finger->x, viewSize().height - finger->y});
+  } else {
+    finger_->setHidden(true);
+  }
+  showStatus();
+}
+
+void TSReplayViewController::showStatus() {
+  if (!problem_.empty()) {
+    statusLabel_->setText(problem_);
+    return;
+  }
+  const TSReplayOutcome& outcome = player_->outcome();
+  std::string text;
+  if (outcome.diverged)
+    text = "The replay left the recording" +
+           (outcome.failingTurn ? " at turn " + std::to_string(*outcome.failingTurn) : "") + ".";
+  else if (outcome.finished)
+    text = outcome.gameOver ? "The end of the game." : "The end of the recording.";
+  else if (paused_)
+    text = "Paused.";
+  statusLabel_->setText(text);
+  pauseButton_->setTitle(paused_ ? "PLAY" : "PAUSE");
+  speedButton_->setTitle(std::to_string(speed_) + "x");
+}
+
+void TSReplayViewController::onSpeedTapped() {
+  speed_ = speed_ == 4 ? 1 : speed_ * 2;
+  showStatus();
+}
+
+void TSReplayViewController::onPauseTapped() {
+  paused_ = !paused_;
+  if (player_) due_ = player_->gameSeconds();
+  showStatus();
+}
+
+void TSReplayViewController::onCloseTapped() {
+  if (auto* stack = screenStack()) stack->unwind();
+}

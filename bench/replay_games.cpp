@@ -1,0 +1,74 @@
+// Verifying recordings headless, as a server checks a submitted score, side by side with the
+// bot playing the same games live: game seconds per CPU second for each. The games are
+// recorded once, untimed, before the runs.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "app/replay/bot_recording.h"
+#include "app/replay/verify.h"
+#include "play/headless_bot.h"
+#include "scene_bench_env.h"
+
+namespace {
+
+constexpr uint64_t kFirstSeed = 7;
+constexpr int kGames = 8;
+
+const std::vector<TSBotRecording>& recordedGames() {
+  static const std::vector<TSBotRecording> games = [] {
+    std::vector<TSBotRecording> all;
+    for (int i = 0; i < kGames; ++i) {
+      TSInstallHeadlessServices(kFirstSeed + i);
+      all.push_back(TSRecordBotGame(kFirstSeed + i, 3600));
+    }
+    return all;
+  }();
+  return games;
+}
+
+void BM_VerifyRecordedGame(benchmark::State& state) {
+  const auto& games = recordedGames();
+  double gameSeconds = 0;
+  size_t next = 0;
+  for (auto _ : state) {
+    const TSBotRecording& game = games[next++ % games.size()];
+    const TSReplayVerdict verdict = TSVerifyRecording(game.bytes);
+    if (!verdict.ok || verdict.finalScore != game.score)
+      state.SkipWithError(verdict.reason.c_str());
+    gameSeconds += verdict.gameSeconds;
+  }
+  state.counters["gameSecondsPerCpuSecond"] =
+      benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["bytesPerGameMinute"] = [&] {
+    double bytes = 0, seconds = 0;
+    for (const auto& g : games)
+      bytes += static_cast<double>(g.bytes.size()), seconds += g.sceneSeconds;
+    return bytes / (seconds / 60);
+  }();
+}
+BENCHMARK(BM_VerifyRecordedGame)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same games played live by the bot, for the side-by-side figure.
+void BM_AutoplaySameGames(benchmark::State& state) {
+  recordedGames();
+  double gameSeconds = 0;
+  uint64_t i = 0;
+  for (auto _ : state) {
+    const uint64_t seed = kFirstSeed + (i++ % kGames);
+    TSInstallHeadlessServices(seed);
+    TSHeadlessDriver driver;
+    TSHeadlessBot bot(driver, seed);
+    driver.startScene();
+    while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < 3600)
+      bot.advance();
+    gameSeconds += driver.sceneTime();
+  }
+  state.counters["gameSecondsPerCpuSecond"] =
+      benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoplaySameGames)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+// The game binary records its games: a game killed after a save and restored at the next start
+// continues its recording, which then replays headless to the score the game ended with; the
+// game-over view offers to watch it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/replay/recording.h"
+#include "app/replay/verify.h"
+#include "presentation/formatters.h"
+#include "tests/app/e2e/game_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kPhoneHeight = 568;
+constexpr TSPoint kNotNow{53, 334};
+constexpr TSPoint kPlay{160, 568 * 0.54f};
+constexpr TSPoint kBoard{40, 150};
+constexpr TSPoint kWatch{160, 568 * 0.86f};
+
+// Double taps on the board, one every 1.3 s from `from`: each drops a figure, so the stack
+// grows until the game ends.
+std::string doubleTaps(double from, int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    const double t = from + 1.3 * i;
+    lines += TSTapLine(t, kBoard, kPhoneHeight) + TSTapLine(t + 0.15, kBoard, kPhoneHeight);
+  }
+  return lines;
+}
+
+std::string startGame() {
+  return TSTapLine(0.6, kNotNow, kPhoneHeight) + TSTapLine(1.2, kPlay, kPhoneHeight);
+}
+
+std::vector<fs::path> recordings(const TSGameRun& run) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator(run.folder / "data" / "recordings", error))
+    files.push_back(e.path());
+  return files;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalScore) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("recording-kill");
+  // Five figures, the window loses the focus (the game is saved), two more, then the process
+  // is killed.
+  run.frames = 60 * 30;
+  run.script = startGame() + doubleTaps(4, 5) + "11.0 focus-lost\n11.5 focus-gained\n" +
+               doubleTaps(12, 2) + "15.0 kill\n";
+  run.run();
+  ASSERT_EQ(recordings(run).size(), 1u);
+  const auto killed = TSReadRecording(readFile(recordings(run)[0]));
+  ASSERT_TRUE(killed.recording) << killed.error;
+
+  // The next start restores the saved game and plays it to the end.
+  run.frames = 60 * 80;
+  run.script = startGame() + doubleTaps(4, 40);
+  ASSERT_TRUE(run.run());
+  ASSERT_TRUE(run.shows("image PlayAgainDefault"));
+  EXPECT_TRUE(run.shows("text WATCH"));
+  const auto files = recordings(run);
+  ASSERT_EQ(files.size(), 1u);
+  const std::string bytes = readFile(files[0]);
+  const auto both = TSReadRecording(bytes);
+  ASSERT_TRUE(both.recording) << both.error;
+  EXPECT_EQ(both.recording->segments.size(), 2u);
+  EXPECT_FALSE(both.recording->segments[1].header.savedLine.empty());
+  EXPECT_LT(bytes.size(), 64u * 1024);
+
+  const TSReplayVerdict verdict = TSVerifyRecording(bytes);
+  EXPECT_TRUE(verdict.ok) << verdict.reason;
+  EXPECT_TRUE(run.shows("scene-label " + TSFormattedScorePadded(verdict.finalScore)))
+      << "replayed score " << verdict.finalScore;
+}
+
+TEST(RecordingEndToEnd, TheGameOverViewWatchesTheGameJustPlayed) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("recording-watch");
+  run.frames = 60 * 75;
+  run.script = startGame() + doubleTaps(4, 46) + TSTapLine(71, kWatch, kPhoneHeight);
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows("text CLOSE"));
+  EXPECT_TRUE(run.shows("text PAUSE"));
+  EXPECT_TRUE(run.shows("text 1x"));
+  EXPECT_FALSE(run.shows("image PlayAgainDefault"));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Watching a recorded game: the real scene plays the file to its end, the finger is drawn,
+// speed and pause work, and nothing the player keeps is written or changed meanwhile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/replay/bot_recording.h"
+#include "app/replay_view_controller.h"
+#include "engine/texture.h"
+#include "platform/assets/asset_image_provider.h"
+#include "play/headless_driver.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Watching : TSAppFixture {
+  fs::path file = fs::temp_directory_path() / ("watching_" + std::to_string(::getpid()) + ".tsr");
+  TSBotRecording game;
+
+  void SetUp() override {
+    TSAppFixture::SetUp();
+    TSTexture::clearCache();
+    TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
+    // The game is played on services of its own, as on another day.
+    TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
+    TSMarkTutorialShown();
+    game = TSRecordBotGame(21, 600);
+    std::ofstream(file, std::ios::binary) << game.bytes;
+    TSSettingsStore::setStandard(store);
+    resetProcess();
+    // The player's own records: a played game, a high score, a game in progress.
+    TSStatsManager::sharedManager()->initialize();
+    TSStatsManager::sharedManager()->endGameWithPoints(1234, 2);
+    TSStatsManager::sharedManager()->synchronize();
+    TSScoresManager::sharedManager()->saveScore(1234);
+    TSScoresManager::sharedManager()->synchronize();
+    store->setObject("SavedGame", "a game in progress");
+    store->writes.clear();
+  }
+  void TearDown() override {
+    fs::remove(file);
+    TSImageProvider::setShared(nullptr);
+    TSAppFixture::TearDown();
+  }
+};
+
+TEST_F(Watching, PlaysTheGameToItsEndAndChangesNothingThePlayerKeeps) {
+  ASSERT_TRUE(game.gameOver);
+  auto watch = TSReplayViewController::create(file);
+  stack->setRoot(watch);
+  ASSERT_TRUE(watch->problem().empty()) << watch->problem();
+
+  bool fingerSeen = false;
+  watch->onSpeedTapped();
+  watch->onSpeedTapped();
+  EXPECT_EQ(watch->speed(), 4);
+  for (int frame = 0; frame < 60 * 600 && watch->statusLabel()->text().empty(); ++frame) {
+    stack->update(1.0 / 60);
+    fingerSeen = fingerSeen || !watch->fingerView()->isHidden();
+  }
+  EXPECT_EQ(watch->statusLabel()->text(), "The end of the game.");
+  EXPECT_TRUE(fingerSeen);
+  EXPECT_NEAR(watch->watchedSeconds(), game.sceneSeconds, 1.0);
+
+  EXPECT_TRUE(store->writes.empty()) << store->writes.front();
+  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfGames(), 1u);
+  EXPECT_EQ(TSScoresManager::sharedManager()->hiScore(), 1234u);
+  EXPECT_EQ(store->stringForKey("SavedGame"), "a game in progress");
+}
+
+TEST_F(Watching, StandsStillWhenPausedAndRefusesADamagedFile) {
+  auto watch = TSReplayViewController::create(file);
+  stack->setRoot(watch);
+  stack->update(1.0 / 60);
+  watch->onPauseTapped();
+  const double at = watch->watchedSeconds();
+  for (int i = 0; i < 120; ++i) stack->update(1.0 / 60);
+  EXPECT_EQ(watch->watchedSeconds(), at);
+  EXPECT_EQ(watch->statusLabel()->text(), "Paused.");
+  watch->onPauseTapped();
+  for (int i = 0; i < 120; ++i) stack->update(1.0 / 60);
+  EXPECT_NEAR(watch->watchedSeconds() - at, 2.0, 0.1);
+
+  std::ofstream(file, std::ios::binary) << "TSRC\x01 not a game";
+  auto damaged = TSReplayViewController::create(file);
+  stack->setRoot(damaged);
+  stack->update(1.0 / 60);
+  EXPECT_NE(damaged->statusLabel()->text().find("cannot be played"), std::string::npos);
+}
+
+}  // namespace
