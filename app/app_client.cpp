@@ -118,6 +118,9 @@ void TSApplicationClient::handleInput(const TSInputEvent& e) {
     case TSInputEvent::Close:
       terminate();
       break;
+    case TSInputEvent::Wheel:
+      if (active_) stack_->scrollWheel(uiPoint(e.point), e.lines);
+      break;
   }
 }
 

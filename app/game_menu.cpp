@@ -34,7 +34,8 @@ void TSGameScreenController::showGameMenuView(TSInGameViewType type, uint32_t sc
   inGameViewType_ = type;
   inGameMenuView_->setHidden(false);
   lastScore_ = score;
-  gameCenterButton_->setEnabled(TSScoresManager::sharedManager()->isGameCenterAvailable());
+  auto scores = TSScoresManager::sharedManager();
+  gameCenterButton_->setEnabled(scores->isGameCenterAvailable() || scores->canAskToSignIn());
 
   const bool pause = type == TSInGameViewPause;
   if (!pause && recording_) {

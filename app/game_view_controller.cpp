@@ -218,8 +218,10 @@ void TSGameScreenController::applicationDidBecomeActive() {
   skView_->sceneView().setPaused(false);
 }
 
+// A player who declined to sign in keeps the button: a tap asks again.
 void TSGameScreenController::gameCenterDidAuthenticate(bool authenticated) {
-  gameCenterButton_->setEnabled(authenticated);
+  gameCenterButton_->setEnabled(authenticated ||
+                                TSScoresManager::sharedManager()->canAskToSignIn());
 }
 
 void TSGameScreenController::onGameCenterButtonTapped() {

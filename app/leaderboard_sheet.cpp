@@ -1,10 +1,12 @@
 // TSServiceScreens: the leaderboard sheet, with tabs for the leaderboard, the achievements and
 // the challenges, the friends' scores and the player's rank.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/service_screens.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
+#include "platform/ui/scroll_view.h"
 #include "presentation/formatters.h"
 
 namespace {
@@ -41,7 +43,9 @@ std::string readableAchievement(std::string id) {
   return id;
 }
 
-void showScores(TSView& list, float u, const TSLeaderboardPage& page) {
+// The rows go into the scroller's content, which is then made as tall as they are.
+void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page) {
+  TSView& rows = *list.contentView();
   const float w = list.size().width;
   float y = 0;
   if (page.localPlayerScore && page.localPlayerScore->rank > 0) {
@@ -51,16 +55,16 @@ void showScores(TSView& list, float u, const TSLeaderboardPage& page) {
     auto l = text(rank, {0, y, w, 30 * u}, 16 * u, TSUIStyle::accent(), TSTextAlignmentCenter);
     l->setFontName(TSUIStyle::mediumFont());
     l->setName("PlayerRank");
-    list.addSubview(l);
+    rows.addSubview(l);
   } else {
     auto l = text("Play a game to get on the board", {0, y, w, 30 * u}, 15 * u,
                   TSUIStyle::secondaryText(), TSTextAlignmentCenter);
     l->setName("PlayerRank");
-    list.addSubview(l);
+    rows.addSubview(l);
   }
   y += 38 * u;
   const std::string me = page.localPlayerScore ? page.localPlayerScore->playerID : std::string();
-  for (size_t i = 0; i < page.scores.size() && i < 8; ++i) {
+  for (size_t i = 0; i < page.scores.size(); ++i) {
     const auto& s = page.scores[i];
     auto row = TSView::create({0, y, w, 36 * u});
     if (s.playerID == me) {
@@ -75,45 +79,85 @@ void showScores(TSView& list, float u, const TSLeaderboardPage& page) {
     row->addSubview(text(TSFormattedScore(clampedScore(s.value)),
                          {w * 0.5f, 0, w * 0.5f - 10 * u, 36 * u}, 16 * u, TSUIStyle::text(),
                          TSTextAlignmentRight));
-    list.addSubview(row);
+    rows.addSubview(row);
     y += 40 * u;
   }
-  if (page.scores.empty())
-    list.addSubview(text("No scores yet", {0, y, w, 30 * u}, 15 * u, TSUIStyle::secondaryText(),
+  if (page.scores.empty()) {
+    rows.addSubview(text("No scores yet", {0, y, w, 30 * u}, 15 * u, TSUIStyle::secondaryText(),
                          TSTextAlignmentCenter));
+    y += 30 * u;
+  }
+  list.setContentHeight(y);
 }
 
-void showAchievements(TSView& list, float u, const std::vector<TSServiceAchievement>& all) {
+// One achievement as the tab lists it: the service's texts and the player's progress.
+struct AchievementRow {
+  std::string identifier, title, description;
+  double percent = 0;
+};
+
+// Every achievement the service describes, in its order, with the player's progress; progress
+// of an achievement the service does not describe follows under a title made from its name.
+std::vector<AchievementRow> achievementRows(const std::vector<TSAchievementDescription>& described,
+                                            const std::vector<TSServiceAchievement>& progress) {
+  std::vector<AchievementRow> rows;
+  for (const auto& d : described) rows.push_back({d.identifier, d.title, d.description, 0});
+  for (const auto& p : progress) {
+    auto it = std::find_if(rows.begin(), rows.end(),
+                           [&](const AchievementRow& r) { return r.identifier == p.identifier; });
+    if (it == rows.end())
+      rows.push_back({p.identifier, readableAchievement(p.identifier), "", p.percentComplete});
+    else
+      it->percent = p.percentComplete;
+  }
+  return rows;
+}
+
+void showAchievements(TSScrollView& list, float u, const std::vector<AchievementRow>& all) {
+  TSView& rows = *list.contentView();
   const float w = list.size().width;
   float y = 0;
   size_t done = 0;
-  for (const auto& a : all) done += a.isCompleted() ? 1 : 0;
-  list.addSubview(text(std::to_string(done) + " of " + std::to_string(all.size()) + " completed",
+  for (const auto& a : all) done += a.percent >= 100.0 ? 1 : 0;
+  rows.addSubview(text(std::to_string(done) + " of " + std::to_string(all.size()) + " completed",
                        {0, y, w, 28 * u}, 15 * u, TSUIStyle::accent(), TSTextAlignmentCenter));
   y += 36 * u;
-  for (size_t i = 0; i < all.size() && i < 8; ++i) {
-    const auto& a = all[i];
-    list.addSubview(text(readableAchievement(a.identifier), {8 * u, y, w * 0.7f, 24 * u}, 15 * u,
-                         TSUIStyle::text()));
+  for (const auto& a : all) {
+    const double percent = std::clamp(a.percent, 0.0, 100.0);
+    const bool complete = percent >= 100.0;
+    auto row = TSView::create({0, y, w, 70 * u});
+    row->setName("AchievementRow");
+    auto title = text(a.title, {8 * u, 0, w * 0.72f, 22 * u}, 15 * u, TSUIStyle::text());
+    title->setFontName(TSUIStyle::mediumFont());
+    row->addSubview(title);
     char pct[16];
-    std::snprintf(pct, sizeof pct, "%d%%",
-                  static_cast<int>(std::clamp(a.percentComplete, 0.0, 100.0)));
-    list.addSubview(text(pct, {w * 0.7f, y, w * 0.3f - 8 * u, 24 * u}, 14 * u,
-                         TSUIStyle::secondaryText(), TSTextAlignmentRight));
-    auto track = TSView::create({8 * u, y + 26 * u, w - 16 * u, 4 * u});
+    std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>(percent));
+    row->addSubview(text(complete ? "Done" : pct, {w * 0.72f, 0, w * 0.28f - 8 * u, 22 * u}, 14 * u,
+                         complete ? TSUIStyle::accent() : TSUIStyle::secondaryText(),
+                         TSTextAlignmentRight));
+    auto description = text(a.description, {8 * u, 22 * u, w - 16 * u, 32 * u}, 12.5f * u,
+                            TSUIStyle::secondaryText());
+    description->setMultiline(true);
+    row->addSubview(description);
+    auto track = TSView::create({8 * u, 58 * u, w - 16 * u, 4 * u});
     track->setBackgroundColor({0.9f, 0.91f, 0.93f, 1});
     track->setCornerRadius(2 * u);
-    const float f = static_cast<float>(std::clamp(a.percentComplete, 0.0, 100.0) / 100.0);
-    auto fill = TSView::create({0, 0, (w - 16 * u) * f, 4 * u});
-    fill->setBackgroundColor(TSUIStyle::accent());
-    fill->setCornerRadius(2 * u);
-    track->addSubview(fill);
-    list.addSubview(track);
-    y += 40 * u;
+    if (percent > 0) {
+      auto fill = TSView::create({0, 0, (w - 16 * u) * static_cast<float>(percent / 100.0), 4 * u});
+      fill->setBackgroundColor(TSUIStyle::accent());
+      fill->setCornerRadius(2 * u);
+      track->addSubview(fill);
+    }
+    row->addSubview(track);
+    rows.addSubview(row);
+    y += 74 * u;
   }
-  if (all.empty())
-    list.addSubview(text("Achievements appear as you play", {0, y, w, 30 * u}, 15 * u,
+  if (all.empty()) {
+    rows.addSubview(text("Achievements appear as you play", {0, y, w, 30 * u}, 15 * u,
                          TSUIStyle::secondaryText(), TSTextAlignmentCenter));
+    y += 30 * u;
+  }
+  list.setContentHeight(y);
 }
 
 }  // namespace
@@ -150,7 +194,9 @@ void TSServiceScreens::presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScr
     tabs->addSubview(b);
   }
   sheet->contentView()->addSubview(tabs);
-  auto list = TSView::create({16 * u, 60 * u, w - 32 * u, 380 * u});
+  const float listTop = 60 * u;
+  auto list = TSScrollView::create(
+      {16 * u, listTop, w - 32 * u, sheet->contentView()->size().height - listTop - 12 * u});
   list->setName("List");
   sheet->contentView()->addSubview(list);
 
@@ -172,18 +218,21 @@ void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet
     b->setBackgroundColor(i == tab ? TSColor::white() : TSColor::clear());
     b->setTitleColor(i == tab ? TSUIStyle::text() : TSUIStyle::secondaryText());
   }
-  auto list = sheet->contentView()->viewWithName("List");
+  auto list = std::dynamic_pointer_cast<TSScrollView>(sheet->contentView()->viewWithName("List"));
   if (!list) return;
-  while (!list->subviews().empty()) list->subviews().back()->removeFromSuperview();
-  list->addSubview(text("Loading\xE2\x80\xA6", {0, 0, list->size().width, 30 * u}, 15 * u,
-                        TSUIStyle::secondaryText(), TSTextAlignmentCenter));
+  // Each tab starts at its top.
+  auto clear = [](TSScrollView& l) {
+    auto& rows = *l.contentView();
+    while (!rows.subviews().empty()) rows.subviews().back()->removeFromSuperview();
+    l.setContentHeight(0);
+  };
+  clear(*list);
+  list->contentView()->addSubview(text("Loading\xE2\x80\xA6", {0, 0, list->size().width, 30 * u},
+                                       15 * u, TSUIStyle::secondaryText(), TSTextAlignmentCenter));
   auto service = screen->service();
-  std::weak_ptr<TSView> weakList = list;
+  std::weak_ptr<TSScrollView> weakList = list;
   // An answer for a tab that is no longer showing is dropped.
   auto stillShowing = [screen, tab] { return std::clamp(screen->viewState(), 0, 2) == tab; };
-  auto clear = [](TSView& l) {
-    while (!l.subviews().empty()) l.subviews().back()->removeFromSuperview();
-  };
   if (tab == 0 && service) {
     service->loadFriendScores(screen->leaderboardID(),
                               [weakList, u, stillShowing, clear](
@@ -195,14 +244,23 @@ void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet
                                 showScores(*l, u, page);
                               });
   } else if (tab == 1 && service) {
-    service->loadAchievements(
-        [weakList, u, stillShowing, clear](std::vector<TSServiceAchievement> all,
-                                           std::optional<TSServiceError> error) {
-          auto l = weakList.lock();
-          if (!l || !stillShowing()) return;
-          clear(*l);
-          if (error) all.clear();
-          showAchievements(*l, u, all);
+    // The service's titles first, then the player's progress on them.
+    std::weak_ptr<TSOnlineService> weakService = service;
+    service->loadAchievementDescriptions(
+        [weakList, weakService, u, stillShowing, clear](
+            std::vector<TSAchievementDescription> described, std::optional<TSServiceError> error) {
+          auto owner = weakService.lock();
+          if (!owner || !weakList.lock() || !stillShowing()) return;
+          if (error) described.clear();
+          owner->loadAchievements([weakList, u, stillShowing, clear, described](
+                                      std::vector<TSServiceAchievement> progress,
+                                      std::optional<TSServiceError> loadError) {
+            auto l = weakList.lock();
+            if (!l || !stillShowing()) return;
+            clear(*l);
+            if (loadError) progress.clear();
+            showAchievements(*l, u, achievementRows(described, progress));
+          });
         });
   } else {
     clear(*list);
@@ -212,7 +270,8 @@ void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet
     note->setMultiline(true);
     note->setFontSize(15 * u);
     note->setTextColor(TSUIStyle::secondaryText());
-    list->addSubview(note);
+    list->contentView()->addSubview(note);
+    list->setContentHeight(90 * u);
   }
 }
 

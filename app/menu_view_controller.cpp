@@ -215,9 +215,11 @@ void TSMenuViewController::playIntroSound() {
   TSPlayEffect("SFX/Intro.caf");
 }
 
+// A player who declined to sign in keeps the buttons: a tap asks again.
 void TSMenuViewController::gameCenterDidAuthenticate(bool authenticated) {
-  gameCenterButton_->setEnabled(authenticated);
-  challengeButton_->setEnabled(authenticated);
+  const bool usable = authenticated || TSScoresManager::sharedManager()->canAskToSignIn();
+  gameCenterButton_->setEnabled(usable);
+  challengeButton_->setEnabled(usable);
   if (authenticated)
     TSAchievementsManager::sharedManager()->loadProgressFromGameCenterIfAvailable(true);
 }

@@ -9,6 +9,16 @@
 
 namespace {
 
+constexpr double kStillCheckSeconds = 0.05;
+constexpr int kStillChecks = 100;  // gives up waiting after 5 s: a sheet late is better than none
+
+bool animating(const TSView& view) {
+  if (view.hasAnimations()) return true;
+  for (const auto& sub : view.subviews())
+    if (animating(*sub)) return true;
+  return false;
+}
+
 std::string trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
@@ -34,9 +44,30 @@ void TSServiceScreens::show(const std::shared_ptr<TSSheetView>& sheet) {
   sheet->present();
 }
 
+// The sheet waits until the screen beneath has finished moving (the menu's first appearance),
+// so it covers nothing the player has not seen yet.
 void TSServiceScreens::presentSignInScreen(std::shared_ptr<TSSignInScreen> screen) {
+  presentSignInWhenStill(std::move(screen), kStillChecks);
+}
+
+void TSServiceScreens::presentSignInWhenStill(std::shared_ptr<TSSignInScreen> screen,
+                                              int checksLeft) {
   auto stack = window_.lock();
-  if (!stack || !screen) return;
+  if (!stack || !screen || screen->isFinished()) return;
+  auto top = stack->topScreen();
+  if (top && checksLeft > 0 && animating(*top->view())) {
+    std::weak_ptr<TSServiceScreens> self = weak_from_this();
+    stack->performAfterDelay(kStillCheckSeconds, [self, screen, checksLeft] {
+      if (auto s = self.lock()) s->presentSignInWhenStill(screen, checksLeft - 1);
+    });
+    return;
+  }
+  showSignIn(std::move(screen));
+}
+
+void TSServiceScreens::showSignIn(std::shared_ptr<TSSignInScreen> screen) {
+  auto stack = window_.lock();
+  if (!stack) return;
   auto sheet = TSSheetView::create(*stack, "Sign In", 190, "Not now", "Sign In");
   const float u = sheet->unit();
   const float w = sheet->contentView()->size().width;
@@ -48,15 +79,23 @@ void TSServiceScreens::presentSignInScreen(std::shared_ptr<TSSignInScreen> scree
   field->setMaxLength(24);
   field->setName("DisplayName");
   sheet->contentView()->addSubview(field);
-  sheet->contentView()->addSubview(caption("Your name shows on the leaderboard and in challenges.",
-                                           {20 * u, 126 * u, w - 40 * u, 40 * u}, 13 * u,
-                                           TSUIStyle::secondaryText()));
+  auto note = caption("Your name shows on the leaderboard and in challenges.",
+                      {20 * u, 126 * u, w - 40 * u, 40 * u}, 13 * u, TSUIStyle::secondaryText());
+  note->setName("SignInNote");
+  sheet->contentView()->addSubview(note);
   std::weak_ptr<TSSheetView> weakSheet = sheet;
   std::weak_ptr<TSTextField> weakField = field;
-  auto submit = [screen, weakSheet, weakField] {
+  std::weak_ptr<TSLabel> weakNote = note;
+  auto submit = [screen, weakSheet, weakField, weakNote] {
     auto f = weakField.lock();
     const std::string name = f ? trimmed(f->text()) : std::string();
-    if (name.empty()) return;  // a name is needed; the field stays open
+    if (name.empty()) {  // the sheet stays open and says why
+      if (auto n = weakNote.lock()) {
+        n->setText("Type a name first: it is how other players see you.");
+        n->setTextColor(TSUIStyle::warning());
+      }
+      return;
+    }
     if (auto s = weakSheet.lock()) s->dismiss();
     screen->submit(name);
   };
@@ -101,9 +140,9 @@ void TSServiceScreens::presentChallengeScreen(std::shared_ptr<TSChallengeScreen>
       caption(friends == 1 ? "To 1 friend" : "To " + std::to_string(friends) + " friends",
               {20 * u, 116 * u, w - 40 * u, 24 * u}, 13 * u, TSUIStyle::secondaryText()));
   float y = 144 * u;
+  const std::vector<std::string> names = screen->recipientNames();
   for (size_t i = 0; i < friends && i < 5; ++i) {
-    auto row =
-        TSLabel::create({20 * u, y, w - 40 * u, 28 * u}, "\xE2\x80\xA2  " + challenge.playerIDs[i]);
+    auto row = TSLabel::create({20 * u, y, w - 40 * u, 28 * u}, "\xE2\x80\xA2  " + names[i]);
     row->setAlignment(TSTextAlignmentLeft);
     row->setFontSize(15 * u);
     row->setTextColor(TSUIStyle::text());

@@ -30,6 +30,8 @@ class TSServiceScreens : public TSGameServiceUI,
 
  private:
   void show(const std::shared_ptr<TSSheetView>& sheet);
+  void presentSignInWhenStill(std::shared_ptr<TSSignInScreen> screen, int checksLeft);
+  void showSignIn(std::shared_ptr<TSSignInScreen> screen);
   void fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet,
                        const std::shared_ptr<TSLeaderboardScreen>& screen);
 

@@ -34,7 +34,8 @@ struct TSInputEvent {
     FocusGained,
     Minimized,
     Restored,
-    Close  ///< the window is closed, or the system asks the program to quit
+    Close,  ///< the window is closed, or the system asks the program to quit
+    Wheel   ///< the mouse wheel turned by `lines` over `point`
   };
   Kind kind = TouchDown;
   double time = 0;  ///< seconds on the loop's clock
@@ -42,6 +43,7 @@ struct TSInputEvent {
   std::string text;
   TSInputKey key = TSInputKey::Escape;
   bool repeat = false;  ///< a key held down reports again
+  float lines = 0;      ///< wheel: lines turned, positive away from the player
 
   static TSInputEvent at(Kind kind, double time) {
     TSInputEvent e;

@@ -58,6 +58,14 @@ struct TSServiceAchievement {
   bool isCompleted() const { return percentComplete >= 100.0; }
 };
 
+/// What the service says about one achievement: its title and what it asks of the player, with
+/// its parameters written in ("Destroy 15,000 orbs in all your games").
+struct TSAchievementDescription {
+  std::string identifier;
+  std::string title;
+  std::string description;
+};
+
 /// A challenge the local player sent to friends.
 struct TSChallenge {
   std::string leaderboardID;
@@ -162,6 +170,18 @@ class TSChallengeScreen {
 
   /// The score, the friends addressed and the message.
   const TSChallenge& challenge() const { return challenge_; }
+  /// The friends addressed, as the service shows them: their display names, in the order of
+  /// the challenge's player identifiers (an identifier stands in for a name the service lacks).
+  std::vector<std::string> recipientNames() const {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < challenge_.playerIDs.size(); ++i) {
+      const bool named = i < recipientNames_.size() && !recipientNames_[i].empty();
+      names.push_back(named ? recipientNames_[i] : challenge_.playerIDs[i]);
+    }
+    return names;
+  }
+  /// The service gives the display names of the friends addressed.
+  void setRecipientNames(std::vector<std::string> names) { recipientNames_ = std::move(names); }
   /// Installs what runs when the player is done.
   void setCompletionHandler(Completion completion) { completion_ = std::move(completion); }
   /// The player sent the challenge, possibly with an edited message.
@@ -182,6 +202,7 @@ class TSChallengeScreen {
     completion(sent);
   }
   TSChallenge challenge_;
+  std::vector<std::string> recipientNames_;
   Sender sender_;
   Completion completion_;
 };
@@ -200,6 +221,9 @@ class TSOnlineService {
   /// Outcome of an achievements load.
   using AchievementsCompletion = std::function<void(std::vector<TSServiceAchievement> achievements,
                                                     std::optional<TSServiceError> error)>;
+  /// Outcome of a load of the achievements' descriptions.
+  using DescriptionsCompletion = std::function<void(
+      std::vector<TSAchievementDescription> descriptions, std::optional<TSServiceError> error)>;
 
   virtual ~TSOnlineService() = default;
 
@@ -210,6 +234,9 @@ class TSOnlineService {
   virtual TSPlayer localPlayer() const = 0;
   /// Whether the local player is signed in now.
   virtual bool isAuthenticated() const = 0;
+  /// Asks the player to sign in again after declining (the sign-in handler hears how it went).
+  /// A service that cannot ask does nothing.
+  virtual void requestSignIn() {}
 
   /// Reports one score to its leaderboard; the service keeps each player's best.
   virtual void reportScore(const TSLeaderboardScore& score, Completion completion) = 0;
@@ -221,6 +248,9 @@ class TSOnlineService {
                                   Completion completion) = 0;
   /// Loads the local player's achievements.
   virtual void loadAchievements(AchievementsCompletion completion) = 0;
+  /// Loads the title and description of every achievement the game has, in the game's order.
+  /// A service without descriptions answers with none.
+  virtual void loadAchievementDescriptions(DescriptionsCompletion completion);
 
   /// Makes the challenge screen for a score of the local player, or nothing when the service
   /// cannot build one (no score, not signed in).

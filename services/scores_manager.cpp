@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -64,10 +65,26 @@ void TSScoresManager::initialize() {
 void TSScoresManager::onAuthenticate(std::shared_ptr<TSSignInScreen> screen,
                                      std::optional<TSServiceError> error) {
   bool signedIn = !screen && !error;
+  signInDeclined_ = !screen && error && error->code == TSServiceErrorCancelled;
   if (screen && ui_) ui_->presentSignInScreen(screen);
   // A delegate may add or remove delegates while it is told.
   auto receivers = delegates_;
   for (const auto& delegate : receivers) delegate->gameCenterDidAuthenticate(signedIn);
+  // What the player tapped before signing in now opens.
+  const OnlineRequest request = screen ? OnlineRequest::None : std::exchange(afterSignIn_, {});
+  if (!signedIn) return;
+  if (request == OnlineRequest::Leaderboard) showGameCenter();
+  if (request == OnlineRequest::Challenge) challengeForBestScore();
+}
+
+bool TSScoresManager::canAskToSignIn() const {
+  return initialized_ && service_ && !service_->isAuthenticated() && signInDeclined_;
+}
+
+void TSScoresManager::askToSignIn(OnlineRequest then) {
+  if (!canAskToSignIn()) return;
+  afterSignIn_ = then;
+  service_->requestSignIn();
 }
 
 bool TSScoresManager::isHiscore(uint32_t score) const {

@@ -64,6 +64,9 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
 
   /// Initialized and the local player is signed in.
   bool isGameCenterAvailable() const;
+  /// The player declined to sign in and the service can ask again: the online buttons stay
+  /// tappable, and a tap on one asks (then opens what was tapped once signed in).
+  bool canAskToSignIn() const;
   /// The friends' leaderboard scores, without the local player's; waits for the service.
   std::vector<TSLeaderboardScore> friendScores();
   /// Presents the leaderboard screen on the tab last shown.
@@ -90,7 +93,11 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   void setFriendScoresTimeout(double seconds) { friendScoresTimeout_ = seconds; }
 
  private:
+  /// What a tap before signing in asked for.
+  enum class OnlineRequest { None, Leaderboard, Challenge };
   void onAuthenticate(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
+  /// Asks the player to sign in when that can be done; `then` runs once signed in.
+  void askToSignIn(OnlineRequest then);
   void notifyHiscoreChanged();
   void presentChallenge(const std::optional<TSLeaderboardScore>& ownScore,
                         const std::vector<std::string>& friendIDs);
@@ -102,4 +109,6 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   std::shared_ptr<TSOnlineService> service_;
   std::shared_ptr<TSGameServiceUI> ui_;
   double friendScoresTimeout_ = kFriendScoresTimeout;
+  bool signInDeclined_ = false;
+  OnlineRequest afterSignIn_ = OnlineRequest::None;
 };

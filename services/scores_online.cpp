@@ -54,7 +54,10 @@ std::vector<TSLeaderboardScore> TSScoresManager::friendScores() {
 }
 
 void TSScoresManager::challengeForBestScore() {
-  if (!isGameCenterAvailable()) return;
+  if (!isGameCenterAvailable()) {
+    askToSignIn(OnlineRequest::Challenge);
+    return;
+  }
   std::vector<std::string> friendIDs;
   for (const auto& score : friendScores()) friendIDs.push_back(score.playerID);
   if (friendIDs.empty()) {
@@ -87,7 +90,11 @@ void TSScoresManager::presentChallenge(const std::optional<TSLeaderboardScore>& 
 }
 
 void TSScoresManager::showGameCenter() {
-  if (!isGameCenterAvailable() || !ui_) return;
+  if (!isGameCenterAvailable()) {
+    askToSignIn(OnlineRequest::Leaderboard);
+    return;
+  }
+  if (!ui_) return;
   auto screen = service_->leaderboardScreen(kHighScoreLeaderboardID);
   if (!screen) return;
   screen->setDelegate(weak_from_this());

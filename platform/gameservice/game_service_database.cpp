@@ -97,6 +97,8 @@ bool TSGameServiceDatabase::fromJsonText(const std::string& text, TSGameServiceD
   if (root.is_discarded() || !root.is_object()) return false;
   db = {};
   db.localPlayerID = textOf(root, "localPlayer");
+  auto declined = root.find("signInDeclined");
+  db.signInDeclined = declined != root.end() && declined->is_boolean() && declined->get<bool>();
   readPlayers(root, db);
   readLeaderboards(root, db);
   readAchievements(root, db);
@@ -109,6 +111,7 @@ bool TSGameServiceDatabase::fromJsonText(const std::string& text, TSGameServiceD
 std::string TSGameServiceDatabase::toJsonText() const {
   json root = json::object();
   root["localPlayer"] = localPlayerID;
+  if (signInDeclined) root["signInDeclined"] = true;
   json players_ = json::object();
   for (const auto& [id, record] : players) {
     players_[id] = {{"alias", record.alias}, {"friends", record.friends}};

@@ -26,6 +26,8 @@ struct TSSentChallenge {
 struct TSGameServiceDatabase {
   /// The player of this machine; empty until the first sign-in.
   std::string localPlayerID;
+  /// The player declined to sign in: the service asks again only when the game requests it.
+  bool signInDeclined = false;
   /// Every known player by identifier.
   std::map<std::string, TSServicePlayerRecord> players;
   /// Leaderboard identifier to each player's best score.

@@ -7,6 +7,7 @@
 
 #include "engine/main_queue.h"
 #include "platform/data_dir.h"
+#include "platform/gameservice/achievement_catalogue.h"
 
 namespace {
 
@@ -88,18 +89,43 @@ void TSLocalGameService::authenticate() {
     reportSignIn(nullptr, std::nullopt);
     return;
   }
-  // First use on this machine: the player chooses a display name.
+  // Declined before: not asked at every start, only when the game asks for it.
+  if (database_.signInDeclined) {
+    reportSignIn(nullptr, serviceError(TSServiceErrorCancelled, "Sign-in declined"));
+    return;
+  }
+  offerSignInScreen();
+}
+
+// The player chooses a display name.
+void TSLocalGameService::offerSignInScreen() {
+  // One screen at a time: a second tap before the first is answered asks nothing more.
+  if (auto pending = offeredScreen_.lock(); pending && !pending->isFinished()) return;
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
   auto screen = std::make_shared<TSSignInScreen>([weakSelf](std::optional<std::string> name) {
     if (auto self = weakSelf.lock()) self->finishSignIn(std::move(name));
   });
+  offeredScreen_ = screen;
   reportSignIn(screen, std::nullopt);
+}
+
+void TSLocalGameService::requestSignIn() {
+  std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    auto self = weakSelf.lock();
+    if (!self || self->authenticated_ || self->mode_ == TSLocalGameServiceUnavailable) return;
+    self->offerSignInScreen();
+  });
 }
 
 void TSLocalGameService::finishSignIn(std::optional<std::string> displayName) {
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
   std::string name = displayName ? displayNameOf(*displayName) : std::string();
   if (name.empty() || mode_ == TSLocalGameServiceUnavailable) {
+    if (!database_.signInDeclined && mode_ != TSLocalGameServiceUnavailable) {
+      database_.signInDeclined = true;
+      save();
+    }
     TSMainQueue::shared().post([weakSelf] {
       if (auto self = weakSelf.lock()) {
         self->reportSignIn(nullptr, serviceError(TSServiceErrorCancelled, "Sign-in cancelled"));
@@ -110,6 +136,7 @@ void TSLocalGameService::finishSignIn(std::optional<std::string> displayName) {
   std::string playerID = newPlayerID();
   database_.players[playerID].alias = name;
   database_.localPlayerID = playerID;
+  database_.signInDeclined = false;
   save();
   TSMainQueue::shared().post([weakSelf] {
     if (auto self = weakSelf.lock()) {
@@ -242,6 +269,20 @@ void TSLocalGameService::loadAchievements(AchievementsCompletion completion) {
   });
 }
 
+void TSLocalGameService::loadAchievementDescriptions(DescriptionsCompletion completion) {
+  std::optional<TSServiceError> error;
+  if (mode_ == TSLocalGameServiceFailing) error = requestError();
+  std::vector<TSAchievementDescription> descriptions;
+  if (!error) {
+    for (const auto& entry : TSAchievementCatalogue())
+      descriptions.push_back({entry.identifier, entry.title, entry.description});
+  }
+  answer([completion = std::move(completion), descriptions = std::move(descriptions),
+          error]() mutable {
+    if (completion) completion(std::move(descriptions), error);
+  });
+}
+
 // Screens -----------------------------------------------------------------------------------
 
 std::shared_ptr<TSChallengeScreen> TSLocalGameService::challengeComposeScreen(
@@ -252,12 +293,19 @@ std::shared_ptr<TSChallengeScreen> TSLocalGameService::challengeComposeScreen(
   }
   TSChallenge challenge{score.leaderboardID, score.value, playerIDs, message};
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
-  return std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
+  auto screen = std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
     auto self = weakSelf.lock();
     if (!self || self->requestError()) return;
     self->database_.challenges.push_back({self->database_.localPlayerID, sent});
     self->save();
   });
+  std::vector<std::string> names;
+  for (const auto& id : playerIDs) {
+    auto player = database_.players.find(id);
+    names.push_back(player == database_.players.end() ? std::string() : player->second.alias);
+  }
+  screen->setRecipientNames(std::move(names));
+  return screen;
 }
 
 std::shared_ptr<TSLeaderboardScreen> TSLocalGameService::leaderboardScreen(

@@ -35,11 +35,15 @@ class TSLocalGameService : public TSOnlineService,
   void setAuthenticateHandler(AuthenticateHandler handler) override;
   TSPlayer localPlayer() const override;
   bool isAuthenticated() const override { return authenticated_; }
+  /// Shows the sign-in screen again after the player declined it.
+  void requestSignIn() override;
   void reportScore(const TSLeaderboardScore& score, Completion completion) override;
   void loadFriendScores(const std::string& leaderboardID, ScoresCompletion completion) override;
   void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
                           Completion completion) override;
   void loadAchievements(AchievementsCompletion completion) override;
+  /// The catalogue's titles and descriptions.
+  void loadAchievementDescriptions(DescriptionsCompletion completion) override;
   std::shared_ptr<TSChallengeScreen> challengeComposeScreen(
       const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
       const std::string& message) override;
@@ -64,6 +68,7 @@ class TSLocalGameService : public TSOnlineService,
 
  private:
   void authenticate();
+  void offerSignInScreen();
   void finishSignIn(std::optional<std::string> displayName);
   void reportSignIn(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
   std::optional<TSServiceError> requestError() const;
@@ -77,6 +82,7 @@ class TSLocalGameService : public TSOnlineService,
   TSGameServiceDatabase database_;
   TSLocalGameServiceMode mode_ = TSLocalGameServiceOnline;
   AuthenticateHandler authenticateHandler_;
+  std::weak_ptr<TSSignInScreen> offeredScreen_;  ///< the sign-in screen handed over last
   bool authenticated_ = false;
   bool unsaved_ = false;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "engine/main_queue.h"
 
@@ -75,13 +74,15 @@ void TSFrameLoop::replay(double time) {
         e.kind = TSInputEvent::KeyDown;
         e.key = TSInputKey::Return;
         break;
-      case TSLifecycleStep::Resize: {
-        // The window's own resize event tells the client.
-        int w = 0, h = 0;
-        std::istringstream(step.text) >> w >> h;
-        if (w > 0 && h > 0) SDL_SetWindowSize(window_.sdlWindow(), w, h);
-        continue;
-      }
+      case TSLifecycleStep::Wheel:
+        e.kind = TSInputEvent::Wheel;
+        e.point = step.point;
+        e.lines = step.lines;
+        break;
+      case TSLifecycleStep::Resize:
+        SDL_SetWindowSize(window_.sdlWindow(), static_cast<int>(step.size.width),
+                          static_cast<int>(step.size.height));
+        continue;  // the window's own change, nothing for the client
     }
     client_.handleInput(e);
   }

@@ -45,10 +45,22 @@ bool parseLifecycle(const std::string& line, TSLifecycleStep* step) {
   std::istringstream words(line);
   std::string what;
   if (!(words >> step->time >> what)) return false;
-  if (what == "type" || what == "resize") {
-    step->kind = what == "type" ? TSLifecycleStep::Type : TSLifecycleStep::Resize;
+  if (what == "type") {
+    step->kind = TSLifecycleStep::Type;
     std::getline(words >> std::ws, step->text);
     return true;
+  }
+  std::string extra;
+  if (what == "resize") {
+    step->kind = TSLifecycleStep::Resize;
+    return words >> step->size.width >> step->size.height && step->size.width >= 1 &&
+           step->size.height >= 1 && step->size.width <= 16384 && step->size.height <= 16384 &&
+           !(words >> extra);
+  }
+  if (what == "wheel") {
+    step->kind = TSLifecycleStep::Wheel;
+    return words >> step->point.x >> step->point.y >> step->lines && std::isfinite(step->point.x) &&
+           std::isfinite(step->point.y) && std::isfinite(step->lines) && !(words >> extra);
   }
   const std::pair<const char*, TSLifecycleStep::Kind> names[] = {
       {"focus-lost", TSLifecycleStep::FocusLost}, {"focus-gained", TSLifecycleStep::FocusGained},

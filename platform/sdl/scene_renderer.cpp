@@ -116,8 +116,10 @@ void TSSceneRenderer::run(const TSDrawCommand& c) {
       SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.box);
       return;
     case TSDrawCommand::Fill:
-      // Blending belongs to this draw: the renderer's state is shared with every other drawer.
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      // Blending belongs to this draw, as the renderer's state is shared with every other drawer;
+      // an opaque fill needs none, which the software renderer does several times faster.
+      SDL_SetRenderDrawBlendMode(renderer_,
+                                 c.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
       SDL_RenderFillRectF(renderer_, &c.box);
       return;

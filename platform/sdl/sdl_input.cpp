@@ -57,8 +57,18 @@ void TSSdlInput::translate(const SDL_Event& event, double time, std::vector<TSIn
       touch(TSInputEvent::TouchDown, mapping_.fromWindow(event.button.x, event.button.y), time,
             out);
       return;
+    case SDL_MOUSEWHEEL: {
+      TSInputEvent e = TSInputEvent::at(TSInputEvent::Wheel, time);
+      e.point = mouse_;
+      e.lines = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                : event.wheel.preciseY;
+      out->push_back(e);
+      return;
+    }
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !touching_ || finger_ != -1) return;
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      mouse_ = mapping_.fromWindow(event.motion.x, event.motion.y);
+      if (!touching_ || finger_ != -1) return;
       touch(TSInputEvent::TouchMove, mapping_.fromWindow(event.motion.x, event.motion.y), time,
             out);
       return;

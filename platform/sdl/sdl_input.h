@@ -1,6 +1,6 @@
 // Turns SDL events into the frame client's input events: one touch at a time from the mouse's
 // left button or the first finger, in scene points; typed text; the keys the game knows; the
-// window's focus, minimising and closing.
+// mouse wheel; the window's focus, minimising and closing.
 #pragma once
 
 #include <functional>
@@ -31,4 +31,5 @@ class TSSdlInput {
   TSPointMapping mapping_;
   bool touching_ = false;
   int64_t finger_ = -1;  // the SDL finger that owns the touch, or -1 for the mouse
+  TSPoint mouse_;        // where the mouse last moved: the wheel turns there
 };

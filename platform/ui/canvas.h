@@ -2,6 +2,7 @@
 // recording canvas lets tests read what a screen shows.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/color.h"
@@ -41,4 +42,7 @@ class TSCanvas {
   virtual void drawScene(const TSCanvasPlacement& p, const TSScene& scene) = 0;
   /// Width of a text in a font and size, in points.
   virtual float textWidth(const std::string& text, const std::string& fontName, float fontSize) = 0;
+  /// Limits drawing to a rectangle of window points, or lifts the limit. Views wholly outside
+  /// it are not drawn at all, so a canvas that cannot cut pixels may leave this as it is.
+  virtual void setClip(std::optional<TSViewRect> windowRect) { (void)windowRect; }
 };

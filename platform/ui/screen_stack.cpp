@@ -140,6 +140,10 @@ void TSScreenStack::touchCancelled() {
   if (v) v->touchCancelled({lastTouch_, lastTouch_});
 }
 
+void TSScreenStack::scrollWheel(TSPoint p, float lines) {
+  if (auto v = hitTest(p)) v->scrollWheel(lines);
+}
+
 void TSScreenStack::textInput(const std::string& text) {
   if (auto v = focused_.lock()) v->insertText(text);
 }

@@ -61,6 +61,8 @@ class TSScreenStack {
   void touchMoved(TSPoint p);
   void touchEnded(TSPoint p);
   void touchCancelled();
+  /// The mouse wheel turned by `lines` (positive: away from the player) over a point.
+  void scrollWheel(TSPoint p, float lines);
   /// Text typed by the player, for the focused text field.
   void textInput(const std::string& text);
   /// Backspace, return or escape from the keyboard.

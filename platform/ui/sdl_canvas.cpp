@@ -116,6 +116,19 @@ float TSSdlCanvas::textWidth(const std::string& text, const std::string& fontNam
   return measurer_.widthOfText(text, fontName, fontSize);
 }
 
+void TSSdlCanvas::setClip(std::optional<TSViewRect> r) {
+  if (!r) {
+    SDL_RenderSetClipRect(renderer_.sdlRenderer(), nullptr);
+    return;
+  }
+  const float s = static_cast<float>(renderer_.pixelsPerPoint());
+  const int left = static_cast<int>(std::floor(r->x * s));
+  const int top = static_cast<int>(std::floor(r->y * s));
+  const SDL_Rect pixels{left, top, static_cast<int>(std::ceil((r->x + r->width) * s)) - left,
+                        static_cast<int>(std::ceil((r->y + r->height) * s)) - top};
+  SDL_RenderSetClipRect(renderer_.sdlRenderer(), &pixels);
+}
+
 void TSSdlCanvas::clear(TSColor color) {
   const SDL_Color c = toSdl(color);
   SDL_SetRenderDrawColor(renderer_.sdlRenderer(), c.r, c.g, c.b, 255);

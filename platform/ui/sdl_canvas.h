@@ -18,6 +18,7 @@ class TSSdlCanvas : public TSCanvas {
                 float fontSize, TSColor color, TSTextAlignment alignment) override;
   void drawScene(const TSCanvasPlacement& p, const TSScene& scene) override;
   float textWidth(const std::string& text, const std::string& fontName, float fontSize) override;
+  void setClip(std::optional<TSViewRect> windowRect) override;
 
   /// Clears the whole frame to a colour.
   void clear(TSColor color) override;

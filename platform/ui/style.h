@@ -11,6 +11,7 @@ struct TSUIStyle {
   static TSColor dimmer() { return {0, 0, 0, 0.38f}; }
   static TSColor card() { return TSColor::white(); }
   static TSColor field() { return {0.94f, 0.95f, 0.97f, 1}; }
+  static TSColor warning() { return {0.85f, 0.22f, 0.16f, 1}; }  ///< what went wrong
   /// Around the screens when the window's shape differs from theirs: dark, so the white
   /// board's edges (where rows wrap around) stand out.
   static TSColor letterbox() { return {0.13f, 0.14f, 0.17f, 1}; }

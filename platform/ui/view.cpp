@@ -100,6 +100,10 @@ void TSView::touchEnded(const TSUITouch& t) {
   else if (auto s = superview())
     s->touchEnded(t);
 }
+void TSView::scrollWheel(float lines) {
+  if (auto s = superview()) s->scrollWheel(lines);
+}
+
 void TSView::touchCancelled(const TSUITouch& t) {
   if (controller_)
     controller_->touchCancelled(t);

@@ -54,6 +54,9 @@ class TSView : public std::enable_shared_from_this<TSView> {
   /// Whether touches may land on this view and its subviews.
   bool isUserInteractionEnabled() const { return userInteraction_; }
   void setUserInteractionEnabled(bool e) { userInteraction_ = e; }
+  /// Whether subviews are cut to this view's bounds (an upright view only).
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool c) { clipsToBounds_ = c; }
   /// A name for finding the view in tests and screenshots.
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
@@ -97,6 +100,9 @@ class TSView : public std::enable_shared_from_this<TSView> {
   virtual void touchMoved(const TSUITouch& t);
   virtual void touchEnded(const TSUITouch& t);
   virtual void touchCancelled(const TSUITouch& t);
+  /// The mouse wheel turned over this view by `lines` (positive: away from the player). The
+  /// default hands it to the superview; a view that scrolls takes it.
+  virtual void scrollWheel(float lines);
 
   /// Typed text while this view has the keyboard focus.
   virtual void insertText(const std::string&) {}
@@ -122,6 +128,7 @@ class TSView : public std::enable_shared_from_this<TSView> {
   TSColor backgroundColor_ = TSColor::clear();
   float cornerRadius_ = 0;
   bool userInteraction_ = true;
+  bool clipsToBounds_ = false;
   std::string name_;
   std::vector<std::shared_ptr<TSView>> subviews_;
   std::weak_ptr<TSView> superview_;

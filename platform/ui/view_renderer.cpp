@@ -52,6 +52,7 @@ class PlacedCanvas final : public TSCanvas {
   float textWidth(const std::string& text, const std::string& font, float size) override {
     return target_.textWidth(text, font, size);
   }
+  void setClip(std::optional<TSViewRect> rect) override { target_.setClip(rect); }
 
  private:
   TSCanvasPlacement place(const TSCanvasPlacement& b) const {
@@ -62,16 +63,28 @@ class PlacedCanvas final : public TSCanvas {
   const Placement& p_;
 };
 
-void drawView(const TSView& v, const Placement& parent, TSCanvas& canvas) {
+// `clip` is the window area that views clipping their subviews leave open, if any.
+void drawView(const TSView& v, const Placement& parent, TSCanvas& canvas,
+              const std::optional<TSViewRect>& clip) {
   if (v.isHidden() || v.alpha() <= 0) return;
   const Placement here = parent.child(v);
+  const bool upright = here.rotation == 0;
+  const TSViewRect inWindow{here.tx, here.ty, v.size().width, v.size().height};
+  // Subviews may reach outside their parent, so each is judged by its own box.
   PlacedCanvas placed(canvas, here);
-  v.drawContent(placed);
-  for (const auto& s : v.subviews()) drawView(*s, here, canvas);
+  if (!clip || !upright || clip->intersects(inWindow)) v.drawContent(placed);
+  if (!v.clipsToBounds() || !upright) {
+    for (const auto& s : v.subviews()) drawView(*s, here, canvas, clip);
+    return;
+  }
+  const TSViewRect inside = clip ? clip->intersection(inWindow) : inWindow;
+  canvas.setClip(inside);
+  for (const auto& s : v.subviews()) drawView(*s, here, canvas, inside);
+  canvas.setClip(clip);
 }
 
 }  // namespace
 
 void TSDrawViewTree(const TSView& root, TSCanvas& canvas) {
-  drawView(root, Placement{}, canvas);
+  drawView(root, Placement{}, canvas, std::nullopt);
 }

@@ -3,6 +3,8 @@
 // challenge sheet, and the services' alerts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/service_screens.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
@@ -16,6 +18,8 @@ class FakeService : public TSOnlineService {
  public:
   ScoresCompletion pendingScores;
   AchievementsCompletion pendingAchievements;
+  DescriptionsCompletion pendingDescriptions;
+  void loadAchievementDescriptions(DescriptionsCompletion c) override { pendingDescriptions = c; }
   void setAuthenticateHandler(AuthenticateHandler) override {}
   TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
   bool isAuthenticated() const override { return true; }
@@ -79,6 +83,12 @@ struct SheetsFixture : ::testing::Test {
   }
 };
 
+// "Goal 7" (appended, not prefixed: GCC 12 misreads the prefixing form as an overlap).
+std::string numbered(std::string prefix, int n) {
+  prefix += std::to_string(n);
+  return prefix;
+}
+
 }  // namespace
 
 TEST_F(SheetsFixture, SignInTakesATrimmedDisplayNameOrCancels) {
@@ -86,8 +96,9 @@ TEST_F(SheetsFixture, SignInTakesATrimmedDisplayNameOrCancels) {
   auto signIn = std::make_shared<TSSignInScreen>([&](auto name) { answers.push_back(name); });
   screens->presentSignInScreen(signIn);
   settle();
-  tap("SheetButton:Sign In");  // nothing typed yet: stays open
+  tap("SheetButton:Sign In");  // nothing typed yet: stays open and says why
   EXPECT_TRUE(answers.empty());
+  EXPECT_TRUE(showsText("Type a name first"));
   stack->textInput("  Ann ");
   stack->keyPressed(TSKeyReturn);
   ASSERT_EQ(answers.size(), 1u);
@@ -160,11 +171,23 @@ TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
 
   tap("Tab:Achievements");
   EXPECT_EQ(board->viewState(), TSLeaderboardViewStateAchievements);
-  ASSERT_TRUE(service->pendingAchievements);
-  service->pendingAchievements({{"TS_ACH_TEN_COMBOS", 100, false}, {"TS_ACH_LEVEL_5", 40, false}},
+  ASSERT_TRUE(service->pendingDescriptions);
+  service->pendingDescriptions({{"TEN_COMBOS", "Combo Star", "Chain 10 matches in one move."},
+                                {"LEVEL_5", "Halfway", "Reach level 5."},
+                                {"CLEAR", "Clean Slate", "Empty the board."}},
                                std::nullopt);
-  EXPECT_TRUE(showsText("1 of 2 completed"));
+  ASSERT_TRUE(service->pendingAchievements);
+  // Progress only for some; one the service does not describe still shows.
+  service->pendingAchievements(
+      {{"TEN_COMBOS", 100, false}, {"LEVEL_5", 40, false}, {"TS_ACH_OLD_ONE", 10, false}},
+      std::nullopt);
+  EXPECT_TRUE(showsText("1 of 4 completed"));
+  EXPECT_TRUE(showsText("Combo Star"));
+  EXPECT_TRUE(showsText("Chain 10 matches in one move."));
+  EXPECT_TRUE(showsText("Done"));
   EXPECT_TRUE(showsText("40%"));
+  EXPECT_TRUE(showsText("Clean Slate"));
+  EXPECT_TRUE(showsText("Old one"));
   // A late answer for the tab left behind must not replace the achievements.
   service->pendingScores(page, std::nullopt);
   EXPECT_FALSE(showsText("Your rank"));
@@ -175,11 +198,59 @@ TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
   EXPECT_TRUE(stack->overlays().empty());
 }
 
+// Lists longer than the sheet: every row is reachable with the wheel and by dragging, and
+// rows scrolled away are not drawn.
+TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
+  auto service = std::make_shared<FakeService>();
+  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
+  board->setViewState(TSLeaderboardViewStateAchievements);
+  screens->presentLeaderboardScreen(board);
+  settle();
+  std::vector<TSAchievementDescription> described;
+  for (int i = 1; i <= 22; ++i)
+    described.push_back({numbered("A", i), numbered("Goal ", i), "Do it."});
+  service->pendingDescriptions(described, std::nullopt);
+  service->pendingAchievements({}, std::nullopt);
+  EXPECT_TRUE(showsText("0 of 22 completed"));
+  EXPECT_TRUE(showsText("Goal 1"));
+  EXPECT_FALSE(showsText("Goal 22"));
+
+  const TSPoint inList{160, 400};
+  stack->scrollWheel(inList, -100);  // far past the end: stops at the last row
+  EXPECT_TRUE(showsText("Goal 22"));
+  const auto shown = texts();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Goal 1"), 0);
+  EXPECT_FALSE(showsText("0 of 22"));
+  stack->scrollWheel(inList, 100);
+  EXPECT_TRUE(showsText("0 of 22 completed"));
+
+  // A drag upwards moves the rows with the finger.
+  stack->touchBegan({160, 500});
+  for (float y = 480; y >= 100; y -= 20) stack->touchMoved({160, y});
+  stack->touchEnded({160, 100});
+  EXPECT_FALSE(showsText("0 of 22 completed"));
+  EXPECT_FALSE(showsText("Goal 22"));
+  EXPECT_TRUE(showsText("Goal 6"));
+
+  // The scores too, and a tab opened again starts at its top.
+  tap("Tab:Scores");
+  TSLeaderboardPage page;
+  for (int i = 1; i <= 20; ++i)
+    page.scores.push_back(
+        {"TS_HIGHSCORE", numbered("p", i), numbered("Player ", i), 100000 - i, i});
+  service->pendingScores(page, std::nullopt);
+  EXPECT_TRUE(showsText("Player 1"));
+  EXPECT_FALSE(showsText("Player 20"));
+  stack->scrollWheel(inList, -100);
+  EXPECT_TRUE(showsText("Player 20"));
+}
+
 TEST_F(SheetsFixture, ChallengeSheetSendsTheMessageToTheFriends) {
   std::vector<TSChallenge> sent;
   TSChallenge c{"TS_HIGHSCORE", 4200, {"p2", "p3"}, "Can you beat my score?"};
   auto challenge =
       std::make_shared<TSChallengeScreen>(c, [&](const TSChallenge& x) { sent.push_back(x); });
+  challenge->setRecipientNames({"Bea", ""});  // a friend the service has no name for
   bool done = false;
   challenge->setCompletionHandler([&](bool) {
     done = true;
@@ -190,6 +261,9 @@ TEST_F(SheetsFixture, ChallengeSheetSendsTheMessageToTheFriends) {
   EXPECT_TRUE(showsText("Can you beat my score?"));
   EXPECT_TRUE(showsText("4'200"));
   EXPECT_TRUE(showsText("To 2 friends"));
+  EXPECT_TRUE(showsText("Bea"));
+  EXPECT_FALSE(showsText("p2"));
+  EXPECT_TRUE(showsText("p3"));
   tap("SheetButton:Send");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].message, "Can you beat my score?");

@@ -81,20 +81,29 @@ TEST(InputScript, SplitsTouchesFromLifecycleAndTyping) {
       "1.0 type Ann Lee\n"
       "1.2 return\n"
       "7.0 kill\n"
+      "8.0 resize 640 568\n"
+      "8.5 wheel 160 200 -3.5\n"
+      "9.0 resize 0 568\n"
+      "9.0 wheel 160 x 1\n"
       "5.0 wobble\n");
   std::vector<std::string> errors;
   const auto [touches, steps] = TSParseInputScript(in, &errors);
   ASSERT_EQ(touches.size(), 2u);
   EXPECT_EQ(touches[0].phase, TSScriptedTouch::Down);
   EXPECT_EQ(touches[1].point, TSPoint(160, 261));
-  ASSERT_EQ(steps.size(), 4u);
+  ASSERT_EQ(steps.size(), 6u);
   EXPECT_EQ(steps[0].kind, TSLifecycleStep::Type);
   EXPECT_EQ(steps[0].text, "Ann Lee");  // the rest of the line, spaces kept
   EXPECT_EQ(steps[1].kind, TSLifecycleStep::Return);
   EXPECT_EQ(steps[2].kind, TSLifecycleStep::FocusLost);
   EXPECT_DOUBLE_EQ(steps[2].time, 6.0);
   EXPECT_EQ(steps[3].kind, TSLifecycleStep::Kill);
-  EXPECT_EQ(errors.size(), 1u);  // the unknown line is reported, not acted on
+  EXPECT_EQ(steps[4].kind, TSLifecycleStep::Resize);
+  EXPECT_EQ(steps[4].size, TSSizeMake(640, 568));
+  EXPECT_EQ(steps[5].kind, TSLifecycleStep::Wheel);
+  EXPECT_EQ(steps[5].point, TSPoint(160, 200));
+  EXPECT_EQ(steps[5].lines, -3.5f);
+  EXPECT_EQ(errors.size(), 3u);  // unknown or malformed lines are reported, not acted on
 }
 
 }  // namespace

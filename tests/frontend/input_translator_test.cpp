@@ -202,4 +202,24 @@ TEST(SdlInput, KeysTextAndWindowChangesBecomeInputEvents) {
   }
 }
 
+// The wheel turns where the mouse last moved, button up or down, and a flipped wheel (natural
+// scrolling) reports the lines the player meant.
+TEST(SdlInput, TheWheelTurnsWhereTheMouseIs) {
+  TSSdlInput input(mapping());
+  std::vector<TSInputEvent> out;
+  input.translate(mouseMotion(100, 200), 1, &out);
+  EXPECT_TRUE(out.empty()) << "a move without a touch is no input";
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -2;
+  input.translate(wheel, 1, &out);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  input.translate(wheel, 1, &out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, TSInputEvent::Wheel);
+  EXPECT_EQ(out[0].point, TSPoint(50, 468));
+  EXPECT_EQ(out[0].lines, -2);
+  EXPECT_EQ(out[1].lines, 2);
+}
+
 }  // namespace

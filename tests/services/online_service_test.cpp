@@ -112,6 +112,39 @@ TEST_F(OnlineService, CancelledOrUnavailableSignInLeavesEverythingOff) {
   EXPECT_TRUE(service->database().leaderboards.empty());
 }
 
+// "Not now" is kept: later starts ask nothing, and the leaderboard or challenge asks again and
+// opens once the player signs in.
+TEST_F(OnlineService, ADeclinedSignInIsAskedAgainOnlyWhenThePlayerTapsAnOnlineButton) {
+  ui->setSignInName(std::nullopt);
+  auto scores = start();
+  EXPECT_EQ(ui->signInScreens().size(), 1u);
+  EXPECT_FALSE(scores->isGameCenterAvailable());
+  EXPECT_TRUE(scores->canAskToSignIn());
+
+  scores = start();
+  EXPECT_EQ(ui->signInScreens().size(), 1u) << "not asked at the next start";
+  EXPECT_TRUE(scores->canAskToSignIn());
+  scores->showGameCenter();
+  drainQueue();
+  EXPECT_EQ(ui->signInScreens().size(), 2u);  // declined again
+  EXPECT_TRUE(ui->leaderboardScreens().empty());
+
+  ui->setSignInName("Robin");
+  scores->showGameCenter();
+  scores->showGameCenter();  // a second tap before the answer asks nothing more
+  drainQueue();
+  EXPECT_EQ(ui->signInScreens().size(), 3u);
+  EXPECT_TRUE(scores->isGameCenterAvailable());
+  EXPECT_FALSE(scores->canAskToSignIn());
+  ASSERT_TRUE(ui->openLeaderboard()) << "the leaderboard tapped opens after signing in";
+  EXPECT_EQ(service->localPlayer().alias, "Robin");
+
+  // The service going away is no decline: nothing to ask.
+  service->setMode(TSLocalGameServiceUnavailable);
+  drainQueue();
+  EXPECT_FALSE(scores->canAskToSignIn());
+}
+
 TEST_F(OnlineService, ServiceGoingAwaySignsThePlayerOutAndBackIn) {
   auto scores = start();
   ASSERT_TRUE(scores->isGameCenterAvailable());
@@ -167,6 +200,8 @@ TEST_F(OnlineService, ChallengeGoesToTheFriendsWithTheOwnScore) {
   EXPECT_EQ(sent.value, 1200);
   EXPECT_EQ(sent.message, "Can you beat my score?");
   EXPECT_EQ(sent.playerIDs, (std::vector<std::string>{"bob", "ann"}));
+  // The sheet shows the friends as other players see them.
+  EXPECT_EQ(ui->challengeScreens()[0]->recipientNames(), (std::vector<std::string>{"Bob", "Ann"}));
   EXPECT_TRUE(ui->alerts().empty());
 }
 

@@ -22,10 +22,14 @@ constexpr TSPoint kNotNowPhone{53, 334};
 constexpr TSPoint kNotNowTablet{189, 650};
 // A point that no menu button covers.
 constexpr TSPoint kAside{40, 150};
+// The sign-in sheet comes up once the menu's first appearance is over; `kS` seconds later a
+// new player has declined it (a shift of every later time too).
+constexpr double kSheetUp = 3.2;
+constexpr double kS = kSheetUp - 0.6;
 // Declines the sign-in, presses play and taps the first tutorial card away.
 std::string startGame() {
-  return TSTapLine(0.6, kNotNowPhone, kPhoneHeight) + TSTapLine(1.2, kPlay, kPhoneHeight) +
-         TSTapLine(5.0, kAside, kPhoneHeight);
+  return TSTapLine(kSheetUp, kNotNowPhone, kPhoneHeight) +
+         TSTapLine(kS + 1.2, kPlay, kPhoneHeight) + TSTapLine(kS + 5.0, kAside, kPhoneHeight);
 }
 
 std::optional<std::string> savedLine(const TSGameRun& run) {
@@ -69,8 +73,8 @@ TEST(GameEndToEnd, MenuFirstAppearanceAtBothSizes) {
     TSGameRun run;
     run.folder = TSFreshTestFolder(std::string("menu-") + c.device);
     run.device = c.device;
-    run.frames = 200;  // the share buttons have risen, the high score has faded in
-    run.script = TSTapLine(0.6, c.notNow, c.height);
+    run.frames = 260;  // the share buttons have risen, the high score has faded in
+    run.script = TSTapLine(kSheetUp, c.notNow, c.height);
     ASSERT_TRUE(run.run());
     EXPECT_TRUE(run.shows("text HI: 000'000'000"));
     EXPECT_TRUE(run.shows("text TESSILO"));
@@ -95,8 +99,8 @@ TEST(GameEndToEnd, MenuFirstAppearanceAtBothSizes) {
 TEST(GameEndToEnd, PlayThenPauseShowsThePauseMenuWithoutShareButtons) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("pause");
-  run.frames = 9 * 60;
-  run.script = startGame() + TSTapLine(7.0, kPauseArea, kPhoneHeight);
+  run.frames = static_cast<int>((kS + 9) * 60);
+  run.script = startGame() + TSTapLine(kS + 7.0, kPauseArea, kPhoneHeight);
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("scene"));
   EXPECT_TRUE(run.shows("image BackToGameDefault"));
@@ -111,9 +115,10 @@ TEST(GameEndToEnd, PlayThenPauseShowsThePauseMenuWithoutShareButtons) {
 TEST(GameEndToEnd, ResignActiveSavesTheGameAndARestartRestoresIt) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("resign");
-  run.frames = 8 * 60;
+  run.frames = static_cast<int>((kS + 8) * 60);
   // Focus lost mid-game, then the process is stopped without any further call.
-  run.script = startGame() + "6.0 focus-lost\n6.5 kill\n";
+  run.script = startGame() + std::to_string(kS + 6.0) + " focus-lost\n" + std::to_string(kS + 6.5) +
+               " kill\n";
   ASSERT_TRUE(run.run());
   const auto saved = savedLine(run);
   ASSERT_TRUE(saved.has_value());
@@ -122,8 +127,9 @@ TEST(GameEndToEnd, ResignActiveSavesTheGameAndARestartRestoresIt) {
   // A game in progress at level 2 comes back when the player presses play again.
   TSSavedGameRecord record{4321, 7, 12, 2, column(0, 2) + ";" + column(3, 3)};
   writeSavedLine(run, record);
+  // The player declined the sign-in in the first run: no sheet now.
   run.frames = 5 * 60;  // the run ends as a closed window: the game is saved again
-  run.script = startGame() + TSTapLine(3.5, kAside, kPhoneHeight);
+  run.script = TSTapLine(1.2, kPlay, kPhoneHeight) + TSTapLine(3.5, kAside, kPhoneHeight);
   ASSERT_TRUE(run.run());
   const auto again = savedLine(run);
   ASSERT_TRUE(again.has_value());
@@ -143,10 +149,11 @@ TEST(GameEndToEnd, GameOverViewForTheLevelReached) {
   writeSavedLine(run, {900, 20, 40, 3, column(0, 12)});
   // The player taps the tutorial's card away and moves the bottom row by one column; the move
   // ends on the overflowing board.
-  run.frames = 12 * 60;
-  run.script = TSTapLine(0.6, kNotNowPhone, kPhoneHeight) + TSTapLine(1.2, kPlay, kPhoneHeight) +
-               TSTapLine(4.0, kAside, kPhoneHeight) +
-               "5.0 down 27 27\n5.1 move 50 27\n5.2 move 80 27\n5.3 up 80 27\n";
+  run.frames = static_cast<int>((kS + 12) * 60);
+  run.script = TSTapLine(kSheetUp, kNotNowPhone, kPhoneHeight) +
+               TSTapLine(kS + 1.2, kPlay, kPhoneHeight) +
+               TSTapLine(kS + 4.0, kAside, kPhoneHeight) + "7.6 down 27 27\n7.7 move 50 27\n" +
+               "7.8 move 80 27\n7.9 up 80 27\n";
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("image PlayAgainDefault"));
   EXPECT_TRUE(run.shows("text LEVEL 3"));
@@ -162,11 +169,40 @@ TEST(GameEndToEnd, GameOverViewForTheLevelReached) {
 TEST(GameEndToEnd, BackToTheMenuLeavesNoSavedGame) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("back-to-menu");
-  run.frames = 11 * 60;
-  run.script = startGame() + TSTapLine(6.5, kPauseArea, kPhoneHeight) +
-               TSTapLine(8.5, kBackToMenu, kPhoneHeight);
+  run.frames = static_cast<int>((kS + 11) * 60);
+  run.script = startGame() + TSTapLine(kS + 6.5, kPauseArea, kPhoneHeight) +
+               TSTapLine(kS + 8.5, kBackToMenu, kPhoneHeight);
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("image PlayDefault"));
   EXPECT_FALSE(run.shows("scene"));
   EXPECT_FALSE(savedLine(run).has_value());
+}
+
+// A new player: the sign-in sheet waits for the menu's first appearance; after "Not now" the
+// next start asks nothing, and the leaderboard button, still tappable, asks again.
+TEST(GameEndToEnd, SignInWaitsForTheMenuAndAsksAgainOnlyWhenTheLeaderboardIsTapped) {
+  const std::string sheet = "text Choose the name";
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("sign-in");
+  run.frames = 120;  // 2 s: the share buttons still rise, the high score has not faded in
+  ASSERT_TRUE(run.run());
+  EXPECT_FALSE(run.shows(sheet));
+
+  run.frames = 240;
+  run.script = "";
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows(sheet));
+
+  run.frames = 260;
+  run.script = TSTapLine(kSheetUp, kNotNowPhone, kPhoneHeight);
+  ASSERT_TRUE(run.run());
+  EXPECT_FALSE(run.shows(sheet));
+
+  run.frames = 300;  // the next start: no sheet, until the leaderboard button is tapped
+  run.script = "";
+  ASSERT_TRUE(run.run());
+  EXPECT_FALSE(run.shows(sheet));
+  run.script = TSTapLine(3.5, {160 - 50, 568 * 0.71f}, kPhoneHeight);
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows(sheet));
 }

@@ -79,3 +79,23 @@ TEST(ReturningPlayerEndToEnd, ATutorialCardSeenStaysSeenWhenThePlayerLeaves) {
     EXPECT_EQ(shown.at("TUT_10").boolValue(), true);  // "Moving Orbs", the first game's card
   }
 }
+
+// The leaderboard's achievements tab lists all 22 achievements under their own titles, and the
+// mouse wheel over the list brings the last into view.
+TEST(ReturningPlayerEndToEnd, TheAchievementsTabListsEveryAchievementAndScrolls) {
+  TSGameRun run = returningPlayer("achievements-tab");
+  run.frames = 300;
+  const std::string openTab =
+      TSTapLine(3.0, {110, 568 * 0.71f}, kPhoneHeight) + TSTapLine(4.0, {160, 154}, kPhoneHeight);
+  run.script = openTab;
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows("text 1 of 22 completed"));
+  EXPECT_TRUE(run.shows("text Orb Crusher"));
+  EXPECT_TRUE(run.shows("text Destroy 15,000 orbs"));
+  EXPECT_FALSE(run.shows("text Clean Slate"));
+
+  run.script = openTab + "4.5 wheel 160 200 -60\n";  // scene point, 60 lines towards the player
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows("text Clean Slate"));
+  EXPECT_FALSE(run.shows("text Orb Crusher"));
+}
