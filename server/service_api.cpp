@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "server/achievement_catalogue.h"
+#include "platform/gameservice/achievement_catalogue.h"
 #include "server/migrations.h"
 #include "server/token.h"
 
@@ -107,6 +107,22 @@ std::optional<std::string> decodeBase64(const std::string& text) {
   for (; i < text.size(); ++i)
     if (text[i] != '=') return std::nullopt;
   return out;
+}
+
+bool isKnownAchievement(const std::string& identifier) {
+  for (const auto& e : TSAchievementCatalogue())
+    if (identifier == e.identifier) return true;
+  return false;
+}
+
+// "Idempotency-Key", or a fresh key when the client sent none; nothing when it is malformed
+// (the answer is then written).
+std::optional<std::string> idempotencyKey(const httplib::Request& req, httplib::Response& res) {
+  std::string key = req.get_header_value("Idempotency-Key");
+  if (key.empty()) return TSRandomHex(16);
+  if (isKeyText(key, 8, 64)) return key;
+  refuse(res, 400, "an idempotency key is 8 to 64 letters, digits, '-' or '_'");
+  return std::nullopt;
 }
 
 json scoresJson(const std::vector<TSRankedScore>& scores) {
@@ -333,12 +349,9 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     return;
   }
   const int64_t value = v.get<int64_t>();
-  std::string key = req.get_header_value("Idempotency-Key");
-  if (key.empty()) key = TSRandomHex(16);
-  if (!isKeyText(key, 8, 64)) {
-    refuse(res, 400, "an idempotency key is 8 to 64 letters, digits, '-' or '_'");
-    return;
-  }
+  auto idempotency = idempotencyKey(req, res);
+  if (!idempotency) return;
+  const std::string& key = *idempotency;
   const std::string playerID = caller->player.id;
 
   // A repeat of a write already made is answered from its receipt, without a second replay.
@@ -444,7 +457,7 @@ void TSServiceAPI::reportAchievements(const httplib::Request& req, httplib::Resp
   std::vector<TSAchievementProgress> progress;
   for (const auto& a : list) {
     if (!a.is_object() || !a["identifier"].is_string() || !a["percent"].is_number() ||
-        !TSIsKnownAchievement(a["identifier"].get<std::string>())) {
+        !isKnownAchievement(a["identifier"].get<std::string>())) {
       refuse(res, 400, "each entry is a known identifier and a percent");
       return;
     }
@@ -452,12 +465,9 @@ void TSServiceAPI::reportAchievements(const httplib::Request& req, httplib::Resp
     if (!(percent == percent)) percent = 0;
     progress.push_back({a["identifier"].get<std::string>(), percent});
   }
-  std::string key = req.get_header_value("Idempotency-Key");
-  if (key.empty()) key = TSRandomHex(16);
-  if (!isKeyText(key, 8, 64)) {
-    refuse(res, 400, "an idempotency key is 8 to 64 letters, digits, '-' or '_'");
-    return;
-  }
+  auto idempotency = idempotencyKey(req, res);
+  if (!idempotency) return;
+  const std::string& key = *idempotency;
   const std::string playerID = caller->player.id;
   TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
     TSServiceStore::raiseAchievements(c, playerID, progress);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "engine/main_queue.h"
 
@@ -57,8 +57,7 @@ bool settles(const TSHttpResponse& r) {
 std::string newKey() {
   std::random_device random;
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "c%08x%08x%08x%08x", random(), random(), random(),
-                random());
+  std::snprintf(buffer, sizeof buffer, "c%08x%08x%08x%08x", random(), random(), random(), random());
   return buffer;
 }
 
@@ -197,6 +196,10 @@ void TSNetworkGameService::signIn() {
       retrySignInLater();
     }
   });
+}
+
+void TSNetworkGameService::requestSignIn() {
+  if (!authenticated_) signIn();
 }
 
 void TSNetworkGameService::retrySignInLater() {
@@ -398,6 +401,25 @@ void TSNetworkGameService::loadAchievements(AchievementsCompletion completion) {
                 list.push_back({textOf(a, "identifier"), a.value("percent", 0.0), false});
             if (completion) completion(std::move(list), error);
           });
+}
+
+void TSNetworkGameService::loadAchievementDescriptions(DescriptionsCompletion completion) {
+  if (auto error = requestError()) {
+    TSMainQueue::shared().post([completion = std::move(completion), error] {
+      if (completion) completion({}, error);
+    });
+    return;
+  }
+  request(
+      {"GET", "/v1/achievements", "", {}}, [completion = std::move(completion)](TSHttpResponse r) {
+        std::vector<TSAchievementDescription> list;
+        auto error = errorOf(r);
+        json body = parsed(r);
+        if (!error && body["achievements"].is_array())
+          for (const auto& a : body["achievements"])
+            list.push_back({textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")});
+        if (completion) completion(std::move(list), error);
+      });
 }
 
 // Friends --------------------------------------------------------------------------------------

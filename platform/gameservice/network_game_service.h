@@ -52,6 +52,8 @@ class TSNetworkGameService : public TSOnlineService,
   void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
                           Completion completion) override;
   void loadAchievements(AchievementsCompletion completion) override;
+  void loadAchievementDescriptions(DescriptionsCompletion completion) override;
+  void requestSignIn() override;
   std::shared_ptr<TSChallengeScreen> challengeComposeScreen(
       const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
       const std::string& message) override;

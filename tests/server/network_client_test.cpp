@@ -63,6 +63,13 @@ TEST_F(NetworkClient, SignsInOnceAndKeepsTheAccount) {
   ASSERT_TRUE(pumpUntil([&] { return second->isAuthenticated(); }));
   EXPECT_EQ(second->localPlayer().playerID, id);
   EXPECT_EQ(ui_->signInScreens().size(), 1u);
+  // The achievements' texts come from the service's catalogue.
+  std::vector<TSAchievementDescription> descriptions;
+  second->loadAchievementDescriptions([&](auto list, auto) { descriptions = list; });
+  ASSERT_TRUE(pumpUntil([&] { return !descriptions.empty(); }));
+  EXPECT_EQ(descriptions.size(), 22u);
+  EXPECT_EQ(descriptions.back().identifier, "CLEAR_BOARD");
+  EXPECT_FALSE(descriptions.back().title.empty());
   // The file holding the token is its owner's alone.
   auto perms = std::filesystem::status(second->stateFile()).permissions();
   EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
