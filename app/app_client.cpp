@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "platform/ui/describing_canvas.h"
 #include "platform/ui/notification_center.h"
@@ -58,23 +59,57 @@ TSPoint TSApplicationClient::uiPoint(TSPoint scene) const {
   return {scene.x, stack_->windowSize().height - scene.y};
 }
 
-void TSApplicationClient::handleKey(TSInputKey key) {
+namespace {
+
+// What a key means to the screens; Backspace, Tab and F11 mean nothing to them.
+std::optional<TSControl> controlOfKey(TSInputKey key) {
   switch (key) {
-    case TSInputKey::Backspace:
-      stack_->keyPressed(TSKeyBackspace);
-      break;
+    case TSInputKey::Up:
+      return TSControlUp;
+    case TSInputKey::Down:
+      return TSControlDown;
+    case TSInputKey::Left:
+      return TSControlLeft;
+    case TSInputKey::Right:
+      return TSControlRight;
     case TSInputKey::Return:
-      stack_->keyPressed(TSKeyReturn);
-      break;
+      return TSControlConfirm;
+    case TSInputKey::Space:
+      return TSControlDrop;
+    case TSInputKey::P:
+      return TSControlPause;
     case TSInputKey::Escape:
-      if (stack_->focusedTextTarget())
-        stack_->keyPressed(TSKeyEscape);  // first puts the keyboard away, as on a phone
-      else
-        terminate();
-      break;
+      return TSControlBack;
     default:
-      break;
+      return std::nullopt;
   }
+}
+
+}  // namespace
+
+void TSApplicationClient::handleKey(TSInputKey key) {
+  if (key == TSInputKey::Backspace) {
+    stack_->keyPressed(TSKeyBackspace);
+    return;
+  }
+  const auto control = controlOfKey(key);
+  if (!control) return;
+  if (stack_->focusedTextTarget()) {
+    // A text box has the keyboard: Space is typed, Return and Escape are its own (Escape first
+    // puts the keyboard away, as on a phone), unless a button shows the focus.
+    if (*control == TSControlConfirm && stack_->focusedButton()) {
+      stack_->controlPressed(*control);
+    } else if (*control == TSControlConfirm) {
+      stack_->keyPressed(TSKeyReturn);
+    } else if (*control == TSControlBack) {
+      stack_->keyPressed(TSKeyEscape);
+    } else if (*control != TSControlDrop && *control != TSControlPause) {
+      stack_->controlPressed(*control);
+    }
+    return;
+  }
+  // Escape that no screen takes (the main menu's) closes the program.
+  if (!stack_->controlPressed(*control) && *control == TSControlBack) terminate();
 }
 
 void TSApplicationClient::handleInput(const TSInputEvent& e) {

@@ -6,7 +6,15 @@
 #include "app/game_view_controller.h"
 #include "model/helpers.h"
 #include "platform/ui/screen_stack.h"
+#include "presentation/seeing_aids.h"
 #include "services/scores_manager.h"
+
+namespace {
+
+// With calm flashes the overlay's colour never goes past a faint wash.
+constexpr float kCalmOverlayPeak = 0.3f;
+
+}  // namespace
 
 // The menus draw from a source of their own: the game's belongs to the recorded scene.
 double TSGameScreenController::randomSlideDuration() {
@@ -121,14 +129,27 @@ void TSGameScreenController::onActionButtonTap() {
 
 void TSGameScreenController::blinkOverlayWithColor(TSColor color, double duration) {
   overlayView_->setBackgroundColor(color);
-  overlayView_->setAlpha(1);
   overlayView_->setHidden(false);
   std::weak_ptr<TSView> overlay = overlayView_;
-  overlayView_->animateAlpha(0, TSAnimation(duration), [overlay](bool finished) {
+  auto done = [overlay](bool finished) {
     auto o = overlay.lock();
     if (!o || !finished) return;
     o->setBackgroundColor(TSColor::white());
     o->setAlpha(1);
     o->setHidden(true);
-  });
+  };
+  if (!TSCalmFlashesEnabled()) {
+    overlayView_->setAlpha(1);
+    overlayView_->animateAlpha(0, TSAnimation(duration), done);
+    return;
+  }
+  // Calm: the colour rises to a faint wash and ebbs again within the same time, one flash.
+  overlayView_->setAlpha(0);
+  overlayView_->animateAlpha(
+      kCalmOverlayPeak, TSAnimation(duration * 0.3, 0, TSViewAnimationCurveEaseOut),
+      [overlay, duration, done](bool finished) {
+        auto o = overlay.lock();
+        if (!o || !finished) return;
+        o->animateAlpha(0, TSAnimation(duration * 0.7, 0, TSViewAnimationCurveEaseIn), done);
+      });
 }

@@ -199,6 +199,14 @@ void TSGameScreenController::viewWillDisappear(bool) {
 
 void TSGameScreenController::update(double dt) {
   skView_->advance(dt);
+  if (auto s = scene()) {
+    if (inGameViewType_ == TSInGameViewNone) {
+      keys_.update(dt, *s);
+    } else {
+      keys_.letGo();
+      keys_.hideChoice(*s);
+    }
+  }
 }
 
 // Closing the window resigns first, so this also covers the end of the application.
@@ -254,41 +262,72 @@ void TSGameScreenController::onBackToMenuTapped() {
 
 // Touches land on a 1/16-point grid, far finer than a finger, so a recording keeps them in a
 // byte or two.
-TSPoint TSGameScreenController::gridPoint(TSPoint windowPoint) const {
-  const TSPoint p = skView_->scenePoint(windowPoint);
+TSPoint TSGameScreenController::gridPoint(TSPoint p) {
   return {std::round(p.x * 16) / 16, std::round(p.y * 16) / 16};
 }
 
-void TSGameScreenController::touchBegan(const TSUITouch& t) {
-  if (!touchDispatcher_ || touch_) return;
-  const TSPoint p = gridPoint(t.location);
+bool TSGameScreenController::fingerDown(TSPoint scenePoint) {
+  if (!touchDispatcher_ || touch_) return false;
+  const TSPoint p = gridPoint(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchDown, p);
   touch_ = std::make_shared<TSTouch>(nextTouchID_++, p, skView_->sceneTime());
   touchDispatcher_->touchesBegan({touch_});
+  return true;
 }
 
-void TSGameScreenController::touchMoved(const TSUITouch& t) {
+void TSGameScreenController::fingerMoved(TSPoint scenePoint) {
   if (!touch_) return;
-  const TSPoint p = gridPoint(t.location);
+  const TSPoint p = gridPoint(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchMove, p);
   touch_->moveTo(p, skView_->sceneTime());
   touchDispatcher_->touchesMoved({touch_});
 }
 
-void TSGameScreenController::touchEnded(const TSUITouch& t) {
+void TSGameScreenController::fingerUp(TSPoint scenePoint) {
   if (!touch_) return;
   auto touch = std::move(touch_);
   touch_.reset();
-  const TSPoint p = gridPoint(t.location);
+  const TSPoint p = gridPoint(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchUp, p);
   if (p != touch->location()) touch->moveTo(p, skView_->sceneTime());
   touchDispatcher_->touchesEnded({touch});
 }
 
+void TSGameScreenController::touchBegan(const TSUITouch& t) {
+  if (keys_.holding()) return;  // the keys hold a row
+  if (auto s = scene()) keys_.stepAside(*s);
+  fingerDown(skView_->scenePoint(t.location));
+}
+
+void TSGameScreenController::touchMoved(const TSUITouch& t) {
+  if (keys_.holding()) return;
+  fingerMoved(skView_->scenePoint(t.location));
+}
+
+void TSGameScreenController::touchEnded(const TSUITouch& t) {
+  if (keys_.holding()) return;
+  fingerUp(skView_->scenePoint(t.location));
+}
+
 void TSGameScreenController::touchCancelled(const TSUITouch&) {
+  if (!touch_) return;
+  keys_.letGo();
   if (!touch_) return;
   auto touch = std::move(touch_);
   touch_.reset();
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchCancel);
   touchDispatcher_->touchesCancelled({touch});
+}
+
+bool TSGameScreenController::controlPressed(TSControl control) {
+  auto s = scene();
+  if (!s) return false;
+  if (inGameViewType_ == TSInGameViewPause && inGameMenuView_ && !inGameMenuView_->isHidden()) {
+    if (control != TSControlBack && control != TSControlPause) return false;
+    onActionButtonTap();
+    return true;
+  }
+  if (inGameViewType_ != TSInGameViewNone) return false;
+  if (touch_ && !keys_.holding()) return true;  // a finger is on the screen
+  return keys_.controlPressed(control, *s);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/game_recording.h"
+#include "app/keyboard_player.h"
 #include "app/replay/recording_library.h"
 #include "app/scores_delegate_link.h"
 #include "engine/random_source.h"
@@ -86,6 +87,12 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   void touchEnded(const TSUITouch& t) override;
   void touchCancelled(const TSUITouch& t) override;
 
+  /// Keys and gamepads: in play they move the keys' finger; over the pause menu Back and Pause
+  /// return to the game; otherwise the focus among the menu's buttons takes them.
+  bool controlPressed(TSControl control) override;
+  /// The player that moves a finger for the keys.
+  const TSKeyboardPlayer& keyboardPlayer() const { return keys_; }
+
  protected:
   TSGameScreenController() = default;
 
@@ -94,7 +101,12 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   void slideIn(TSView& element, TSPoint home, double delay, double* duration);
   std::weak_ptr<TSGameScreenController> weakSelf();
   double randomSlideDuration();
-  TSPoint gridPoint(TSPoint windowPoint) const;
+  // Touches land on a 1/16-point grid, far finer than a finger, so a recording keeps them small.
+  static TSPoint gridPoint(TSPoint scenePoint);
+  // One finger at a time, in scene points: the screen's touches and the keys' finger.
+  bool fingerDown(TSPoint scenePoint);
+  void fingerMoved(TSPoint scenePoint);
+  void fingerUp(TSPoint scenePoint);
 
   TSTouchDispatcher* touchDispatcher_ = nullptr;
   std::shared_ptr<TSSceneHostView> skView_;
@@ -115,4 +127,7 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   std::unique_ptr<TSGameRecording> recording_;
   std::filesystem::path lastRecording_;
   std::shared_ptr<TSRandomSource> menuRandom_;
+  TSKeyboardPlayer keys_{{[this](TSPoint p) { return fingerDown(p); },
+                          [this](TSPoint p) { fingerMoved(p); },
+                          [this](TSPoint p) { fingerUp(p); }}};
 };

@@ -51,11 +51,13 @@ void TSMenuViewController::onSettingsTapped() {
                                      });
   const auto spring = TSSpringAnimation(0.7, 0, 0.7f, 0.7f);
   if (settingsShowed_) {
-    infoButton_->animateCenter(settingsButton_->center(), spring);
-    soundSwitchButton_->animateCenter(settingsButton_->center(), spring);
+    for (auto* b : {&infoButton_, &soundSwitchButton_, &colorMarksButton_, &calmFlashesButton_})
+      (*b)->animateCenter(settingsButton_->center(), spring);
   } else {
     infoButton_->animateCenter(infoTargetPos_, spring);
     soundSwitchButton_->animateCenter(soundSwitchTargetPos_, spring);
+    colorMarksButton_->animateCenter(colorMarksTargetPos_, spring);
+    calmFlashesButton_->animateCenter(calmFlashesTargetPos_, spring);
   }
   settingsShowed_ = !settingsShowed_;
 }

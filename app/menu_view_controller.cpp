@@ -9,6 +9,7 @@
 #include "model/orb_types.h"
 #include "platform/ui/screen_stack.h"
 #include "presentation/formatters.h"
+#include "presentation/seeing_aids.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/social_manager.h"
@@ -109,6 +110,15 @@ void TSMenuViewController::loadView() {
       makeButton("SoundButton", settingsCenter, 40 * s, &TSMenuViewController::onSoundTapped);
   soundSwitchButton_->setImage("SoundButtonOffDefault", TSControlStateSelected);
   soundSwitchButton_->setTouchDownAction({});  // it clicks only when it switches sound on
+  colorMarksButton_ = makeButton("ColorMarksButton", settingsCenter, 40 * s,
+                                 &TSMenuViewController::onColorMarksTapped);
+  calmFlashesButton_ = makeButton("CalmFlashesButton", settingsCenter, 40 * s,
+                                  &TSMenuViewController::onCalmFlashesTapped);
+  for (const auto& [button, image] : {std::pair{colorMarksButton_, "ColorMarksButtonOn"},
+                                      std::pair{calmFlashesButton_, "CalmFlashesButtonOn"}}) {
+    button->setImage(std::string(image) + "Default", TSControlStateSelected);
+    button->setImage(std::string(image) + "Highlight", TSControlStateHighlightedSelected);
+  }
   settingsButton_ =
       makeButton("Settings", settingsCenter, 46 * s, &TSMenuViewController::onSettingsTapped);
   twitterButton_ = makeButton("Twitter", {w - 84 * s, h - 46 * s}, 48 * s,
@@ -137,7 +147,8 @@ void TSMenuViewController::loadView() {
   // The fanned-out pair sits behind the settings button until it opens.
   for (auto& v : std::initializer_list<std::shared_ptr<TSView>>{
            playButton_, gameCenterButton_, challengeButton_, infoButton_, soundSwitchButton_,
-           settingsButton_, twitterButton_, facebookButton_, proudlyLabel_, byLabel_, ferrinLabel_})
+           colorMarksButton_, calmFlashesButton_, settingsButton_, twitterButton_, facebookButton_,
+           proudlyLabel_, byLabel_, ferrinLabel_})
     root->addSubview(v);
 }
 
@@ -148,6 +159,8 @@ void TSMenuViewController::viewDidLoad() {
   ferrinLabel_->setHidden(true);
   soundSwitchButton_->setImage("SoundButtonOffHighlight", TSControlStateHighlightedSelected);
   soundSwitchButton_->setSelected(!TSSoundEnabled());
+  colorMarksButton_->setSelected(TSColorMarksEnabled());
+  calmFlashesButton_->setSelected(TSCalmFlashesEnabled());
   gameCenterButton_->setEnabled(false);
   challengeButton_->setEnabled(false);
 
@@ -165,6 +178,8 @@ void TSMenuViewController::viewDidLoad() {
   const TSPoint settings = settingsButton_->center();
   infoTargetPos_ = {settings.x + 48 * s, settings.y - 26 * s};
   soundSwitchTargetPos_ = {settings.x + 48 * s, settings.y + 26 * s};
+  colorMarksTargetPos_ = {settings.x + 96 * s, settings.y - 26 * s};
+  calmFlashesTargetPos_ = {settings.x + 96 * s, settings.y + 26 * s};
   settingsRestRotation_ = settingsButton_->rotation();
   hiScoreLabelPos_ = hiScoreLabel_->center();
   challengeButtonPos_ = challengeButton_->center();
@@ -187,6 +202,16 @@ void TSMenuViewController::onSoundTapped() {
   TSSetSoundEnabled(!wasOn);
   soundSwitchButton_->setSelected(wasOn);
   if (!wasOn) TSPlayEffect("SFX/Button.caf");
+}
+
+void TSMenuViewController::onColorMarksTapped() {
+  TSSetColorMarksEnabled(!TSColorMarksEnabled());
+  colorMarksButton_->setSelected(TSColorMarksEnabled());
+}
+
+void TSMenuViewController::onCalmFlashesTapped() {
+  TSSetCalmFlashesEnabled(!TSCalmFlashesEnabled());
+  calmFlashesButton_->setSelected(TSCalmFlashesEnabled());
 }
 
 void TSMenuViewController::onGameCenterTapped() {

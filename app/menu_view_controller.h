@@ -29,6 +29,9 @@ class TSMenuViewController : public TSViewController {
   void onSettingsTapped();
   void onInfoTapped();
   void onSoundTapped();
+  /// The two seeing aids of the settings fan: each flips its switch and shows it.
+  void onColorMarksTapped();
+  void onCalmFlashesTapped();
   void onGameCenterTapped();
   void onChallengeTapped();
   void onTwitterTapped();
@@ -50,6 +53,8 @@ class TSMenuViewController : public TSViewController {
   const std::shared_ptr<TSButton>& settingsButton() const { return settingsButton_; }
   const std::shared_ptr<TSButton>& infoButton() const { return infoButton_; }
   const std::shared_ptr<TSButton>& soundSwitchButton() const { return soundSwitchButton_; }
+  const std::shared_ptr<TSButton>& colorMarksButton() const { return colorMarksButton_; }
+  const std::shared_ptr<TSButton>& calmFlashesButton() const { return calmFlashesButton_; }
   const std::shared_ptr<TSButton>& twitterButton() const { return twitterButton_; }
   const std::shared_ptr<TSButton>& facebookButton() const { return facebookButton_; }
   const std::shared_ptr<TSLabel>& proudlyLabel() const { return proudlyLabel_; }
@@ -60,6 +65,8 @@ class TSMenuViewController : public TSViewController {
   bool creditsCurrentlyShowing() const { return creditsCurrentlyShowing_; }
   TSPoint infoTargetPos() const { return infoTargetPos_; }
   TSPoint soundSwitchTargetPos() const { return soundSwitchTargetPos_; }
+  TSPoint colorMarksTargetPos() const { return colorMarksTargetPos_; }
+  TSPoint calmFlashesTargetPos() const { return calmFlashesTargetPos_; }
   TSPoint twitterTargetPos() const { return twitterTargetPos_; }
   TSPoint facebookTargetPos() const { return facebookTargetPos_; }
   TSPoint hiScoreLabelPos() const { return hiScoreLabelPos_; }
@@ -76,12 +83,14 @@ class TSMenuViewController : public TSViewController {
   std::function<std::shared_ptr<TSViewController>()> makeGameScreen_;
   std::shared_ptr<TSLabel> titleLabel_, hiScoreLabel_, proudlyLabel_, byLabel_, ferrinLabel_;
   std::shared_ptr<TSButton> playButton_, bestGamesButton_, challengeButton_, gameCenterButton_,
-      settingsButton_, infoButton_, soundSwitchButton_, twitterButton_, facebookButton_;
+      settingsButton_, infoButton_, soundSwitchButton_, colorMarksButton_, calmFlashesButton_,
+      twitterButton_, facebookButton_;
   bool socialsShowed_ = false;
   bool settingsShowed_ = false;
   bool creditsCurrentlyShowing_ = false;
   float settingsRestRotation_ = 0;  ///< the settings button's lasting turn; spins end on it
   TSPoint twitterTargetPos_, facebookTargetPos_, infoTargetPos_, soundSwitchTargetPos_,
-      hiScoreLabelPos_, challengeButtonPos_, proudlyLabelPos_, byLabelPos_, ferrinLabelPos_;
+      colorMarksTargetPos_, calmFlashesTargetPos_, hiScoreLabelPos_, challengeButtonPos_,
+      proudlyLabelPos_, byLabelPos_, ferrinLabelPos_;
   std::shared_ptr<TSScoresDelegateLink> scoresLink_;
 };

@@ -18,6 +18,7 @@ enum class TSInputKey {
   Right,
   Up,
   Down,
+  P,
   F11
 };
 

@@ -167,6 +167,10 @@ class TSGameBoard : public TSNode {
   void showHighlightAtRowNum(uint32_t row);
   void hideHighlightAtRowNum(uint32_t row);
   void highlightOrbsAtRow(uint32_t row);
+  /// The bar of the row the keys have chosen: the held row's bar, moved when it already shows.
+  void showFocusAtRowNum(uint32_t row);
+  /// Fades the keys' bar out.
+  void hideFocus();
   /// Blast sprites of the bombs.
   std::shared_ptr<TSSpriteNode> createLineBombSpriteAtRowNum(uint32_t row, uint32_t height);
   std::shared_ptr<TSSpriteNode> createColumnBombSpriteAtColumnNum(uint32_t column, uint32_t width);

@@ -97,10 +97,15 @@ class TSOrbNode : public TSSpriteNode {
   static std::shared_ptr<TSAction> multicolorAction();
   /// A new kind marker for the type; none for normal, multicolour and unknown types.
   static std::shared_ptr<TSSpriteNode> extraSpriteForType(int32_t type, uint32_t counter = 0);
+  /// The shared action that steps a colour mark through the nine symbols in time with
+  /// `multicolorAction`.
+  static std::shared_ptr<TSAction> colorMarkCycleAction();
   /// The action that removes an orb: hide for a remove-colour bomb, else shrink over 0.15 s.
   static std::shared_ptr<TSAction> removeActionWithBomb(int32_t bombType);
   /// Flashes the highlight after a delay; a new flash restarts a running one.
   void highlightWithColor(TSColor color, double delay);
+  /// A gentler flash of the highlight: a faint glow rising and falling over half a second.
+  void glowWithColor(TSColor color);
   /// Spins the counter marker and shows the new number halfway.
   void changeCounterNumberTo(uint32_t counter);
   /// Fades to the rare colour, shrinks and hides the counter marker, plays the conversion sound.
@@ -118,6 +123,8 @@ class TSOrbNode : public TSSpriteNode {
   const std::shared_ptr<TSSpriteNode>& extraSprite() const { return extraSprite_; }
   const std::shared_ptr<TSSpriteNode>& leftClonedOrb() const { return leftClonedOrb_; }
   const std::shared_ptr<TSSpriteNode>& rightClonedOrb() const { return rightClonedOrb_; }
+  /// The symbol of the body colour, when colour marks are on (else none).
+  const std::shared_ptr<TSSpriteNode>& colorMarkSprite() const { return colorMarkSprite_; }
 
  protected:
   /// The rules side of construction; the factories then build the sprites.
@@ -131,6 +138,9 @@ class TSOrbNode : public TSSpriteNode {
   void arrangeSprites();
   void placeClones();
   void showCounter(uint32_t counter);
+  void buildColorMarks();
+  void flashHighlight(TSColor color, double delay, float peak, double half);
+  void showColorMarks();
 
   int32_t type_ = TSOrbTypeNormal;
   int32_t orbColor_ = TSOrbColorNone;
@@ -150,6 +160,9 @@ class TSOrbNode : public TSSpriteNode {
   std::shared_ptr<TSSpriteNode> rightClonedHighlightSprite_;
   std::shared_ptr<TSSpriteNode> leftClonedExtraSprite_;
   std::shared_ptr<TSSpriteNode> rightClonedExtraSprite_;
+  std::shared_ptr<TSSpriteNode> colorMarkSprite_;
+  std::shared_ptr<TSSpriteNode> leftClonedColorMark_;
+  std::shared_ptr<TSSpriteNode> rightClonedColorMark_;
 };
 
 using TSOrbRef = std::shared_ptr<TSOrbNode>;

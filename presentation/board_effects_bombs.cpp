@@ -4,6 +4,7 @@
 #include "model/board.h"
 #include "model/helpers.h"
 #include "presentation/colors.h"
+#include "presentation/seeing_aids.h"
 
 namespace {
 
@@ -74,7 +75,10 @@ void TSGameBoard::runBomb(int32_t bombType, const TSMatch& match, SlotPosition s
       break;
     case TSBombTypeRemoveColor: {
       auto orb = getOrbAt(slot);
-      blast(createColorBombWithColor(orb ? orb->orbColor() : TSOrbColorNone), actions.colorBlast);
+      auto wash = createColorBombWithColor(orb ? orb->orbColor() : TSOrbColorNone);
+      // The one blast that covers the whole screen; calm flashes start it faint.
+      if (TSCalmFlashesEnabled()) wash->setAlpha(0.3f);
+      blast(wash, actions.colorBlast);
       break;
     }
     default:

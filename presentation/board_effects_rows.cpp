@@ -6,6 +6,7 @@
 #include "engine/sprite_node.h"
 #include "model/board.h"
 #include "presentation/colors.h"
+#include "presentation/seeing_aids.h"
 
 namespace {
 
@@ -14,6 +15,14 @@ std::string highlightSpriteName(uint32_t row) {
   std::snprintf(name, sizeof name, "HighlightSprite-%02lu", static_cast<unsigned long>(row));
   return name;
 }
+
+// The bar of the row chosen with the keys; a fading one is renamed so that it is not found again.
+constexpr const char* kFocusSpriteName = "KeyFocusSprite";
+constexpr const char* kFadingFocusSpriteName = "KeyFocusSprite-fading";
+
+// With calm flashes a row glows at most once per third of a second; the key marks the wait.
+constexpr const char* kCalmRowFlashKey = "kCalmRowFlash";
+constexpr double kCalmRowFlashGap = 1.0 / 3.0;
 
 }  // namespace
 
@@ -55,5 +64,35 @@ void TSGameBoard::hideHighlightAtRowNum(uint32_t row) {
 }
 
 void TSGameBoard::highlightOrbsAtRow(uint32_t row) {
-  for (const auto& orb : getRowNum(row)) orb->highlightWithColor(TSColor::white(), 0);
+  if (!TSCalmFlashesEnabled()) {
+    for (const auto& orb : getRowNum(row)) orb->highlightWithColor(TSColor::white(), 0);
+    return;
+  }
+  if (actionForKey(kCalmRowFlashKey)) return;
+  runAction(TSAction::waitForDuration(kCalmRowFlashGap), kCalmRowFlashKey);
+  for (const auto& orb : getRowNum(row)) orb->glowWithColor(TSColor::white());
+}
+
+void TSGameBoard::showFocusAtRowNum(uint32_t row) {
+  if (auto shown = childNodeWithName(kFocusSpriteName)) {
+    shown->setPosition({0, createHighlightSpriteAtRowNum(row)->position().y});
+    return;
+  }
+  auto sprite = createHighlightSpriteAtRowNum(row);
+  sprite->setName(kFocusSpriteName);
+  sprite->setHidden(false);
+  sprite->setAlpha(0);
+  addChild(sprite);
+  sprite->runAction(cachedActions().highlightIn);
+}
+
+void TSGameBoard::hideFocus() {
+  auto sprite = childNodeWithName(kFocusSpriteName);
+  if (!sprite) return;
+  sprite->setName(kFadingFocusSpriteName);
+  sprite->removeAllActions();
+  std::weak_ptr<TSNode> weakSprite = sprite;
+  sprite->runAction(cachedActions().highlightOut, [weakSprite] {
+    if (auto node = weakSprite.lock()) node->removeFromParent();
+  });
 }

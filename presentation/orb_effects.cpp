@@ -55,6 +55,9 @@ void TSOrbNode::spawn() {
     runAction(multicolorAction());
     runOn(leftClonedOrb_, multicolorAction());
     runOn(rightClonedOrb_, multicolorAction());
+    runOn(colorMarkSprite_, colorMarkCycleAction());
+    runOn(leftClonedColorMark_, colorMarkCycleAction());
+    runOn(rightClonedColorMark_, colorMarkCycleAction());
   } else if (type_ == TSOrbTypeChameleon) {
     runOn(extraSprite_, multicolorAction());
     runOn(leftClonedExtraSprite_, multicolorAction());
@@ -63,13 +66,23 @@ void TSOrbNode::spawn() {
 }
 
 void TSOrbNode::highlightWithColor(TSColor color, double delay) {
+  flashHighlight(color, delay, 0.35f, 0.175);
+}
+
+void TSOrbNode::glowWithColor(TSColor color) {
+  flashHighlight(color, 0, 0.15f, 0.25);
+}
+
+void TSOrbNode::flashHighlight(TSColor color, double delay, float peak, double half) {
   TSColor remembered = highlightSprite_->color();
   highlightSprite_->setColor(color);
   std::weak_ptr<TSSpriteNode> weakHighlight = highlightSprite_;
+  auto rise = TSAction::fadeAlphaTo(peak, half);
+  auto fall = TSAction::fadeOutWithDuration(half);
   auto flash = TSAction::sequence({
       TSAction::waitForDuration(delay),
-      TSAction::fadeAlphaTo(0.35f, 0.175),
-      TSAction::fadeOutWithDuration(0.175),
+      rise,
+      fall,
       TSAction::runBlock([weakHighlight, remembered] {
         if (auto highlight = weakHighlight.lock()) highlight->setColor(remembered);
       }),

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/action.h"
 #include "engine/physics.h"
 #include "engine/texture.h"
 #include "model/geometry.h"
 #include "model/helpers.h"
 #include "model/orb.h"
+#include "presentation/seeing_aids.h"
 
 namespace {
 
@@ -40,6 +42,31 @@ std::string counterImageName(uint32_t counter) {
   return name;
 }
 
+constexpr const char* kSecondColorMarkName = "SecondColorMark";
+
+// Where a colour mark sits: in the middle of a plain orb, small in the lower right corner when
+// a kind marker holds the middle.
+constexpr float kSideMarkScale = 0.5f;
+constexpr float kSideMarkOffset = 0.28f;
+
+std::shared_ptr<TSTexture> colorMarkTexture(int32_t color) {
+  if (color < 0 || color > TSOrbColorRare) return nullptr;
+  return TSTexture::textureWithImageNamed("ColorMark-" + std::to_string(color));
+}
+
+void showColorMark(const std::shared_ptr<TSSpriteNode>& mark, int32_t color) {
+  if (!mark) return;
+  auto texture = colorMarkTexture(color);
+  mark->setHidden(!texture);
+  if (texture) mark->setTexture(texture);
+}
+
+std::shared_ptr<TSSpriteNode> newColorMark() {
+  auto mark = TSSpriteNode::spriteNodeWithImageNamed("ColorMark-0");
+  mark->setHidden(true);
+  return mark;
+}
+
 }  // namespace
 
 void TSOrbNode::setOrbColor(int32_t color) {
@@ -48,6 +75,7 @@ void TSOrbNode::setOrbColor(int32_t color) {
   setColor(tint);
   if (leftClonedOrb_) leftClonedOrb_->setColor(tint);
   if (rightClonedOrb_) rightClonedOrb_->setColor(tint);
+  showColorMarks();
 }
 
 void TSOrbNode::setSecondOrbColor(int32_t color) {
@@ -57,6 +85,54 @@ void TSOrbNode::setSecondOrbColor(int32_t color) {
   for (auto* marker : {&extraSprite_, &leftClonedExtraSprite_, &rightClonedExtraSprite_}) {
     if (*marker) (*marker)->setColor(tint);
   }
+  showColorMarks();
+}
+
+// The body's mark, and for a dual-colour orb the second colour's mark on its core; the clones
+// show the same.
+void TSOrbNode::showColorMarks() {
+  showColorMark(colorMarkSprite_, orbColor_);
+  showColorMark(leftClonedColorMark_, orbColor_);
+  showColorMark(rightClonedColorMark_, orbColor_);
+  if (type_ != TSOrbTypeDualColor) return;
+  for (const auto* marker : {&extraSprite_, &leftClonedExtraSprite_, &rightClonedExtraSprite_}) {
+    if (!*marker) continue;
+    auto second =
+        std::dynamic_pointer_cast<TSSpriteNode>((*marker)->childNodeWithName(kSecondColorMarkName));
+    showColorMark(second, secondOrbColor_);
+  }
+}
+
+void TSOrbNode::buildColorMarks() {
+  colorMarkSprite_ = newColorMark();
+  if (extraSprite_) {
+    colorMarkSprite_->setScale(kSideMarkScale);
+    const float d = kSideMarkOffset * size().width;
+    colorMarkSprite_->setPosition({d, -d});
+  }
+  if (type_ == TSOrbTypeDualColor && extraSprite_) {
+    auto second = newColorMark();
+    second->setName(kSecondColorMarkName);
+    second->setScale(kSideMarkScale);
+    extraSprite_->addChild(second);
+  }
+}
+
+std::shared_ptr<TSAction> TSOrbNode::colorMarkCycleAction() {
+  // Each symbol takes over halfway through its colour's 0.2 s fade.
+  static const std::shared_ptr<TSAction> action = [] {
+    std::vector<std::shared_ptr<TSAction>> steps;
+    for (int32_t color = 0; color <= TSOrbColorRare; ++color) {
+      steps.push_back(TSAction::waitForDuration(0.1));
+      steps.push_back(TSAction::customActionWithDuration(0, [color](TSNode& node, double) {
+        if (auto* mark = dynamic_cast<TSSpriteNode*>(&node))
+          mark->setTexture(colorMarkTexture(color));
+      }));
+      steps.push_back(TSAction::waitForDuration(0.1));
+    }
+    return TSAction::repeatActionForever(TSAction::sequence(std::move(steps)));
+  }();
+  return action;
 }
 
 std::shared_ptr<TSSpriteNode> TSOrbNode::extraSpriteForType(int32_t type, uint32_t counter) {
@@ -109,7 +185,9 @@ void TSOrbNode::buildSprites() {
                                ? TSOrbColorRGB(secondOrbColor_).value_or(TSColor::white())
                                : TSColor::white());
   }
+  if (TSColorMarksEnabled()) buildColorMarks();
   arrangeSprites();
+  showColorMarks();
 }
 
 // Clone highlights and markers are copies of the orb's own; draw order: body, left clone
@@ -125,6 +203,13 @@ void TSOrbNode::arrangeSprites() {
     addChild(extraSprite_);
     leftClonedOrb_->addChild(leftClonedExtraSprite_);
     rightClonedOrb_->addChild(rightClonedExtraSprite_);
+  }
+  if (colorMarkSprite_) {
+    leftClonedColorMark_ = copyOfSprite(colorMarkSprite_);
+    rightClonedColorMark_ = copyOfSprite(colorMarkSprite_);
+    addChild(colorMarkSprite_);
+    leftClonedOrb_->addChild(leftClonedColorMark_);
+    rightClonedOrb_->addChild(rightClonedColorMark_);
   }
   addChild(highlightSprite_);
   leftClonedOrb_->addChild(leftClonedHighlightSprite_);
@@ -157,6 +242,7 @@ std::shared_ptr<TSOrbNode> TSOrbNode::copyOrb() const {
   orb->leftClonedOrb_ = bareCopyOfSprite(leftClonedOrb_);
   orb->rightClonedOrb_ = bareCopyOfSprite(rightClonedOrb_);
   orb->extraSprite_ = copyOfSprite(extraSprite_);
+  orb->colorMarkSprite_ = copyOfSprite(colorMarkSprite_);
   if (orb->leftClonedOrb_ && orb->rightClonedOrb_ && orb->highlightSprite_) orb->arrangeSprites();
   return orb;
 }

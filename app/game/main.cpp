@@ -22,6 +22,7 @@
 #include "engine/device.h"
 #include "engine/main_queue.h"
 #include "engine/multiline_label_node.h"
+#include "engine/settings_store.h"
 #include "engine/texture_atlas.h"
 #include "engine/touch.h"
 #include "model/helpers.h"
@@ -92,6 +93,7 @@ std::optional<TSDisplay> openDisplay(const TSRunOptions& options) {
   windowOptions.pixelsPerPoint = options.pixelsPerPoint;
   windowOptions.softwareRenderer = options.softwareRenderer;
   windowOptions.hidden = options.screenshot.has_value();
+  windowOptions.frame = TSStoredWindowFrame(TSSettingsStore::standard());
   std::string error;
   display.window = TSWindow::open(windowOptions, &error);
   if (!display.window) {

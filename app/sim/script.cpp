@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/ui/controls.h"
 #include "play/game_state.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct CommandSpec {
   int numbers;  // numbers the command takes after its word
 };
 
-constexpr std::array<CommandSpec, 14> kCommands{{
+constexpr std::array<CommandSpec, 15> kCommands{{
     {"wait", TSSimCommandKind::Wait, 1},
     {"until", TSSimCommandKind::Until, 0},
     {"forcespawn", TSSimCommandKind::ForceSpawn, 0},
@@ -32,6 +33,7 @@ constexpr std::array<CommandSpec, 14> kCommands{{
     {"pause", TSSimCommandKind::Pause, 0},
     {"resume", TSSimCommandKind::Resume, 0},
     {"save", TSSimCommandKind::Save, 0},
+    {"key", TSSimCommandKind::Key, 0},
 }};
 
 // Bounds of a drag: a row the board can name, and far more columns than any board is wide.
@@ -89,6 +91,14 @@ std::optional<TSSimCommand> TSParseSimLine(const std::string& rawLine, int lineN
       error = lineError(lineNumber, "unknown state '" + command.stateName + "'");
       return std::nullopt;
     }
+    first = 2;
+  } else if (spec->kind == TSSimCommandKind::Key) {
+    if (parts.size() != 2 || !TSControlForName(parts[1])) {
+      error =
+          lineError(lineNumber, "key takes one of up, down, left, right, enter, space, p, escape");
+      return std::nullopt;
+    }
+    command.keyName = parts[1];
     first = 2;
   } else if (parts.size() != 1 + static_cast<size_t>(spec->numbers)) {
     error = lineError(lineNumber, std::string(spec->word) + " takes " +

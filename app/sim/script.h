@@ -22,6 +22,7 @@ enum class TSSimCommandKind {
   Pause,       // pause
   Resume,      // resume
   Save,        // save
+  Key,         // key NAME (up, down, left, right, enter, space, p, escape)
 };
 
 /// One parsed command with its numbers and the script line it came from.
@@ -29,6 +30,7 @@ struct TSSimCommand {
   TSSimCommandKind kind = TSSimCommandKind::Wait;
   std::vector<double> numbers;
   std::string stateName;  // for until
+  std::string keyName;    // for key
   int line = 0;
   std::string text;  // the line as written, without its comment
 };

@@ -28,6 +28,7 @@ namespace {
 
 constexpr double kDefaultUntilSeconds = 30;
 constexpr double kDoubleTapGap = 0.1;
+constexpr double kFrame = 1.0 / 60;
 
 std::vector<std::string> tokensOf(const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
   std::vector<std::string> tokens;
@@ -111,6 +112,7 @@ std::optional<std::string> TSSimulator::setUp() {
       screen_ ? std::make_unique<TSHeadlessDriver>(screen_) : std::make_unique<TSHeadlessDriver>();
   driver_->setAfterFrame([this] {
     if (service_) service_->pump();
+    if (keys_ && driver_->scene()) keys_->update(kFrame, *driver_->scene());
     flushSounds();
     if (afterFrame_) afterFrame_();
   });
@@ -282,6 +284,8 @@ std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) 
       driver_->screen()->hideMenu();
       scene.resumeGame();
       return std::nullopt;
+    case TSSimCommandKind::Key:
+      return pressKey(command.keyName);
     case TSSimCommandKind::Save: {
       scene.save();
       auto saved = TSSettingsStore::standard().stringForKey(kTSSavedGameKey);
@@ -290,6 +294,31 @@ std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) 
     }
   }
   return "unknown command";
+}
+
+// The keys play through a finger of the driver, as the game screen's keys do through its own.
+std::optional<std::string> TSSimulator::pressKey(const std::string& name) {
+  const auto control = TSControlForName(name);
+  if (!control) return "unknown key";
+  if (!keys_) {
+    keys_ = std::make_unique<TSKeyboardPlayer>(TSSyntheticFinger{
+        [this](TSPoint p) {
+          if (driver_->isTouching()) return false;
+          driver_->touchDown(p);
+          return true;
+        },
+        [this](TSPoint p) { driver_->touchMove(p); }, [this](TSPoint) { driver_->touchUp(); }});
+  }
+  TSGameScene& scene = *driver_->scene();
+  // The pause menu takes Back and Pause as its own button back to the game.
+  if (driver_->screen()->shownView() == TSInGameViewPause) {
+    if (*control != TSControlBack && *control != TSControlPause) return std::nullopt;
+    driver_->screen()->hideMenu();
+    scene.resumeGame();
+    return std::nullopt;
+  }
+  keys_->controlPressed(*control, scene);
+  return std::nullopt;
 }
 
 void TSSimulator::tap(TSPoint point) {

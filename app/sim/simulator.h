@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/keyboard_player.h"
 #include "app/sim/json_line.h"
 #include "app/sim/options.h"
 #include "app/sim/script.h"
@@ -100,10 +101,12 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
 
  private:
   std::optional<std::string> until(const TSSimCommand& command);
+  std::optional<std::string> pressKey(const std::string& name);
 
   TSSimOptions options_;
   std::FILE* out_;
   std::unique_ptr<TSHeadlessDriver> driver_;
+  std::unique_ptr<TSKeyboardPlayer> keys_;  ///< made by the first key command
   std::shared_ptr<TSRecordingAudioEngine> audio_;
   std::shared_ptr<TSSettingsStore> store_;
   std::shared_ptr<TSRandomSource> random_;

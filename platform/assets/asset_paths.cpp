@@ -15,8 +15,11 @@ std::filesystem::path TSAssetDirectory() {
   std::error_code error;
   const auto exeDir = TSExecutableDirectory();
   if (!exeDir.empty()) {
-    const auto beside = exeDir.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside / "GameAssets", error)) return beside;
+    // A build folder keeps the data beside the programs' folder, an installed tree under share/.
+    for (const auto& candidate :
+         {exeDir.parent_path() / "assets", exeDir.parent_path() / "share" / "tessilo" / "assets"}) {
+      if (std::filesystem::is_directory(candidate / "GameAssets", error)) return candidate;
+    }
   }
   return std::filesystem::path(TESSILO_ASSET_DIR);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/main_queue.h"
+#include "engine/settings_store.h"
 
 namespace {
 
@@ -26,7 +27,38 @@ TSFrameLoop::TSFrameLoop(TSWindow& window, TSSceneRenderer& renderer, TSFrameCli
       client_(client),
       options_(options),
       input_({[&window](float x, float y) { return window.scenePointFromWindow(x, y); },
-              [&window](float x, float y) { return window.scenePointFromNormalised(x, y); }}) {}
+              [&window](float x, float y) { return window.scenePointFromNormalised(x, y); }}) {
+  // Screenshots and tests run hidden; only a window someone sees takes gamepads and remembers
+  // its frame.
+  if (window_.isVisible()) {
+    input_.startGamepads();
+    windowed_ = window_.frame();
+  }
+}
+
+void TSFrameLoop::watchWindow(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+    toggleFullscreen();
+  } else if (event.type == SDL_WINDOWEVENT &&
+             (event.window.event == SDL_WINDOWEVENT_MOVED ||
+              event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    storeWindowFrame();
+  }
+}
+
+void TSFrameLoop::toggleFullscreen() {
+  window_.toggleFullscreen();
+  storeWindowFrame();
+}
+
+void TSFrameLoop::storeWindowFrame() {
+  if (!window_.isVisible()) return;
+  const TSWindowFrame now = window_.frame();
+  if (!now.fullscreen) windowed_ = now;
+  TSWindowFrame kept = windowed_;
+  kept.fullscreen = now.fullscreen;
+  TSStoreWindowFrame(TSSettingsStore::standard(), kept);
+}
 
 double TSFrameLoop::clockSeconds() const {
   return monotonicSeconds() - start_;
@@ -35,6 +67,7 @@ double TSFrameLoop::clockSeconds() const {
 void TSFrameLoop::pollEvents(double time) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    watchWindow(event);
     events_.clear();
     input_.translate(event, time, &events_);
     for (const auto& e : events_) client_.handleInput(e);
@@ -83,6 +116,11 @@ void TSFrameLoop::replay(double time) {
         SDL_SetWindowSize(window_.sdlWindow(), static_cast<int>(step.size.width),
                           static_cast<int>(step.size.height));
         continue;  // the window's own change, nothing for the client
+      case TSLifecycleStep::Key:
+        e.kind = TSInputEvent::KeyDown;
+        e.key = step.key;
+        if (step.key == TSInputKey::F11) toggleFullscreen();
+        break;
     }
     client_.handleInput(e);
   }

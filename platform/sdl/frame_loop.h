@@ -3,6 +3,7 @@
 // replay's steps go to the client as input events, the main queue runs, the client advances
 // and draws, the frame is shown. A frame count gives fixed 1/60 s steps, so runs are
 // reproducible; otherwise the clock is monotonic and a limiter holds 60 Hz without vsync.
+// F11 toggles full screen, and a visible window's frame is kept in the settings.
 #pragma once
 
 #include <vector>
@@ -38,6 +39,9 @@ class TSFrameLoop {
   void pollEvents(double time);
   void replay(double time);
   void waitForNextFrame();
+  void watchWindow(const union SDL_Event& event);
+  void toggleFullscreen();
+  void storeWindowFrame();
 
   TSWindow& window_;
   TSSceneRenderer& renderer_;
@@ -49,6 +53,7 @@ class TSFrameLoop {
   std::vector<TSInputEvent> events_;
   int frame_ = 0;
   double start_ = 0, previous_ = 0, nextFrameAt_ = 0;
+  TSWindowFrame windowed_;  ///< the last frame out of full screen
   int exitCode_ = 0;
   bool ended_ = false;
 };

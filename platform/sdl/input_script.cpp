@@ -62,6 +62,15 @@ bool parseLifecycle(const std::string& line, TSLifecycleStep* step) {
     return words >> step->point.x >> step->point.y >> step->lines && std::isfinite(step->point.x) &&
            std::isfinite(step->point.y) && std::isfinite(step->lines) && !(words >> extra);
   }
+  if (what == "key") {
+    std::string name;
+    if (!(words >> name) || (words >> extra)) return false;
+    const auto key = TSInputKeyNamed(name);
+    if (!key) return false;
+    step->kind = TSLifecycleStep::Key;
+    step->key = *key;
+    return true;
+  }
   const std::pair<const char*, TSLifecycleStep::Kind> names[] = {
       {"focus-lost", TSLifecycleStep::FocusLost}, {"focus-gained", TSLifecycleStep::FocusGained},
       {"minimize", TSLifecycleStep::Minimize},    {"restore", TSLifecycleStep::Restore},
@@ -77,6 +86,19 @@ bool parseLifecycle(const std::string& line, TSLifecycleStep* step) {
 }
 
 }  // namespace
+
+std::optional<TSInputKey> TSInputKeyNamed(const std::string& name) {
+  const std::pair<const char*, TSInputKey> names[] = {
+      {"up", TSInputKey::Up},         {"down", TSInputKey::Down},
+      {"left", TSInputKey::Left},     {"right", TSInputKey::Right},
+      {"return", TSInputKey::Return}, {"space", TSInputKey::Space},
+      {"p", TSInputKey::P},           {"escape", TSInputKey::Escape},
+      {"tab", TSInputKey::Tab},       {"backspace", TSInputKey::Backspace},
+      {"f11", TSInputKey::F11}};
+  for (const auto& [word, key] : names)
+    if (name == word) return key;
+  return std::nullopt;
+}
 
 TSInputScript TSParseInputScript(std::istream& in, std::vector<std::string>* errors) {
   TSInputScript script;

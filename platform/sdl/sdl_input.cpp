@@ -28,6 +28,8 @@ std::optional<TSInputKey> keyOf(SDL_Keycode code) {
       return TSInputKey::Up;
     case SDLK_DOWN:
       return TSInputKey::Down;
+    case SDLK_p:
+      return TSInputKey::P;
     case SDLK_F11:
       return TSInputKey::F11;
     default:
@@ -106,6 +108,16 @@ void TSSdlInput::translate(const SDL_Event& event, double time, std::vector<TSIn
         TSInputEvent e = TSInputEvent::at(TSInputEvent::KeyDown, time);
         e.key = *key;
         e.repeat = event.key.repeat != 0;
+        out->push_back(e);
+      }
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      if (const auto key = gamepads_.keyForEvent(event)) {
+        TSInputEvent e = TSInputEvent::at(TSInputEvent::KeyDown, time);
+        e.key = *key;
         out->push_back(e);
       }
       return;

@@ -1,12 +1,13 @@
 // Turns SDL events into the frame client's input events: one touch at a time from the mouse's
 // left button or the first finger, in scene points; typed text; the keys the game knows; the
-// mouse wheel; the window's focus, minimising and closing.
+// mouse wheel; the window's focus, minimising and closing; gamepads press the same keys.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "engine/frame_client.h"
+#include "platform/sdl/gamepads.h"
 
 union SDL_Event;
 
@@ -24,11 +25,16 @@ class TSSdlInput {
   void translate(const SDL_Event& event, double time, std::vector<TSInputEvent>* out);
   /// True while a touch is under way.
   bool isTouching() const { return touching_; }
+  /// Opens gamepads from now on (the window's program calls it once SDL is up); false when SDL
+  /// has no game controller support here.
+  bool startGamepads() { return gamepads_.start(); }
+  const TSGamepads& gamepads() const { return gamepads_; }
 
  private:
   void touch(TSInputEvent::Kind kind, TSPoint point, double time, std::vector<TSInputEvent>* out);
 
   TSPointMapping mapping_;
+  TSGamepads gamepads_;
   bool touching_ = false;
   int64_t finger_ = -1;  // the SDL finger that owns the touch, or -1 for the mouse
   TSPoint mouse_;        // where the mouse last moved: the wheel turns there

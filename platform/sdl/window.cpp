@@ -34,6 +34,16 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool software) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// A stored frame still fits: its middle lies on one of the displays.
+bool onSomeDisplay(const TSWindowFrame& frame) {
+  const SDL_Point middle{frame.x + frame.width / 2, frame.y + frame.height / 2};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<TSWindow> TSWindow::open(const TSWindowOptions& options, std::string* error) {
@@ -66,9 +76,17 @@ std::unique_ptr<TSWindow> TSWindow::open(const TSWindowOptions& options, std::st
   }
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  self->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  const bool restore = !options.hidden && options.frame && onSomeDisplay(*options.frame);
+  if (restore) {
+    x = options.frame->x;
+    y = options.frame->y;
+    size = {options.frame->width, options.frame->height};
+  }
+  self->window_ = SDL_CreateWindow(options.title.c_str(), x, y, size.x, size.y, flags);
   if (!self->window_) return fail("window");
+  self->visible_ = !options.hidden;
+  if (restore && options.frame->fullscreen) self->toggleFullscreen();
   self->renderer_ = createRenderer(self->window_, options.softwareRenderer);
   if (!self->renderer_) return fail("renderer");
   SDL_RendererInfo info;
@@ -95,6 +113,22 @@ TSPoint TSWindow::scenePointFromWindow(float x, float y) const {
 
 TSPoint TSWindow::scenePointFromNormalised(float nx, float ny) const {
   return {nx * scenePoints_.width, scenePoints_.height - ny * scenePoints_.height};
+}
+
+TSWindowFrame TSWindow::frame() const {
+  TSWindowFrame f;
+  SDL_GetWindowPosition(window_, &f.x, &f.y);
+  SDL_GetWindowSize(window_, &f.width, &f.height);
+  f.fullscreen = isFullscreen();
+  return f;
+}
+
+bool TSWindow::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void TSWindow::toggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void TSWindow::present() {

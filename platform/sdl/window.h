@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/geometry.h"
+#include "platform/sdl/window_frame.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,6 +20,8 @@ struct TSWindowOptions {
   int pixelsPerPoint = 0;  ///< 0 chooses: 2 when the display has room, else 1
   bool softwareRenderer = false;
   bool hidden = false;  ///< no visible window (screenshots, benchmarks)
+  /// Where the window was last time; used when it still lies on a display.
+  std::optional<TSWindowFrame> frame;
 };
 
 /// The window, its renderer and the mapping between window and scene coordinates.
@@ -42,6 +46,14 @@ class TSWindow {
   /// A finger position (fractions of the window) in scene points.
   TSPoint scenePointFromNormalised(float nx, float ny) const;
 
+  /// False for the hidden windows of screenshots and benchmarks.
+  bool isVisible() const { return visible_; }
+  /// The window's place and size on the screen (the size it has out of full screen).
+  TSWindowFrame frame() const;
+  /// Fills the screen, or comes back to its frame.
+  void toggleFullscreen();
+  bool isFullscreen() const;
+
   /// Shows the frame drawn so far.
   void present();
   /// Writes the window's frame drawn so far (before present), letterbox included, as PNG;
@@ -55,4 +67,5 @@ class TSWindow {
   TSSize scenePoints_;
   int pixelsPerPoint_ = 1;
   bool vsync_ = false;
+  bool visible_ = false;
 };

@@ -102,6 +102,25 @@ void TSScreenStack::draw(TSCanvas& canvas) const {
   for (size_t i = first; i < screens_.size(); ++i) TSDrawViewTree(*screens_[i]->view(), canvas);
   if (leaving_) TSDrawViewTree(*leaving_->view(), canvas);
   for (auto& o : overlays_) TSDrawViewTree(*o, canvas);
+  if (TSView* layer = topLayer()) focus_.draw(canvas, *layer);
+}
+
+TSView* TSScreenStack::topLayer() const {
+  if (!overlays_.empty()) return overlays_.back().get();
+  auto top = topScreen();
+  return top ? top->view().get() : nullptr;
+}
+
+bool TSScreenStack::controlPressed(TSControl control) {
+  TSView* layer = topLayer();
+  if (!layer) return false;
+  if (overlays_.empty() && topScreen()->controlPressed(control)) return true;
+  return focus_.controlPressed(control, *layer);
+}
+
+std::shared_ptr<TSButton> TSScreenStack::focusedButton() {
+  TSView* layer = topLayer();
+  return layer ? focus_.focused(*layer) : nullptr;
 }
 
 std::shared_ptr<TSView> TSScreenStack::hitTest(TSPoint p) {
@@ -115,6 +134,7 @@ std::shared_ptr<TSView> TSScreenStack::hitTest(TSPoint p) {
 }
 
 void TSScreenStack::touchBegan(TSPoint p) {
+  focus_.clear();  // a finger or the mouse took over from the keys
   if (touched_) touchCancelled();
   lastTouch_ = p;
   touched_ = hitTest(p);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/delayed_calls.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/notification_center.h"
 #include "platform/ui/view_controller.h"
 
@@ -72,12 +74,20 @@ class TSScreenStack {
   void setFocusedTextTarget(std::weak_ptr<TSView> v) { focused_ = std::move(v); }
   std::shared_ptr<TSView> focusedTextTarget() const { return focused_.lock(); }
 
+  /// A key or gamepad press: the top screen may take it (a game in play), else it moves or
+  /// presses the focus among the buttons on top. False when nothing took it.
+  bool controlPressed(TSControl control);
+  /// The button that has the keyboard's focus, or null.
+  std::shared_ptr<TSButton> focusedButton();
+
   /// Sends a tap at a point (touch down and up), as a scripted player would.
   void tapAt(TSPoint p);
 
  private:
   void layoutScreen(TSViewController& screen);
   std::shared_ptr<TSView> hitTest(TSPoint p);
+  /// The overlay on top, else the top screen's view; null when there is neither.
+  TSView* topLayer() const;
 
   TSSize windowSize_;
   std::vector<std::shared_ptr<TSViewController>> screens_;
@@ -88,6 +98,7 @@ class TSScreenStack {
   std::shared_ptr<TSView> touched_;
   TSPoint lastTouch_;
   std::weak_ptr<TSView> focused_;
+  mutable TSFocusNavigator focus_;
 };
 
 /// Keys that `keyPressed` understands.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/view.h"
 
 class TSScreenStack;
@@ -34,6 +35,10 @@ class TSViewController : public std::enable_shared_from_this<TSViewController> {
   virtual void viewWillDisappear(bool /*animated*/) {}
   /// Called every frame while the screen shows, before the views' animations step.
   virtual void update(double /*dt*/) {}
+
+  /// A key or gamepad press while this screen is on top; true when the screen took it (the
+  /// default leaves it to the focus among the screen's buttons).
+  virtual bool controlPressed(TSControl /*control*/) { return false; }
 
   /// Touches that landed on the root view or on a view that does not take them.
   virtual void touchBegan(const TSUITouch&) {}

@@ -3,6 +3,7 @@
 #include "app/game_view_controller.h"
 
 #include "app/share_texts.h"
+#include "presentation/seeing_aids.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -117,6 +118,23 @@ TEST_F(GameScreenFixture, AnInterruptedFlashLeavesTheOverlayAsItWas) {
   EXPECT_TRUE(game->isGameMenuViewHidden());
 }
 
+TEST_F(GameScreenFixture, CalmFlashesRiseToAFaintWashAndEndOnTime) {
+  TSSetCalmFlashesEnabled(true);
+  game->blinkOverlayWithColor({1, 0, 0, 1}, 1.6);
+  EXPECT_FALSE(game->isGameMenuViewHidden());
+  float peak = 0;
+  for (int frame = 0; frame < 95; ++frame) {  // just short of 1.6 s
+    run(1.0 / 60);
+    peak = std::max(peak, game->overlayView()->alpha());
+  }
+  EXPECT_GT(peak, 0.2f);
+  EXPECT_LE(peak, 0.3f);
+  EXPECT_FALSE(game->isGameMenuViewHidden());  // the scene waits exactly as long as before
+  run(0.05);
+  EXPECT_TRUE(game->isGameMenuViewHidden());
+  EXPECT_FLOAT_EQ(game->overlayView()->alpha(), 1);
+}
+
 TEST_F(GameScreenFixture, ShareTextsWriteTheScoreWithApostrophes) {
   EXPECT_EQ(TSGameOverTwitterText(1234567),
             "You can't beat my score 1'234'567 in Tessilo action-puzzle game! @tallowbyte");
@@ -146,4 +164,19 @@ TEST_F(GameScreenFixture, SignInReportsFollowTheLeaderboardButton) {
   // Opening a menu asks the service itself: nobody is signed in here.
   game->showGameMenuView(TSInGameViewPause, 0, 1);
   EXPECT_FALSE(game->gameCenterButton()->isEnabled());
+}
+
+TEST_F(GameScreenFixture, KeysPauseTheGameAndBackLeavesThePauseMenu) {
+  run(0.5);
+  EXPECT_TRUE(stack->controlPressed(TSControlPause));
+  EXPECT_EQ(game->inGameViewType(), TSInGameViewPause);
+  EXPECT_TRUE(game->scene()->gamePaused());
+  run(1.2);
+  // Over the menu the arrows move the focus among its buttons.
+  EXPECT_TRUE(stack->controlPressed(TSControlDown));
+  EXPECT_TRUE(stack->focusedButton());
+  EXPECT_TRUE(stack->controlPressed(TSControlBack));
+  EXPECT_EQ(game->inGameViewType(), TSInGameViewNone);
+  run(1.2);
+  EXPECT_TRUE(game->inGameMenuView()->isHidden());  // slid out, play goes on
 }

@@ -4,6 +4,7 @@
 
 #include "engine/random_source.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/recording_canvas.h"
 
 namespace {
 
@@ -165,4 +166,67 @@ TEST_F(MenuFixture, ReturningFromAGameLeavesNoSavedGame) {
   EXPECT_FALSE(TSSavedGameExists());
   EXPECT_GT(store->synchronizeCount(), flushes);
   EXPECT_EQ(stack->topScreen(), menu);
+}
+
+TEST_F(MenuFixture, SeeingAidSwitchesFanOutAndStoreTheirSettings) {
+  menu->onSettingsTapped();
+  run(0.8);
+  EXPECT_EQ(menu->colorMarksButton()->center(), menu->colorMarksTargetPos());
+  EXPECT_EQ(menu->calmFlashesButton()->center(), menu->calmFlashesTargetPos());
+  EXPECT_GT(menu->colorMarksTargetPos().x, menu->infoTargetPos().x);  // a second column
+  for (auto [button, key] : {std::pair{menu->colorMarksButton(), "ColorMarks"},
+                             std::pair{menu->calmFlashesButton(), "CalmFlashes"}}) {
+    EXPECT_FALSE(button->isSelected()) << key;
+    button->sendTap();
+    EXPECT_TRUE(store->boolForKey(key)) << key;
+    EXPECT_TRUE(button->isSelected()) << key;
+    EXPECT_EQ(button->currentImage(), std::string(key) + "ButtonOnDefault");
+    button->sendTap();
+    EXPECT_FALSE(store->boolForKey(key)) << key;
+    EXPECT_TRUE(store->objectForKey(key).has_value()) << key;
+  }
+  // A later start shows a switch that is on as selected.
+  store->setObject("CalmFlashes", true);
+  auto again = TSMenuViewController::create({});
+  again->setViewSize({320, 568});
+  again->view();
+  EXPECT_TRUE(again->calmFlashesButton()->isSelected());
+  EXPECT_FALSE(again->colorMarksButton()->isSelected());
+}
+
+TEST_F(MenuFixture, ArrowsMoveAVisibleFocusAndEnterPressesIt) {
+  run(3);  // the first appearance has settled
+  EXPECT_FALSE(stack->focusedButton());
+  // The first arrow only shows the focus, on the first button: play.
+  EXPECT_TRUE(stack->controlPressed(TSControlDown));
+  EXPECT_EQ(stack->focusedButton(), menu->playButton());
+  // An arrow goes to the nearest button that way, in line before merely near; the settings
+  // fan's folded buttons hide behind the settings button and are never chosen.
+  menu->gameCenterDidAuthenticate(true);
+  stack->controlPressed(TSControlDown);
+  stack->controlPressed(TSControlLeft);
+  EXPECT_EQ(stack->focusedButton(), menu->gameCenterButton());
+  stack->controlPressed(TSControlRight);
+  EXPECT_EQ(stack->focusedButton(), menu->challengeButton());
+  stack->controlPressed(TSControlDown);
+  EXPECT_EQ(stack->focusedButton(), menu->twitterButton());
+  stack->controlPressed(TSControlLeft);
+  EXPECT_EQ(stack->focusedButton(), menu->settingsButton());
+  stack->controlPressed(TSControlConfirm);  // opens the fan
+  run(0.8);
+  EXPECT_TRUE(menu->settingsShowed());
+  stack->controlPressed(TSControlRight);
+  EXPECT_TRUE(stack->focusedButton() == menu->infoButton() ||
+              stack->focusedButton() == menu->soundSwitchButton());
+  // The ring is drawn around the focused button; a touch takes the focus away.
+  TSRecordingCanvas canvas;
+  stack->draw(canvas);
+  const TSDrawnItem* ring = canvas.find(TSDrawnItem::Image, "FocusRing");
+  ASSERT_TRUE(ring);
+  EXPECT_EQ(ring->placement.center, TSWindowCenter(*stack->focusedButton()));
+  stack->tapAt({5, 5});
+  EXPECT_FALSE(stack->focusedButton());
+  // Escape means nothing to the menu (the program closes); Pause neither.
+  EXPECT_FALSE(stack->controlPressed(TSControlBack));
+  EXPECT_FALSE(stack->controlPressed(TSControlPause));
 }

@@ -1,9 +1,12 @@
 // The orb's sprite side: markers, tints, clones, body and the timed effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/settings_store.h"
 #include "model_fixtures.h"
+#include "presentation/seeing_aids.h"
 
 namespace {
 
@@ -251,4 +254,114 @@ TEST_F(OrbSprite, CounterSpinShowsTheNewNumberHalfwayThroughOneTurn) {
     EXPECT_NEAR(marker->zRotation(), 2 * M_PI, 1e-4);
     EXPECT_FALSE(marker->hasActions());
   }
+}
+
+namespace {
+
+// Orbs made while the colour marks are switched on.
+class OrbColorMarks : public OrbSprite {
+ protected:
+  OrbColorMarks() {
+    TSSettingsStore::setStandard(store_);
+    TSSetColorMarksEnabled(true);
+  }
+  ~OrbColorMarks() override { TSSettingsStore::setStandard(nullptr); }
+
+  static std::string markImage(const std::shared_ptr<TSSpriteNode>& mark) {
+    return mark && !mark->isHidden() ? mark->texture()->imageName() : "";
+  }
+  static std::shared_ptr<TSSpriteNode> secondMark(const std::shared_ptr<TSNode>& marker) {
+    return std::dynamic_pointer_cast<TSSpriteNode>(marker->childNodeWithName("SecondColorMark"));
+  }
+  // The mark a clone shows: its child with a "ColorMark-" image.
+  static std::string cloneMark(const std::shared_ptr<TSSpriteNode>& clone) {
+    for (const auto& child : clone->children()) {
+      auto sprite = std::dynamic_pointer_cast<TSSpriteNode>(child);
+      if (sprite && sprite->texture() && sprite->texture()->imageName().rfind("ColorMark-", 0) == 0)
+        return markImage(sprite);
+    }
+    return "";
+  }
+
+  std::shared_ptr<TSMemorySettingsStore> store_ = std::make_shared<TSMemorySettingsStore>();
+};
+
+}  // namespace
+
+TEST_F(OrbSprite, NoColourMarksUnlessSwitchedOn) {
+  auto orb = TSOrbNode::orbWithType(TSOrbTypeNormal, TSOrbColorRed, -1);
+  EXPECT_FALSE(orb->colorMarkSprite());
+}
+
+TEST_F(OrbColorMarks, EachOrbCarriesItsColoursMarkOnItselfAndItsClones) {
+  auto plain = TSOrbNode::orbWithType(TSOrbTypeNormal, TSOrbColorPink, -1);
+  EXPECT_EQ(markImage(plain->colorMarkSprite()), "ColorMark-7");
+  EXPECT_EQ(cloneMark(plain->leftClonedOrb()), "ColorMark-7");
+  EXPECT_EQ(cloneMark(plain->rightClonedOrb()), "ColorMark-7");
+  EXPECT_EQ(plain->colorMarkSprite()->xScale(), 1.0f);  // a plain orb's mark fills the middle
+
+  // A marker keeps the middle; the colour's mark moves small into the lower right corner.
+  auto bomb = TSOrbNode::orbWithType(TSOrbTypePlusBomb, TSOrbColorGreen, -1);
+  EXPECT_EQ(markImage(bomb->colorMarkSprite()), "ColorMark-0");
+  EXPECT_LT(bomb->colorMarkSprite()->xScale(), 1.0f);
+  EXPECT_GT(bomb->colorMarkSprite()->position().x, 0);
+  EXPECT_LT(bomb->colorMarkSprite()->position().y, 0);
+  // Drawn above the marker, below the flash.
+  const auto& children = bomb->children();
+  const auto at = [&](const std::shared_ptr<TSSpriteNode>& s) {
+    return std::find(children.begin(), children.end(), s) - children.begin();
+  };
+  EXPECT_LT(at(bomb->extraSprite()), at(bomb->colorMarkSprite()));
+  EXPECT_LT(at(bomb->colorMarkSprite()), at(bomb->highlightSprite()));
+
+  // A dual-colour orb shows both colours' marks, on the orb and on its clones' markers.
+  auto dual = TSOrbNode::orbWithType(TSOrbTypeDualColor, TSOrbColorYellow, TSOrbColorNavyBlue);
+  EXPECT_EQ(markImage(dual->colorMarkSprite()), "ColorMark-1");
+  EXPECT_EQ(markImage(secondMark(dual->extraSprite())), "ColorMark-6");
+  int clonesShowingIt = 0;
+  for (const auto& clone : {dual->leftClonedOrb(), dual->rightClonedOrb()}) {
+    for (const auto& child : clone->children()) {
+      if (auto second = secondMark(child)) {
+        EXPECT_EQ(markImage(second), "ColorMark-6");
+        ++clonesShowingIt;
+      }
+    }
+  }
+  EXPECT_EQ(clonesShowingIt, 2);
+  dual->setSecondOrbColor(TSOrbColorPink);
+  EXPECT_EQ(markImage(secondMark(dual->extraSprite())), "ColorMark-7");
+
+  // A copy keeps its marks.
+  auto copy = dual->copyOrb();
+  EXPECT_EQ(markImage(copy->colorMarkSprite()), "ColorMark-1");
+  EXPECT_EQ(cloneMark(copy->leftClonedOrb()), "ColorMark-1");
+}
+
+TEST_F(OrbColorMarks, MarksFollowTheColourAsItChanges) {
+  // A swap shows the new colour's mark once the fade is over.
+  auto orb = put(0, 0, TSOrbColorRed);
+  orb->swapOrbColorTo(TSOrbColorNavyBlue);
+  advance(0.2);
+  EXPECT_EQ(markImage(orb->colorMarkSprite()), "ColorMark-6");
+  EXPECT_EQ(cloneMark(orb->rightClonedOrb()), "ColorMark-6");
+
+  // A counter turning black ends with the black colour's mark.
+  ScriptedRandom random;
+  random->enqueue(1);
+  auto counter = put(1, 0, TSOrbColorGreen, TSOrbTypeCounter);
+  counter->changeCounterToRareColor();
+  advance(0.2);
+  EXPECT_EQ(markImage(counter->colorMarkSprite()), "ColorMark-8");
+
+  // A multicolour orb steps through the nine marks with its colour, halfway into each fade.
+  EXPECT_EQ(TSOrbNode::colorMarkCycleAction(), TSOrbNode::colorMarkCycleAction());
+  auto multi = TSOrbNode::orbWithType(TSOrbTypeMulticolor, TSOrbColorRed, -1);
+  board_->spawnOrb(multi, {2, 0});
+  advance(0.15);
+  EXPECT_EQ(markImage(multi->colorMarkSprite()), "ColorMark-0");
+  advance(0.2 * 3);
+  EXPECT_EQ(markImage(multi->colorMarkSprite()), "ColorMark-3");
+  EXPECT_EQ(cloneMark(multi->leftClonedOrb()), "ColorMark-3");
+  advance(0.2 * 6);
+  EXPECT_EQ(markImage(multi->colorMarkSprite()), "ColorMark-0");  // and round again
 }

@@ -4,6 +4,7 @@
 #include "engine/label_node.h"
 #include "engine/sprite_node.h"
 #include "presentation/colors.h"
+#include "presentation/seeing_aids.h"
 #include "presentation_fixture.h"
 
 namespace {
@@ -158,6 +159,28 @@ TEST_F(BoardEffectsTest, FlashTouchesOnlyTheHeldRow) {
   EXPECT_FLOAT_EQ(other->highlightSprite()->alpha(), 0);
 }
 
+TEST_F(BoardEffectsTest, CalmRowFlashesAreFaintAndAtMostThreeASecond) {
+  TSSetCalmFlashesEnabled(true);
+  auto held = putOrb(*board_, {2, 1});
+  // A finger sweeping across columns asks for a flash every frame for two seconds.
+  int flashes = 0;
+  float peak = 0;
+  float last = 0;
+  bool rising = false;
+  for (int frame = 0; frame < 120; ++frame) {
+    board_->highlightOrbsAtRow(1);
+    advance(1.0 / 60);
+    const float alpha = held->highlightSprite()->alpha();
+    if (alpha > last && !rising) ++flashes;
+    rising = alpha > last;
+    last = alpha;
+    peak = std::max(peak, alpha);
+  }
+  EXPECT_LE(flashes, 6);
+  EXPECT_GE(flashes, 2);
+  EXPECT_LE(peak, 0.16f);
+}
+
 struct BombCase {
   int32_t type;
   std::vector<TSSize> sizes;  // of the blast sprites, in order
@@ -210,6 +233,17 @@ TEST_F(BoardEffectsTest, ColourBombWashesTheBoardInTheOrbsColour) {
   EXPECT_EQ(sprites[0]->color(), *TSOrbColorRGB(TSOrbColorPink));
   EXPECT_EQ(sprites[0]->anchorPoint(), TSPointMake(0, 0));
   EXPECT_FLOAT_EQ(sprites[0]->zPosition(), 0.4f);
+  EXPECT_FLOAT_EQ(sprites[0]->alpha(), 1);
+
+  // Calm flashes: the same wash, faint from the start and gone in the same time.
+  TSSetCalmFlashesEnabled(true);
+  advance(0.5);
+  board_->runBomb(TSBombTypeRemoveColor, {}, {3, 0});
+  sprites = blastSprites();
+  ASSERT_EQ(sprites.size(), 1u);
+  EXPECT_LE(sprites[0]->alpha(), 0.3f);
+  advance(0.41);
+  EXPECT_TRUE(blastSprites().empty());
 }
 
 TEST_F(BoardEffectsTest, TabletBlastsAreScaled) {

@@ -186,3 +186,56 @@ TEST_F(SimBinary, AutoplayFinishesItsGamesWithASummary) {
   EXPECT_NE(summary[0].find("\"games\":2"), std::string::npos) << summary[0];
   EXPECT_TRUE(result.events("violation").empty());
 }
+
+// The keys move a finger through the same handlers as a touch script: the games are the same to
+// the byte. Row 0 pushed right makes a match, row 1 goes two columns left, Space drops a figure,
+// P pauses and Escape leaves the pause menu.
+TEST_F(SimBinary, KeysPlayTheSameGameAsTheFingerTheyMove) {
+  const std::string options =
+      "--tutorial off --saved-game '0.1.0.1.(N:R:?:0:0);(N:R:?:1:0);(N:G:?:2:0);(N:Y:?:3:0);"
+      "(N:Z:?:4:0);(N:R:?:5:0);(N:G:?:0:1);(N:Y:?:1:1);(N:L:?:2:1);(N:O:?:3:1);(N:B:?:4:1);"
+      "(N:I:?:5:1);(N:Y:?:0:2);(N:L:?:1:2);(N:O:?:2:2);(N:B:?:3:2);(N:I:?:4:2);(N:G:?:5:2)'";
+  const SimRun keys = run(options,
+                          "until Matching\nkey right\nwait 1\nuntil Matching\n"
+                          "key up\nkey left\nkey left\nwait 1\nuntil Matching\n"
+                          "key down\nkey space\nwait 0.2\nuntil Matching\n"
+                          "key p\nstate\nkey escape\nwait 1\nstate\nboard\n");
+  // The finger starts in the middle column (x 186.5) of the chosen row, moves a column (53
+  // points) per push, and lifts 0.6 s after the last push.
+  const SimRun finger = run(options,
+                            "until Matching\ntouch 186.5 27.5\nmove 239.5 27.5\nwait 0.6\n"
+                            "release\nwait 0.4\nuntil Matching\n"
+                            "touch 186.5 80.5\nmove 133.5 80.5\nmove 80.5 80.5\nwait 0.6\n"
+                            "release\nwait 0.4\nuntil Matching\n"
+                            "touch 186.5 27.5\nrelease\ntouch 186.5 27.5\nrelease\nwait 0.2\n"
+                            "until Matching\npause\nstate\nresume\nwait 1\nstate\nboard\n");
+  ASSERT_EQ(keys.status, 0) << keys.errors;
+  ASSERT_EQ(finger.status, 0) << finger.errors;
+  EXPECT_EQ(keys.lines, finger.lines);
+  EXPECT_EQ(keys.events("remove").size(), 2u);  // both pushed rows made a match
+  ASSERT_EQ(keys.events("status").size(), 2u);
+  EXPECT_NE(keys.events("status")[0].find("\"turn\":4"), std::string::npos);
+  EXPECT_NE(keys.events("status")[0].find("\"paused\":true"), std::string::npos);
+  EXPECT_NE(keys.events("status")[1].find("\"paused\":false"), std::string::npos);
+  EXPECT_EQ(keys.events("menu").size(), 1u);
+  EXPECT_GE(keys.events("spawn").size(), 2u);  // the move's and the dropped one
+}
+
+// Choosing another row lets the pushed one go at once; Space on a pushed row only lets it go.
+TEST_F(SimBinary, KeysLetARowGoWhenAnotherIsChosenOrSpaceIsPressed) {
+  const std::string options =
+      "--tutorial off --saved-game '0.1.0.1.(N:R:?:0:0);(N:R:?:1:0);(N:G:?:2:0);(N:Y:?:3:0);"
+      "(N:Z:?:4:0);(N:R:?:5:0);(N:G:?:0:1);(N:Y:?:1:1);(N:L:?:2:1);(N:O:?:3:1);(N:B:?:4:1);"
+      "(N:I:?:5:1)'";
+  for (const char* letGo : {"key up", "key space"}) {
+    const SimRun keys =
+        run(options, std::string("until Matching\nkey right\n") + letGo + "\nwait 0.25\nstate\n");
+    const SimRun finger = run(
+        options, "until Matching\ntouch 186.5 27.5\nmove 239.5 27.5\nrelease\nwait 0.25\nstate\n");
+    ASSERT_EQ(keys.status, 0) << keys.errors;
+    EXPECT_EQ(keys.lines, finger.lines) << letGo;
+    ASSERT_EQ(keys.events("status").size(), 1u);
+    EXPECT_NE(keys.events("status")[0].find("\"turn\":2"), std::string::npos) << letGo;
+    EXPECT_TRUE(keys.events("spawn").empty()) << letGo;  // no figure dropped
+  }
+}

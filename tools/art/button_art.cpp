@@ -69,3 +69,21 @@ void TSDrawButton(cairo_t* cr, double w, double h, const TSButtonStyle& s) {
   }
   TSDrawButtonIcon(cr, s.icon, cx, cy, r * (s.filled ? 1.1 : 1.35));
 }
+
+void TSDrawFocusRing(cairo_t* cr, double w, double h) {
+  const double u = std::min(w, h);
+  const double r = u * 0.44;
+  // A soft halo under a crisp ring in the sky blue of the interface.
+  for (int i = 4; i >= 1; --i) {
+    cairo_new_path(cr);
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * std::numbers::pi);
+    cairo_set_line_width(cr, u * (0.05 + 0.025 * i));
+    cairo_set_source_rgba(cr, 20 / 255.0, 170 / 255.0, 225 / 255.0, 0.08);
+    cairo_stroke(cr);
+  }
+  cairo_new_path(cr);
+  cairo_arc(cr, w / 2, h / 2, r, 0, 2 * std::numbers::pi);
+  cairo_set_line_width(cr, u * 0.05);
+  cairo_set_source_rgb(cr, 20 / 255.0, 150 / 255.0, 215 / 255.0);
+  cairo_stroke(cr);
+}

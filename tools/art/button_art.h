@@ -17,6 +17,8 @@ enum TSButtonIcon : int {
   TSButtonIconInfo,
   TSButtonIconSoundOn,
   TSButtonIconSoundOff,
+  TSButtonIconColorMarks,
+  TSButtonIconCalmFlashes,
 };
 
 /// The look of one button image.
@@ -29,3 +31,6 @@ struct TSButtonStyle {
 
 /// Draws the button into a w × h point canvas.
 void TSDrawButton(cairo_t* cr, double w, double h, const TSButtonStyle& style);
+
+/// The ring drawn around the button that has the keyboard's focus.
+void TSDrawFocusRing(cairo_t* cr, double w, double h);

@@ -5,6 +5,7 @@
 
 #include "button_art.h"
 #include "button_icons.h"
+#include "color_marks.h"
 #include "paint.h"
 
 namespace {
@@ -170,6 +171,27 @@ void speaker(cairo_t* cr, double cx, double cy, double s, bool off) {
   }
 }
 
+// Three of the colour symbols side by side.
+void colorMarks(cairo_t* cr, double cx, double cy, double s) {
+  TSColorMarkPath(cr, 0, cx - s * 0.22, cy - s * 0.13, s * 0.3);
+  TSColorMarkPath(cr, 2, cx + s * 0.22, cy - s * 0.13, s * 0.3);
+  TSColorMarkPath(cr, 7, cx, cy + s * 0.2, s * 0.3);
+  cairo_fill(cr);
+}
+
+// A lightning bolt inside a soft ring: the flashes, made gentle.
+void calmFlashes(cairo_t* cr, double cx, double cy, double s) {
+  cairo_set_line_width(cr, s * 0.07);
+  cairo_arc(cr, cx, cy, s * 0.36, 0, 2 * kPi);
+  cairo_stroke(cr);
+  const double bolt[7][2] = {{0.06, -0.28}, {-0.14, 0.04}, {0.0, 0.04},  {-0.06, 0.28},
+                             {0.14, -0.06}, {0.0, -0.06},  {0.06, -0.28}};
+  cairo_move_to(cr, cx + bolt[0][0] * s, cy + bolt[0][1] * s);
+  for (const auto& p : bolt) cairo_line_to(cr, cx + p[0] * s, cy + p[1] * s);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 void TSDrawButtonIcon(cairo_t* cr, TSButtonIcon icon, double cx, double cy, double s) {
@@ -207,6 +229,12 @@ void TSDrawButtonIcon(cairo_t* cr, TSButtonIcon icon, double cx, double cy, doub
       break;
     case TSButtonIconSoundOff:
       speaker(cr, cx, cy, s, true);
+      break;
+    case TSButtonIconColorMarks:
+      colorMarks(cr, cx, cy, s);
+      break;
+    case TSButtonIconCalmFlashes:
+      calmFlashes(cr, cx, cy, s);
       break;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "board_art.h"
 #include "button_art.h"
+#include "color_marks.h"
 #include "orb_art.h"
 
 namespace {
@@ -50,6 +51,11 @@ std::vector<TSArtImage> TSArtCatalogue() {
                  [digit](cairo_t* cr, double w, double h) { TSDrawLockCounter(cr, w, h, digit); }));
   }
   all.push_back(orbSized("SecondOrb", TSDrawSecondOrb));
+  for (int color = 0; color < kTSColorMarkCount; ++color) {
+    all.push_back(
+        orbSized("ColorMark-" + std::to_string(color),
+                 [color](cairo_t* cr, double w, double h) { TSDrawColorMark(cr, w, h, color); }));
+  }
   all.push_back(orbSized("ChameleonOrb", TSDrawChameleonOrb));
   all.push_back(orbSized("PlusBomb", TSDrawPlusBomb));
   all.push_back(orbSized("MinusBomb", TSDrawMinusBomb));
@@ -69,5 +75,11 @@ std::vector<TSArtImage> TSArtCatalogue() {
   addButton(all, "Info", TSButtonIconInfo, kSlate, false, 44);
   addButton(all, "SoundButton", TSButtonIconSoundOn, kSlate, false, 44);
   addButton(all, "SoundButtonOff", TSButtonIconSoundOff, kSlate, false, 44);
+  all.push_back({"FocusRing", 64, 64, 128, 128, TSDrawFocusRing});
+  // The two seeing aids: white while off, filled with the accent while on.
+  addButton(all, "ColorMarksButton", TSButtonIconColorMarks, kSlate, false, 44);
+  addButton(all, "ColorMarksButtonOn", TSButtonIconColorMarks, kSlate, true, 44);
+  addButton(all, "CalmFlashesButton", TSButtonIconCalmFlashes, kSlate, false, 44);
+  addButton(all, "CalmFlashesButtonOn", TSButtonIconCalmFlashes, kSlate, true, 44);
   return all;
 }

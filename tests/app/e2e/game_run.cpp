@@ -56,9 +56,9 @@ bool TSGameRun::run() const {
       "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
       "TESSILO_DATA_DIR='" +
       (folder / "data").string() + "' '" + TESSILO_GAME_BINARY + "' --device " + device +
-      " --scale 1 --software --frames " + std::to_string(frames) + " --screenshot '" +
-      screenshot().string() + "' --describe '" + description().string() + "' --input '" +
-      scriptFile.string() + "'";
+      " --scale " + std::to_string(scale) + " --software --frames " + std::to_string(frames) +
+      " --screenshot '" + screenshot().string() + "' --describe '" + description().string() +
+      "' --input '" + scriptFile.string() + "'";
   return std::system(command.c_str()) == 0;
 }
 

@@ -36,6 +36,7 @@ class TSFrame {
 struct TSGameRun {
   std::string device = "phone";
   int frames = 60;
+  int scale = 1;       ///< pixels per point of the screenshot
   std::string script;  ///< replay lines: "TIME down X Y", "TIME focus-lost", ...
 
   /// The test's folder; its "data" folder survives between runs of the same test.

@@ -1,0 +1,43 @@
+# Installing the game as a desktop program: the binary, its generated data, a desktop entry,
+# the icon at the theme's usual sizes and AppStream metadata; and a Debian package of the same
+# tree (`cpack -G DEB`).
+include(GNUInstallDirs)
+
+set(TESSILO_APP_ID "com.tallowbyte.tessilo")
+# The store page, as the game's build settings give it (app/build_settings.h holds the default).
+set(TESSILO_HOMEPAGE "${TESSILO_STORE_URL}")
+if(NOT TESSILO_HOMEPAGE)
+  set(TESSILO_HOMEPAGE "https://tallowbyte.example/tessilo")
+endif()
+set(desktop_file "${CMAKE_BINARY_DIR}/desktop/${TESSILO_APP_ID}.desktop")
+set(metainfo_file "${CMAKE_BINARY_DIR}/desktop/${TESSILO_APP_ID}.metainfo.xml")
+configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.desktop.in" "${desktop_file}" @ONLY)
+configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.metainfo.xml.in" "${metainfo_file}" @ONLY)
+
+if(TARGET tessilo)
+  install(TARGETS tessilo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
+# The game finds its data at ../share/tessilo/assets from its own folder.
+install(DIRECTORY "${TESSILO_ASSET_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tessilo/assets"
+        PATTERN ".generated" EXCLUDE)
+install(FILES "${desktop_file}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${metainfo_file}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+foreach(size 16 24 32 48 64 128 256 512)
+  install(FILES "${TESSILO_ICON_DIR}/${size}x${size}.png"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+          RENAME "${TESSILO_APP_ID}.png")
+endforeach()
+
+set(CPACK_PACKAGE_NAME "tessilo")
+set(CPACK_PACKAGE_VENDOR "Tallowbyte")
+set(CPACK_PACKAGE_CONTACT "Tallowbyte <games@tallowbyte.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Action-puzzle game: slide rows of orbs to match colours")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The fonts are found through fontconfig at run time, so no library names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-dejavu-core, fonts-dejavu-extra")
+set(CPACK_GENERATOR "DEB")
+include(CPack)

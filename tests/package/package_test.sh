@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# package_test.sh BUILD_DIR CPACK: validates the desktop entry and the AppStream metadata,
+# builds the Debian package, checks what it holds and needs, unpacks it into a folder of its
+# own and starts the game from there for a first frame.
+set -euo pipefail
+build="$1"
+cpack="$2"
+id=com.tallowbyte.tessilo
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+desktop-file-validate "$build/desktop/$id.desktop"
+appstreamcli validate --no-net --pedantic "$build/desktop/$id.metainfo.xml"
+
+(cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null)
+deb=$(ls "$work"/pkg/*.deb)
+[ -f "$deb" ] || fail "no package"
+dpkg-deb --field "$deb" Package | grep -qx tessilo || fail "package name"
+depends=$(dpkg-deb --field "$deb" Depends)
+for need in libsdl2 libsdl2-image libsdl2-ttf libopenal libsndfile libbox2d fonts-lato; do
+  grep -q "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
+done
+contents=$(dpkg-deb --contents "$deb")
+for path in ./usr/bin/tessilo ./usr/share/applications/$id.desktop \
+  ./usr/share/metainfo/$id.metainfo.xml ./usr/share/tessilo/assets/GameAssets/Orb.png \
+  ./usr/share/tessilo/assets/SFX/Bomb.caf; do
+  grep -q " $path\$" <<<"$contents" || fail "package lacks $path"
+done
+for size in 16 24 32 48 64 128 256 512; do
+  icon=./usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+  grep -q " $icon\$" <<<"$contents" || fail "package lacks $icon"
+done
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
+# Each icon is a PNG of its own size: width and height are bytes 16 to 23.
+for size in 16 48 512; do
+  header=$(od -An -tx1 -j16 -N8 "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | tr -d ' \n')
+  printf -v want '%08x%08x' "$size" "$size"
+  [ "$header" = "$want" ] || fail "icon ${size}x${size} measures $header"
+done
+
+SDL_VIDEODRIVER=dummy TESSILO_DATA_DIR="$work/data" "$root/usr/bin/tessilo" --software --scale 1 \
+  --frames 20 --screenshot "$work/first.png" 2>/dev/null || fail "the packaged game did not run"
+[ "$(od -An -tx1 -N4 "$work/first.png" | tr -d ' \n')" = "89504e47" ] || fail "no first frame"
+echo "package $(basename "$deb"): validated, $(wc -l <<<"$contents") entries, first frame drawn"
