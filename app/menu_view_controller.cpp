@@ -138,7 +138,6 @@ void TSMenuViewController::loadView() {
         s->onBestGamesTapped();
     });
   }
-  root->addSubview(bestGamesButton_);
 
   proudlyLabel_ = makeCredit("Proudly made", {cx, h * 0.805f}, 15);
   byLabel_ = makeCredit("by", {cx, h * 0.838f}, 13);
@@ -150,6 +149,8 @@ void TSMenuViewController::loadView() {
            colorMarksButton_, calmFlashesButton_, settingsButton_, twitterButton_, facebookButton_,
            proudlyLabel_, byLabel_, ferrinLabel_})
     root->addSubview(v);
+  // Last in the tree, so the keys' first focus stays on the play button.
+  root->addSubview(bestGamesButton_);
 }
 
 void TSMenuViewController::viewDidLoad() {

@@ -24,6 +24,13 @@ constexpr TSPoint kWatch{160, 568 * 0.86f};
 
 // Double taps on the board, one every 1.3 s from `from`: each drops a figure, so the stack
 // grows until the game ends.
+// A lifecycle line of the script at a time.
+std::string lifecycleLine(double t, const char* what) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%.2f %s\n", t, what);
+  return line;
+}
+
 std::string doubleTaps(double from, int count) {
   std::string lines;
   for (int i = 0; i < count; ++i) {
@@ -33,8 +40,13 @@ std::string doubleTaps(double from, int count) {
   return lines;
 }
 
+// The sign-in sheet comes up once the menu's first appearance is over; `kS` seconds later a
+// new player has declined it (a shift of every later time too).
+constexpr double kSheetUp = 3.2;
+constexpr double kS = kSheetUp - 0.6;
+
 std::string startGame() {
-  return TSTapLine(0.6, kNotNow, kPhoneHeight) + TSTapLine(1.2, kPlay, kPhoneHeight);
+  return TSTapLine(kSheetUp, kNotNow, kPhoneHeight) + TSTapLine(kS + 1.2, kPlay, kPhoneHeight);
 }
 
 std::vector<fs::path> recordings(const TSGameRun& run) {
@@ -55,17 +67,18 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
   run.folder = TSFreshTestFolder("recording-kill");
   // Five figures, the window loses the focus (the game is saved), two more, then the process
   // is killed.
-  run.frames = 60 * 30;
-  run.script = startGame() + doubleTaps(4, 5) + "11.0 focus-lost\n11.5 focus-gained\n" +
-               doubleTaps(12, 2) + "15.0 kill\n";
+  run.frames = static_cast<int>(60 * (30 + kS));
+  run.script = startGame() + doubleTaps(kS + 4, 5) + lifecycleLine(kS + 11.0, "focus-lost") +
+               lifecycleLine(kS + 11.5, "focus-gained") + doubleTaps(kS + 12, 2) +
+               lifecycleLine(kS + 15.0, "kill");
   run.run();
   ASSERT_EQ(recordings(run).size(), 1u);
   const auto killed = TSReadRecording(readFile(recordings(run)[0]));
   ASSERT_TRUE(killed.recording) << killed.error;
 
   // The next start restores the saved game and plays it to the end.
-  run.frames = 60 * 80;
-  run.script = startGame() + doubleTaps(4, 40);
+  run.frames = static_cast<int>(60 * (80 + kS));
+  run.script = startGame() + doubleTaps(kS + 4, 40);
   ASSERT_TRUE(run.run());
   ASSERT_TRUE(run.shows("image PlayAgainDefault"));
   EXPECT_TRUE(run.shows("text WATCH"));
@@ -87,8 +100,8 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
 TEST(RecordingEndToEnd, TheGameOverViewWatchesTheGameJustPlayed) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("recording-watch");
-  run.frames = 60 * 75;
-  run.script = startGame() + doubleTaps(4, 46) + TSTapLine(71, kWatch, kPhoneHeight);
+  run.frames = static_cast<int>(60 * (75 + kS));
+  run.script = startGame() + doubleTaps(kS + 4, 46) + TSTapLine(kS + 71, kWatch, kPhoneHeight);
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("text CLOSE"));
   EXPECT_TRUE(run.shows("text PAUSE"));
