@@ -260,15 +260,17 @@ void TSGameScreenController::onBackToMenuTapped() {
 
 // Touches ------------------------------------------------------------------------------------
 
-// Touches land on a 1/16-point grid, far finer than a finger, so a recording keeps them in a
-// byte or two.
-TSPoint TSGameScreenController::gridPoint(TSPoint p) {
+// Every finger lands on a 1/16-point grid, far finer than a finger, so a recording keeps it in
+// a byte or two; the recorder hears it before the scene does.
+namespace {
+TSPoint onGrid(TSPoint p) {
   return {std::round(p.x * 16) / 16, std::round(p.y * 16) / 16};
 }
+}  // namespace
 
 bool TSGameScreenController::fingerDown(TSPoint scenePoint) {
   if (!touchDispatcher_ || touch_) return false;
-  const TSPoint p = gridPoint(scenePoint);
+  const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchDown, p);
   touch_ = std::make_shared<TSTouch>(nextTouchID_++, p, skView_->sceneTime());
   touchDispatcher_->touchesBegan({touch_});
@@ -277,7 +279,7 @@ bool TSGameScreenController::fingerDown(TSPoint scenePoint) {
 
 void TSGameScreenController::fingerMoved(TSPoint scenePoint) {
   if (!touch_) return;
-  const TSPoint p = gridPoint(scenePoint);
+  const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchMove, p);
   touch_->moveTo(p, skView_->sceneTime());
   touchDispatcher_->touchesMoved({touch_});
@@ -287,7 +289,7 @@ void TSGameScreenController::fingerUp(TSPoint scenePoint) {
   if (!touch_) return;
   auto touch = std::move(touch_);
   touch_.reset();
-  const TSPoint p = gridPoint(scenePoint);
+  const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchUp, p);
   if (p != touch->location()) touch->moveTo(p, skView_->sceneTime());
   touchDispatcher_->touchesEnded({touch});

@@ -101,8 +101,6 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   void slideIn(TSView& element, TSPoint home, double delay, double* duration);
   std::weak_ptr<TSGameScreenController> weakSelf();
   double randomSlideDuration();
-  // Touches land on a 1/16-point grid, far finer than a finger, so a recording keeps them small.
-  static TSPoint gridPoint(TSPoint scenePoint);
   // One finger at a time, in scene points: the screen's touches and the keys' finger.
   bool fingerDown(TSPoint scenePoint);
   void fingerMoved(TSPoint scenePoint);

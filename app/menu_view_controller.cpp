@@ -149,7 +149,7 @@ void TSMenuViewController::loadView() {
            colorMarksButton_, calmFlashesButton_, settingsButton_, twitterButton_, facebookButton_,
            proudlyLabel_, byLabel_, ferrinLabel_})
     root->addSubview(v);
-  // Last in the tree, so the keys' first focus stays on the play button.
+  // After the play button, which the keys' first press should find first.
   root->addSubview(bestGamesButton_);
 }
 

@@ -150,7 +150,9 @@ void TSReplayViewController::update(double dt) {
     // Behind after a stall: start counting again from where the replay is.
     if (player_->gameSeconds() < due_ - 1) due_ = player_->gameSeconds();
   }
-  if (auto finger = player_->finger()) {
+  // The recording ends with the game, perhaps with a finger still down: it is not drawn then.
+  const auto finger = player_->outcome().finished ? std::nullopt : player_->finger();
+  if (finger) {
     finger_->setHidden(false);
     finger_->setCenter({finger->x, viewSize().height - finger->y});
   } else {

@@ -1,12 +1,14 @@
 // Verifying recordings headless, as a server checks a submitted score, side by side with the
-// bot playing the same games live: game seconds per CPU second for each. The games are
-// recorded once, untimed, before the runs.
+// bot playing the same games live: game seconds per CPU second for each, and under callgrind
+// (collection off at start) instructions per game second. The games are recorded once,
+// untimed and uncounted, before the runs.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "app/replay/bot_recording.h"
 #include "app/replay/verify.h"
+#include "instruction_count.h"
 #include "play/headless_bot.h"
 #include "scene_bench_env.h"
 
@@ -33,7 +35,9 @@ void BM_VerifyRecordedGame(benchmark::State& state) {
   size_t next = 0;
   for (auto _ : state) {
     const TSBotRecording& game = games[next++ % games.size()];
+    TSCountedWork counted;
     const TSReplayVerdict verdict = TSVerifyRecording(game.bytes);
+    counted.setUnits(verdict.gameSeconds);
     if (!verdict.ok || verdict.finalScore != game.score)
       state.SkipWithError(verdict.reason.c_str());
     gameSeconds += verdict.gameSeconds;
@@ -47,7 +51,7 @@ void BM_VerifyRecordedGame(benchmark::State& state) {
     return bytes / (seconds / 60);
   }();
 }
-BENCHMARK(BM_VerifyRecordedGame)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_VerifyRecordedGame)->Unit(benchmark::kMillisecond);
 
 // The same games played live by the bot, for the side-by-side figure.
 void BM_AutoplaySameGames(benchmark::State& state) {
@@ -57,17 +61,19 @@ void BM_AutoplaySameGames(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t seed = kFirstSeed + (i++ % kGames);
     TSInstallHeadlessServices(seed);
+    TSCountedWork counted;
     TSHeadlessDriver driver;
     TSHeadlessBot bot(driver, seed);
     driver.startScene();
     while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < 3600)
       bot.advance();
+    counted.setUnits(driver.sceneTime());
     gameSeconds += driver.sceneTime();
   }
   state.counters["gameSecondsPerCpuSecond"] =
       benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AutoplaySameGames)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_AutoplaySameGames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

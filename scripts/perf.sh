@@ -14,7 +14,7 @@ callgrind=1
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSILO_BUILD_TESTS=OFF >/dev/null
 cmake --build build/release --target tessilo tessilo-sim bench_scene_frames bench_perf_physics \
-  bench_autoplay_games bench_perf_render bench_render_game >/dev/null
+  bench_autoplay_games bench_replay_games bench_perf_render bench_render_game >/dev/null
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 data="$(mktemp -d)"
@@ -29,6 +29,7 @@ bench() {
 bench bench_scene_frames --benchmark_filter='BM_Frame'
 bench bench_perf_physics
 bench bench_autoplay_games
+bench bench_replay_games --benchmark_min_time=3
 bench bench_perf_render --benchmark_filter='Frame(Phone|Tablet)'
 bench bench_render_game
 if command -v xvfb-run >/dev/null; then
@@ -65,6 +66,9 @@ instructions() {
   units=$(awk '/counted units/ {print $NF}' <<<"$out")
   awk -v b="$2" -v i="$ir" -v u="$units" 'BEGIN {printf "%-48s %14.0f\n", b, i / u}'
 }
+echo "== instructions per game second: recordings verified, the same games played by the bot"
+instructions bench_replay_games BM_VerifyRecordedGame 2
+instructions bench_replay_games BM_AutoplaySameGames 2
 echo "== instructions per frame (physics: per frame of 60-frame rounds)"
 instructions bench_scene_frames BM_FrameFullBoardAtRest 0.05
 instructions bench_scene_frames BM_FrameFigureFalling 0.05

@@ -96,6 +96,7 @@ void TSReplayPlayer::startSegment() {
     if (e.kind == TSRecordingEvent::Checkpoint) expected_.push_back(e);
   }
   tapClock_ = std::make_shared<TSTapeClock>(std::move(taps));
+  recordedSoFar_ = matchedSoFar_ = 0;
   finger_.reset();
   driver_.view().setPaused(false);
   driver_.startScene();
@@ -131,8 +132,8 @@ bool TSReplayPlayer::applyEvent(const TSRecordingEvent& e) {
       driver_.touchCancel();
       finger_.reset();
       break;
-    case K::Pause:
-      if (!scene.gamePaused()) scene.pauseGame();
+    case K::Pause:  // the keys pause the scene directly; a touch has done it already
+      if (!scene.gamePaused() && scene.state() != TSGameStateGameOver) scene.pauseGame();
       break;
     case K::Resume:
       screen_->hideMenu();
@@ -158,7 +159,15 @@ bool TSReplayPlayer::applyEvent(const TSRecordingEvent& e) {
                             std::to_string(scene.score()) + " at turn " +
                             std::to_string(scene.turn()));
       break;
-    default:  // answers and checkpoints were taken when the segment started
+    case K::Checkpoint:
+      // Recorded after the frame that reached it: a replay on course has reached it too.
+      if (++recordedSoFar_ > matchedSoFar_)
+        diverge(e.turn, "the replay did not reach the checkpoint of turn " +
+                            std::to_string(e.turn) + " (it rests at turn " +
+                            std::to_string(scene.turn()) + " with " +
+                            std::to_string(scene.score()) + " points)");
+      break;
+    default:  // answers were taken when the segment started
       break;
   }
   return !outcome_.diverged;
@@ -225,6 +234,7 @@ void TSReplayPlayer::sceneDidChangeState(TSGameState from, TSGameState to) {
   expected_.pop_front();
   if (now.turn == want.turn && now.score == want.score && now.digest == want.digest) {
     ++outcome_.checkpoints;
+    ++matchedSoFar_;
     return;
   }
   char digests[80];

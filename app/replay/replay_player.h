@@ -103,7 +103,8 @@ class TSReplayPlayer : public TSGameSceneObserver,
   size_t segment_ = 0, event_ = 0, end_ = 0;
   uint64_t inRun_ = 0;  // frames of the current frame event already run
   bool started_ = false;
-  std::deque<TSRecordingEvent> expected_;  // checkpoints of the segment still to come
+  std::deque<TSRecordingEvent> expected_;          // checkpoints of the segment still to come
+  uint32_t recordedSoFar_ = 0, matchedSoFar_ = 0;  // of the segment, up to the event applied
   TSReplayOutcome outcome_;
   uint64_t frames_ = 0;
   double segmentSeconds_ = 0, doneSeconds_ = 0;

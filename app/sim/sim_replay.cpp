@@ -24,12 +24,6 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
     switch (command.kind) {
       case TSSimCommandKind::ForceSpawn:
         return "forcespawn is no player's input and cannot be recorded (doubletap is)";
-      case TSSimCommandKind::Pause:
-        recorder_->lifecycle(TSRecordingEvent::Pause);
-        break;
-      case TSSimCommandKind::Resume:
-        recorder_->lifecycle(TSRecordingEvent::Resume);
-        break;
       case TSSimCommandKind::Save:
         recorder_->saved();
         break;
@@ -41,6 +35,7 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
   simulator_.driver().setInputHook([this](TSDriverInput input, TSPoint point) {
     if (!recorder_) return;
     useGameRandom();
+    if (input == TSDriverInput::Frame) notePauseMenu();
     TSRecordDriverInput(*recorder_, simulator_.driver(), input, point);
   });
 }
@@ -68,6 +63,7 @@ void TSSimRecorder::beforeGame() {
 }
 
 void TSSimRecorder::afterGame() {
+  pauseMenuShown_ = false;
   const std::string path = game_ == 1 ? path_ : path_ + "." + std::to_string(game_);
   file_ = std::ofstream(path, std::ios::binary | std::ios::trunc);
   if (!file_) error_ = "cannot write " + path;
@@ -82,6 +78,15 @@ void TSSimRecorder::afterGame() {
   scene->setObserver(recorder_);
   scene->setTapClock(recorder_->tapClock(simulator_.driver().sharedClock()));
   recorder_->beginSegment(pending_->header, true);
+}
+
+// The pause command, the keys and the scene itself pause the game; the resume command and the
+// keys resume it. Whichever did it, the menu changed between two frames, where it is recorded.
+void TSSimRecorder::notePauseMenu() {
+  const bool shown = simulator_.driver().screen()->shownView() == TSInGameViewPause;
+  if (shown != pauseMenuShown_)
+    recorder_->lifecycle(shown ? TSRecordingEvent::Pause : TSRecordingEvent::Resume);
+  pauseMenuShown_ = shown;
 }
 
 // The game draws from its own source only. The autoplay's restore check makes orbs of its own,

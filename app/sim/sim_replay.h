@@ -29,6 +29,7 @@ class TSSimRecorder {
   void beforeGame();
   void afterGame();
   void useGameRandom();
+  void notePauseMenu();
 
   TSSimulator& simulator_;
   std::string path_;
@@ -38,6 +39,7 @@ class TSSimRecorder {
   std::shared_ptr<class TSRandomSource> gameRandom_;
   std::string header_;
   std::optional<std::string> error_;
+  bool pauseMenuShown_ = false;
   struct Pending;
   std::unique_ptr<Pending> pending_;
 };

@@ -21,16 +21,15 @@ constexpr TSPoint kNotNow{53, 334};
 constexpr TSPoint kPlay{160, 568 * 0.54f};
 constexpr TSPoint kBoard{40, 150};
 constexpr TSPoint kWatch{160, 568 * 0.86f};
+// The sign-in sheet comes up once the menu's first appearance is over and the local service
+// has asked, which on a busy machine can take longer: "Not now" is tapped three times (a tap
+// there on the menu or the board does nothing) and play twice (the second lands on the board).
+// Every later time is `kS` seconds after the first of them.
+constexpr double kSheetUp = 3.2;
+constexpr double kS = kSheetUp + 2.4;
 
 // Double taps on the board, one every 1.3 s from `from`: each drops a figure, so the stack
 // grows until the game ends.
-// A lifecycle line of the script at a time.
-std::string lifecycleLine(double t, const char* what) {
-  char line[64];
-  std::snprintf(line, sizeof line, "%.2f %s\n", t, what);
-  return line;
-}
-
 std::string doubleTaps(double from, int count) {
   std::string lines;
   for (int i = 0; i < count; ++i) {
@@ -40,13 +39,11 @@ std::string doubleTaps(double from, int count) {
   return lines;
 }
 
-// The sign-in sheet comes up once the menu's first appearance is over; `kS` seconds later a
-// new player has declined it (a shift of every later time too).
-constexpr double kSheetUp = 3.2;
-constexpr double kS = kSheetUp - 0.6;
-
 std::string startGame() {
-  return TSTapLine(kSheetUp, kNotNow, kPhoneHeight) + TSTapLine(kS + 1.2, kPlay, kPhoneHeight);
+  return TSTapLine(kSheetUp, kNotNow, kPhoneHeight) +
+         TSTapLine(kSheetUp + 1, kNotNow, kPhoneHeight) +
+         TSTapLine(kSheetUp + 2, kNotNow, kPhoneHeight) +
+         TSTapLine(kSheetUp + 2.6, kPlay, kPhoneHeight) + TSTapLine(kS + 1.2, kPlay, kPhoneHeight);
 }
 
 std::vector<fs::path> recordings(const TSGameRun& run) {
@@ -67,17 +64,17 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
   run.folder = TSFreshTestFolder("recording-kill");
   // Five figures, the window loses the focus (the game is saved), two more, then the process
   // is killed.
-  run.frames = static_cast<int>(60 * (30 + kS));
-  run.script = startGame() + doubleTaps(kS + 4, 5) + lifecycleLine(kS + 11.0, "focus-lost") +
-               lifecycleLine(kS + 11.5, "focus-gained") + doubleTaps(kS + 12, 2) +
-               lifecycleLine(kS + 15.0, "kill");
+  run.frames = 60 * 30;
+  run.script = startGame() + doubleTaps(kS + 4, 5) + std::to_string(kS + 11) + " focus-lost\n" +
+               std::to_string(kS + 11.5) + " focus-gained\n" + doubleTaps(kS + 12, 2) +
+               std::to_string(kS + 15) + " kill\n";
   run.run();
   ASSERT_EQ(recordings(run).size(), 1u);
   const auto killed = TSReadRecording(readFile(recordings(run)[0]));
   ASSERT_TRUE(killed.recording) << killed.error;
 
   // The next start restores the saved game and plays it to the end.
-  run.frames = static_cast<int>(60 * (80 + kS));
+  run.frames = 60 * 85;
   run.script = startGame() + doubleTaps(kS + 4, 40);
   ASSERT_TRUE(run.run());
   ASSERT_TRUE(run.shows("image PlayAgainDefault"));
@@ -100,7 +97,7 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
 TEST(RecordingEndToEnd, TheGameOverViewWatchesTheGameJustPlayed) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("recording-watch");
-  run.frames = static_cast<int>(60 * (75 + kS));
+  run.frames = 60 * 80;
   run.script = startGame() + doubleTaps(kS + 4, 46) + TSTapLine(kS + 71, kWatch, kPhoneHeight);
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("text CLOSE"));
