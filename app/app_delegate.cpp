@@ -2,6 +2,7 @@
 #include "app/app_delegate.h"
 
 #include "app/build_settings.h"
+#include "engine/settings_store.h"
 #include "engine/texture_atlas.h"
 #include "platform/ui/alert_view.h"
 #include "services/achievements_manager.h"
@@ -26,6 +27,8 @@ TSRatingSettings TSAppDelegate::ratingSettings() {
 bool TSAppDelegate::applicationDidFinishLaunching() {
   if (launched_) return true;
   launched_ = true;
+
+  tellThePlayerOfFailingWrites();
 
   // 1. Nothing waits for the atlas; its completion does nothing.
   TSTextureAtlas::preloadAtlasNamed("GameAssets", [] {});
@@ -62,6 +65,26 @@ bool TSAppDelegate::applicationDidFinishLaunching() {
   TSRatingPrompt::setShared(ratingPrompt_);
   ratingPrompt_->appLaunched(true);
   return true;
+}
+
+// Progress that cannot be written is lost when the game ends: the player hears of it at the
+// first failed write, and again when writing works after that.
+void TSAppDelegate::tellThePlayerOfFailingWrites() {
+  std::weak_ptr<TSScreenStack> window = window_;
+  TSSettingsStore::standard().setWriteWatcher([window](bool works) {
+    auto stack = window.lock();
+    if (!stack) return;
+    if (works) {
+      TSAlertView::show(*stack, "Saving again",
+                        "Tessilo can write to its data folder again: your progress is kept.",
+                        {{"OK", nullptr, true}});
+    } else {
+      TSAlertView::show(*stack, "Progress not saved",
+                        "Tessilo cannot write to its data folder (the disk may be full or "
+                        "read-only). What you do now is lost when the game ends.",
+                        {{"OK", nullptr, true}});
+    }
+  });
 }
 
 void TSAppDelegate::flushRecords() {

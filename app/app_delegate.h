@@ -27,7 +27,9 @@ class TSAppDelegate {
   /// The application's window.
   const std::shared_ptr<TSScreenStack>& window() const { return window_; }
 
-  /// Start-up: atlas preload, the three managers, audio, rating prompt. Returns true.
+  /// Start-up: atlas preload, the three managers, audio, rating prompt. Returns true. From
+  /// here on the player is told when the settings store's writes start failing and when they
+  /// work again.
   bool applicationDidFinishLaunching();
   /// Nothing here: the game screen saves the game itself.
   void applicationWillResignActive() {}
@@ -46,6 +48,7 @@ class TSAppDelegate {
   const std::shared_ptr<TSRatingPromptService>& ratingPrompt() const { return ratingPrompt_; }
 
  private:
+  void tellThePlayerOfFailingWrites();
   void flushRecords();
 
   std::shared_ptr<TSScreenStack> window_;

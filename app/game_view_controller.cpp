@@ -3,6 +3,7 @@
 #include "app/game_view_controller.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/build_settings.h"
 #include "app/menu_view_controller.h"
@@ -11,6 +12,7 @@
 #include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "model/helpers.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
 #include "presentation/tutorial_node.h"
 #include "services/achievements_manager.h"
@@ -152,6 +154,12 @@ void TSGameScreenController::restartGame() {
   }
   TSAchievementsManager::sharedManager()->onGameStart();
   skView_->sceneView().presentScene(scene);
+  if (!scene->notice().empty()) {
+    std::fprintf(stderr, "tessilo: %s\n", scene->notice().c_str());
+    if (auto* stack = screenStack()) {
+      TSAlertView::show(*stack, "New game", scene->notice(), {{"OK", nullptr, true}});
+    }
+  }
 }
 
 void TSGameScreenController::backToGame() {

@@ -62,6 +62,9 @@ class TSPhysicsBody {
   /// True while the simulation has put the body to sleep.
   bool isResting() const;
   void setResting(bool resting);
+  /// True while the body is simulated and touches nothing that holds it up: no static body
+  /// (a wall or floor) and no body whose centre lies half this body's height or more below.
+  bool isInFlight() const;
 
   /// The node that holds this body, or null.
   std::shared_ptr<TSNode> node() const;

@@ -196,6 +196,18 @@ void TSPhysicsBody::setResting(bool resting) {
   if (impl_->body && impl_->dynamic) impl_->body->SetAwake(!resting);
 }
 
+bool TSPhysicsBody::isInFlight() const {
+  const b2Body* body = impl_->body;
+  if (!body || !impl_->dynamic) return false;
+  const float lowest = body->GetPosition().y - 0.5f * impl_->size.height / kTSPointsPerMetre;
+  for (const b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+    if (!edge->contact->IsTouching()) continue;
+    const b2Body* other = edge->other;
+    if (other->GetType() != b2_dynamicBody || other->GetPosition().y <= lowest) return false;
+  }
+  return true;
+}
+
 std::shared_ptr<TSNode> TSPhysicsBody::node() const {
   return TSNode::sharedPointerTo(impl_->owner);
 }

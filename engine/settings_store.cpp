@@ -31,6 +31,29 @@ std::optional<std::string> TSSettingsStore::stringForKey(const std::string& key)
   return value->textValue();
 }
 
+bool TSSettingsStore::synchronize() {
+  if (batchDepth_ > 0) {
+    flushPending_ = true;
+    return true;
+  }
+  const bool works = write();
+  if (works != lastWriteSucceeded_) {
+    lastWriteSucceeded_ = works;
+    if (watcher_) watcher_(works);
+  }
+  return works;
+}
+
+void TSSettingsStore::beginBatch() {
+  ++batchDepth_;
+}
+
+bool TSSettingsStore::endBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !flushPending_) return lastWriteSucceeded_;
+  flushPending_ = false;
+  return synchronize();
+}
+
 TSSettingsStore& TSSettingsStore::standard() {
   return *standardSlot();
 }
@@ -64,7 +87,7 @@ void TSMemorySettingsStore::removeObjectForKey(const std::string& key) {
   values_.erase(key);
 }
 
-bool TSMemorySettingsStore::synchronize() {
+bool TSMemorySettingsStore::write() {
   ++synchronizeCount_;
   return !synchronizeFails_;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,8 +22,19 @@ class TSSettingsStore {
   virtual void setObject(const std::string& key, TSValue value) = 0;
   /// Removes a key; removing a missing key does nothing.
   virtual void removeObjectForKey(const std::string& key) = 0;
-  /// Writes the store to disk now; false when the write failed (the old file is kept).
-  virtual bool synchronize() = 0;
+  /// Writes the store to disk now, or once at the end of the open batch; false when the write
+  /// failed (the old file is kept).
+  bool synchronize();
+  /// Holds every flush until the matching `endBatch`, so that changes that belong together
+  /// reach the disk in one write or not at all. Batches nest.
+  void beginBatch();
+  /// Ends a batch; the outermost one writes once if any flush was asked inside it. False when
+  /// that write failed.
+  bool endBatch();
+  /// Called when writing starts failing (false) and when it works again after a failure (true).
+  void setWriteWatcher(std::function<void(bool works)> watcher) { watcher_ = std::move(watcher); }
+  /// Whether the last write worked; true before any.
+  bool lastWriteSucceeded() const { return lastWriteSucceeded_; }
 
   /// The bool under a key (a number counts as "not zero"); false when missing or not readable.
   bool boolForKey(const std::string& key) const;
@@ -39,6 +51,28 @@ class TSSettingsStore {
   static void setStandard(std::shared_ptr<TSSettingsStore> store);
   /// Installs a store and hands back the one it replaces (a replay's scratch store).
   static std::shared_ptr<TSSettingsStore> exchangeStandard(std::shared_ptr<TSSettingsStore> store);
+
+ protected:
+  /// Writes the whole store now; false when the write failed.
+  virtual bool write() = 0;
+
+ private:
+  int batchDepth_ = 0;
+  bool flushPending_ = false;
+  bool lastWriteSucceeded_ = true;
+  std::function<void(bool)> watcher_;
+};
+
+/// A batch of the store's flushes for as long as it lives: one write at its end.
+class TSSettingsBatch {
+ public:
+  explicit TSSettingsBatch(TSSettingsStore& store) : store_(store) { store_.beginBatch(); }
+  ~TSSettingsBatch() { store_.endBatch(); }
+  TSSettingsBatch(const TSSettingsBatch&) = delete;
+  TSSettingsBatch& operator=(const TSSettingsBatch&) = delete;
+
+ private:
+  TSSettingsStore& store_;
 };
 
 /// A store that lives in memory only: for tests and the simulator.
@@ -47,15 +81,16 @@ class TSMemorySettingsStore : public TSSettingsStore {
   std::optional<TSValue> objectForKey(const std::string& key) const override;
   void setObject(const std::string& key, TSValue value) override;
   void removeObjectForKey(const std::string& key) override;
-  /// Counts the flush and answers as `setSynchronizeFails` says.
-  bool synchronize() override;
-
   /// Makes later flushes report a failed write (tests of the callers' fallbacks).
   void setSynchronizeFails(bool fails) { synchronizeFails_ = fails; }
-  /// How many times `synchronize` was called.
+  /// How many writes the flushes made (a batch makes one).
   int synchronizeCount() const { return synchronizeCount_; }
   /// Every key and value held.
   const std::map<std::string, TSValue>& values() const { return values_; }
+
+ protected:
+  /// Counts the write and answers as `setSynchronizeFails` says.
+  bool write() override;
 
  private:
   std::map<std::string, TSValue> values_;

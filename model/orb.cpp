@@ -82,7 +82,9 @@ bool TSOrbNode::isCalm() const {
   const std::shared_ptr<TSPhysicsBody>& body = physicsBody();
   if (!body || body->isResting()) return true;
   TSVector v = body->velocity();
-  return v.dx >= -kCalmSpeed && v.dx <= kCalmSpeed && v.dy >= -kCalmSpeed && v.dy <= kCalmSpeed;
+  // At the top of a bounce the speed passes through 0 in mid-air: that is not calm.
+  return v.dx >= -kCalmSpeed && v.dx <= kCalmSpeed && v.dy >= -kCalmSpeed && v.dy <= kCalmSpeed &&
+         !body->isInFlight();
 }
 
 int TSOrbNode::compareWith(const TSOrbNode& other) const {

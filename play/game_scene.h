@@ -175,6 +175,9 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSHudNode> hud() const { return hud_; }
   std::shared_ptr<TSTutorialNode> tutorial() const { return tutorial_; }
   const std::optional<std::string>& boardSavedString() const { return boardSavedString_; }
+  /// One line for the player about how this game started, or empty: a saved game of the other
+  /// device class was kept for that class and this one starts new.
+  const std::string& notice() const { return notice_; }
 
   /// The clock taps are timed by; none reads the process-wide clock (a replay gives its own).
   void setTapClock(std::shared_ptr<TSClock> clock) { tapClock_ = std::move(clock); }
@@ -188,6 +191,7 @@ class TSGameScene : public TSScene,
 
  private:
   void initWithSize(TSSize size);
+  void keepSavedGameForItsDevice();
   void enterState(TSGameState newState);
   void enterRemoving();
   void enterMatching();
@@ -230,6 +234,7 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSHudNode> hud_;
   std::shared_ptr<TSTutorialNode> tutorial_;
   std::optional<std::string> boardSavedString_;
+  std::string notice_;
   std::weak_ptr<TSGameSceneObserver> observer_;
   std::shared_ptr<TSClock> tapClock_;
   uint32_t hiScoreAtStart_ = 0;  // the high score when the game began

@@ -36,9 +36,30 @@ std::string TSSavedGameFields(const TSSavedGameRecord& r) {
          std::to_string(r.orbsDestroyed) + "." + std::to_string(r.levelNumber) + "." + r.board;
 }
 
+namespace {
+
+constexpr std::string_view kPhoneField = "phone";
+constexpr std::string_view kTabletField = "tablet";
+
+std::optional<TSDeviceClass> deviceClassNamed(std::string_view field) {
+  if (field == kPhoneField) return TSDeviceClassPhone;
+  if (field == kTabletField) return TSDeviceClassTablet;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string TSSavedGameLine(const TSSavedGameRecord& record) {
-  const std::string fields = TSSavedGameFields(record);
+  std::string fields = TSSavedGameFields(record);
+  if (record.deviceClass) {
+    fields.append(".").append(*record.deviceClass == TSDeviceClassTablet ? kTabletField
+                                                                         : kPhoneField);
+  }
   return fields + "." + TSSavedGameDigest(fields);
+}
+
+std::string TSSavedGameKeyForDevice(TSDeviceClass deviceClass) {
+  return deviceClass == TSDeviceClassTablet ? "SavedGameTablet" : "SavedGamePhone";
 }
 
 namespace {
@@ -62,9 +83,19 @@ std::vector<std::string_view> splitAtFullStops(std::string_view text) {
 std::optional<TSSavedGameRecord> TSParseSavedGameLine(std::string_view line) {
   const std::vector<std::string_view> fields = splitAtFullStops(line);
   if (fields.size() < 6) return std::nullopt;
-  const size_t fiveFieldsLength = fields[4].data() + fields[4].size() - line.data();
-  if (TSSavedGameDigest(line.substr(0, fiveFieldsLength)) != fields[5]) return std::nullopt;
+  const auto lengthTo = [&](size_t field) {
+    return static_cast<size_t>(fields[field].data() + fields[field].size() - line.data());
+  };
   TSSavedGameRecord record;
+  // The device class is a sixth field under the digest; a line of the older form has the
+  // digest there.
+  std::optional<TSDeviceClass> deviceClass = deviceClassNamed(fields[5]);
+  if (deviceClass && fields.size() >= 7 &&
+      TSSavedGameDigest(line.substr(0, lengthTo(5))) == fields[6]) {
+    record.deviceClass = deviceClass;
+  } else if (TSSavedGameDigest(line.substr(0, lengthTo(4))) != fields[5]) {
+    return std::nullopt;
+  }
   record.score = static_cast<uint32_t>(TSIntValue(fields[0]));
   record.turn = static_cast<uint32_t>(TSIntValue(fields[1]));
   record.orbsDestroyed = static_cast<uint32_t>(TSIntValue(fields[2]));

@@ -1,6 +1,7 @@
 // Row dragging: the four touch handlers. A touch on the top area pauses; in the resting state a
 // touch takes hold of a row, which follows the finger with wrap-around and slides into its
 // columns on release; two quick taps force a figure.
+#include <cmath>
 #include <memory>
 
 #include "engine/action.h"
@@ -39,22 +40,44 @@ bool TSGameScene::touchBegan(const TSTouch& touch) {
   return true;
 }
 
+namespace {
+
+// x moved back into 0 to `rightLimit` by whole widths of the columns, however far the finger
+// jumped in one move: a single shift would leave a long jump's orbs past the edge, in one slot.
+// On a tablet the columns are wider than the board (770 and 768 points), so a wrap may end just
+// past the other edge, as a single shift always did. The remainders are exact, so a move of
+// less than a width gives the single shift's value to the last bit.
+float wrappedIntoTheRow(float x, float width, float rightLimit) {
+  if (!std::isfinite(x)) return x;
+  if (x < 0) {
+    const double past = std::fmod(-static_cast<double>(x), width);
+    return past == 0 ? 0.0f : static_cast<float>(width - past);
+  }
+  if (x > rightLimit) {
+    const double past = std::fmod(static_cast<double>(x) - rightLimit, width);
+    return static_cast<float>(past == 0 ? rightLimit : rightLimit - width + past);
+  }
+  return x;
+}
+
+}  // namespace
+
 void TSGameScene::touchMoved(const TSTouch& touch) {
   if (!selectedRow_ || selectedRow_->empty()) return;
   const TSPoint p = touch.locationInNode(*this);
   const TSPoint q = touch.previousLocationInNode(*this);
-  const float dx = p.x - q.x;
   const float wrapWidth = slotEdge() * columnsNumber();
+  // A jump of whole widths moves no orb: only the rest is added, so that a far jump keeps the
+  // orbs' spacing exact (the remainder is exact, and a move of less than a width is itself).
+  const float dx = std::fmod(p.x - q.x, wrapWidth);
 
+  const float rightLimit = TSGameBoard::boardWidth();
   for (const auto& orb : *selectedRow_) {
     TSPoint position = orb->position();
     position.x += dx;
     orb->setPosition(position);
-    if (position.x < 0) {
-      position.x += wrapWidth;
-      orb->setPosition(position);
-    } else if (position.x > TSGameBoard::boardWidth()) {
-      position.x -= wrapWidth;
+    if (position.x < 0 || position.x > rightLimit) {
+      position.x = wrappedIntoTheRow(position.x, wrapWidth, rightLimit);
       orb->setPosition(position);
     }
   }

@@ -29,6 +29,7 @@ TSGameScene::~TSGameScene() {
 
 // The creation steps after the scene exists, since the board links back to it.
 void TSGameScene::initWithSize(TSSize size) {
+  keepSavedGameForItsDevice();
   const bool saved = TSSavedGameExists();
   touchDispatcher_ = &TSTouchDispatcher::sharedDispatcher();
   setBackgroundColor(TSColor::white());

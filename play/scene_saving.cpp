@@ -13,7 +13,42 @@ std::string TSGameScene::savedGameLine() const {
   record.orbsDestroyed = orbsDestroyed_;
   record.levelNumber = levelsManager_->levelNumber();
   record.board = board_->save();
+  record.deviceClass = TSIsTablet() ? TSDeviceClassTablet : TSDeviceClassPhone;
   return TSSavedGameLine(record);
+}
+
+// A board of the other device class would lose or misplace orbs here: its line waits under
+// that class's own key, and a line that waited for this class comes back.
+void TSGameScene::keepSavedGameForItsDevice() {
+  TSSettingsStore& store = TSSettingsStore::standard();
+  const TSDeviceClass here = TSIsTablet() ? TSDeviceClassTablet : TSDeviceClassPhone;
+  bool changed = false;
+  std::optional<TSDeviceClass> keptFor;
+  if (const std::optional<std::string> line = store.stringForKey(kTSSavedGameKey)) {
+    const std::optional<TSSavedGameRecord> record = TSParseSavedGameLine(*line);
+    if (record && record->deviceClass && *record->deviceClass != here) {
+      keptFor = record->deviceClass;
+      store.setObject(TSSavedGameKeyForDevice(*keptFor), *line);
+      store.removeObjectForKey(kTSSavedGameKey);
+      changed = true;
+    }
+  }
+  const std::string waiting = TSSavedGameKeyForDevice(here);
+  if (!store.objectForKey(kTSSavedGameKey)) {
+    if (const std::optional<std::string> kept = store.stringForKey(waiting)) {
+      store.setObject(kTSSavedGameKey, *kept);
+      store.removeObjectForKey(waiting);
+      changed = true;
+    }
+  }
+  if (changed) store.synchronize();
+  if (keptFor) {
+    const char* device = *keptFor == TSDeviceClassTablet ? "tablet" : "phone";
+    notice_ = std::string("The saved game was played on a ") + device + ": it is kept for the " +
+              device +
+              (TSSavedGameExists() ? ", and this device's own game goes on."
+                                   : ", and a new game starts here.");
+  }
 }
 
 void TSGameScene::save() {

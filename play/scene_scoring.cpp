@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/rating_prompt.h"
+#include "engine/settings_store.h"
 
 #include "model/board.h"
 #include "model/helpers.h"
@@ -64,22 +65,27 @@ void TSGameScene::nextLevel() {
 void TSGameScene::gameOver() {
   const uint32_t level = levelsManager_->levelNumber();
   TSPlayEffect("SFX/EndGame.caf");
-  tutorial_->synchronize();
+  {
+    // The records of the finished game and the removal of its saved line are one write: a
+    // crash leaves either the game to continue or the game booked, never both.
+    TSSettingsBatch oneWrite(TSSettingsStore::standard());
+    tutorial_->synchronize();
 
-  // Every score increase already raised the stored high score, so asking the manager now would
-  // never find a new one: compare with the high score as it stood when this game began.
-  auto scores = TSScoresManager::sharedManager();
-  if (score_ > hiScoreAtStart_) {
-    if (auto prompt = TSRatingPrompt::shared()) prompt->userDidSignificantEvent(true);
+    // Every score increase already raised the stored high score, so asking the manager now
+    // would never find a new one: compare with the high score as it stood when this game began.
+    auto scores = TSScoresManager::sharedManager();
+    if (score_ > hiScoreAtStart_) {
+      if (auto prompt = TSRatingPrompt::shared()) prompt->userDidSignificantEvent(true);
+    }
+    scores->saveScore(score_);
+    scores->synchronize();
+
+    auto stats = TSStatsManager::sharedManager();
+    stats->endGameWithPoints(score_, level);
+    stats->synchronize();
+    TSAchievementsManager::sharedManager()->onGameOver(score_, stats->numberOfGames());
+    TSRemoveSavedGame();
   }
-  scores->saveScore(score_);
-  scores->synchronize();
-
-  auto stats = TSStatsManager::sharedManager();
-  stats->endGameWithPoints(score_, level);
-  stats->synchronize();
-  TSAchievementsManager::sharedManager()->onGameOver(score_, stats->numberOfGames());
-  TSRemoveSavedGame();
 
   board_->setHidden(true);
   hud_->hideLevelBar();

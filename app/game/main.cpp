@@ -203,6 +203,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessilo: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  // One game per data folder: a second would overwrite the first one's settings.
+  std::string busy;
+  const auto dataLock = TSDataFolderLock::acquire(TSDataDirectory(), &busy);
+  if (!dataLock) {
+    std::fprintf(stderr, "tessilo: %s\n", busy.c_str());
+    return 1;
+  }
   // Settings file, device class (--device, else the setting, else phone) and OpenAL audio.
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
   if (options->tablet) TSSetDeviceClass(TSDeviceClassTablet);

@@ -12,6 +12,7 @@
 #include "app/sim/script.h"
 #include "app/sim/sim_replay.h"
 #include "app/sim/simulator.h"
+#include "platform/data_dir.h"
 
 int main(int argc, char** argv) {
   const TSSimOptionsResult parsed =
@@ -38,6 +39,17 @@ int main(int argc, char** argv) {
     if (script.error) {
       std::cerr << "tessilo-sim: " << *script.error << "\n";
       return TSSimExitCommandFailed;
+    }
+  }
+
+  // A data folder on disk is held as the game holds it: one process at a time.
+  std::unique_ptr<TSDataFolderLock> dataLock;
+  if (options.dataDir) {
+    std::string busy;
+    dataLock = TSDataFolderLock::acquire(*options.dataDir, &busy);
+    if (!dataLock) {
+      std::cerr << "tessilo-sim: " << busy << "\n";
+      return TSSimExitDataFolderBusy;
     }
   }
 

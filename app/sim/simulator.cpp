@@ -142,6 +142,10 @@ void TSSimulator::printStart(std::optional<uint64_t> seed) {
             .add("device", options_.tablet ? "tablet" : "phone")
             .add("rowsNumber", board.rowsNumber())
             .add("columnsNumber", static_cast<uint32_t>(columnsNumber())));
+  if (const std::string& notice = driver_->scene()->notice(); !notice.empty()) {
+    std::cerr << "tessilo-sim: " << notice << "\n";
+    print(line("notice").add("text", notice));
+  }
 }
 
 TSJsonLine TSSimulator::line(const char* event) const {
@@ -289,7 +293,9 @@ std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) 
     case TSSimCommandKind::Save: {
       scene.save();
       auto saved = TSSettingsStore::standard().stringForKey(kTSSavedGameKey);
-      print(line("saved").add("line", saved.value_or("")));
+      print(line("saved")
+                .add("line", saved.value_or(""))
+                .add("ok", TSSettingsStore::standard().lastWriteSucceeded()));
       return std::nullopt;
     }
   }

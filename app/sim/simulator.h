@@ -26,6 +26,7 @@ enum TSSimExit : int {
   TSSimExitCommandFailed = 1,
   TSSimExitBadArguments = 2,
   TSSimExitInvariantBroken = 3,
+  TSSimExitDataFolderBusy = 5,
 };
 
 /// One simulator run: its services, its driver and its output.

@@ -55,7 +55,20 @@ bool syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool TSWriteFileAtomically(const std::filesystem::path& file, std::string_view contents) {
+std::filesystem::path TSFileBehindLinks(const std::filesystem::path& file) {
+  std::filesystem::path target = file;
+  std::error_code error;
+  // As many links as the system itself follows; a loop ends here and fails at the write.
+  for (int hop = 0; hop < 40 && std::filesystem::is_symlink(target, error); ++hop) {
+    std::filesystem::path next = std::filesystem::read_symlink(target, error);
+    if (error) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+bool TSWriteFileAtomically(const std::filesystem::path& link, std::string_view contents) {
+  const std::filesystem::path file = TSFileBehindLinks(link);
   std::filesystem::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code error;
@@ -66,13 +79,16 @@ bool TSWriteFileAtomically(const std::filesystem::path& file, std::string_view c
   std::string temporary = (folder / temporaryPrefix(file)).string() +
                           std::to_string(static_cast<long long>(::getpid()));
   if (!writeAndSync(temporary, contents) || std::rename(temporary.c_str(), file.c_str()) != 0) {
+    const int why = errno;
     ::unlink(temporary.c_str());
+    errno = why;
     return false;
   }
   return syncFolder(folder);
 }
 
-void TSRemoveStaleTemporaryFiles(const std::filesystem::path& file) {
+void TSRemoveStaleTemporaryFiles(const std::filesystem::path& link) {
+  const std::filesystem::path file = TSFileBehindLinks(link);
   std::filesystem::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
   const std::string prefix = temporaryPrefix(file);

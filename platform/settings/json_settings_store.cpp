@@ -1,7 +1,11 @@
 // The JSON settings file: loading (with a damaged file kept aside), the values, and the flush.
 #include "platform/settings/json_settings_store.h"
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -36,6 +40,7 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 }  // namespace
 
 TSJsonSettingsStore::TSJsonSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+  ::signal(SIGXFSZ, SIG_IGN);
   load();
 }
 
@@ -47,6 +52,11 @@ void TSJsonSettingsStore::load() {
   TSRemoveStaleTemporaryFiles(file_);
   std::error_code error;
   if (!std::filesystem::exists(file_, error) && !error) return;  // first run: defaults
+  const std::uintmax_t size = std::filesystem::file_size(file_, error);
+  if (!error && size > kTSSettingsFileLimit) {
+    keepDamagedFileAside("is larger than 4 MB");
+    return;
+  }
 
   std::ifstream in(file_, std::ios::binary);
   std::stringstream contents;
@@ -78,9 +88,11 @@ void TSJsonSettingsStore::load() {
 }
 
 void TSJsonSettingsStore::keepDamagedFileAside(const char* problem) {
-  std::filesystem::path aside = asideName(file_);
+  // Through a link the damaged file is its target: the link stays for the next writes.
+  const std::filesystem::path damaged = TSFileBehindLinks(file_);
+  std::filesystem::path aside = asideName(damaged);
   std::error_code error;
-  std::filesystem::rename(file_, aside, error);
+  std::filesystem::rename(damaged, aside, error);
   if (error) {
     // Never overwrite what could not be kept aside: this run's settings stay in memory only.
     writesRefused_ = true;
@@ -112,11 +124,22 @@ void TSJsonSettingsStore::removeObjectForKey(const std::string& key) {
   values_.erase(key);
 }
 
-bool TSJsonSettingsStore::synchronize() {
+bool TSJsonSettingsStore::write() {
   if (writesRefused_) return false;
   nlohmann::json object = nlohmann::json::object();
   for (const auto& [key, value] : values_) object[key] = TSJsonFromValue(value);
   // Texts that are not valid UTF-8 are written with replacement characters rather than lost.
   std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  return TSWriteFileAtomically(file_, text);
+  errno = 0;
+  const bool written = TSWriteFileAtomically(file_, text);
+  if (written != lastWriteSucceeded()) {
+    if (written) {
+      std::fprintf(stderr, "tessilo: settings file %s written again\n", file_.c_str());
+    } else {
+      std::fprintf(stderr,
+                   "tessilo: cannot write the settings file %s (%s); progress is not saved\n",
+                   file_.c_str(), errno ? std::strerror(errno) : "unknown error");
+    }
+  }
+  return written;
 }

@@ -1,6 +1,7 @@
 // The settings store kept as one JSON file, written atomically.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,11 +13,17 @@
 /// The file name of the settings store inside the data folder.
 inline constexpr const char* kTSSettingsFileName = "settings.json";
 
+/// The largest settings file loaded: the game's own stays far below it, and a larger one would
+/// take long to load and be rewritten whole on every flush.
+inline constexpr std::uintmax_t kTSSettingsFileLimit = 4 * 1024 * 1024;
+
 /// Settings held in memory and written to a JSON object file on `synchronize`. A file that
-/// cannot be read or parsed is renamed aside (".damaged-<time>") and the store starts empty.
+/// cannot be read or parsed, or is larger than the limit, is renamed aside (".damaged-<time>")
+/// and the store starts empty.
 class TSJsonSettingsStore : public TSSettingsStore {
  public:
-  /// Loads the file if it exists.
+  /// Loads the file if it exists. A file size limit makes writes fail from now on, like a full
+  /// disk, rather than end the process with its signal.
   explicit TSJsonSettingsStore(std::filesystem::path file);
   /// The store of the data folder's settings.json.
   static std::shared_ptr<TSJsonSettingsStore> openDefault();
@@ -25,12 +32,15 @@ class TSJsonSettingsStore : public TSSettingsStore {
   /// Storing no value removes the key.
   void setObject(const std::string& key, TSValue value) override;
   void removeObjectForKey(const std::string& key) override;
-  /// Writes a temporary file beside the old one, syncs it, renames it over the old one and
-  /// syncs the folder; on any failure the old file stays and this returns false.
-  bool synchronize() override;
 
   /// The file this store reads and writes.
   const std::filesystem::path& path() const { return file_; }
+
+ protected:
+  /// Writes a temporary file beside the old one, syncs it, renames it over the old one and
+  /// syncs the folder; on any failure the old file stays and this returns false. The first
+  /// failure, and the first success after failures, are told on standard error.
+  bool write() override;
 
  private:
   void load();

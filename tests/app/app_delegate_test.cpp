@@ -1,8 +1,10 @@
 // The application's start-up and the flushes on leaving the foreground.
 #include "app/app_delegate.h"
 
+#include "app/build_settings.h"
 #include "engine/rating_prompt.h"
 #include "platform/rating/rating_prompt_service.h"
+#include "platform/ui/alert_view.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -55,4 +57,44 @@ TEST_F(DelegateFixture, BackgroundAndTerminationWriteHighScoreThenStatistics) {
     EXPECT_LT(score, stats);
     EXPECT_EQ(TSScoresManager::sharedManager()->readScoreFromDefaults(), 4321u);
   }
+}
+
+TEST_F(DelegateFixture, TheBuiltStorePageOpensWhenThePlayerChoosesRate) {
+  // The defaults of the build reach the program when nothing is given at configure time.
+  EXPECT_STRNE(kTSStoreIdentifier, "");
+  EXPECT_STRNE(kTSStorePageURL, "");
+  EXPECT_EQ(TSAppDelegate::ratingSettings().appID, kTSStoreIdentifier);
+
+  std::vector<std::string> opened;
+  TSAppDelegate::Services services;
+  services.urlOpener = [&](const std::string& url) { opened.push_back(url); };
+  TSAppDelegate delegate(stack, services);
+  delegate.applicationDidFinishLaunching();
+  delegate.ratingPrompt()->choose(TSRatingChoiceRate);
+  EXPECT_EQ(opened, std::vector<std::string>{kTSStorePageURL});
+}
+
+TEST_F(DelegateFixture, ThePlayerIsToldOnceWhenWritesFailAndOnceWhenTheyWorkAgain) {
+  TSAppDelegate delegate(stack, {});
+  delegate.applicationDidFinishLaunching();
+  const auto titles = [&] {
+    std::vector<std::string> shown;
+    for (const auto& view : stack->overlays()) {
+      if (auto alert = std::dynamic_pointer_cast<TSAlertView>(view))
+        shown.push_back(alert->title());
+    }
+    return shown;
+  };
+  ASSERT_TRUE(titles().empty());
+
+  store->setSynchronizeFails(true);
+  delegate.applicationDidEnterBackground();
+  delegate.applicationWillTerminate();
+  EXPECT_EQ(titles(), std::vector<std::string>{"Progress not saved"}) << "told once";
+  std::dynamic_pointer_cast<TSAlertView>(stack->overlays()[0])->pressButton("OK");
+
+  store->setSynchronizeFails(false);
+  delegate.applicationDidEnterBackground();
+  delegate.applicationDidEnterBackground();
+  EXPECT_EQ(titles(), std::vector<std::string>{"Saving again"});
 }

@@ -43,12 +43,14 @@ class Frame {
   SDL_Surface* surface_;
 };
 
-// Runs the game with the arguments and no display; true when it exits with 0.
+// Runs the game with the arguments and no display; true when it exits with 0. Each test has
+// its own data folder: the game holds its folder, and ctest runs these tests side by side.
 bool runGame(const std::string& args) {
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::string command =
       "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-      "TESSILO_DATA_DIR='" TESSILO_E2E_WORK_DIR "/data' '" TESSILO_GAME_BINARY "' --demo " +
-      args;
+      "TESSILO_DATA_DIR='" TESSILO_E2E_WORK_DIR "/data-" +
+      test + "' '" TESSILO_GAME_BINARY "' --demo " + args;
   return std::system(command.c_str()) == 0;
 }
 

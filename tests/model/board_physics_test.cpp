@@ -59,3 +59,31 @@ TEST_F(SettlingBoard, FirstBoardFallsIntoItsSlots) {
 TEST_F(SettlingTabletBoard, FirstBoardFallsIntoItsSlots) {
   dropFirstBoardAndSettle(5);
 }
+
+TEST_F(SettlingBoard, AnOrbStillInMidAirIsNotCalmButOneHeldUpIs) {
+  auto low = put(2, 0, TSOrbColorRed);
+  auto high = put(2, 4, TSOrbColorGreen);
+  low->spawn();
+  high->spawn();
+  const auto frame = [&] {
+    scene_->runActionPass(1.0 / 60);
+    scene_->simulatePhysics(1.0 / 60);
+  };
+  frame();
+  // The top of a bounce: no speed, nothing below to hold it.
+  high->physicsBody()->setVelocity({0, 0});
+  EXPECT_FALSE(high->isCalm());
+  EXPECT_FALSE(board_->orbsCalm());
+
+  ASSERT_TRUE(settle());
+  // Held up by the floor and by the orb below, a speed within the threshold is calm, resting
+  // flag or not.
+  for (const auto& orb : {low, high}) {
+    orb->physicsBody()->setResting(false);
+    orb->physicsBody()->setVelocity({0.004f, -0.004f});
+    frame();
+    orb->physicsBody()->setVelocity({0.004f, -0.004f});
+    EXPECT_TRUE(orb->isCalm()) << orb->description();
+  }
+  EXPECT_LT(high->position().y - low->position().y, 60.0f);
+}

@@ -185,3 +185,79 @@ TEST_F(SettingsFile, ValuesJsonCannotHoldAreWrittenSafely) {
   EXPECT_FALSE(reloaded.objectForKey("NotANumber"));
   EXPECT_EQ(reloaded.integerForKey("Kept"), 1);
 }
+
+TEST_F(SettingsFile, FlushesInsideABatchReachTheDiskAsOneWrite) {
+  TSJsonSettingsStore store(file());
+  store.setObject("Stats", 1);
+  ASSERT_TRUE(store.synchronize());
+  {
+    TSSettingsBatch batch(store);
+    store.setObject("Stats", 2);
+    store.synchronize();
+    store.removeObjectForKey("SavedGame");
+    store.synchronize();
+    EXPECT_EQ(TSJsonSettingsStore(file()).integerForKey("Stats"), 1) << "nothing written yet";
+  }
+  EXPECT_EQ(TSJsonSettingsStore(file()).integerForKey("Stats"), 2);
+}
+
+TEST_F(SettingsFile, WritesStartingToFailAndWorkingAgainAreToldOnce) {
+  TSJsonSettingsStore store(file());
+  std::vector<bool> told;
+  store.setWriteWatcher([&](bool works) { told.push_back(works); });
+  const std::filesystem::path blocker = file().string() + ".tmp-" + std::to_string(::getpid());
+  ASSERT_TRUE(store.synchronize());
+  std::filesystem::create_directory(blocker);
+  EXPECT_FALSE(store.synchronize());
+  EXPECT_FALSE(store.synchronize());
+  EXPECT_FALSE(store.lastWriteSucceeded());
+  std::filesystem::remove(blocker);
+  EXPECT_TRUE(store.synchronize());
+  EXPECT_TRUE(store.synchronize());
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+}
+
+TEST_F(SettingsFile, AFileOverTheSizeLimitIsKeptAsideAndDefaultsUsed) {
+  {
+    std::ofstream out(file(), std::ios::binary);
+    out << "{\"Stats\": \"";
+    out << std::string(kTSSettingsFileLimit, 'x');
+    out << "\"}\n";
+  }
+  testing::internal::CaptureStderr();
+  TSJsonSettingsStore store(file());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(store.objectForKey("Stats"));
+  EXPECT_THAT(said, testing::HasSubstr("larger than 4 MB"));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+  EXPECT_EQ(damagedCopies(folder.path()).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(file()));
+
+  // A file of exactly the limit still loads.
+  const std::string head = "{\"Stats\": \"", tail = "\"}\n";
+  writeText(file(),
+            head + std::string(kTSSettingsFileLimit - head.size() - tail.size(), 'x') + tail);
+  EXPECT_EQ(TSJsonSettingsStore(file()).stringForKey("Stats")->size(),
+            kTSSettingsFileLimit - head.size() - tail.size());
+}
+
+TEST_F(SettingsFile, AFlushThroughASymbolicLinkWritesItsTarget) {
+  const std::filesystem::path elsewhere = folder.path() / "kept" / "real.json";
+  std::filesystem::create_directories(elsewhere.parent_path());
+  writeText(elsewhere, "{\"Stats\": 1}\n");
+  std::filesystem::create_symlink("kept/real.json", file());
+
+  TSJsonSettingsStore store(file());
+  EXPECT_EQ(store.integerForKey("Stats"), 1);
+  store.setObject("Stats", 2);
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_TRUE(std::filesystem::is_symlink(file())) << "the link was replaced by a file";
+  EXPECT_EQ(TSJsonSettingsStore(elsewhere).integerForKey("Stats"), 2);
+
+  // A link whose target is missing makes that file.
+  std::filesystem::remove(elsewhere);
+  store.setObject("Stats", 3);
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_TRUE(std::filesystem::is_symlink(file()));
+  EXPECT_EQ(TSJsonSettingsStore(elsewhere).integerForKey("Stats"), 3);
+}

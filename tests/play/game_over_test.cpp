@@ -80,3 +80,16 @@ TEST_F(GameOverTest, AMenuInTheWayOnlyLocksTheBoard) {
   EXPECT_EQ(TSStatsManager::sharedManager()->numberOfGames(), 0u);
   EXPECT_TRUE(store->objectForKey("SavedGame"));
 }
+
+TEST_F(GameOverTest, TheEndIsBookedInOneWrite) {
+  storeBoard("(N:G:?:0:0)", 700, 5, 0, 2);
+  TSGameScene& game = startScene();
+  runUntilState(TSGameStateMatching, 2);
+  const int writesBefore = store->synchronizeCount();
+  game.changeStateTo(TSGameStateGameOver);
+  // Statistics, high score, achievements, tutorial and the saved line's removal together: a
+  // crash cannot leave the game both booked and still there to continue.
+  EXPECT_EQ(store->synchronizeCount(), writesBefore + 1);
+  EXPECT_FALSE(store->objectForKey("SavedGame"));
+  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfGames(), 1u);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "model/board.h"
 #include "model/geometry.h"
@@ -124,6 +126,51 @@ TEST_F(SceneTest, RowWrapsByTheColumnsWidthPastTheBoardEdges) {
   driver->touchMove({first.x - 37.5f + 13, first.y});  // back by 13: 321 wraps to 3
   EXPECT_FLOAT_EQ(row.front()->position().x, 3.0f);
   driver->touchUp();
+}
+
+TEST_F(SceneTest, RowJumpsOfSeveralBoardWidthsStillWrapIntoTheRow) {
+  constexpr float kWidth = 318;  // six columns of 53 points
+  struct Jump {
+    float dx;
+    float firstX;  // where column 0's orb (x 27.5) ends
+  } jumps[] = {
+      {3 * kWidth + 10, 37.5f},
+      {-3 * kWidth - 10, 17.5f},
+      {5 * kWidth + 300, 9.5f},
+      {-7 * kWidth - 40, 305.5f},
+      {2000, 119.5f},
+      {-2000, 253.5f},
+      {1e9f, 55.5f},  // 1e9 is 28 past a whole number of widths
+      {-1e9f, 317.5f},
+  };
+  for (const Jump& jump : jumps) {
+    SCOPED_TRACE(jump.dx);
+    SetUp();
+    storeBoard(kQuietRows);
+    TSGameScene& game = startScene();
+    runUntilState(TSGameStateMatching, 2);
+    const auto row = game.board()->getRowNum(0);
+    const TSPoint first = row.front()->position();
+    driver->touchDown(first);
+    driver->touchMove({first.x + jump.dx, first.y});
+    EXPECT_NEAR(row.front()->position().x, jump.firstX, 0.01f);
+    std::set<uint32_t> columns;
+    for (const auto& orb : row) {
+      EXPECT_GE(orb->position().x, 0.0f);
+      EXPECT_LE(orb->position().x, 320.0f);
+      columns.insert(slotOfPosition(orb->position()).x);
+    }
+    EXPECT_EQ(columns.size(), row.size()) << "two orbs of the row share a column";
+    driver->touchUp();
+    driver->run(0.5);
+    // Whatever the move matched, no two orbs share a slot once the board has settled.
+    std::set<std::pair<uint32_t, uint32_t>> slots;
+    for (const auto& orb : game.board()->orbs()) {
+      slots.insert({orb->slotPosition().x, orb->slotPosition().y});
+    }
+    EXPECT_EQ(slots.size(), game.board()->orbs().size());
+    TearDown();
+  }
 }
 
 TEST_F(SceneTest, RowFlashesWhenDraggedBackToWhereItStarted) {

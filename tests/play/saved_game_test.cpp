@@ -18,6 +18,17 @@ TEST(SavedLine, FiveFieldsAndADigestOverTheKeys) {
   EXPECT_EQ(TSParseSavedGameLine(line), record);
 }
 
+TEST(SavedLine, TheDeviceClassIsASixthFieldUnderTheDigest) {
+  TSSavedGameRecord record{360, 3, 9, 1, "(N:G:?:6:0)"};
+  record.deviceClass = TSDeviceClassTablet;
+  const std::string six = "360.3.9.1.(N:G:?:6:0).tablet";
+  EXPECT_EQ(TSSavedGameLine(record), six + "." + TSSavedGameDigest(six));
+  EXPECT_EQ(TSParseSavedGameLine(TSSavedGameLine(record)), record);
+  // The class cannot be swapped, nor the line passed off as one of the older form.
+  EXPECT_FALSE(TSParseSavedGameLine("360.3.9.1.(N:G:?:6:0).phone." + TSSavedGameDigest(six)));
+  EXPECT_FALSE(TSParseSavedGameLine("360.3.9.1.(N:G:?:6:0)." + TSSavedGameDigest(six)));
+}
+
 TEST(SavedLine, EditedOrShortLinesAreRefused) {
   const std::string line = TSSavedGameLine({360, 3, 9, 1, "(N:G:?:0:0)"});
   std::string edited = line;
@@ -80,8 +91,8 @@ TEST_F(SceneTest, SavingWritesTheSameLineTwiceAndRestoresAnEmptyBoard) {
   game.save();
   EXPECT_EQ(store->stringForKey("SavedGame"), first);
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->substr(0, 9), "80.4.2.1.") << "an empty fifth field";
-  EXPECT_EQ(first->size(), 9u + 1 + 40);
+  EXPECT_EQ(first->substr(0, 16), "80.4.2.1..phone.") << "an empty fifth field, the device";
+  EXPECT_EQ(first->size(), 16u + 40);
   startScene();
   EXPECT_TRUE(scene().board()->orbs().empty());
   EXPECT_EQ(scene().score(), 80u);
@@ -130,4 +141,39 @@ TEST_F(SceneTest, SavedGameWithOrbsOffTheBoardStillSettles) {
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 3);
   EXPECT_EQ(game.board()->save(), "(N:G:?:0:0)");
+}
+
+TEST_F(SceneTest, AGameOfTheOtherDeviceClassWaitsForItAndANewGameStarts) {
+  // A tablet board with an orb in its seventh column.
+  TSSavedGameRecord tablet{900, 12, 7, 2, "(N:G:?:0:0);(N:R:?:6:0)"};
+  tablet.deviceClass = TSDeviceClassTablet;
+  const std::string line = TSSavedGameLine(tablet);
+  store->setObject("SavedGame", line);
+
+  TSGameScene& phone = startScene();
+  EXPECT_EQ(phone.score(), 0u);
+  EXPECT_EQ(phone.turn(), 1u) << "a new game";
+  EXPECT_NE(phone.notice().find("tablet"), std::string::npos) << phone.notice();
+  EXPECT_FALSE(store->objectForKey("SavedGame"));
+  EXPECT_EQ(store->stringForKey("SavedGameTablet"), line) << "kept whole, not cut to 6 columns";
+  runUntilState(TSGameStateMatching, 5);
+  phone.save();  // the phone's own game does not replace it
+  EXPECT_EQ(store->stringForKey("SavedGameTablet"), line);
+  store->removeObjectForKey("SavedGame");
+
+  useTablet();
+  TSGameScene& back = startScene();
+  EXPECT_EQ(back.score(), 900u);
+  EXPECT_EQ(back.board()->save(), "(N:G:?:0:0);(N:R:?:6:0)");
+  EXPECT_TRUE(back.notice().empty());
+  EXPECT_FALSE(store->objectForKey("SavedGameTablet"));
+}
+
+TEST_F(SceneTest, ALineWithoutItsDeviceClassLoadsOnEitherClass) {
+  storeBoard("(N:G:?:0:0);(N:R:?:5:0)", 120, 3, 2, 1);
+  useTablet();
+  TSGameScene& game = startScene();
+  EXPECT_EQ(game.score(), 120u);
+  EXPECT_EQ(game.board()->save(), "(N:G:?:0:0);(N:R:?:5:0)");
+  EXPECT_TRUE(game.notice().empty());
 }

@@ -53,20 +53,26 @@ std::vector<LineEdit> everySingleCharacterEdit(const std::string& line) {
 }  // namespace
 
 TEST(SavedLineEdits, EverySingleCharacterEditIsRefused) {
-  const std::string line = TSSavedGameLine(kRecord);
-  ASSERT_EQ(TSParseSavedGameLine(line), kRecord);
+  // As the game writes it now, with the device class, and in the older form without.
+  TSSavedGameRecord tablet = kRecord;
+  tablet.deviceClass = TSDeviceClassTablet;
+  for (const TSSavedGameRecord& record : {tablet, kRecord}) {
+    const std::string line = TSSavedGameLine(record);
+    SCOPED_TRACE(line);
+    ASSERT_EQ(TSParseSavedGameLine(line), record);
 
-  size_t tried = 0;
-  for (const LineEdit& edit : everySingleCharacterEdit(line)) {
-    ++tried;
-    // A full stop at the very end only adds an empty seventh field: the six checked ones stand.
-    if (edit.line == line + ".") {
-      EXPECT_EQ(TSParseSavedGameLine(edit.line), kRecord);
-      continue;
+    size_t tried = 0;
+    for (const LineEdit& edit : everySingleCharacterEdit(line)) {
+      ++tried;
+      // A full stop at the very end only adds an empty last field: the checked ones stand.
+      if (edit.line == line + ".") {
+        EXPECT_EQ(TSParseSavedGameLine(edit.line), record);
+        continue;
+      }
+      EXPECT_EQ(TSParseSavedGameLine(edit.line), std::nullopt) << edit.description;
     }
-    EXPECT_EQ(TSParseSavedGameLine(edit.line), std::nullopt) << edit.description;
+    EXPECT_GT(tried, line.size() * 95 * 2);
   }
-  EXPECT_GT(tried, line.size() * 95 * 2);
 }
 
 namespace {

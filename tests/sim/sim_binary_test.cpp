@@ -1,12 +1,18 @@
 // The real tessilo-sim binary: scripts, options, exit statuses and its output lines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,13 +47,41 @@ class SimBinary : public ::testing::Test {
 
   // Runs the simulator with the arguments and, when given, a script file.
   SimRun run(const std::string& args, const std::string& script = "") {
+    std::string command = simulatorCommand(args, script);
+    command += " 2>" + (folder / "stderr.txt").string();
+    SimRun result = collect(command);
+    std::ifstream errors(folder / "stderr.txt");
+    result.errors.assign(std::istreambuf_iterator<char>(errors), {});
+    return result;
+  }
+
+  // The same with no file allowed to grow ("ulimit -f 0", as on a full disk); standard error
+  // comes through the pipe, since no file could take it.
+  SimRun runWithoutFileSpace(const std::string& args, const std::string& script) {
+    SimRun all = collect("(ulimit -f 0; exec " + simulatorCommand(args, script) + ") 2>&1");
+    SimRun result;
+    result.status = all.status;
+    for (const auto& line : all.lines) {
+      if (line.starts_with("{")) {
+        result.lines.push_back(line);
+      } else {
+        result.errors += line + "\n";
+      }
+    }
+    return result;
+  }
+
+  std::string simulatorCommand(const std::string& args, const std::string& script) {
     std::string command = std::string(TESSILO_SIM) + " " + args;
     if (!script.empty()) {
       const fs::path file = folder / "script.txt";
       std::ofstream(file) << script;
       command += " " + file.string();
     }
-    command += " 2>" + (folder / "stderr.txt").string();
+    return command;
+  }
+
+  static SimRun collect(const std::string& command) {
     SimRun result;
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
@@ -57,8 +91,6 @@ class SimBinary : public ::testing::Test {
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) result.lines.push_back(line);
-    std::ifstream errors(folder / "stderr.txt");
-    result.errors.assign(std::istreambuf_iterator<char>(errors), {});
     return result;
   }
 
@@ -185,6 +217,56 @@ TEST_F(SimBinary, AutoplayFinishesItsGamesWithASummary) {
   ASSERT_EQ(summary.size(), 1u);
   EXPECT_NE(summary[0].find("\"games\":2"), std::string::npos) << summary[0];
   EXPECT_TRUE(result.events("violation").empty());
+}
+
+TEST_F(SimBinary, ASecondSimulatorOnTheSameDataFolderSaysSoAndExits) {
+  const fs::path data = folder / "data";
+  const fs::path script = folder / "long.txt";
+  std::ofstream(script) << "wait 80000\n";
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, 1);
+    ::execl(TESSILO_SIM, TESSILO_SIM, "--data-dir", data.c_str(), script.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Its first write comes after it took the folder.
+  while (!fs::exists(data / "settings.json") && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const SimRun second = run("--data-dir " + data.string(), "save\n");
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+
+  EXPECT_EQ(second.status, 5);
+  EXPECT_TRUE(second.lines.empty()) << "the second one played nothing";
+  EXPECT_NE(second.errors.find("already running"), std::string::npos) << second.errors;
+  EXPECT_EQ(std::count(second.errors.begin(), second.errors.end(), '\n'), 1) << second.errors;
+
+  // Once the first is gone, the folder is free again.
+  EXPECT_EQ(run("--data-dir " + data.string(), "save\n").status, 0);
+}
+
+TEST_F(SimBinary, AWriteThatCannotGrowAFileIsReportedAndTheRunGoesOn) {
+  const fs::path data = folder / "data";
+  const SimRun result = runWithoutFileSpace("--data-dir " + data.string() + " --tutorial off",
+                                            "until Matching\nsave\n");
+  ASSERT_EQ(result.status, 0) << "the file size signal must not end the run: " << result.errors;
+  const auto saved = result.events("saved");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_NE(saved[0].find("\"ok\":false"), std::string::npos) << saved[0];
+  EXPECT_NE(result.errors.find("cannot write the settings file"), std::string::npos)
+      << result.errors;
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1)
+      << "told once, not at every write: " << result.errors;
+
+  const SimRun normal =
+      run("--data-dir " + data.string() + " --tutorial off", "until Matching\nsave\n");
+  ASSERT_EQ(normal.events("saved").size(), 1u);
+  EXPECT_NE(normal.events("saved")[0].find("\"ok\":true"), std::string::npos);
 }
 
 // The keys move a finger through the same handlers as a touch script: the games are the same to
