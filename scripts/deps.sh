@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
   fonts-lato fonts-dejavu-core fonts-dejavu-extra
   libopenal-dev libsndfile1-dev nlohmann-json3-dev libssl-dev libcairo2-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
   desktop-file-utils appstream dpkg-dev
   emscripten python3 chromium node-ws
 )

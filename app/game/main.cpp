@@ -1,11 +1,14 @@
 // The game program: opens the window for the device class, starts the application and shows
 // the main menu; runs until the window closes.
 //   tessilo [--device phone|tablet] [--screenshot FILE --frames N] [--input FILE]
-//           [--scale 1|2] [--software] [--describe FILE] [--demo]
+//           [--scale 1|2] [--software] [--describe FILE] [--demo] [--service URL]
 // --demo runs the front end's demo scene instead of the game.
+// --service names the online service (else the "ServiceURL" setting, else the local one).
 // --describe writes, at the last frame, the texts and images the screen shows (tests read it).
 // A scripted run (--frames) ends as if the window were closed, so its game is saved.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "app/game/demo_scene.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
+#include "app/replay/recording_library.h"
 #include "app/service_screens.h"
 #include "engine/audio.h"
 #include "engine/device.h"
@@ -30,7 +34,8 @@
 #include "platform/audio/openal_audio_engine.h"
 #include "platform/backends.h"
 #include "platform/data_dir.h"
-#include "platform/gameservice/local_game_service.h"
+#include "platform/gameservice/network_game_service.h"
+#include "platform/gameservice/service_choice.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/text_measurer.h"
 #include "platform/social/web_share_service.h"
@@ -40,17 +45,24 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tessilo [--device phone|tablet] [--screenshot FILE --frames N] [--input FILE]\n"
-    "               [--scale 1|2] [--software] [--describe FILE] [--demo]\n";
+    "               [--scale 1|2] [--software] [--describe FILE] [--demo] [--service URL]\n";
 
-// Takes "--describe FILE" and "--demo" out of the arguments; the rest are the window's options.
-std::vector<std::string> takeAppOptions(std::vector<std::string> args, std::string* file,
-                                        bool* demo) {
+// The game's own options; the rest of the arguments are the window's.
+struct TSAppOptions {
+  std::string describeFile;
+  bool demo = false;
+  std::optional<std::string> serviceURL;
+};
+
+std::vector<std::string> takeAppOptions(std::vector<std::string> args, TSAppOptions* app) {
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--describe" && i + 1 < args.size())
-      *file = args[++i];
+      app->describeFile = args[++i];
+    else if (args[i] == "--service" && i + 1 < args.size())
+      app->serviceURL = args[++i];
     else if (args[i] == "--demo")
-      *demo = true;
+      app->demo = true;
     else
       rest.push_back(args[i]);
   }
@@ -130,7 +142,19 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   return code;
 }
 
-int runGame(const TSRunOptions& options, const std::string& describeFile) {
+// The recording that proves a high score: the finished game of that score among the best games
+// the recordings folder keeps.
+std::optional<std::string> recordingOfScore(const TSLeaderboardScore& score) {
+  for (const auto& info : TSRecordingLibrary::inDataFolder().best()) {
+    if (!info.gameOver || info.score != score.value) continue;
+    std::ifstream in(info.path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  return std::nullopt;
+}
+
+int runGame(const TSRunOptions& options, const TSAppOptions& app) {
+  const std::string& describeFile = app.describeFile;
   auto display = openDisplay(options);
   if (!display) return 1;
   auto& images = display->images;
@@ -141,7 +165,10 @@ int runGame(const TSRunOptions& options, const std::string& describeFile) {
   auto stack = std::make_shared<TSScreenStack>(window->scenePoints());
   TSAppDelegate::Services services;
   services.serviceUI = std::make_shared<TSServiceScreens>(stack);
-  services.onlineService = TSLocalGameService::create(TSLocalGameService::defaultDatabaseFile());
+  services.onlineService = TSMakeOnlineService(TSChosenServiceURL(app.serviceURL),
+                                               TSDataDirectory(), services.serviceUI);
+  if (auto network = std::dynamic_pointer_cast<TSNetworkGameService>(services.onlineService))
+    network->setRecordingSource(recordingOfScore);
   services.socialService = std::make_shared<TSWebShareService>();
   TSAppDelegate delegate(stack, services);
   delegate.applicationDidFinishLaunching();
@@ -169,11 +196,9 @@ int runGame(const TSRunOptions& options, const std::string& describeFile) {
 
 int main(int argc, char** argv) {
   std::string error;
-  std::string describeFile;
-  bool demo = false;
+  TSAppOptions app;
   auto options = TSParseRunOptions(
-      takeAppOptions(std::vector<std::string>(argv + 1, argv + argc), &describeFile, &demo),
-      &error);
+      takeAppOptions(std::vector<std::string>(argv + 1, argv + argc), &app), &error);
   if (!options) {
     std::fprintf(stderr, "tessilo: %s\n%s", error.c_str(), kUsage);
     return 2;
@@ -188,10 +213,10 @@ int main(int argc, char** argv) {
   // Settings file, device class (--device, else the setting, else phone) and OpenAL audio.
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
   if (options->tablet) TSSetDeviceClass(TSDeviceClassTablet);
-  if (demo) return runDemo(*options, backends);
+  if (app.demo) return runDemo(*options, backends);
   auto run = *options;
   run.tablet = TSIsTablet();
-  const int code = runGame(run, describeFile);
+  const int code = runGame(run, app);
   TSAudioEngine::setShared(nullptr);
   return code;
 }

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
       if (status == TSSimExitOk) status = TSSimExitCommandFailed;
     }
   }
+  simulator->finishService();
   std::fflush(stdout);
   return status;
 }

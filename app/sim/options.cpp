@@ -18,7 +18,8 @@ bool readWhole(const std::string& text, Number& out) {
 const char* TSSimUsage() {
   return "usage: tessilo-sim [--device phone|tablet] [--seed N] [--data-dir DIR]\n"
          "                   [--saved-game SCORE.TURN.DESTROYED.LEVEL.BOARD] [--tutorial on|off]\n"
-         "                   [--autoplay GAMES] [--record FILE] [SCRIPT]\n"
+         "                   [--autoplay GAMES] [--record FILE] [--service URL\n"
+         "                   [--sign-in NAME] [--add-friend CODE]... [--challenge]] [SCRIPT]\n"
          "       tessilo-sim --replay FILE\n";
 }
 
@@ -33,6 +34,7 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "--device" || arg == "--seed" || arg == "--data-dir" ||
                             arg == "--saved-game" || arg == "--tutorial" || arg == "--autoplay" ||
+                            arg == "--service" || arg == "--sign-in" || arg == "--add-friend" ||
                             arg == "--record" || arg == "--replay";
     if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
     const std::string value = takesValue ? args[i + 1] : std::string();
@@ -57,6 +59,14 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
       uint32_t games = 0;
       if (!readWhole(value, games) || games == 0) return fail("--autoplay needs a number of games");
       o.autoplayGames = games;
+    } else if (arg == "--service") {
+      o.serviceURL = value;
+    } else if (arg == "--sign-in") {
+      o.signInName = value;
+    } else if (arg == "--add-friend") {
+      o.friendCodes.push_back(value);
+    } else if (arg == "--challenge") {
+      o.challengeFriends = true;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       return fail("unknown option " + arg);
     } else {
@@ -65,6 +75,7 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.autoplayGames && o.scriptPath) return fail("--autoplay runs without a script");
+  if (o.serviceURL && !o.dataDir) return fail("--service keeps its account in --data-dir");
   if (o.replayPath && (o.autoplayGames || o.scriptPath || o.recordPath))
     return fail("--replay plays the recording alone");
   return result;

@@ -17,6 +17,10 @@ struct TSSimOptions {
   std::optional<std::string> scriptPath;  // none or "-" for standard input
   std::optional<std::string> recordPath;  // --record FILE
   std::optional<std::string> replayPath;  // --replay FILE
+  std::optional<std::string> serviceURL;  // play signed in to this service
+  std::string signInName = "Simulator";   // the name typed at a first sign-in
+  std::vector<std::string> friendCodes;   // friends added once signed in
+  bool challengeFriends = false;          // challenge them to the best score at the end
 };
 
 /// The options, or an error text for a bad command line.

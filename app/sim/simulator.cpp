@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/sim/sim_service.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/random_source.h"
@@ -67,6 +68,7 @@ TSSimulator::TSSimulator(TSSimOptions options, std::FILE* out,
 
 TSSimulator::~TSSimulator() {
   driver_.reset();
+  service_.reset();
   TSAudioEngine::setShared(nullptr);
 }
 
@@ -95,6 +97,7 @@ std::optional<std::string> TSSimulator::setUp() {
   TSTexture::clearCache();
   TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
 
+  if (options_.serviceURL) service_ = std::make_unique<TSSimService>(options_);
   TSScoresManager::sharedManager()->initialize();
   TSStatsManager::sharedManager()->initialize();
   TSAchievementsManager::sharedManager()->initialize();
@@ -108,6 +111,7 @@ std::optional<std::string> TSSimulator::setUp() {
   driver_ =
       screen_ ? std::make_unique<TSHeadlessDriver>(screen_) : std::make_unique<TSHeadlessDriver>();
   driver_->setAfterFrame([this] {
+    if (service_) service_->pump();
     if (keys_ && driver_->scene()) keys_->update(kFrame, *driver_->scene());
     flushSounds();
     if (afterFrame_) afterFrame_();
@@ -174,6 +178,12 @@ void TSSimulator::flushSounds() {
     audio_->clear();
     soundsPrinted_ = 0;
   }
+}
+
+void TSSimulator::finishService() {
+  if (!service_) return;
+  service_->finish(*this);
+  std::fflush(out_);
 }
 
 bool TSSimulator::hasEntered(TSGameState state) const {

@@ -18,6 +18,7 @@
 class TSRandomSource;
 class TSRecordingAudioEngine;
 class TSSettingsStore;
+class TSSimService;
 
 /// Exit statuses of the simulator.
 enum TSSimExit : int {
@@ -61,6 +62,8 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::optional<std::string> runCommand(const TSSimCommand& command);
   /// Prints the end event of the current game.
   void printEnd(uint32_t game = 0);
+  /// With a service: waits for its answers and prints what it says of the player.
+  void finishService();
 
   TSHeadlessDriver& driver() { return *driver_; }
   /// The run's settings store and random source, as installed by setUp.
@@ -108,6 +111,7 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::shared_ptr<TSRecordingAudioEngine> audio_;
   std::shared_ptr<TSSettingsStore> store_;
   std::shared_ptr<TSRandomSource> random_;
+  std::unique_ptr<TSSimService> service_;
   size_t soundsPrinted_ = 0;
   std::function<void()> afterFrame_;
   std::function<void()> beforeGameStart_, onGameStart_;

@@ -1,0 +1,109 @@
+// The simulator's service: friends added by code once signed in, the end-of-run report.
+#include "app/sim/sim_service.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/sim/simulator.h"
+#include "engine/main_queue.h"
+#include "platform/gameservice/headless_service_ui.h"
+#include "platform/gameservice/network_game_service.h"
+#include "services/achievements_manager.h"
+#include "services/scores_manager.h"
+
+namespace {
+constexpr double kWaitSeconds = 20;
+constexpr const char* kLeaderboard = "TS_HIGHSCORE";
+}  // namespace
+
+TSSimService::TSSimService(const TSSimOptions& options)
+    : options_(options), ui_(std::make_shared<TSHeadlessServiceUI>()) {
+  ui_->setSignInName(options.signInName);
+  TSNetworkGameService::Timing timing;
+  timing.retryDelay = 0.5;
+  service_ = TSNetworkGameService::create(*options.serviceURL, *options.dataDir, ui_, timing);
+  // The recording of the run's game is what proves its score.
+  if (options.recordPath) {
+    // The game's recording is whole only once the run is over: the reports wait till then.
+    service_->holdReports(true);
+    std::string file = *options.recordPath;
+    service_->setRecordingSource([file](const TSLeaderboardScore&) -> std::optional<std::string> {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) return std::nullopt;
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    });
+  }
+  auto scores = TSScoresManager::sharedManager();
+  scores->setOnlineService(service_);
+  scores->setServiceUI(ui_);
+  TSAchievementsManager::sharedManager()->setOnlineService(service_);
+}
+
+TSSimService::~TSSimService() {
+  TSScoresManager::sharedManager()->setOnlineService(nullptr);
+  TSAchievementsManager::sharedManager()->setOnlineService(nullptr);
+}
+
+void TSSimService::pump() {
+  TSMainQueue::shared().runPending();
+}
+
+bool TSSimService::waitFor(const std::function<bool()>& done, double seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    if (TSMainQueue::shared().runPending() == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+void TSSimService::finish(TSSimulator& sim) {
+  auto& service = *service_;
+  bool signedIn = waitFor([&] { return service.isAuthenticated(); }, kWaitSeconds);
+  service.holdReports(false);
+  for (const auto& code : options_.friendCodes) {
+    bool answered = false;
+    service.addFriend(code, [&](std::optional<TSServiceFriend> f, std::optional<TSServiceError> e) {
+      answered = true;
+      sim.print(sim.line("friend")
+                    .add("code", code)
+                    .add("added", f.has_value())
+                    .add("alias", f ? f->alias : std::string())
+                    .add("error", e ? e->message : std::string()));
+    });
+    waitFor([&] { return answered; }, kWaitSeconds);
+  }
+  waitFor([&] { return service.outboxSize() == 0 && service.isIdle(); }, kWaitSeconds);
+
+  if (options_.challengeFriends) {
+    // The menu's challenge button: friends' scores, then the compose screen, sent.
+    TSScoresManager::sharedManager()->challengeForBestScore();
+    waitFor([&] { return !ui_->challengeScreens().empty() || !ui_->alerts().empty(); },
+            kWaitSeconds);
+    waitFor([&] { return service.isIdle(); }, kWaitSeconds);
+  }
+  service.checkChallenges();
+  waitFor([&] { return service.isIdle(); }, kWaitSeconds);
+  // The poll's answer lands on the queue after the worker counts it done.
+  waitFor([] { return TSMainQueue::shared().runPending() == 0; }, 1);
+
+  for (const auto& alert : ui_->alerts())
+    sim.print(sim.line("alert").add("title", alert.title).add("message", alert.message));
+  bool ranked = false;
+  TSLeaderboardScore mine;
+  service.loadRank(kLeaderboard, [&](TSLeaderboardScore s, std::optional<TSServiceError>) {
+    mine = s;
+    ranked = true;
+  });
+  waitFor([&] { return ranked; }, kWaitSeconds);
+  sim.print(sim.line("service")
+                .add("signedIn", signedIn)
+                .add("player", service.localPlayer().playerID)
+                .add("friendCode", service.friendCode())
+                .add("best", mine.value)
+                .add("rank", mine.rank)
+                .add("outbox", static_cast<uint32_t>(service.outboxSize()))
+                .add("challengesSent", static_cast<uint32_t>(ui_->challengeScreens().size())));
+}

@@ -1,0 +1,35 @@
+// The simulator signed in to a real service: the network client with the headless screens, its
+// answers taken from the main queue after every frame, and at the end a wait (bounded) for the
+// reports to be acknowledged, then one "service" line with the player's rank and the alerts
+// the service showed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/sim/options.h"
+
+class TSNetworkGameService;
+class TSHeadlessServiceUI;
+class TSSimulator;
+
+/// The service side of one simulator run.
+class TSSimService {
+ public:
+  /// Makes the client and hands it to the managers (before they initialise).
+  explicit TSSimService(const TSSimOptions& options);
+  ~TSSimService();
+  /// Runs the answers that arrived; after every frame.
+  void pump();
+  /// Waits for sign-in, friends, reports and challenges, then prints what the service says.
+  void finish(TSSimulator& simulator);
+
+ private:
+  bool waitFor(const std::function<bool()>& done, double seconds);
+
+  TSSimOptions options_;
+  std::shared_ptr<TSHeadlessServiceUI> ui_;
+  std::shared_ptr<TSNetworkGameService> service_;
+};

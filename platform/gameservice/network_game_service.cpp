@@ -1,0 +1,517 @@
+// The network client's sign-in, outbox, loads and challenges. Everything here runs on the main
+// thread; only the worker's transfers run elsewhere.
+#include "platform/gameservice/network_game_service.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/main_queue.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxOutbox = 1000;
+
+TSServiceError unavailable(const TSHttpResponse& r) {
+  return {TSServiceErrorUnavailable,
+          r.error.empty() ? "the service answered " + std::to_string(r.status) : r.error};
+}
+
+json parsed(const TSHttpResponse& r) {
+  json body = json::parse(r.body, nullptr, false);
+  return body.is_object() ? body : json::object();
+}
+
+std::string textOf(const json& o, const char* key) {
+  auto it = o.find(key);
+  return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int64_t numberOf(const json& o, const char* key) {
+  auto it = o.find(key);
+  return it != o.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
+}
+
+// The error of an answer: none for 2xx, "unavailable" when nothing usable came back.
+std::optional<TSServiceError> errorOf(const TSHttpResponse& r) {
+  if (r.status >= 200 && r.status < 300) return std::nullopt;
+  if (!r.answered() || r.status >= 500) return unavailable(r);
+  if (r.status == 401) return TSServiceError{TSServiceErrorNotAuthenticated, "not signed in"};
+  std::string reason = textOf(parsed(r), "error");
+  return TSServiceError{TSServiceErrorUnknown, reason.empty() ? "refused" : reason};
+}
+
+// An answer that settles an outbox item for good: accepted, or refused for a reason that a
+// second try would not change. No answer, a busy or failing server, or lost credentials wait.
+bool settles(const TSHttpResponse& r) {
+  if (!r.answered() || r.status >= 500) return false;
+  return r.status != 401 && r.status != 408 && r.status != 429;
+}
+
+// A key unique to this player's reports: 128 random bits, kept with the item so a resend after
+// a restart uses the same one.
+std::string newKey() {
+  std::random_device random;
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "c%08x%08x%08x%08x", random(), random(), random(), random());
+  return buffer;
+}
+
+std::string base64(const std::string& bytes) {
+  static const char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
+    for (int shift : {18, 12, 6, 0}) out += kAlphabet[(n >> shift) & 63];
+  }
+  if (i < bytes.size()) {
+    uint32_t n = uint8_t(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) n |= uint8_t(bytes[i + 1]) << 8;
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+TSLeaderboardScore scoreOf(const std::string& leaderboardID, const json& entry) {
+  return {leaderboardID, textOf(entry, "playerID"), textOf(entry, "alias"),
+          numberOf(entry, "value"), static_cast<int32_t>(numberOf(entry, "rank"))};
+}
+
+}  // namespace
+
+std::shared_ptr<TSNetworkGameService> TSNetworkGameService::create(
+    std::string serviceURL, std::filesystem::path dataDir, std::weak_ptr<TSGameServiceUI> ui) {
+  return create(std::move(serviceURL), std::move(dataDir), std::move(ui), Timing{});
+}
+
+std::shared_ptr<TSNetworkGameService> TSNetworkGameService::create(
+    std::string serviceURL, std::filesystem::path dataDir, std::weak_ptr<TSGameServiceUI> ui,
+    Timing timing) {
+  return std::make_shared<TSNetworkGameService>(std::move(serviceURL), std::move(dataDir),
+                                                std::move(ui), timing);
+}
+
+TSNetworkGameService::TSNetworkGameService(std::string serviceURL, std::filesystem::path dataDir,
+                                           std::weak_ptr<TSGameServiceUI> ui, Timing timing)
+    : file_(std::move(dataDir) / kTSServiceClientFileName),
+      ui_(std::move(ui)),
+      timing_(timing),
+      state_(TSServiceClientState::load(file_)),
+      worker_(std::make_unique<TSHttpWorker>(std::move(serviceURL), timing.requestTimeout)) {
+  // An account of another service is no account here; the reports waiting stay.
+  if (state_.serviceURL != worker_->baseURL()) {
+    state_.playerID.clear();
+    state_.token.clear();
+    state_.lastChallengeShown = 0;
+    state_.serviceURL = worker_->baseURL();
+  }
+}
+
+void TSNetworkGameService::save() {
+  if (!state_.save(file_))
+    std::fprintf(stderr, "tessilo: cannot write %s\n", file_.string().c_str());
+}
+
+void TSNetworkGameService::request(TSHttpRequest r, TSHttpWorker::Completion completion) {
+  if (state_.hasAccount())
+    r.headers.push_back("Authorization: Bearer " + state_.playerID + ":" + state_.token);
+  std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
+  worker_->send(std::move(r), [weakSelf, completion = std::move(completion)](TSHttpResponse res) {
+    if (auto self = weakSelf.lock()) completion(std::move(res));
+  });
+}
+
+std::optional<TSServiceError> TSNetworkGameService::requestError() const {
+  if (!authenticated_)
+    return TSServiceError{TSServiceErrorNotAuthenticated, "The local player is not signed in"};
+  return std::nullopt;
+}
+
+// Sign-in --------------------------------------------------------------------------------------
+
+void TSNetworkGameService::setAuthenticateHandler(AuthenticateHandler handler) {
+  authenticateHandler_ = std::move(handler);
+  std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->signIn();
+  });
+}
+
+void TSNetworkGameService::reportSignIn(std::shared_ptr<TSSignInScreen> screen,
+                                        std::optional<TSServiceError> error) {
+  if (authenticateHandler_) authenticateHandler_(std::move(screen), std::move(error));
+}
+
+void TSNetworkGameService::signIn() {
+  if (signingIn_) return;
+  if (!state_.hasAccount()) {
+    // First use of this service: the player chooses a display name.
+    std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
+    auto screen = std::make_shared<TSSignInScreen>([weakSelf](std::optional<std::string> name) {
+      auto self = weakSelf.lock();
+      if (!self) return;
+      if (name) {
+        self->createPlayer(*name);
+        return;
+      }
+      TSMainQueue::shared().post([weakSelf] {
+        if (auto s = weakSelf.lock())
+          s->reportSignIn(nullptr, TSServiceError{TSServiceErrorCancelled, "Sign-in cancelled"});
+      });
+    });
+    reportSignIn(screen, std::nullopt);
+    return;
+  }
+  signingIn_ = true;
+  request({"GET", "/v1/me", "", {}}, [this](TSHttpResponse r) {
+    signingIn_ = false;
+    if (r.status == 200) {
+      json me = parsed(r);
+      state_.alias = textOf(me, "alias");
+      state_.friendCode = textOf(me, "friendCode");
+      save();
+      authenticated_ = true;
+      reportSignIn(nullptr, std::nullopt);
+      sendOutbox();
+      pollChallenges(0);
+    } else if (r.status == 401) {
+      // The service no longer knows this account: sign in afresh.
+      authenticated_ = false;
+      state_.playerID.clear();
+      state_.token.clear();
+      save();
+      signIn();
+    } else {
+      authenticated_ = false;
+      reportSignIn(nullptr, unavailable(r));
+      retrySignInLater();
+    }
+  });
+}
+
+void TSNetworkGameService::requestSignIn() {
+  if (!authenticated_) signIn();
+}
+
+void TSNetworkGameService::retrySignInLater() {
+  signingIn_ = true;
+  TSHttpRequest wait{"GET", "/health", "", {}, timing_.retryDelay, true};
+  request(std::move(wait), [this](TSHttpResponse) {
+    signingIn_ = false;
+    signIn();
+  });
+}
+
+void TSNetworkGameService::createPlayer(const std::string& name) {
+  signingIn_ = true;
+  request({"POST", "/v1/players", json{{"name", name}}.dump(), {}}, [this, name](TSHttpResponse r) {
+    signingIn_ = false;
+    if (r.status == 201) {
+      json p = parsed(r);
+      state_.playerID = textOf(p, "playerID");
+      state_.token = textOf(p, "token");
+      state_.alias = textOf(p, "alias");
+      state_.friendCode = textOf(p, "friendCode");
+      save();
+      authenticated_ = true;
+      reportSignIn(nullptr, std::nullopt);
+      sendOutbox();
+      pollChallenges(0);
+      return;
+    }
+    reportSignIn(nullptr, errorOf(r));
+    if (settles(r)) return;
+    // Offline at the first sign-in: the name is kept and tried again.
+    TSHttpRequest wait{"GET", "/health", "", {}, timing_.retryDelay, true};
+    signingIn_ = true;
+    request(std::move(wait), [this, name](TSHttpResponse) {
+      signingIn_ = false;
+      createPlayer(name);
+    });
+  });
+}
+
+TSPlayer TSNetworkGameService::localPlayer() const {
+  if (!state_.hasAccount()) return {};
+  return {state_.playerID, state_.alias};
+}
+
+// The outbox -----------------------------------------------------------------------------------
+
+void TSNetworkGameService::enqueue(TSOutboxItem item) {
+  if (state_.outbox.size() >= kMaxOutbox) {
+    // The oldest achievement report goes first: a later one carries at least its progress.
+    auto old = std::find_if(state_.outbox.begin() + (sending_ ? 1 : 0), state_.outbox.end(),
+                            [](const TSOutboxItem& i) { return i.kind == "achievements"; });
+    if (old != state_.outbox.end()) state_.outbox.erase(old);
+  }
+  state_.outbox.push_back(std::move(item));
+  save();
+  // Sent on the next turn of the queue, once the game over that reported it is complete (its
+  // recording then ends with it).
+  std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
+  TSMainQueue::shared().post([weakSelf] {
+    if (auto self = weakSelf.lock()) self->sendOutbox();
+  });
+}
+
+void TSNetworkGameService::attachRecording(TSOutboxItem& item) {
+  if (item.kind != "score" || !recordingSource_) return;
+  json body = json::parse(item.body, nullptr, false);
+  if (!body.is_object() || body.contains("recording")) return;
+  TSLeaderboardScore score{"", state_.playerID, state_.alias, numberOf(body, "value"), 0};
+  auto recording = recordingSource_(score);
+  if (!recording) return;
+  body["recording"] = base64(*recording);
+  item.body = body.dump();
+  save();
+}
+
+void TSNetworkGameService::reportScore(const TSLeaderboardScore& score, Completion completion) {
+  const std::string path = "/v1/leaderboards/" + score.leaderboardID + "/scores";
+  // A waiting report of at least this value already says all this one would.
+  const size_t first = sending_ ? 1 : 0;
+  bool covered =
+      std::any_of(state_.outbox.begin() + std::min(first, state_.outbox.size()),
+                  state_.outbox.end(), [&](const TSOutboxItem& i) {
+                    return i.path == path &&
+                           numberOf(json::parse(i.body, nullptr, false), "value") >= score.value;
+                  });
+  if (!covered) enqueue({newKey(), path, json{{"value", score.value}}.dump(), "score"});
+  TSMainQueue::shared().post([completion = std::move(completion)] {
+    if (completion) completion(std::nullopt);
+  });
+}
+
+void TSNetworkGameService::reportAchievements(const std::vector<TSServiceAchievement>& reported,
+                                              Completion completion) {
+  std::map<std::string, double> progress;
+  for (const auto& a : reported)
+    progress[a.identifier] = std::max(progress[a.identifier], a.percentComplete);
+  // Progress never goes down, so a report still waiting can take this one in.
+  const size_t first = sending_ ? 1 : 0;
+  if (state_.outbox.size() > first && state_.outbox.back().kind == "achievements") {
+    json old = json::parse(state_.outbox.back().body, nullptr, false);
+    if (old.is_object() && old["achievements"].is_array())
+      for (const auto& a : old["achievements"])
+        progress[textOf(a, "identifier")] =
+            std::max(progress[textOf(a, "identifier")], a.value("percent", 0.0));
+    state_.outbox.pop_back();
+  }
+  json list = json::array();
+  for (const auto& [id, percent] : progress)
+    list.push_back({{"identifier", id}, {"percent", percent}});
+  enqueue({newKey(), "/v1/achievements", json{{"achievements", list}}.dump(), "achievements"});
+  TSMainQueue::shared().post([completion = std::move(completion)] {
+    if (completion) completion(std::nullopt);
+  });
+}
+
+void TSNetworkGameService::holdReports(bool hold) {
+  held_ = hold;
+  if (!hold) sendOutbox();
+}
+
+void TSNetworkGameService::sendOutbox(double delaySeconds) {
+  if (sending_ || held_ || state_.outbox.empty() || !authenticated_) return;
+  sending_ = true;
+  attachRecording(state_.outbox.front());
+  const TSOutboxItem item = state_.outbox.front();
+  TSHttpRequest r{"POST", item.path, item.body, {"Idempotency-Key: " + item.key}, delaySeconds};
+  request(std::move(r), [this, item](TSHttpResponse res) {
+    sending_ = false;
+    if (!settles(res)) {
+      if (res.status == 401) authenticated_ = false;
+      sendOutbox(timing_.retryDelay);
+      return;
+    }
+    if (res.status >= 400)
+      std::fprintf(stderr, "tessilo: the service refused a %s report: %s\n", item.kind.c_str(),
+                   textOf(parsed(res), "error").c_str());
+    if (!state_.outbox.empty() && state_.outbox.front().key == item.key) {
+      state_.outbox.erase(state_.outbox.begin());
+      save();
+    }
+    sendOutbox();
+  });
+}
+
+// Loads ----------------------------------------------------------------------------------------
+
+void TSNetworkGameService::loadFriendScores(const std::string& leaderboardID,
+                                            ScoresCompletion completion) {
+  if (auto error = requestError()) {
+    TSMainQueue::shared().post([completion = std::move(completion), error] {
+      if (completion) completion({}, error);
+    });
+    return;
+  }
+  request({"GET", "/v1/leaderboards/" + leaderboardID + "/friends", "", {}},
+          [this, leaderboardID, completion = std::move(completion)](TSHttpResponse r) {
+            TSLeaderboardPage page;
+            auto error = errorOf(r);
+            if (!error) {
+              json body = parsed(r);
+              if (body["scores"].is_array())
+                for (const auto& entry : body["scores"]) {
+                  page.scores.push_back(scoreOf(leaderboardID, entry));
+                  if (page.scores.back().playerID == state_.playerID)
+                    page.localPlayerScore = page.scores.back();
+                }
+            }
+            if (completion) completion(std::move(page), error);
+          });
+}
+
+void TSNetworkGameService::loadRank(
+    const std::string& leaderboardID,
+    std::function<void(TSLeaderboardScore, std::optional<TSServiceError>)> completion) {
+  request({"GET", "/v1/leaderboards/" + leaderboardID + "/rank", "", {}},
+          [leaderboardID, completion = std::move(completion)](TSHttpResponse r) {
+            auto error = r.status == 404 ? std::nullopt : errorOf(r);
+            completion(error || r.status == 404 ? TSLeaderboardScore{leaderboardID}
+                                                : scoreOf(leaderboardID, parsed(r)),
+                       error);
+          });
+}
+
+void TSNetworkGameService::loadAchievements(AchievementsCompletion completion) {
+  if (auto error = requestError()) {
+    TSMainQueue::shared().post([completion = std::move(completion), error] {
+      if (completion) completion({}, error);
+    });
+    return;
+  }
+  request({"GET", "/v1/achievements", "", {}},
+          [completion = std::move(completion)](TSHttpResponse r) {
+            std::vector<TSServiceAchievement> list;
+            auto error = errorOf(r);
+            json body = parsed(r);
+            if (!error && body["achievements"].is_array())
+              for (const auto& a : body["achievements"])
+                list.push_back({textOf(a, "identifier"), a.value("percent", 0.0), false});
+            if (completion) completion(std::move(list), error);
+          });
+}
+
+void TSNetworkGameService::loadAchievementDescriptions(DescriptionsCompletion completion) {
+  if (auto error = requestError()) {
+    TSMainQueue::shared().post([completion = std::move(completion), error] {
+      if (completion) completion({}, error);
+    });
+    return;
+  }
+  request(
+      {"GET", "/v1/achievements", "", {}}, [completion = std::move(completion)](TSHttpResponse r) {
+        std::vector<TSAchievementDescription> list;
+        auto error = errorOf(r);
+        json body = parsed(r);
+        if (!error && body["achievements"].is_array())
+          for (const auto& a : body["achievements"])
+            list.push_back({textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")});
+        if (completion) completion(std::move(list), error);
+      });
+}
+
+// Friends --------------------------------------------------------------------------------------
+
+void TSNetworkGameService::addFriend(
+    const std::string& code,
+    std::function<void(std::optional<TSServiceFriend>, std::optional<TSServiceError>)> completion) {
+  request(
+      {"POST", "/v1/friends", json{{"code", code}}.dump(), {}},
+      [completion = std::move(completion), code](TSHttpResponse r) {
+        auto error = errorOf(r);
+        if (error) {
+          completion(std::nullopt, error);
+          return;
+        }
+        json f = parsed(r);
+        completion(TSServiceFriend{textOf(f, "playerID"), textOf(f, "alias"), code}, std::nullopt);
+      });
+}
+
+void TSNetworkGameService::loadFriends(
+    std::function<void(std::vector<TSServiceFriend>, std::optional<TSServiceError>)> completion) {
+  request({"GET", "/v1/friends", "", {}}, [completion = std::move(completion)](TSHttpResponse r) {
+    std::vector<TSServiceFriend> list;
+    auto error = errorOf(r);
+    json body = parsed(r);
+    if (!error && body["friends"].is_array())
+      for (const auto& f : body["friends"])
+        list.push_back({textOf(f, "playerID"), textOf(f, "alias"), textOf(f, "friendCode")});
+    completion(std::move(list), error);
+  });
+}
+
+// Challenges -----------------------------------------------------------------------------------
+
+std::shared_ptr<TSChallengeScreen> TSNetworkGameService::challengeComposeScreen(
+    const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
+    const std::string& message) {
+  if (requestError() || score.playerID != state_.playerID || playerIDs.empty()) return nullptr;
+  TSChallenge challenge{score.leaderboardID, score.value, playerIDs, message};
+  std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
+  return std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
+    auto self = weakSelf.lock();
+    if (!self || self->requestError()) return;
+    json body{
+        {"leaderboard", sent.leaderboardID}, {"to", sent.playerIDs}, {"message", sent.message}};
+    self->request({"POST", "/v1/challenges", body.dump(), {}}, [](TSHttpResponse r) {
+      if (auto error = errorOf(r))
+        std::fprintf(stderr, "tessilo: the challenge was not sent: %s\n", error->message.c_str());
+    });
+  });
+}
+
+void TSNetworkGameService::checkChallenges() {
+  pollChallenges(0);
+}
+
+void TSNetworkGameService::pollChallenges(double delaySeconds) {
+  if (polling_ || !authenticated_) return;
+  polling_ = true;
+  TSHttpRequest r{"GET",
+                  "/v1/challenges?box=received&after=" + std::to_string(state_.lastChallengeShown),
+                  "",
+                  {},
+                  delaySeconds,
+                  delaySeconds > 0};
+  request(std::move(r), [this](TSHttpResponse res) {
+    polling_ = false;
+    if (res.status == 200) showChallenges(res.body);
+    pollChallenges(timing_.challengePoll);
+  });
+}
+
+void TSNetworkGameService::showChallenges(const std::string& body) {
+  json list = parsed(TSHttpResponse{200, body, {}})["challenges"];
+  if (!list.is_array() || list.empty()) return;
+  auto ui = ui_.lock();
+  for (const auto& c : list) {
+    int64_t id = numberOf(c, "id");
+    if (id <= state_.lastChallengeShown) continue;
+    state_.lastChallengeShown = id;
+    std::string text = textOf(c, "fromAlias") + " challenges you to beat " +
+                       std::to_string(numberOf(c, "value")) + " points";
+    std::string message = textOf(c, "message");
+    if (!message.empty()) text += ": " + message;
+    if (ui) ui->showAlert({"Challenge", text, {"OK"}});
+  }
+  save();
+}
+
+std::shared_ptr<TSLeaderboardScreen> TSNetworkGameService::leaderboardScreen(
+    const std::string& leaderboardID) {
+  if (!authenticated_) return nullptr;
+  return std::make_shared<TSLeaderboardScreen>(leaderboardID, weak_from_this());
+}

@@ -1,0 +1,121 @@
+// The online service over the network: a client of tessilo-server. Requests go out on a worker
+// thread and their answers come back on the main queue. Score and achievement reports wait in
+// a durable outbox in the data folder until the service acknowledges them, each under its own
+// key so a report sent twice counts once. Challenges received show as the game's alert.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/online_service.h"
+#include "platform/gameservice/http_worker.h"
+#include "platform/gameservice/service_client_state.h"
+
+/// A player of the service as the client lists friends.
+struct TSServiceFriend {
+  std::string playerID;
+  std::string alias;
+  std::string friendCode;
+};
+
+/// The client of one service address.
+class TSNetworkGameService : public TSOnlineService,
+                             public std::enable_shared_from_this<TSNetworkGameService> {
+ public:
+  /// Timing of the client; tests shorten the waits.
+  struct Timing {
+    double requestTimeout = 5;  ///< seconds per request
+    double retryDelay = 5;      ///< before another try when the service did not answer
+    double challengePoll = 30;  ///< between looks for new challenges
+  };
+
+  /// A client of `serviceURL` keeping its file in `dataDir`; `ui` shows received challenges.
+  static std::shared_ptr<TSNetworkGameService> create(std::string serviceURL,
+                                                      std::filesystem::path dataDir,
+                                                      std::weak_ptr<TSGameServiceUI> ui);
+  static std::shared_ptr<TSNetworkGameService> create(std::string serviceURL,
+                                                      std::filesystem::path dataDir,
+                                                      std::weak_ptr<TSGameServiceUI> ui,
+                                                      Timing timing);
+  TSNetworkGameService(std::string serviceURL, std::filesystem::path dataDir,
+                       std::weak_ptr<TSGameServiceUI> ui, Timing timing);
+
+  void setAuthenticateHandler(AuthenticateHandler handler) override;
+  TSPlayer localPlayer() const override;
+  bool isAuthenticated() const override { return authenticated_; }
+  void reportScore(const TSLeaderboardScore& score, Completion completion) override;
+  void loadFriendScores(const std::string& leaderboardID, ScoresCompletion completion) override;
+  void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
+                          Completion completion) override;
+  void loadAchievements(AchievementsCompletion completion) override;
+  void loadAchievementDescriptions(DescriptionsCompletion completion) override;
+  void requestSignIn() override;
+  std::shared_ptr<TSChallengeScreen> challengeComposeScreen(
+      const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
+      const std::string& message) override;
+  std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string& leaderboardID) override;
+
+  /// Gives the recording of the game that made a score, or nothing. A score is submitted with
+  /// it so the service can verify it; it is asked for when the score is first sent and then
+  /// kept with the waiting report.
+  using RecordingSource = std::function<std::optional<std::string>(const TSLeaderboardScore&)>;
+  void setRecordingSource(RecordingSource source) { recordingSource_ = std::move(source); }
+
+  /// Keeps reports in the outbox while held (a recording still being written); releasing
+  /// sends them.
+  void holdReports(bool hold);
+
+  /// The local player's friend code, for others to add (empty before sign-in).
+  const std::string& friendCode() const { return state_.friendCode; }
+  /// Adds a friend by code; the friend's entry, or an error.
+  void addFriend(const std::string& code,
+                 std::function<void(std::optional<TSServiceFriend>, std::optional<TSServiceError>)>
+                     completion);
+  /// Lists the friends.
+  void loadFriends(
+      std::function<void(std::vector<TSServiceFriend>, std::optional<TSServiceError>)> completion);
+  /// The local player's rank on the whole leaderboard (0 when unranked).
+  void loadRank(const std::string& leaderboardID,
+                std::function<void(TSLeaderboardScore, std::optional<TSServiceError>)> completion);
+  /// Looks for new challenges now instead of at the next poll.
+  void checkChallenges();
+
+  /// Reports not yet acknowledged.
+  size_t outboxSize() const { return state_.outbox.size(); }
+  /// Whether no request is queued or under way.
+  bool isIdle() const { return worker_->pending() == 0 && !sending_; }
+  const std::string& serviceURL() const { return worker_->baseURL(); }
+  /// The client file of the data folder.
+  const std::filesystem::path& stateFile() const { return file_; }
+
+ private:
+  void signIn();
+  void createPlayer(const std::string& name);
+  void reportSignIn(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
+  void retrySignInLater();
+  void enqueue(TSOutboxItem item);
+  void attachRecording(TSOutboxItem& item);
+  void sendOutbox(double delaySeconds = 0);
+  void pollChallenges(double delaySeconds);
+  void showChallenges(const std::string& body);
+  void request(TSHttpRequest request, TSHttpWorker::Completion completion);
+  std::optional<TSServiceError> requestError() const;
+  void save();
+
+  std::filesystem::path file_;
+  std::weak_ptr<TSGameServiceUI> ui_;
+  Timing timing_;
+  TSServiceClientState state_;
+  std::unique_ptr<TSHttpWorker> worker_;
+  AuthenticateHandler authenticateHandler_;
+  RecordingSource recordingSource_;
+  bool authenticated_ = false;
+  bool signingIn_ = false;
+  bool sending_ = false;  // an outbox item is on its way
+  bool polling_ = false;
+  bool held_ = false;
+};

@@ -1,0 +1,21 @@
+// Which online service the game talks to: the address given with --service, else the text
+// setting "ServiceURL", else the local service kept on this machine.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/online_service.h"
+
+/// The settings key naming a service address.
+inline constexpr const char* kTSServiceURLKey = "ServiceURL";
+
+/// The address to use, if any: the command line's first, then the setting.
+std::optional<std::string> TSChosenServiceURL(const std::optional<std::string>& commandLine);
+
+/// The network client of that address, or the local service of the data folder.
+std::shared_ptr<TSOnlineService> TSMakeOnlineService(const std::optional<std::string>& url,
+                                                     const std::filesystem::path& dataDir,
+                                                     std::weak_ptr<TSGameServiceUI> ui);

@@ -1,0 +1,71 @@
+// Reading the server's command line.
+#include "server/server_options.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool number(const std::string& text, double* out) {
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || v < 0) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+const char* TSServerUsage() {
+  return "usage: tessilo-server [--data-dir DIR] [--postgres CONNINFO] [--host ADDRESS]\n"
+         "                      [--port N] [--port-file FILE] [--threads N]\n"
+         "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
+         "                      [--address-rate R] [--accept-unverified] [--quiet]\n";
+}
+
+TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args) {
+  TSServerOptionsResult result;
+  TSServerOptions& o = result.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--accept-unverified") {
+      o.acceptUnverified = true;
+      continue;
+    }
+    if (a == "--quiet") {
+      o.quiet = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      result.error = a + " needs a value";
+      return result;
+    }
+    const std::string& v = args[++i];
+    double n = 0;
+    bool isNumber = number(v, &n);
+    if (a == "--data-dir") {
+      o.dataDir = v;
+    } else if (a == "--postgres") {
+      o.postgres = v;
+    } else if (a == "--host") {
+      o.host = v;
+    } else if (a == "--port-file") {
+      o.portFile = v;
+    } else if (a == "--port" && isNumber && n <= 65535) {
+      o.port = static_cast<int>(n);
+    } else if (a == "--threads" && isNumber && n >= 1) {
+      o.threads = static_cast<size_t>(n);
+    } else if (a == "--verify-workers" && isNumber) {
+      o.verifyWorkers = static_cast<size_t>(n);
+    } else if (a == "--verify-queue" && isNumber && n >= 1) {
+      o.verifyQueue = static_cast<size_t>(n);
+    } else if (a == "--player-rate" && isNumber) {
+      o.playerRate = n;
+    } else if (a == "--address-rate" && isNumber) {
+      o.addressRate = n;
+    } else {
+      result.error = "bad option " + a + " " + v;
+      return result;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,33 @@
+// The server's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// How the server runs.
+struct TSServerOptions {
+  std::string dataDir = "server-data";
+  /// "sqlite" (a file in the data folder) or a PostgreSQL connection string.
+  std::string postgres;
+  std::string host = "127.0.0.1";
+  int port = 8717;
+  std::string portFile;  ///< where to write the port actually bound (for --port 0)
+  size_t threads = 64;
+  size_t verifyWorkers = 0;  ///< 0: one per core
+  size_t verifyQueue = 64;
+  double playerRate = 20;    ///< requests per second per player, 0 for no limit
+  double addressRate = 100;  ///< requests per second per address, 0 for no limit
+  bool acceptUnverified = false;
+  bool quiet = false;  ///< no request log
+};
+
+/// The options, or an error text.
+struct TSServerOptionsResult {
+  TSServerOptions options;
+  std::optional<std::string> error;
+};
+
+TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args);
+const char* TSServerUsage();

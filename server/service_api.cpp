@@ -1,0 +1,584 @@
+// The API's handlers. Map of this file:
+//   helpers        JSON answers, validation, base64
+//   limits, log    per-address limit before routing, one log line after every request
+//   sign-in        players and their tokens
+//   friends        by friend code
+//   leaderboards   submit (verified), top / around / friends pages, rank
+//   achievements   progress that never goes down, with the catalogue
+//   challenges     sent to friends, listed received or sent
+//   operation      health and metrics
+#include "server/service_api.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/gameservice/achievement_catalogue.h"
+#include "server/migrations.h"
+#include "server/token.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr size_t kMaxBodyBytes = 1 << 20;  // a long game's recording fits many times over
+constexpr size_t kMaxNameBytes = 40;
+constexpr size_t kMaxMessageBytes = 200;
+constexpr size_t kMaxReceivers = 50;
+constexpr int64_t kMaxPage = 100;
+constexpr int64_t kMaxScore = 4294967295LL;  // the game's scores are unsigned 32-bit
+const std::set<std::string> kLeaderboards = {"TS_HIGHSCORE"};
+
+thread_local std::chrono::steady_clock::time_point tRequestStart;
+thread_local std::string tCaller;
+
+void answer(httplib::Response& res, int status, const json& body) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json");
+}
+
+void refuse(httplib::Response& res, int status, const std::string& reason) {
+  answer(res, status, json{{"error", reason}});
+}
+
+// Valid UTF-8 without control characters, 1 to `limit` bytes.
+bool isCleanText(const std::string& s, size_t limit, bool allowEmpty) {
+  if (s.size() > limit || (!allowEmpty && s.empty())) return false;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    if (n == 1 && (c < 0x20 || c == 0x7f)) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  size_t b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+bool isKeyText(const std::string& s, size_t min, size_t max) {
+  if (s.size() < min || s.size() > max) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
+std::optional<json> bodyOf(const httplib::Request& req, httplib::Response& res) {
+  json body = json::parse(req.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object()) {
+    refuse(res, 400, "the body is not a JSON object");
+    return std::nullopt;
+  }
+  return body;
+}
+
+std::optional<std::string> decodeBase64(const std::string& text) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  size_t i = 0;
+  for (; i < text.size() && text[i] != '='; ++i) {
+    int v = value(text[i]);
+    if (v < 0) return std::nullopt;
+    bits = (bits << 6) | static_cast<uint32_t>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 0xff);
+    }
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] != '=') return std::nullopt;
+  return out;
+}
+
+bool isKnownAchievement(const std::string& identifier) {
+  for (const auto& e : TSAchievementCatalogue())
+    if (identifier == e.identifier) return true;
+  return false;
+}
+
+// "Idempotency-Key", or a fresh key when the client sent none; nothing when it is malformed
+// (the answer is then written).
+std::optional<std::string> idempotencyKey(const httplib::Request& req, httplib::Response& res) {
+  std::string key = req.get_header_value("Idempotency-Key");
+  if (key.empty()) return TSRandomHex(16);
+  if (isKeyText(key, 8, 64)) return key;
+  refuse(res, 400, "an idempotency key is 8 to 64 letters, digits, '-' or '_'");
+  return std::nullopt;
+}
+
+json scoresJson(const std::vector<TSRankedScore>& scores) {
+  json list = json::array();
+  for (const auto& s : scores)
+    list.push_back(
+        {{"playerID", s.playerID}, {"alias", s.alias}, {"value", s.value}, {"rank", s.rank}});
+  return list;
+}
+
+json challengeJson(const TSChallengeRecord& c) {
+  return {{"id", c.id},         {"from", c.fromPlayerID}, {"fromAlias", c.fromAlias},
+          {"to", c.toPlayerID}, {"toAlias", c.toAlias},   {"leaderboard", c.leaderboardID},
+          {"value", c.value},   {"message", c.message},   {"createdAt", c.createdAt}};
+}
+
+int64_t queryNumber(const httplib::Request& req, const char* name, int64_t fallback, int64_t lo,
+                    int64_t hi) {
+  if (!req.has_param(name)) return fallback;
+  const std::string v = req.get_param_value(name);
+  char* end = nullptr;
+  long long n = std::strtoll(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0') return fallback;
+  return std::clamp<int64_t>(n, lo, hi);
+}
+
+}  // namespace
+
+struct TSServiceAPI::Caller {
+  TSPlayerRecord player;
+};
+
+TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store,
+                           TSConnectionPool& pool, TSVerificationPool& verification)
+    : options_(options),
+      store_(store),
+      pool_(pool),
+      verification_(verification),
+      perAddress_(options.addressRate, options.addressRate * 2),
+      perPlayer_(options.playerRate, options.playerRate * 2) {}
+
+// Limits and log -------------------------------------------------------------------------------
+
+void TSServiceAPI::install(httplib::Server& server) {
+  using httplib::Request;
+  using httplib::Response;
+  server.set_payload_max_length(kMaxBodyBytes);
+  server.set_keep_alive_max_count(10000);
+  server.set_tcp_nodelay(true);
+  server.set_read_timeout(10, 0);
+  server.set_write_timeout(10, 0);
+  server.set_pre_routing_handler([this](const Request& req, Response& res) {
+    tRequestStart = std::chrono::steady_clock::now();
+    tCaller.clear();
+    if (perAddress_.allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
+    res.set_header("Retry-After", "1");
+    refuse(res, 429, "too many requests from this address");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  server.set_exception_handler([](const Request&, Response& res, std::exception_ptr ep) {
+    std::string what = "internal error";
+    try {
+      std::rethrow_exception(ep);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tessilo-server: %s\n", e.what());
+    } catch (...) {
+    }
+    // A database that is briefly away (restart, fail-over) is worth another try.
+    res.set_header("Retry-After", "1");
+    refuse(res, 503, what);
+  });
+  server.set_logger([this](const Request& req, const Response& res) {
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::steady_clock::now() - tRequestStart)
+                      .count();
+    ++requests_;
+    latencyMicros_ += static_cast<uint64_t>(micros);
+    if (res.status == 429) ++limited_;
+    if (res.status >= 500)
+      ++serverErrors_;
+    else if (res.status >= 400)
+      ++clientErrors_;
+    if (options_.quiet) return;
+    // The path only: query strings and headers (the token) stay out of the log.
+    std::fprintf(stderr, "%s %s %s %d %.3fms player=%s\n", req.remote_addr.c_str(),
+                 req.method.c_str(), req.path.c_str(), res.status, micros / 1000.0,
+                 tCaller.empty() ? "-" : tCaller.c_str());
+  });
+
+  auto route = [this](void (TSServiceAPI::*handler)(const Request&, Response&)) {
+    return [this, handler](const Request& req, Response& res) { (this->*handler)(req, res); };
+  };
+  server.Post("/v1/players", route(&TSServiceAPI::signIn));
+  server.Get("/v1/me", route(&TSServiceAPI::me));
+  server.Post("/v1/friends", route(&TSServiceAPI::addFriend));
+  server.Delete(R"(/v1/friends/([A-Za-z0-9]+))", route(&TSServiceAPI::removeFriend));
+  server.Get("/v1/friends", route(&TSServiceAPI::listFriends));
+  server.Post(R"(/v1/leaderboards/([A-Z_]+)/scores)", route(&TSServiceAPI::submitScore));
+  server.Get(R"(/v1/leaderboards/([A-Z_]+)/(top|around|friends))",
+             route(&TSServiceAPI::listScores));
+  server.Get(R"(/v1/leaderboards/([A-Z_]+)/rank)", route(&TSServiceAPI::playerRank));
+  server.Post("/v1/achievements", route(&TSServiceAPI::reportAchievements));
+  server.Get("/v1/achievements", route(&TSServiceAPI::listAchievements));
+  server.Post("/v1/challenges", route(&TSServiceAPI::sendChallenge));
+  server.Get("/v1/challenges", route(&TSServiceAPI::listChallenges));
+  server.Get("/health", route(&TSServiceAPI::health));
+  server.Get("/metrics", route(&TSServiceAPI::metrics));
+}
+
+// "Authorization: Bearer PLAYERID:TOKEN"; every route but sign-in and health asks for it.
+std::optional<TSServiceAPI::Caller> TSServiceAPI::authenticate(const httplib::Request& req,
+                                                               httplib::Response& res) {
+  const std::string header = req.get_header_value("Authorization");
+  const std::string prefix = "Bearer ";
+  size_t colon = header.find(':', prefix.size());
+  if (header.rfind(prefix, 0) != 0 || colon == std::string::npos) {
+    refuse(res, 401, "sign in first");
+    return std::nullopt;
+  }
+  std::string id = header.substr(prefix.size(), colon - prefix.size());
+  std::string token = header.substr(colon + 1);
+  if (!isKeyText(id, 1, 64) || !isKeyText(token, 1, 128)) {
+    refuse(res, 401, "malformed credentials");
+    return std::nullopt;
+  }
+  auto player = store_.authenticate(id, TSTokenHash(token));
+  if (!player) {
+    refuse(res, 401, "unknown player or wrong token");
+    return std::nullopt;
+  }
+  tCaller = player->id;
+  if (!perPlayer_.allow(player->id)) {
+    res.set_header("Retry-After", "1");
+    refuse(res, 429, "too many requests from this player");
+    return std::nullopt;
+  }
+  return Caller{*player};
+}
+
+// Sign-in --------------------------------------------------------------------------------------
+
+void TSServiceAPI::signIn(const httplib::Request& req, httplib::Response& res) {
+  auto body = bodyOf(req, res);
+  if (!body) return;
+  std::string name = trimmed(body->value("name", std::string()));
+  if (!isCleanText(name, kMaxNameBytes, false)) {
+    refuse(res, 400, "a name is 1 to 40 bytes of text");
+    return;
+  }
+  std::string token = TSNewToken();
+  TSPlayerRecord player = store_.createPlayer(name, TSTokenHash(token));
+  tCaller = player.id;
+  answer(res, 201,
+         {{"playerID", player.id},
+          {"alias", player.alias},
+          {"friendCode", player.friendCode},
+          {"token", token}});
+}
+
+void TSServiceAPI::me(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  const auto& p = caller->player;
+  answer(res, 200, {{"playerID", p.id}, {"alias", p.alias}, {"friendCode", p.friendCode}});
+}
+
+// Friends --------------------------------------------------------------------------------------
+
+void TSServiceAPI::addFriend(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  auto body = bodyOf(req, res);
+  if (!body) return;
+  std::string code = body->value("code", std::string());
+  for (auto& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  auto other = isKeyText(code, 1, 16) ? store_.playerByCode(code) : std::nullopt;
+  if (!other) {
+    refuse(res, 404, "no player has this friend code");
+    return;
+  }
+  if (other->id == caller->player.id) {
+    refuse(res, 400, "that is your own friend code");
+    return;
+  }
+  bool added = store_.addFriend(caller->player.id, other->id);
+  answer(res, added ? 201 : 200, {{"playerID", other->id}, {"alias", other->alias}});
+}
+
+void TSServiceAPI::removeFriend(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  auto other = store_.playerByCode(req.matches[1]);
+  if (!other || !store_.removeFriend(caller->player.id, other->id)) {
+    refuse(res, 404, "not a friend");
+    return;
+  }
+  answer(res, 200, {{"removed", other->id}});
+}
+
+void TSServiceAPI::listFriends(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  json list = json::array();
+  for (const auto& f : store_.friends(caller->player.id))
+    list.push_back({{"playerID", f.id}, {"alias", f.alias}, {"friendCode", f.friendCode}});
+  answer(res, 200, {{"friends", list}});
+}
+
+// Leaderboards ---------------------------------------------------------------------------------
+
+void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  const std::string board = req.matches[1];
+  if (!kLeaderboards.count(board)) {
+    refuse(res, 404, "no such leaderboard");
+    return;
+  }
+  auto body = bodyOf(req, res);
+  if (!body) return;
+  const auto& v = (*body)["value"];
+  if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxScore) {
+    refuse(res, 400, "value is a whole number from 0 to 4294967295");
+    return;
+  }
+  const int64_t value = v.get<int64_t>();
+  auto idempotency = idempotencyKey(req, res);
+  if (!idempotency) return;
+  const std::string& key = *idempotency;
+  const std::string playerID = caller->player.id;
+
+  // A repeat of a write already made is answered from its receipt, without a second replay.
+  if (auto seen = store_.receipt(playerID, key)) {
+    json response = json::parse(*seen);
+    response["repeated"] = true;
+    answer(res, 200, response);
+    return;
+  }
+  bool verified = false;
+  const std::string encoded = body->value("recording", std::string());
+  if (!encoded.empty()) {
+    auto recording = decodeBase64(encoded);
+    if (!recording || recording->empty()) {
+      ++scoresRefused_;
+      refuse(res, 400, "the recording is not base64");
+      return;
+    }
+    auto pending = verification_.submit(std::move(*recording), value);
+    if (!pending) {
+      ++scoresBusy_;
+      res.set_header("Retry-After", "2");
+      refuse(res, 503, "verification is busy; try again");
+      return;
+    }
+    TSVerdict verdict = pending->get();
+    if (!verdict.accepted) {
+      ++scoresRefused_;
+      refuse(res, 422, "the recording does not reproduce the score: " + verdict.reason);
+      return;
+    }
+    verified = true;
+  } else if (!options_.acceptUnverified) {
+    ++scoresRefused_;
+    refuse(res, 422, "a score needs the recording of its game");
+    return;
+  }
+
+  TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
+    int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
+    int64_t above =
+        c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2", {board, best})[0]
+            .integer(0);
+    return json{{"best", best}, {"rank", above + 1}, {"verified", verified}}.dump();
+  });
+  ++scoresAccepted_;
+  json response = json::parse(receipt.response);
+  response["repeated"] = receipt.repeated;
+  answer(res, receipt.repeated ? 200 : 201, response);
+}
+
+void TSServiceAPI::listScores(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  const std::string board = req.matches[1];
+  const std::string view = req.matches[2];
+  if (!kLeaderboards.count(board)) {
+    refuse(res, 404, "no such leaderboard");
+    return;
+  }
+  std::vector<TSRankedScore> scores;
+  if (view == "top")
+    scores = store_.top(board, queryNumber(req, "limit", 10, 1, kMaxPage),
+                        queryNumber(req, "offset", 0, 0, INT32_MAX));
+  else if (view == "around")
+    scores = store_.around(board, caller->player.id, queryNumber(req, "radius", 5, 0, 50));
+  else
+    scores = store_.friendScores(board, caller->player.id);
+  json body{
+      {"leaderboard", board}, {"scores", scoresJson(scores)}, {"entries", store_.entries(board)}};
+  if (auto mine = store_.rank(board, caller->player.id)) body["player"] = scoresJson({*mine})[0];
+  answer(res, 200, body);
+}
+
+void TSServiceAPI::playerRank(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  const std::string board = req.matches[1];
+  if (!kLeaderboards.count(board)) {
+    refuse(res, 404, "no such leaderboard");
+    return;
+  }
+  auto mine = store_.rank(board, caller->player.id);
+  if (!mine) {
+    refuse(res, 404, "no score yet");
+    return;
+  }
+  answer(res, 200, scoresJson({*mine})[0]);
+}
+
+// Achievements ---------------------------------------------------------------------------------
+
+void TSServiceAPI::reportAchievements(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  auto body = bodyOf(req, res);
+  if (!body) return;
+  const auto& list = (*body)["achievements"];
+  if (!list.is_array() || list.size() > TSAchievementCatalogue().size()) {
+    refuse(res, 400, "achievements is a list of at most 22 entries");
+    return;
+  }
+  std::vector<TSAchievementProgress> progress;
+  for (const auto& a : list) {
+    if (!a.is_object() || !a["identifier"].is_string() || !a["percent"].is_number() ||
+        !isKnownAchievement(a["identifier"].get<std::string>())) {
+      refuse(res, 400, "each entry is a known identifier and a percent");
+      return;
+    }
+    double percent = std::clamp(a["percent"].get<double>(), 0.0, 100.0);
+    if (!(percent == percent)) percent = 0;
+    progress.push_back({a["identifier"].get<std::string>(), percent});
+  }
+  auto idempotency = idempotencyKey(req, res);
+  if (!idempotency) return;
+  const std::string& key = *idempotency;
+  const std::string playerID = caller->player.id;
+  TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
+    TSServiceStore::raiseAchievements(c, playerID, progress);
+    return json{{"reported", progress.size()}}.dump();
+  });
+  json response = json::parse(receipt.response);
+  response["repeated"] = receipt.repeated;
+  answer(res, receipt.repeated ? 200 : 201, response);
+}
+
+void TSServiceAPI::listAchievements(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  std::map<std::string, double> stored;
+  for (const auto& p : store_.achievements(caller->player.id)) stored[p.identifier] = p.percent;
+  json list = json::array();
+  for (const auto& e : TSAchievementCatalogue()) {
+    auto it = stored.find(e.identifier);
+    list.push_back({{"identifier", e.identifier},
+                    {"title", e.title},
+                    {"description", e.description},
+                    {"percent", it == stored.end() ? 0.0 : it->second}});
+  }
+  answer(res, 200, {{"achievements", list}});
+}
+
+// Challenges -----------------------------------------------------------------------------------
+
+void TSServiceAPI::sendChallenge(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  auto body = bodyOf(req, res);
+  if (!body) return;
+  const std::string board = body->value("leaderboard", std::string("TS_HIGHSCORE"));
+  const std::string message = body->value("message", std::string());
+  const auto& to = (*body)["to"];
+  if (!kLeaderboards.count(board) || !isCleanText(message, kMaxMessageBytes, true) ||
+      !to.is_array() || to.empty() || to.size() > kMaxReceivers) {
+    refuse(res, 400, "a challenge names a leaderboard, 1 to 50 friends and a short message");
+    return;
+  }
+  const std::string me = caller->player.id;
+  // The score challenged is the sender's own best on the server, never a number sent in.
+  auto mine = store_.rank(board, me);
+  if (!mine) {
+    refuse(res, 409, "submit a score before challenging");
+    return;
+  }
+  std::vector<std::string> receivers;
+  for (const auto& id : to) {
+    if (!id.is_string() || !store_.areFriends(me, id.get<std::string>())) {
+      refuse(res, 403, "challenges go to friends only");
+      return;
+    }
+    receivers.push_back(id.get<std::string>());
+  }
+  TSChallengeRecord challenge;
+  challenge.fromPlayerID = me;
+  challenge.fromAlias = caller->player.alias;
+  challenge.leaderboardID = board;
+  challenge.value = mine->value;
+  challenge.message = message;
+  json list = json::array();
+  for (const auto& c : store_.sendChallenge(challenge, receivers)) list.push_back(challengeJson(c));
+  answer(res, 201, {{"challenges", list}});
+}
+
+void TSServiceAPI::listChallenges(const httplib::Request& req, httplib::Response& res) {
+  auto caller = authenticate(req, res);
+  if (!caller) return;
+  const std::string box = req.has_param("box") ? req.get_param_value("box") : "received";
+  if (box != "received" && box != "sent") {
+    refuse(res, 400, "box is received or sent");
+    return;
+  }
+  json list = json::array();
+  for (const auto& c : store_.challenges(caller->player.id, box == "received",
+                                         queryNumber(req, "after", 0, 0, INT64_MAX),
+                                         queryNumber(req, "limit", 50, 1, kMaxPage)))
+    list.push_back(challengeJson(c));
+  answer(res, 200, {{"challenges", list}});
+}
+
+// Operation ------------------------------------------------------------------------------------
+
+void TSServiceAPI::health(const httplib::Request&, httplib::Response& res) {
+  auto c = pool_.borrow();
+  c->run("SELECT 1", {});
+  answer(res, 200,
+         {{"status", "ok"},
+          {"schema", TSLatestSchemaVersion()},
+          {"unverifiedAccepted", options_.acceptUnverified}});
+}
+
+void TSServiceAPI::metrics(const httplib::Request&, httplib::Response& res) {
+  std::string text;
+  auto line = [&text](const char* name, double v) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%s %.6g\n", name, v);
+    text += buffer;
+  };
+  line("tessilo_requests_total", requests_.load());
+  line("tessilo_request_seconds_total", latencyMicros_.load() / 1e6);
+  line("tessilo_client_errors_total", clientErrors_.load());
+  line("tessilo_server_errors_total", serverErrors_.load());
+  line("tessilo_rate_limited_total", limited_.load());
+  line("tessilo_scores_accepted_total", scoresAccepted_.load());
+  line("tessilo_scores_refused_total", scoresRefused_.load());
+  line("tessilo_scores_busy_total", scoresBusy_.load());
+  line("tessilo_verification_queue", static_cast<double>(verification_.queued()));
+  line("tessilo_verifications_total", static_cast<double>(verification_.completed()));
+  line("tessilo_verified_game_seconds_total", verification_.replayedSeconds());
+  res.set_content(text, "text/plain; version=0.0.4");
+}

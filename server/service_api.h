@@ -1,0 +1,56 @@
+// The HTTP/JSON API of the service on cpp-httplib: routes, authentication, validation, rate
+// limits, verification of scores, metrics and the request log.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "server/rate_limiter.h"
+#include "server/score_verifier.h"
+#include "server/server_options.h"
+#include "server/service_store.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+/// The routes of one server process.
+class TSServiceAPI {
+ public:
+  TSServiceAPI(const TSServerOptions& options, TSServiceStore& store, TSConnectionPool& pool,
+               TSVerificationPool& verification);
+  /// Installs the routes, the limits and the log on the server.
+  void install(httplib::Server& server);
+
+ private:
+  struct Caller;
+  std::optional<Caller> authenticate(const httplib::Request& req, httplib::Response& res);
+
+  void signIn(const httplib::Request& req, httplib::Response& res);
+  void me(const httplib::Request& req, httplib::Response& res);
+  void addFriend(const httplib::Request& req, httplib::Response& res);
+  void removeFriend(const httplib::Request& req, httplib::Response& res);
+  void listFriends(const httplib::Request& req, httplib::Response& res);
+  void submitScore(const httplib::Request& req, httplib::Response& res);
+  void listScores(const httplib::Request& req, httplib::Response& res);
+  void playerRank(const httplib::Request& req, httplib::Response& res);
+  void reportAchievements(const httplib::Request& req, httplib::Response& res);
+  void listAchievements(const httplib::Request& req, httplib::Response& res);
+  void sendChallenge(const httplib::Request& req, httplib::Response& res);
+  void listChallenges(const httplib::Request& req, httplib::Response& res);
+  void health(const httplib::Request& req, httplib::Response& res);
+  void metrics(const httplib::Request& req, httplib::Response& res);
+
+  TSServerOptions options_;
+  TSServiceStore& store_;
+  TSConnectionPool& pool_;
+  TSVerificationPool& verification_;
+  TSRateLimiter perAddress_;
+  TSRateLimiter perPlayer_;
+  std::atomic<uint64_t> requests_{0}, clientErrors_{0}, serverErrors_{0}, limited_{0};
+  std::atomic<uint64_t> scoresAccepted_{0}, scoresRefused_{0}, scoresBusy_{0};
+  std::atomic<uint64_t> latencyMicros_{0};
+};

@@ -1,0 +1,356 @@
+// The service's statements. Values are always bound; ranks count the entries above a value, so
+// equal scores share a rank and every server process on one database answers the same.
+#include "server/service_store.h"
+
+#include <openssl/rand.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+// Friend codes avoid letters and digits that read alike (0/O, 1/I/L).
+constexpr char kCodeAlphabet[] = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
+constexpr size_t kCodeLength = 8;
+constexpr int kAttempts = 5;
+
+std::string randomCode() {
+  unsigned char bytes[kCodeLength];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
+  std::string code;
+  for (unsigned char b : bytes) code += kCodeAlphabet[b % (sizeof kCodeAlphabet - 1)];
+  return code;
+}
+
+TSPlayerRecord playerOf(const TSSqlRow& row) {
+  return {row.text(0), row.text(1), row.text(2)};
+}
+
+TSChallengeRecord challengeOf(const TSSqlRow& row) {
+  TSChallengeRecord c;
+  c.id = row.integer(0);
+  c.fromPlayerID = row.text(1);
+  c.fromAlias = row.text(2);
+  c.toPlayerID = row.text(3);
+  c.toAlias = row.text(4);
+  c.leaderboardID = row.text(5);
+  c.value = row.integer(6);
+  c.message = row.text(7);
+  c.createdAt = row.integer(8);
+  return c;
+}
+
+// Runs `work` in a transaction, again when a concurrent writer took the same key first.
+template <typename Work>
+auto inTransaction(TSSqlConnection& c, Work work) {
+  for (int attempt = 1;; ++attempt) {
+    c.begin();
+    try {
+      auto result = work(c);
+      c.commit();
+      return result;
+    } catch (const TSSqlError& error) {
+      c.rollback();
+      if (!error.isConflict || attempt >= kAttempts) throw;
+    } catch (...) {
+      c.rollback();
+      throw;
+    }
+  }
+}
+
+constexpr const char* kCountAbove =
+    "SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2";
+constexpr const char* kScoreColumns =
+    "SELECT s.player_id, p.alias, s.value FROM scores s JOIN players p ON p.id = s.player_id ";
+// One total order for pages: best first, the earlier best first among equals.
+constexpr const char* kBoardOrder = " ORDER BY s.value DESC, s.updated_at, s.player_id ";
+
+}  // namespace
+
+int64_t TSNowSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string TSRandomHex(size_t n) {
+  std::vector<unsigned char> bytes(n);
+  if (RAND_bytes(bytes.data(), static_cast<int>(n)) != 1) throw std::runtime_error("no random");
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : bytes) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  return hex;
+}
+
+// Players and friends ------------------------------------------------------------------------
+
+TSPlayerRecord TSServiceStore::createPlayer(const std::string& alias,
+                                            const std::string& tokenHash) {
+  auto c = pool_.borrow();
+  for (int attempt = 1;; ++attempt) {
+    TSPlayerRecord player{"P" + TSRandomHex(8), alias, randomCode()};
+    try {
+      c->run(
+          "INSERT INTO players (id, alias, token_hash, friend_code, created_at) "
+          "VALUES ($1, $2, $3, $4, $5)",
+          {player.id, alias, tokenHash, player.friendCode, TSNowSeconds()});
+      return player;
+    } catch (const TSSqlError& error) {
+      if (!error.isConflict || attempt >= kAttempts) throw;
+    }
+  }
+}
+
+std::optional<TSPlayerRecord> TSServiceStore::authenticate(const std::string& playerID,
+                                                           const std::string& tokenHash) {
+  auto c = pool_.borrow();
+  auto rows =
+      c->run("SELECT id, alias, friend_code, token_hash FROM players WHERE id = $1", {playerID});
+  if (rows.empty()) return std::nullopt;
+  // Both sides are hashes of equal length; compare without an early exit.
+  const std::string stored = rows[0].text(3);
+  if (stored.size() != tokenHash.size()) return std::nullopt;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < stored.size(); ++i) diff |= stored[i] ^ tokenHash[i];
+  if (diff != 0) return std::nullopt;
+  return playerOf(rows[0]);
+}
+
+std::optional<TSPlayerRecord> TSServiceStore::playerByCode(const std::string& code) {
+  auto c = pool_.borrow();
+  auto rows = c->run("SELECT id, alias, friend_code FROM players WHERE friend_code = $1", {code});
+  if (rows.empty()) return std::nullopt;
+  return playerOf(rows[0]);
+}
+
+bool TSServiceStore::addFriend(const std::string& a, const std::string& b) {
+  auto c = pool_.borrow();
+  return inTransaction(*c, [&](TSSqlConnection& t) {
+    auto added = t.run(
+        "INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) "
+        "ON CONFLICT DO NOTHING RETURNING player_id",
+        {a, b});
+    t.run("INSERT INTO friends (player_id, friend_id) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+          {b, a});
+    return !added.empty();
+  });
+}
+
+bool TSServiceStore::removeFriend(const std::string& a, const std::string& b) {
+  auto c = pool_.borrow();
+  return inTransaction(*c, [&](TSSqlConnection& t) {
+    auto removed = t.run(
+        "DELETE FROM friends WHERE (player_id = $1 AND friend_id = $2) "
+        "OR (player_id = $2 AND friend_id = $1) RETURNING player_id",
+        {a, b});
+    return !removed.empty();
+  });
+}
+
+std::vector<TSPlayerRecord> TSServiceStore::friends(const std::string& playerID) {
+  auto c = pool_.borrow();
+  std::vector<TSPlayerRecord> result;
+  for (const auto& row :
+       c->run("SELECT p.id, p.alias, p.friend_code FROM friends f JOIN players p "
+              "ON p.id = f.friend_id WHERE f.player_id = $1 ORDER BY p.alias, p.id",
+              {playerID}))
+    result.push_back(playerOf(row));
+  return result;
+}
+
+bool TSServiceStore::areFriends(const std::string& a, const std::string& b) {
+  auto c = pool_.borrow();
+  return !c->run("SELECT 1 FROM friends WHERE player_id = $1 AND friend_id = $2", {a, b}).empty();
+}
+
+// Writes made once ---------------------------------------------------------------------------
+
+TSReceipt TSServiceStore::once(const std::string& playerID, const std::string& key,
+                               const std::function<std::string(TSSqlConnection&)>& write) {
+  // The receipt's flag rides on the answer's first byte inside the transaction.
+  auto writeOnce = [&](TSSqlConnection& t) {
+    auto seen =
+        t.run("SELECT response FROM receipts WHERE player_id = $1 AND key = $2", {playerID, key});
+    if (!seen.empty()) return "R" + seen[0].text(0);
+    std::string response = write(t);
+    t.run("INSERT INTO receipts (player_id, key, response, created_at) VALUES ($1, $2, $3, $4)",
+          {playerID, key, response, TSNowSeconds()});
+    return "N" + response;
+  };
+  std::string tagged;
+  if (batcher_) {
+    tagged = batcher_->run(writeOnce);
+  } else {
+    auto c = pool_.borrow();
+    tagged = inTransaction(*c, writeOnce);
+  }
+  return TSReceipt{tagged.substr(1), tagged[0] == 'R'};
+}
+
+std::optional<std::string> TSServiceStore::receipt(const std::string& playerID,
+                                                   const std::string& key) {
+  auto c = pool_.borrow();
+  auto seen =
+      c->run("SELECT response FROM receipts WHERE player_id = $1 AND key = $2", {playerID, key});
+  if (seen.empty()) return std::nullopt;
+  return seen[0].text(0);
+}
+
+int64_t TSServiceStore::keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
+                                      const std::string& playerID, int64_t value, bool verified) {
+  // The row changes only when the new value beats the old one, so updated_at keeps the time
+  // the best was first reached.
+  std::string sql =
+      "INSERT INTO scores (leaderboard, player_id, value, verified, updated_at) "
+      "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (leaderboard, player_id) DO UPDATE SET "
+      "value = excluded.value, verified = excluded.verified, updated_at = excluded.updated_at "
+      "WHERE excluded.value > scores.value";
+  c.run(sql,
+        {leaderboardID, playerID, value, static_cast<int64_t>(verified ? 1 : 0), TSNowSeconds()});
+  auto rows = c.run("SELECT value FROM scores WHERE leaderboard = $1 AND player_id = $2",
+                    {leaderboardID, playerID});
+  return rows.empty() ? value : rows[0].integer(0);
+}
+
+void TSServiceStore::raiseAchievements(TSSqlConnection& c, const std::string& playerID,
+                                       const std::vector<TSAchievementProgress>& progress) {
+  for (const auto& p : progress) {
+    c.run(
+        "INSERT INTO achievements (player_id, identifier, percent) VALUES ($1, $2, $3) "
+        "ON CONFLICT (player_id, identifier) DO UPDATE SET percent = excluded.percent "
+        "WHERE excluded.percent > achievements.percent",
+        {playerID, p.identifier, p.percent});
+  }
+}
+
+// Leaderboards ---------------------------------------------------------------------------------
+
+std::vector<TSRankedScore> TSServiceStore::ranked(TSSqlConnection& c,
+                                                  const std::string& leaderboardID,
+                                                  std::vector<TSSqlRow> rows, int64_t offset) {
+  std::vector<TSRankedScore> result;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TSRankedScore s{rows[i].text(0), rows[i].text(1), rows[i].integer(2), 0};
+    if (i == 0)
+      s.rank = 1 + c.run(kCountAbove, {leaderboardID, s.value})[0].integer(0);
+    else if (s.value == result.back().value)
+      s.rank = result.back().rank;
+    else
+      s.rank = offset + static_cast<int64_t>(i) + 1;
+    result.push_back(std::move(s));
+  }
+  return result;
+}
+
+std::vector<TSRankedScore> TSServiceStore::top(const std::string& leaderboardID, int64_t limit,
+                                               int64_t offset) {
+  auto c = pool_.borrow();
+  auto rows = c->run(
+      std::string(kScoreColumns) + "WHERE s.leaderboard = $1" + kBoardOrder + "LIMIT $2 OFFSET $3",
+      {leaderboardID, limit, offset});
+  return ranked(*c, leaderboardID, std::move(rows), offset);
+}
+
+std::vector<TSRankedScore> TSServiceStore::around(const std::string& leaderboardID,
+                                                  const std::string& playerID, int64_t radius) {
+  int64_t place = 0;
+  {
+    auto c = pool_.borrow();
+    auto before = c->run(
+        "SELECT COUNT(*) FROM scores s, scores me WHERE me.leaderboard = $1 AND "
+        "me.player_id = $2 AND s.leaderboard = $1 AND (s.value > me.value OR (s.value = "
+        "me.value AND (s.updated_at < me.updated_at OR (s.updated_at = me.updated_at AND "
+        "s.player_id < me.player_id))))",
+        {leaderboardID, playerID});
+    auto mine = c->run("SELECT 1 FROM scores WHERE leaderboard = $1 AND player_id = $2",
+                       {leaderboardID, playerID});
+    if (mine.empty()) return {};
+    place = before[0].integer(0);
+  }
+  int64_t start = std::max<int64_t>(0, place - radius);
+  return top(leaderboardID, place - start + radius + 1, start);
+}
+
+std::vector<TSRankedScore> TSServiceStore::friendScores(const std::string& leaderboardID,
+                                                        const std::string& playerID) {
+  auto c = pool_.borrow();
+  auto rows = c->run(std::string(kScoreColumns) +
+                         "WHERE s.leaderboard = $1 AND (s.player_id = $2 OR s.player_id IN "
+                         "(SELECT friend_id FROM friends WHERE player_id = $2))" +
+                         kBoardOrder,
+                     {leaderboardID, playerID});
+  std::vector<TSRankedScore> result;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TSRankedScore s{rows[i].text(0), rows[i].text(1), rows[i].integer(2), 0};
+    bool tie = !result.empty() && result.back().value == s.value;
+    s.rank = tie ? result.back().rank : static_cast<int64_t>(i) + 1;
+    result.push_back(std::move(s));
+  }
+  return result;
+}
+
+std::optional<TSRankedScore> TSServiceStore::rank(const std::string& leaderboardID,
+                                                  const std::string& playerID) {
+  auto c = pool_.borrow();
+  auto rows = c->run(std::string(kScoreColumns) + "WHERE s.leaderboard = $1 AND s.player_id = $2",
+                     {leaderboardID, playerID});
+  if (rows.empty()) return std::nullopt;
+  return ranked(*c, leaderboardID, std::move(rows), 0).front();
+}
+
+int64_t TSServiceStore::entries(const std::string& leaderboardID) {
+  auto c = pool_.borrow();
+  return c->run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1", {leaderboardID})[0].integer(
+      0);
+}
+
+std::vector<TSAchievementProgress> TSServiceStore::achievements(const std::string& playerID) {
+  auto c = pool_.borrow();
+  std::vector<TSAchievementProgress> result;
+  for (const auto& row : c->run("SELECT identifier, percent FROM achievements "
+                                "WHERE player_id = $1 ORDER BY identifier",
+                                {playerID}))
+    result.push_back({row.text(0), row.real(1)});
+  return result;
+}
+
+// Challenges -----------------------------------------------------------------------------------
+
+std::vector<TSChallengeRecord> TSServiceStore::sendChallenge(
+    const TSChallengeRecord& challenge, const std::vector<std::string>& receivers) {
+  auto c = pool_.borrow();
+  return inTransaction(*c, [&](TSSqlConnection& t) {
+    std::vector<TSChallengeRecord> sent;
+    for (const auto& to : receivers) {
+      auto rows = t.run(
+          "INSERT INTO challenges (from_player, to_player, leaderboard, value, message, "
+          "created_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+          {challenge.fromPlayerID, to, challenge.leaderboardID, challenge.value, challenge.message,
+           TSNowSeconds()});
+      TSChallengeRecord record = challenge;
+      record.id = rows[0].integer(0);
+      record.toPlayerID = to;
+      sent.push_back(std::move(record));
+    }
+    return sent;
+  });
+}
+
+std::vector<TSChallengeRecord> TSServiceStore::challenges(const std::string& playerID,
+                                                          bool received, int64_t afterID,
+                                                          int64_t limit) {
+  auto c = pool_.borrow();
+  std::string sql =
+      "SELECT c.id, c.from_player, f.alias, c.to_player, t.alias, c.leaderboard, c.value, "
+      "c.message, c.created_at FROM challenges c JOIN players f ON f.id = c.from_player "
+      "JOIN players t ON t.id = c.to_player WHERE ";
+  sql += received ? "c.to_player = $1" : "c.from_player = $1";
+  sql += " AND c.id > $2 ORDER BY c.id LIMIT $3";
+  std::vector<TSChallengeRecord> result;
+  for (const auto& row : c->run(sql, {playerID, afterID, limit}))
+    result.push_back(challengeOf(row));
+  return result;
+}

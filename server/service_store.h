@@ -1,0 +1,124 @@
+// What the service keeps, as operations on the database: players and their friends, the
+// leaderboards, achievement progress, challenges, and the receipts that make a repeated write
+// count once. Every write of one request is one transaction.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/connection_pool.h"
+#include "server/write_batcher.h"
+
+/// A player as others see it.
+struct TSPlayerRecord {
+  std::string id;
+  std::string alias;
+  std::string friendCode;
+};
+
+/// A leaderboard entry with its rank (ties share a rank).
+struct TSRankedScore {
+  std::string playerID;
+  std::string alias;
+  int64_t value = 0;
+  int64_t rank = 0;
+};
+
+/// One achievement's stored progress, 0 to 100.
+struct TSAchievementProgress {
+  std::string identifier;
+  double percent = 0;
+};
+
+/// A challenge between two players.
+struct TSChallengeRecord {
+  int64_t id = 0;
+  std::string fromPlayerID;
+  std::string fromAlias;
+  std::string toPlayerID;
+  std::string toAlias;
+  std::string leaderboardID;
+  int64_t value = 0;
+  std::string message;
+  int64_t createdAt = 0;
+};
+
+/// The outcome of a write made at most once: the answer it gave first, and whether this call
+/// only repeated it.
+struct TSReceipt {
+  std::string response;
+  bool repeated = false;
+};
+
+/// The service's records over a pool of connections to one database.
+class TSServiceStore {
+ public:
+  explicit TSServiceStore(TSConnectionPool& pool) : pool_(pool) {}
+  /// Sends the writes made once through a group-committing writer (SQLite).
+  void setBatcher(TSWriteBatcher* batcher) { batcher_ = batcher; }
+
+  /// A new player with a fresh identifier and friend code, keeping only the token's hash.
+  TSPlayerRecord createPlayer(const std::string& alias, const std::string& tokenHash);
+  /// The player whose identifier and token hash match, if any.
+  std::optional<TSPlayerRecord> authenticate(const std::string& playerID,
+                                             const std::string& tokenHash);
+  std::optional<TSPlayerRecord> playerByCode(const std::string& friendCode);
+
+  /// Makes two players friends of each other; false when they already were.
+  bool addFriend(const std::string& playerID, const std::string& friendID);
+  /// Ends a friendship both ways; false when there was none.
+  bool removeFriend(const std::string& playerID, const std::string& friendID);
+  std::vector<TSPlayerRecord> friends(const std::string& playerID);
+  bool areFriends(const std::string& playerID, const std::string& otherID);
+
+  /// Runs `write` once for the player's key: a key seen before gives back the first answer and
+  /// runs nothing. `write` gets the transaction's connection and returns the answer to keep.
+  TSReceipt once(const std::string& playerID, const std::string& key,
+                 const std::function<std::string(TSSqlConnection&)>& write);
+
+  /// The answer kept for the player's key, if the write was made before.
+  std::optional<std::string> receipt(const std::string& playerID, const std::string& key);
+  /// Keeps the player's best; returns the best after the write. Part of a `once` transaction.
+  static int64_t keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
+                               const std::string& playerID, int64_t value, bool verified);
+  /// Raises each achievement's progress, never lowers it. Part of a `once` transaction.
+  static void raiseAchievements(TSSqlConnection& c, const std::string& playerID,
+                                const std::vector<TSAchievementProgress>& progress);
+
+  /// Entries from the top; `offset` skips that many.
+  std::vector<TSRankedScore> top(const std::string& leaderboardID, int64_t limit, int64_t offset);
+  /// Entries around the player: up to `radius` above and below.
+  std::vector<TSRankedScore> around(const std::string& leaderboardID, const std::string& playerID,
+                                    int64_t radius);
+  /// The player and the player's friends, best first, ranked among themselves.
+  std::vector<TSRankedScore> friendScores(const std::string& leaderboardID,
+                                          const std::string& playerID);
+  /// The player's entry with its rank on the whole board, if the player has one.
+  std::optional<TSRankedScore> rank(const std::string& leaderboardID, const std::string& playerID);
+  /// How many entries the board holds.
+  int64_t entries(const std::string& leaderboardID);
+
+  std::vector<TSAchievementProgress> achievements(const std::string& playerID);
+
+  /// Stores one challenge per receiver; the new records.
+  std::vector<TSChallengeRecord> sendChallenge(const TSChallengeRecord& challenge,
+                                               const std::vector<std::string>& receivers);
+  /// Challenges received (or sent) with an identifier above `afterID`, oldest first.
+  std::vector<TSChallengeRecord> challenges(const std::string& playerID, bool received,
+                                            int64_t afterID, int64_t limit);
+
+ private:
+  std::vector<TSRankedScore> ranked(TSSqlConnection& c, const std::string& leaderboardID,
+                                    std::vector<TSSqlRow> rows, int64_t offset);
+
+  TSConnectionPool& pool_;
+  TSWriteBatcher* batcher_ = nullptr;
+};
+
+/// Seconds since the epoch.
+int64_t TSNowSeconds();
+/// `bytes` random bytes as lowercase hexadecimal text, from the system's random source.
+std::string TSRandomHex(size_t bytes);

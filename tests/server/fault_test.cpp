@@ -1,0 +1,138 @@
+// Faults of the service: a server killed under load keeps every write it acknowledged, and
+// several server processes on one PostgreSQL database answer the same ranks.
+#include <atomic>
+#include <thread>
+
+#include "tests/server/backend_fixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kScores = "/v1/leaderboards/TS_HIGHSCORE/scores";
+
+class Faults : public BackendTest {};
+
+TEST_P(Faults, ASigkilledServerKeepsEveryAcknowledgedWrite) {
+  std::string db = database();
+  if (db == "unavailable") GTEST_SKIP() << "PostgreSQL is not installed";
+  auto dir = folder_.path() / "server";
+  auto server = std::make_unique<TSTestServer>(
+      dir, db, 0,
+      std::vector<std::string>{"--accept-unverified", "--player-rate", "0", "--address-rate", "0",
+                               "--quiet"});
+  ASSERT_TRUE(server->running()) << server->log();
+  const int port = server->port();
+  constexpr int kWriters = 8;
+  std::vector<TSTestClient> players;
+  for (int i = 0; i < kWriters; ++i) {
+    players.emplace_back(port);
+    ASSERT_TRUE(players.back().signIn("Writer" + std::to_string(i)));
+  }
+  // Each writer raises its score until the server stops answering; what was acknowledged is
+  // noted before the next write goes out.
+  std::vector<int64_t> acknowledged(kWriters, 0);
+  std::atomic<int> writes{0};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      for (int64_t v = 1; v < 100000; ++v) {
+        TSTestAnswer a = players[i].post(kScores, {{"value", v}},
+                                         "writer-" + std::to_string(i) + "-" + std::to_string(v));
+        if (a.status != 201) return;
+        acknowledged[i] = a.body["best"];
+        ++writes;
+      }
+    });
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (writes < 200 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  server->kill();
+  EXPECT_GE(writes.load(), 200);
+  for (auto& w : writers) w.join();
+
+  server = std::make_unique<TSTestServer>(dir, db, port);
+  ASSERT_TRUE(server->running()) << server->log();
+  for (int i = 0; i < kWriters; ++i) {
+    TSTestAnswer rank = players[i].get("/v1/leaderboards/TS_HIGHSCORE/rank");
+    if (acknowledged[i] == 0) continue;
+    ASSERT_EQ(rank.status, 200) << "writer " << i;
+    EXPECT_GE(rank.body["value"].get<int64_t>(), acknowledged[i]) << "writer " << i;
+  }
+}
+
+TEST_P(Faults, AGracefulStopAnswersWhatItTookIn) {
+  std::string db = database();
+  if (db == "unavailable") GTEST_SKIP() << "PostgreSQL is not installed";
+  auto dir = folder_.path() / "server";
+  auto server = std::make_unique<TSTestServer>(
+      dir, db, 0,
+      std::vector<std::string>{"--accept-unverified", "--player-rate", "0", "--address-rate", "0",
+                               "--quiet"});
+  ASSERT_TRUE(server->running());
+  const int port = server->port();
+  TSTestClient ana(port);
+  ASSERT_TRUE(ana.signIn("Ana"));
+  std::atomic<int64_t> acknowledged{0};
+  std::thread writer([&] {
+    for (int64_t v = 1; v < 100000; ++v) {
+      TSTestAnswer a = ana.post(kScores, {{"value", v}});
+      if (a.status != 201) return;
+      acknowledged = v;
+    }
+  });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (acknowledged < 50 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(server->stop(), 0);
+  writer.join();
+  server = std::make_unique<TSTestServer>(dir, db, port);
+  ASSERT_TRUE(server->running());
+  EXPECT_GE(ana.get("/v1/leaderboards/TS_HIGHSCORE/rank").body["value"].get<int64_t>(),
+            acknowledged.load());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Faults,
+                         testing::Values(TSBackend::SQLite, TSBackend::PostgreSQL), backendName);
+
+TEST(SharedDatabase, ThreeServersOnOnePostgresAnswerTheSameRanks) {
+  TSTestPostgres* pg = sharedPostgres();
+  if (!pg) GTEST_SKIP() << "PostgreSQL is not installed";
+  std::string db = pg->freshDatabase("shared");
+  TSTestFolder folder;
+  std::vector<std::unique_ptr<TSTestServer>> servers;
+  for (int i = 0; i < 3; ++i) {
+    servers.push_back(std::make_unique<TSTestServer>(folder.path() / std::to_string(i), db));
+    ASSERT_TRUE(servers.back()->running()) << servers.back()->log();
+  }
+  // Players sign in on one server and submit through another.
+  std::vector<TSTestClient> players;
+  for (int i = 0; i < 12; ++i) {
+    TSTestClient c(servers[i % 3]->port());
+    ASSERT_TRUE(c.signIn("P" + std::to_string(i)));
+    TSTestClient through(servers[(i + 1) % 3]->port());
+    through.setCredentials(c.playerID(), c.token());
+    ASSERT_EQ(through.post(kScores, {{"value", (i * 37) % 10 * 100}}).status, 201);
+    players.push_back(through);
+  }
+  json firstTop;
+  for (int s = 0; s < 3; ++s) {
+    TSTestClient reader(servers[s]->port());
+    reader.setCredentials(players[0].playerID(), players[0].token());
+    json top = reader.get("/v1/leaderboards/TS_HIGHSCORE/top?limit=12").body["scores"];
+    ASSERT_EQ(top.size(), 12u);
+    if (s == 0) firstTop = top;
+    EXPECT_EQ(top, firstTop) << "server " << s;
+    for (const auto& p : players) {
+      TSTestClient asPlayer(servers[s]->port());
+      asPlayer.setCredentials(p.playerID(), p.token());
+      TSTestClient onFirst(servers[0]->port());
+      onFirst.setCredentials(p.playerID(), p.token());
+      EXPECT_EQ(asPlayer.get("/v1/leaderboards/TS_HIGHSCORE/rank").body,
+                onFirst.get("/v1/leaderboards/TS_HIGHSCORE/rank").body);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The game's network client against a real server: sign-in, and the outbox that keeps reports
+// through a server that is down (and a game that is restarted) and sends each exactly once.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "engine/main_queue.h"
+#include "platform/gameservice/headless_service_ui.h"
+#include "platform/gameservice/network_game_service.h"
+#include "tests/server/test_processes.h"
+
+namespace {
+
+bool pumpUntil(const std::function<bool()>& done, double seconds = 15) {
+  return TSMainQueue::shared().runUntil(done, seconds);
+}
+
+TSNetworkGameService::Timing quick() {
+  TSNetworkGameService::Timing t;
+  t.requestTimeout = 1;
+  t.retryDelay = 0.1;
+  t.challengePoll = 60;
+  return t;
+}
+
+std::string metric(int port, const std::string& name) {
+  httplib::Client raw("127.0.0.1", port);
+  auto r = raw.Get("/metrics");
+  if (!r) return "";
+  size_t at = r->body.find(name + " ");
+  return at == std::string::npos
+             ? ""
+             : r->body.substr(at + name.size() + 1, r->body.find('\n', at) - at - name.size() - 1);
+}
+
+class NetworkClient : public testing::Test {
+ protected:
+  std::shared_ptr<TSNetworkGameService> client(const std::string& url) {
+    auto service = TSNetworkGameService::create(url, data_.path(), ui_, quick());
+    service->setAuthenticateHandler(
+        [this](std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error) {
+          if (screen) ui_->presentSignInScreen(screen);
+          lastError_ = error;
+        });
+    return service;
+  }
+  TSTestFolder data_, serverData_;
+  std::shared_ptr<TSHeadlessServiceUI> ui_ = std::make_shared<TSHeadlessServiceUI>();
+  std::optional<TSServiceError> lastError_;
+};
+
+TEST_F(NetworkClient, SignsInOnceAndKeepsTheAccount) {
+  TSTestServer server(serverData_.path());
+  ASSERT_TRUE(server.running());
+  ui_->setSignInName("Ana");
+  auto first = client(server.url());
+  ASSERT_TRUE(pumpUntil([&] { return first->isAuthenticated(); }));
+  EXPECT_EQ(first->localPlayer().alias, "Ana");
+  EXPECT_EQ(ui_->signInScreens().size(), 1u);
+  const std::string id = first->localPlayer().playerID;
+  first.reset();
+  // The next start signs in with the stored account, without asking for a name.
+  auto second = client(server.url());
+  ASSERT_TRUE(pumpUntil([&] { return second->isAuthenticated(); }));
+  EXPECT_EQ(second->localPlayer().playerID, id);
+  EXPECT_EQ(ui_->signInScreens().size(), 1u);
+  // The achievements' texts come from the service's catalogue.
+  std::vector<TSAchievementDescription> descriptions;
+  second->loadAchievementDescriptions([&](auto list, auto) { descriptions = list; });
+  ASSERT_TRUE(pumpUntil([&] { return !descriptions.empty(); }));
+  EXPECT_EQ(descriptions.size(), 22u);
+  EXPECT_EQ(descriptions.back().identifier, "CLEAR_BOARD");
+  EXPECT_FALSE(descriptions.back().title.empty());
+  // The file holding the token is its owner's alone.
+  auto perms = std::filesystem::status(second->stateFile()).permissions();
+  EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+}
+
+TEST_F(NetworkClient, AScoreReportedWhileTheServerIsDownArrivesOnceWhenItIsBack) {
+  auto server = std::make_unique<TSTestServer>(serverData_.path());
+  ASSERT_TRUE(server->running());
+  const int port = server->port();
+  const std::string url = server->url();
+  auto service = client(url);
+  ASSERT_TRUE(pumpUntil([&] { return service->isAuthenticated(); }));
+  const std::string me = service->localPlayer().playerID;
+  server->stop();
+
+  // Game over with the server away: the report waits in the outbox, also across a restart.
+  service->reportScore({"TS_HIGHSCORE", me, "", 4321, 0}, nullptr);
+  service->reportAchievements({{"PLAY_N1_GAMES", 2.0, true}}, nullptr);
+  service->reportAchievements({{"PLAY_N1_GAMES", 1.0, true}, {"CLEAR_BOARD", 100, true}}, nullptr);
+  EXPECT_EQ(service->outboxSize(), 2u);  // the two achievement reports went into one
+  pumpUntil([] { return false; }, 0.5);  // a few failed tries
+  EXPECT_EQ(service->outboxSize(), 2u);
+  service.reset();
+
+  server = std::make_unique<TSTestServer>(serverData_.path(), "", port);
+  ASSERT_TRUE(server->running());
+  auto restarted = client(url);
+  EXPECT_EQ(restarted->outboxSize(), 2u);
+  ASSERT_TRUE(pumpUntil([&] { return restarted->outboxSize() == 0 && restarted->isIdle(); }));
+  EXPECT_EQ(metric(port, "tessilo_scores_accepted_total"), "1");
+
+  TSLeaderboardScore rank;
+  bool loaded = false;
+  restarted->loadRank("TS_HIGHSCORE", [&](TSLeaderboardScore s, std::optional<TSServiceError>) {
+    rank = s;
+    loaded = true;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return loaded; }));
+  EXPECT_EQ(rank.value, 4321);
+  std::vector<TSServiceAchievement> achievements;
+  loaded = false;
+  restarted->loadAchievements([&](auto list, auto) {
+    achievements = list;
+    loaded = true;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return loaded; }));
+  for (const auto& a : achievements) {
+    if (a.identifier == "PLAY_N1_GAMES") {
+      EXPECT_EQ(a.percentComplete, 2.0);
+    }
+    if (a.identifier == "CLEAR_BOARD") {
+      EXPECT_EQ(a.percentComplete, 100.0);
+    }
+  }
+}
+
+TEST_F(NetworkClient, NoServerAtAllFailsEachRequestWithinItsTimeout) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(TSFreePort());
+  auto service = client(url);
+  ASSERT_TRUE(pumpUntil([&] { return !ui_->signInScreens().empty(); }, 5));
+  // The first sign-in cannot reach the service: it says so and keeps trying.
+  ASSERT_TRUE(pumpUntil([&] { return lastError_.has_value(); }, 5));
+  EXPECT_EQ(lastError_->code, TSServiceErrorUnavailable);
+  EXPECT_FALSE(service->isAuthenticated());
+}
+
+}  // namespace
