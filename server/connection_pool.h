@@ -16,7 +16,7 @@ class TSConnectionPool {
   using Factory = std::function<std::unique_ptr<TSSqlConnection>()>;
 
   /// Opens `size` connections at once; throws TSSqlError when one cannot be opened.
-  TSConnectionPool(Factory factory, size_t size) {
+  TSConnectionPool(const Factory& factory, size_t size) {
     for (size_t i = 0; i < size; ++i) idle_.push_back(factory());
   }
 

@@ -115,8 +115,9 @@ int serve(const TSServerOptions& options) {
   });
   server.listen_after_bind();
   if (server.is_running()) server.stop();
-  // Wake the stopper if the server ended on its own.
-  pthread_kill(stopper.native_handle(), SIGTERM);
+  // Wake the stopper if the server ended on its own: it takes SIGTERM in sigwait, so the signal
+  // ends its wait, not the thread.
+  pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   stopper.join();
   std::fprintf(stderr, "tessilo-server: stopped\n");
   return 0;

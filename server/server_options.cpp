@@ -63,7 +63,7 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
     } else if (a == "--address-rate" && isNumber) {
       o.addressRate = n;
     } else {
-      result.error = "bad option " + a + " " + v;
+      result.error = std::string("bad option ").append(a).append(" ").append(v);
       return result;
     }
   }

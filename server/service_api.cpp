@@ -182,7 +182,7 @@ void TSServiceAPI::install(httplib::Server& server) {
     refuse(res, 429, "too many requests from this address");
     return httplib::Server::HandlerResponse::Handled;
   });
-  server.set_exception_handler([](const Request&, Response& res, std::exception_ptr ep) {
+  server.set_exception_handler([](const Request&, Response& res, const std::exception_ptr& ep) {
     std::string what = "internal error";
     try {
       std::rethrow_exception(ep);

@@ -93,8 +93,8 @@ void TSSimService::finish(TSSimulator& sim) {
     sim.print(sim.line("alert").add("title", alert.title).add("message", alert.message));
   bool ranked = false;
   TSLeaderboardScore mine;
-  service.loadRank(kLeaderboard, [&](TSLeaderboardScore s, std::optional<TSServiceError>) {
-    mine = s;
+  service.loadRank(kLeaderboard, [&](TSLeaderboardScore s, const std::optional<TSServiceError>&) {
+    mine = std::move(s);
     ranked = true;
   });
   waitFor([&] { return ranked; }, kWaitSeconds);

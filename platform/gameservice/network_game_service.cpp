@@ -89,20 +89,22 @@ TSLeaderboardScore scoreOf(const std::string& leaderboardID, const json& entry) 
 }  // namespace
 
 std::shared_ptr<TSNetworkGameService> TSNetworkGameService::create(
-    std::string serviceURL, std::filesystem::path dataDir, std::weak_ptr<TSGameServiceUI> ui) {
-  return create(std::move(serviceURL), std::move(dataDir), std::move(ui), Timing{});
+    std::string serviceURL, const std::filesystem::path& dataDir,
+    std::weak_ptr<TSGameServiceUI> ui) {
+  return create(std::move(serviceURL), dataDir, std::move(ui), Timing{});
 }
 
 std::shared_ptr<TSNetworkGameService> TSNetworkGameService::create(
-    std::string serviceURL, std::filesystem::path dataDir, std::weak_ptr<TSGameServiceUI> ui,
+    std::string serviceURL, const std::filesystem::path& dataDir, std::weak_ptr<TSGameServiceUI> ui,
     Timing timing) {
-  return std::make_shared<TSNetworkGameService>(std::move(serviceURL), std::move(dataDir),
-                                                std::move(ui), timing);
+  return std::make_shared<TSNetworkGameService>(std::move(serviceURL), dataDir, std::move(ui),
+                                                timing);
 }
 
-TSNetworkGameService::TSNetworkGameService(std::string serviceURL, std::filesystem::path dataDir,
+TSNetworkGameService::TSNetworkGameService(std::string serviceURL,
+                                           const std::filesystem::path& dataDir,
                                            std::weak_ptr<TSGameServiceUI> ui, Timing timing)
-    : file_(std::move(dataDir) / kTSServiceClientFileName),
+    : file_(dataDir / kTSServiceClientFileName),
       ui_(std::move(ui)),
       timing_(timing),
       state_(TSServiceClientState::load(file_)),
@@ -172,7 +174,7 @@ void TSNetworkGameService::signIn() {
     return;
   }
   signingIn_ = true;
-  request({"GET", "/v1/me", "", {}}, [this](TSHttpResponse r) {
+  request({"GET", "/v1/me", "", {}}, [this](const TSHttpResponse& r) {
     signingIn_ = false;
     if (r.status == 200) {
       json me = parsed(r);
@@ -205,7 +207,7 @@ void TSNetworkGameService::requestSignIn() {
 void TSNetworkGameService::retrySignInLater() {
   signingIn_ = true;
   TSHttpRequest wait{"GET", "/health", "", {}, timing_.retryDelay, true};
-  request(std::move(wait), [this](TSHttpResponse) {
+  request(std::move(wait), [this](const TSHttpResponse&) {
     signingIn_ = false;
     signIn();
   });
@@ -213,31 +215,32 @@ void TSNetworkGameService::retrySignInLater() {
 
 void TSNetworkGameService::createPlayer(const std::string& name) {
   signingIn_ = true;
-  request({"POST", "/v1/players", json{{"name", name}}.dump(), {}}, [this, name](TSHttpResponse r) {
-    signingIn_ = false;
-    if (r.status == 201) {
-      json p = parsed(r);
-      state_.playerID = textOf(p, "playerID");
-      state_.token = textOf(p, "token");
-      state_.alias = textOf(p, "alias");
-      state_.friendCode = textOf(p, "friendCode");
-      save();
-      authenticated_ = true;
-      reportSignIn(nullptr, std::nullopt);
-      sendOutbox();
-      pollChallenges(0);
-      return;
-    }
-    reportSignIn(nullptr, errorOf(r));
-    if (settles(r)) return;
-    // Offline at the first sign-in: the name is kept and tried again.
-    TSHttpRequest wait{"GET", "/health", "", {}, timing_.retryDelay, true};
-    signingIn_ = true;
-    request(std::move(wait), [this, name](TSHttpResponse) {
-      signingIn_ = false;
-      createPlayer(name);
-    });
-  });
+  request({"POST", "/v1/players", json{{"name", name}}.dump(), {}},
+          [this, name](const TSHttpResponse& r) {
+            signingIn_ = false;
+            if (r.status == 201) {
+              json p = parsed(r);
+              state_.playerID = textOf(p, "playerID");
+              state_.token = textOf(p, "token");
+              state_.alias = textOf(p, "alias");
+              state_.friendCode = textOf(p, "friendCode");
+              save();
+              authenticated_ = true;
+              reportSignIn(nullptr, std::nullopt);
+              sendOutbox();
+              pollChallenges(0);
+              return;
+            }
+            reportSignIn(nullptr, errorOf(r));
+            if (settles(r)) return;
+            // Offline at the first sign-in: the name is kept and tried again.
+            TSHttpRequest wait{"GET", "/health", "", {}, timing_.retryDelay, true};
+            signingIn_ = true;
+            request(std::move(wait), [this, name](const TSHttpResponse&) {
+              signingIn_ = false;
+              createPlayer(name);
+            });
+          });
 }
 
 TSPlayer TSNetworkGameService::localPlayer() const {
@@ -280,12 +283,12 @@ void TSNetworkGameService::reportScore(const TSLeaderboardScore& score, Completi
   const std::string path = "/v1/leaderboards/" + score.leaderboardID + "/scores";
   // A waiting report of at least this value already says all this one would.
   const size_t first = sending_ ? 1 : 0;
-  bool covered =
-      std::any_of(state_.outbox.begin() + std::min(first, state_.outbox.size()),
-                  state_.outbox.end(), [&](const TSOutboxItem& i) {
-                    return i.path == path &&
-                           numberOf(json::parse(i.body, nullptr, false), "value") >= score.value;
-                  });
+  bool covered = std::any_of(
+      state_.outbox.begin() + static_cast<std::ptrdiff_t>(std::min(first, state_.outbox.size())),
+      state_.outbox.end(), [&](const TSOutboxItem& i) {
+        return i.path == path &&
+               numberOf(json::parse(i.body, nullptr, false), "value") >= score.value;
+      });
   if (!covered) enqueue({newKey(), path, json{{"value", score.value}}.dump(), "score"});
   TSMainQueue::shared().post([completion = std::move(completion)] {
     if (completion) completion(std::nullopt);
@@ -327,7 +330,7 @@ void TSNetworkGameService::sendOutbox(double delaySeconds) {
   attachRecording(state_.outbox.front());
   const TSOutboxItem item = state_.outbox.front();
   TSHttpRequest r{"POST", item.path, item.body, {"Idempotency-Key: " + item.key}, delaySeconds};
-  request(std::move(r), [this, item](TSHttpResponse res) {
+  request(std::move(r), [this, item](const TSHttpResponse& res) {
     sending_ = false;
     if (!settles(res)) {
       if (res.status == 401) authenticated_ = false;
@@ -356,7 +359,7 @@ void TSNetworkGameService::loadFriendScores(const std::string& leaderboardID,
     return;
   }
   request({"GET", "/v1/leaderboards/" + leaderboardID + "/friends", "", {}},
-          [this, leaderboardID, completion = std::move(completion)](TSHttpResponse r) {
+          [this, leaderboardID, completion = std::move(completion)](const TSHttpResponse& r) {
             TSLeaderboardPage page;
             auto error = errorOf(r);
             if (!error) {
@@ -376,11 +379,15 @@ void TSNetworkGameService::loadRank(
     const std::string& leaderboardID,
     std::function<void(TSLeaderboardScore, std::optional<TSServiceError>)> completion) {
   request({"GET", "/v1/leaderboards/" + leaderboardID + "/rank", "", {}},
-          [leaderboardID, completion = std::move(completion)](TSHttpResponse r) {
+          [leaderboardID, completion = std::move(completion)](const TSHttpResponse& r) {
             auto error = r.status == 404 ? std::nullopt : errorOf(r);
-            completion(error || r.status == 404 ? TSLeaderboardScore{leaderboardID}
-                                                : scoreOf(leaderboardID, parsed(r)),
-                       error);
+            if (error || r.status == 404) {
+              TSLeaderboardScore unranked;
+              unranked.leaderboardID = leaderboardID;
+              completion(unranked, error);
+            } else {
+              completion(scoreOf(leaderboardID, parsed(r)), error);
+            }
           });
 }
 
@@ -392,7 +399,7 @@ void TSNetworkGameService::loadAchievements(AchievementsCompletion completion) {
     return;
   }
   request({"GET", "/v1/achievements", "", {}},
-          [completion = std::move(completion)](TSHttpResponse r) {
+          [completion = std::move(completion)](const TSHttpResponse& r) {
             std::vector<TSServiceAchievement> list;
             auto error = errorOf(r);
             json body = parsed(r);
@@ -410,16 +417,16 @@ void TSNetworkGameService::loadAchievementDescriptions(DescriptionsCompletion co
     });
     return;
   }
-  request(
-      {"GET", "/v1/achievements", "", {}}, [completion = std::move(completion)](TSHttpResponse r) {
-        std::vector<TSAchievementDescription> list;
-        auto error = errorOf(r);
-        json body = parsed(r);
-        if (!error && body["achievements"].is_array())
-          for (const auto& a : body["achievements"])
-            list.push_back({textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")});
-        if (completion) completion(std::move(list), error);
-      });
+  request({"GET", "/v1/achievements", "", {}}, [completion = std::move(completion)](
+                                                   const TSHttpResponse& r) {
+    std::vector<TSAchievementDescription> list;
+    auto error = errorOf(r);
+    json body = parsed(r);
+    if (!error && body["achievements"].is_array())
+      for (const auto& a : body["achievements"])
+        list.push_back({textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")});
+    if (completion) completion(std::move(list), error);
+  });
 }
 
 // Friends --------------------------------------------------------------------------------------
@@ -429,7 +436,7 @@ void TSNetworkGameService::addFriend(
     std::function<void(std::optional<TSServiceFriend>, std::optional<TSServiceError>)> completion) {
   request(
       {"POST", "/v1/friends", json{{"code", code}}.dump(), {}},
-      [completion = std::move(completion), code](TSHttpResponse r) {
+      [completion = std::move(completion), code](const TSHttpResponse& r) {
         auto error = errorOf(r);
         if (error) {
           completion(std::nullopt, error);
@@ -442,7 +449,8 @@ void TSNetworkGameService::addFriend(
 
 void TSNetworkGameService::loadFriends(
     std::function<void(std::vector<TSServiceFriend>, std::optional<TSServiceError>)> completion) {
-  request({"GET", "/v1/friends", "", {}}, [completion = std::move(completion)](TSHttpResponse r) {
+  request({"GET", "/v1/friends", "", {}}, [completion =
+                                               std::move(completion)](const TSHttpResponse& r) {
     std::vector<TSServiceFriend> list;
     auto error = errorOf(r);
     json body = parsed(r);
@@ -466,7 +474,7 @@ std::shared_ptr<TSChallengeScreen> TSNetworkGameService::challengeComposeScreen(
     if (!self || self->requestError()) return;
     json body{
         {"leaderboard", sent.leaderboardID}, {"to", sent.playerIDs}, {"message", sent.message}};
-    self->request({"POST", "/v1/challenges", body.dump(), {}}, [](TSHttpResponse r) {
+    self->request({"POST", "/v1/challenges", body.dump(), {}}, [](const TSHttpResponse& r) {
       if (auto error = errorOf(r))
         std::fprintf(stderr, "tessilo: the challenge was not sent: %s\n", error->message.c_str());
     });
@@ -486,7 +494,7 @@ void TSNetworkGameService::pollChallenges(double delaySeconds) {
                   {},
                   delaySeconds,
                   delaySeconds > 0};
-  request(std::move(r), [this](TSHttpResponse res) {
+  request(std::move(r), [this](const TSHttpResponse& res) {
     polling_ = false;
     if (res.status == 200) showChallenges(res.body);
     pollChallenges(timing_.challengePoll);

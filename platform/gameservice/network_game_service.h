@@ -35,13 +35,13 @@ class TSNetworkGameService : public TSOnlineService,
 
   /// A client of `serviceURL` keeping its file in `dataDir`; `ui` shows received challenges.
   static std::shared_ptr<TSNetworkGameService> create(std::string serviceURL,
-                                                      std::filesystem::path dataDir,
+                                                      const std::filesystem::path& dataDir,
                                                       std::weak_ptr<TSGameServiceUI> ui);
   static std::shared_ptr<TSNetworkGameService> create(std::string serviceURL,
-                                                      std::filesystem::path dataDir,
+                                                      const std::filesystem::path& dataDir,
                                                       std::weak_ptr<TSGameServiceUI> ui,
                                                       Timing timing);
-  TSNetworkGameService(std::string serviceURL, std::filesystem::path dataDir,
+  TSNetworkGameService(std::string serviceURL, const std::filesystem::path& dataDir,
                        std::weak_ptr<TSGameServiceUI> ui, Timing timing);
 
   void setAuthenticateHandler(AuthenticateHandler handler) override;

@@ -135,7 +135,9 @@ TEST_P(ServiceAPI, AchievementProgressNeverGoesDownAndComesWithTheCatalogue) {
   for (const auto& a : list.body["achievements"]) {
     EXPECT_FALSE(a["title"].get<std::string>().empty());
     EXPECT_FALSE(a["description"].get<std::string>().empty());
-    if (a["identifier"] == "PLAY_N1_GAMES") EXPECT_EQ(a["percent"], 100.0);
+    if (a["identifier"] == "PLAY_N1_GAMES") {
+      EXPECT_EQ(a["percent"], 100.0);
+    }
   }
   EXPECT_EQ(ana.post("/v1/achievements",
                      {{"achievements", {{{"identifier", "MADE_UP"}, {"percent", 5}}}}})
@@ -188,8 +190,9 @@ TEST_P(ServiceAPI, BadInputIsRefusedWithAReason) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(cases[i].answer.status, cases[i].status) << "case " << i;
-    if (cases[i].answer.status >= 400 && cases[i].answer.status != 413)
+    if (cases[i].answer.status >= 400 && cases[i].answer.status != 413) {
       EXPECT_TRUE(cases[i].answer.body.contains("error")) << "case " << i;
+    }
   }
 }
 
@@ -208,7 +211,9 @@ TEST(ServiceOperation, RateLimitsAnswerTooManyRequests) {
   for (int i = 0; i < 12; ++i) limited += ana.get("/v1/me").status == 429 ? 1 : 0;
   EXPECT_GT(limited, 0);
   TSTestAnswer refused = ana.get("/v1/me");
-  if (refused.status == 429) EXPECT_EQ(refused.headers["Retry-After"], "1");
+  if (refused.status == 429) {
+    EXPECT_EQ(refused.headers["Retry-After"], "1");
+  }
 }
 
 TEST(ServiceOperation, HealthMetricsAndOneLogLinePerRequest) {
