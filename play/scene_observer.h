@@ -36,3 +36,42 @@ class TSGameSceneObserver {
   /// The game ended.
   virtual void sceneDidEndGame(uint32_t /*score*/, uint32_t /*level*/, uint32_t /*turn*/) {}
 };
+
+/// A listener that passes every event on to another one: the base of watchers that sit
+/// between the scene and its real listener (recording, replaying). Overrides call the base.
+class TSForwardingSceneObserver : public TSGameSceneObserver {
+ public:
+  /// Who hears the events after this one.
+  void setObserver(std::weak_ptr<TSGameSceneObserver> observer) {
+    downstream_ = std::move(observer);
+  }
+
+  void sceneDidChangeState(TSGameState from, TSGameState to) override {
+    if (auto d = downstream_.lock()) d->sceneDidChangeState(from, to);
+  }
+  void sceneDidSpawnFigure(int32_t type, SlotPosition start,
+                           const std::vector<std::shared_ptr<TSOrbNode>>& orbs) override {
+    if (auto d = downstream_.lock()) d->sceneDidSpawnFigure(type, start, orbs);
+  }
+  void sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
+                           const std::vector<uint32_t>& values, uint32_t sum,
+                           uint32_t combos) override {
+    if (auto d = downstream_.lock()) d->sceneDidRemoveMatch(orbs, values, sum, combos);
+  }
+  void sceneDidRunBomb(int32_t type, SlotPosition slot,
+                       const std::vector<std::shared_ptr<TSOrbNode>>& orbs) override {
+    if (auto d = downstream_.lock()) d->sceneDidRunBomb(type, slot, orbs);
+  }
+  void sceneDidScore(uint32_t delta, uint32_t score) override {
+    if (auto d = downstream_.lock()) d->sceneDidScore(delta, score);
+  }
+  void sceneDidReachLevel(uint32_t level) override {
+    if (auto d = downstream_.lock()) d->sceneDidReachLevel(level);
+  }
+  void sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) override {
+    if (auto d = downstream_.lock()) d->sceneDidEndGame(score, level, turn);
+  }
+
+ private:
+  std::weak_ptr<TSGameSceneObserver> downstream_;
+};

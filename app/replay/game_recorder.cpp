@@ -167,7 +167,7 @@ std::shared_ptr<TSGameViewController> TSGameRecorder::screen(
 }
 
 void TSGameRecorder::sceneDidChangeState(TSGameState from, TSGameState to) {
-  if (auto d = downstream_.lock()) d->sceneDidChangeState(from, to);
+  TSForwardingSceneObserver::sceneDidChangeState(from, to);
   if (to != TSGameStateMatching) return;
   auto scene = scene_.lock();
   if (!scene) return;
@@ -177,32 +177,8 @@ void TSGameRecorder::sceneDidChangeState(TSGameState from, TSGameState to) {
   flush(false);
 }
 
-void TSGameRecorder::sceneDidSpawnFigure(int32_t type, SlotPosition start,
-                                         const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
-  if (auto d = downstream_.lock()) d->sceneDidSpawnFigure(type, start, orbs);
-}
-
-void TSGameRecorder::sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
-                                         const std::vector<uint32_t>& values, uint32_t sum,
-                                         uint32_t combos) {
-  if (auto d = downstream_.lock()) d->sceneDidRemoveMatch(orbs, values, sum, combos);
-}
-
-void TSGameRecorder::sceneDidRunBomb(int32_t type, SlotPosition slot,
-                                     const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
-  if (auto d = downstream_.lock()) d->sceneDidRunBomb(type, slot, orbs);
-}
-
-void TSGameRecorder::sceneDidScore(uint32_t delta, uint32_t score) {
-  if (auto d = downstream_.lock()) d->sceneDidScore(delta, score);
-}
-
-void TSGameRecorder::sceneDidReachLevel(uint32_t level) {
-  if (auto d = downstream_.lock()) d->sceneDidReachLevel(level);
-}
-
 void TSGameRecorder::sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) {
-  if (auto d = downstream_.lock()) d->sceneDidEndGame(score, level, turn);
+  TSForwardingSceneObserver::sceneDidEndGame(score, level, turn);
   TSRecordingEvent e;
   e.kind = TSRecordingEvent::GameOver;
   e.score = score;

@@ -19,7 +19,7 @@ class TSHeadlessDriver;
 enum class TSDriverInput;
 
 /// One game's recorder.
-class TSGameRecorder : public TSGameSceneObserver,
+class TSGameRecorder : public TSForwardingSceneObserver,
                        public std::enable_shared_from_this<TSGameRecorder> {
  public:
   /// Receives the bytes to append; `durable` asks for them to reach the disk before it returns.
@@ -30,10 +30,6 @@ class TSGameRecorder : public TSGameSceneObserver,
   void beginSegment(const TSRecordingHeader& header, bool newFile);
   /// The scene being recorded, for its checkpoints and saved line.
   void setScene(std::weak_ptr<TSGameScene> scene) { scene_ = std::move(scene); }
-  /// Who else hears the scene's events.
-  void setObserver(std::weak_ptr<TSGameSceneObserver> observer) {
-    downstream_ = std::move(observer);
-  }
 
   /// A frame of the scene at `ticks` of the segment's clock.
   void frame(int64_t ticks);
@@ -58,15 +54,6 @@ class TSGameRecorder : public TSGameSceneObserver,
   bool gameOver() const { return gameOver_; }
 
   void sceneDidChangeState(TSGameState from, TSGameState to) override;
-  void sceneDidSpawnFigure(int32_t type, SlotPosition start,
-                           const std::vector<std::shared_ptr<TSOrbNode>>& orbs) override;
-  void sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
-                           const std::vector<uint32_t>& values, uint32_t sum,
-                           uint32_t combos) override;
-  void sceneDidRunBomb(int32_t type, SlotPosition slot,
-                       const std::vector<std::shared_ptr<TSOrbNode>>& orbs) override;
-  void sceneDidScore(uint32_t delta, uint32_t score) override;
-  void sceneDidReachLevel(uint32_t level) override;
   void sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) override;
 
   /// Records an answer (the stand-ins call these).
@@ -78,7 +65,6 @@ class TSGameRecorder : public TSGameSceneObserver,
   Writer writer_;
   TSRecordingEncoder encoder_;
   std::weak_ptr<TSGameScene> scene_;
-  std::weak_ptr<TSGameSceneObserver> downstream_;
   uint64_t written_ = 0;
   uint32_t score_ = 0;
   bool gameOver_ = false;

@@ -220,7 +220,7 @@ void TSReplayPlayer::runToEnd(uint64_t maxFrames) {
 }
 
 void TSReplayPlayer::sceneDidChangeState(TSGameState from, TSGameState to) {
-  if (auto d = downstream_.lock()) d->sceneDidChangeState(from, to);
+  TSForwardingSceneObserver::sceneDidChangeState(from, to);
   if (to != TSGameStateMatching || outcome_.diverged) return;
   const TSRecordingEvent now = TSCheckpointOf(*driver_.scene());
   if (expected_.empty()) {
@@ -246,31 +246,7 @@ void TSReplayPlayer::sceneDidChangeState(TSGameState from, TSGameState to) {
                          std::to_string(now.turn) + ", " + digests);
 }
 
-void TSReplayPlayer::sceneDidSpawnFigure(int32_t type, SlotPosition start,
-                                         const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
-  if (auto d = downstream_.lock()) d->sceneDidSpawnFigure(type, start, orbs);
-}
-
-void TSReplayPlayer::sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
-                                         const std::vector<uint32_t>& values, uint32_t sum,
-                                         uint32_t combos) {
-  if (auto d = downstream_.lock()) d->sceneDidRemoveMatch(orbs, values, sum, combos);
-}
-
-void TSReplayPlayer::sceneDidRunBomb(int32_t type, SlotPosition slot,
-                                     const std::vector<std::shared_ptr<TSOrbNode>>& orbs) {
-  if (auto d = downstream_.lock()) d->sceneDidRunBomb(type, slot, orbs);
-}
-
-void TSReplayPlayer::sceneDidScore(uint32_t delta, uint32_t score) {
-  if (auto d = downstream_.lock()) d->sceneDidScore(delta, score);
-}
-
-void TSReplayPlayer::sceneDidReachLevel(uint32_t level) {
-  if (auto d = downstream_.lock()) d->sceneDidReachLevel(level);
-}
-
 void TSReplayPlayer::sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) {
   outcome_.gameOver = true;
-  if (auto d = downstream_.lock()) d->sceneDidEndGame(score, level, turn);
+  TSForwardingSceneObserver::sceneDidEndGame(score, level, turn);
 }

@@ -43,7 +43,7 @@ struct TSReplayOutcome {
 };
 
 /// One replay.
-class TSReplayPlayer : public TSGameSceneObserver,
+class TSReplayPlayer : public TSForwardingSceneObserver,
                        public std::enable_shared_from_this<TSReplayPlayer> {
  public:
   /// A player of the recording on the driver, whose screen must be `screen`. The driver is
@@ -51,10 +51,6 @@ class TSReplayPlayer : public TSGameSceneObserver,
   TSReplayPlayer(TSRecording recording, TSHeadlessDriver& driver,
                  std::shared_ptr<TSReplayScreen> screen, TSReplaySandbox& sandbox);
 
-  /// Who else hears the scene's events (the simulator's output).
-  void setObserver(std::weak_ptr<TSGameSceneObserver> observer) {
-    downstream_ = std::move(observer);
-  }
   /// Called after each segment's scene is made (the simulator prints its start line).
   void setOnSegmentStart(std::function<void(const TSRecordingHeader&)> f) {
     onSegmentStart_ = std::move(f);
@@ -76,15 +72,6 @@ class TSReplayPlayer : public TSGameSceneObserver,
   double gameSeconds() const { return doneSeconds_ + segmentSeconds_; }
 
   void sceneDidChangeState(TSGameState from, TSGameState to) override;
-  void sceneDidSpawnFigure(int32_t type, SlotPosition start,
-                           const std::vector<std::shared_ptr<TSOrbNode>>& orbs) override;
-  void sceneDidRemoveMatch(const std::vector<std::shared_ptr<TSOrbNode>>& orbs,
-                           const std::vector<uint32_t>& values, uint32_t sum,
-                           uint32_t combos) override;
-  void sceneDidRunBomb(int32_t type, SlotPosition slot,
-                       const std::vector<std::shared_ptr<TSOrbNode>>& orbs) override;
-  void sceneDidScore(uint32_t delta, uint32_t score) override;
-  void sceneDidReachLevel(uint32_t level) override;
   void sceneDidEndGame(uint32_t score, uint32_t level, uint32_t turn) override;
 
  private:
@@ -98,7 +85,6 @@ class TSReplayPlayer : public TSGameSceneObserver,
   std::shared_ptr<TSReplayScreen> screen_;
   TSReplaySandbox& sandbox_;
   std::shared_ptr<class TSTapeClock> tapClock_;
-  std::weak_ptr<TSGameSceneObserver> downstream_;
   std::function<void(const TSRecordingHeader&)> onSegmentStart_;
   size_t segment_ = 0, event_ = 0, end_ = 0;
   uint64_t inRun_ = 0;  // frames of the current frame event already run
