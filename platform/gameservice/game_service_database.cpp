@@ -2,6 +2,8 @@
 // so a hand-edited file loses only the entries that make no sense.
 #include "platform/gameservice/game_service_database.h"
 
+#include "platform/files/keep_aside.h"
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -80,16 +82,6 @@ void readChallenges(const json& root, TSGameServiceDatabase& db) {
   }
 }
 
-void keepAside(const std::filesystem::path& file) {
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
-  std::filesystem::path aside = file;
-  aside += ".damaged-" + std::to_string(stamp);
-  std::error_code error;
-  std::filesystem::rename(file, aside, error);
-}
-
 }  // namespace
 
 bool TSGameServiceDatabase::fromJsonText(const std::string& text, TSGameServiceDatabase& db) {
@@ -140,7 +132,7 @@ TSGameServiceDatabase TSGameServiceDatabase::load(const std::filesystem::path& f
   contents << in.rdbuf();
   in.close();
   if (!fromJsonText(contents.str(), db)) {
-    keepAside(file);
+    TSKeepFileAside(file);
     return {};
   }
   return db;

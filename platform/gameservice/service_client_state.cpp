@@ -1,6 +1,8 @@
 // The client file as JSON; entries of the wrong kind are skipped.
 #include "platform/gameservice/service_client_state.h"
 
+#include "platform/files/keep_aside.h"
+
 #include <sys/stat.h>
 
 #include <chrono>
@@ -29,13 +31,7 @@ TSServiceClientState TSServiceClientState::load(const std::filesystem::path& fil
   text << in.rdbuf();
   json root = json::parse(text.str(), nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    std::filesystem::path aside = file;
-    aside += ".damaged-" + std::to_string(stamp);
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
+    TSKeepFileAside(file);
     return state;
   }
   state.serviceURL = textOf(root, "service");
