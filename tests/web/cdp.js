@@ -166,7 +166,13 @@ async function withPhonePage(buildDir, use, switches = []) {
     chromium.process.kill();
     await exited;
     server.close();
-    fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+    // Chromium's helper processes may still be writing its cache after the main one exits:
+    // leaving a temporary profile behind is no failure of the page.
+    try {
+      fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch (error) {
+      console.error(`note: the temporary profile was left behind: ${error.message}`);
+    }
   }
 }
 
