@@ -116,6 +116,13 @@ void TSSceneRenderer::run(const TSDrawCommand& c) {
       SDL_RenderCopyF(renderer_, c.texture, nullptr, &c.box);
       return;
     case TSDrawCommand::Fill:
+      // An opaque fill over the whole output hides everything before it: a clear gives the
+      // same pixels without shading each one (a GPU clears a frame almost for free).
+      if (c.tint.a == 255 && coversWholeOutput(c.box)) {
+        SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, 255);
+        SDL_RenderClear(renderer_);
+        return;
+      }
       // Blending belongs to this draw, as the renderer's state is shared with every other drawer;
       // an opaque fill needs none, which the software renderer does several times faster.
       SDL_SetRenderDrawBlendMode(renderer_,
@@ -313,6 +320,24 @@ SDL_FRect TSSceneRenderer::PixelQuad::bounds() const {
     bottom = std::max(bottom, p.y);
   }
   return {left, top, right - left, bottom - top};
+}
+
+bool TSSceneRenderer::coversWholeOutput(const SDL_FRect& box) const {
+  // A clear ignores the clip and the viewport, so neither may hide part of the output: no clip,
+  // and a viewport (the logical size, scaled) without letterbox bars.
+  if (SDL_RenderIsClipEnabled(renderer_)) return false;
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  const bool wholeView =
+      view.x == 0 && view.y == 0 &&
+      std::abs(static_cast<float>(view.w) * scaleX - static_cast<float>(width)) < 1 &&
+      std::abs(static_cast<float>(view.h) * scaleY - static_cast<float>(height)) < 1;
+  return wholeView && box.x <= 0 && box.y <= 0 && box.x + box.w >= static_cast<float>(view.w) &&
+         box.y + box.h >= static_cast<float>(view.h);
 }
 
 bool TSSceneRenderer::onScreen(const PixelQuad& quad) const {

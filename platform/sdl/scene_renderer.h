@@ -89,6 +89,8 @@ class TSSceneRenderer {
   };
   static PixelQuad place(const TSAffine& toPixels, TSRect rect);
   bool onScreen(const PixelQuad& quad) const;
+  /// A box (in the renderer's logical pixels) hides every pixel of the output.
+  bool coversWholeOutput(const SDL_FRect& box) const;
   /// The layout of a copy that draws a quarter-turned quad unturned (TSTintedCopies), or 0
   /// when the quad is not such a turn of an image of this many pixels.
   static int quarterTurn(const PixelQuad& quad, int pixelWidth, int pixelHeight);

@@ -146,6 +146,46 @@ TEST_F(RendererTest, ATranslucentFillBlendsAfterAnyEarlierDraw) {
   expectNear(at(20, 20), {128, 128, 128});
 }
 
+// An opaque fill over the whole output may be drawn as a clear, but a clear ignores the clip
+// and the viewport: what they keep out must stay as it was.
+TEST_F(RendererTest, AWholeOpaqueFillLeavesWhatTheClipOrTheViewportKeepsOut) {
+  struct Case {
+    const char* what;
+    void (*limit)(SDL_Renderer*);
+    TSPoint inside;
+    TSPoint outside;  // a scene point the fill must not reach (none: -1)
+  };
+  const Case cases[] = {
+      {"nothing in the way", [](SDL_Renderer*) {}, {20, 20}, {-1, -1}},
+      {"a clip",
+       [](SDL_Renderer* r) {
+         const SDL_Rect clip{0, 0, 20, 40};
+         SDL_RenderSetClipRect(r, &clip);
+       },
+       {10, 20},
+       {30, 20}},
+      {"letterbox bars of a wider logical size",
+       [](SDL_Renderer* r) { SDL_RenderSetLogicalSize(r, 40, 20); },
+       {20, 20},
+       {20, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_RenderSetLogicalSize(sdl_, 0, 0);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 255, 255, 255, 255);
+    SDL_RenderClear(sdl_);
+    c.limit(sdl_);
+    renderer_->fillRect(renderer_->sceneToPixels(kSide), {{-5, -5}, {kSide + 10, kSide + 10}},
+                        {0.2f, 0.4f, 0.6f, 1});
+    SDL_RenderPresent(sdl_);
+    expectNear(at(c.inside.x, c.inside.y), {51, 102, 153});
+    if (c.outside.x >= 0) expectNear(at(c.outside.x, c.outside.y), {255, 255, 255});
+  }
+  SDL_RenderSetLogicalSize(sdl_, 0, 0);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
 TEST_F(RendererTest, BlendFactorMixesTheTintIntoTheImage) {
   struct Case {
     float factor;
