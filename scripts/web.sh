@@ -122,10 +122,12 @@ if [ $hooks = ON ]; then
   cp -r "$pack" "$out/sim/assets"
 fi
 cp -r "$pack/Fonts" "$out/fonts-licences" && rm -f "$out"/fonts-licences/*.ttf
-echo "Built $out ($(du -ch "$out"/tessilo.* | tail -1 | cut -f1) before compression)" >&2
+# Each file's gzip twin, which the server sends to browsers that take it.
+for f in index.html page.js tessilo.js tessilo.wasm tessilo.data; do gzip -9 -k -f -n "$out/$f"; done
+echo "Built $out ($(du -ch "$out"/tessilo.{js,wasm,data} | tail -1 | cut -f1) before compression)" >&2
 [ $build_only -eq 1 ] && exit 0
 
-# 5. Served to the local network: open the address on a phone on the same network.
+# 5. Served to the local network, compressed: open the address on a phone on the same network.
 address=$(hostname -I 2>/dev/null | awk '{print $1}')
 echo "Serving $out at http://${address:-localhost}:$port/ (Ctrl-C stops)" >&2
-exec python3 -m http.server --directory "$out" --bind 0.0.0.0 "$port"
+exec python3 scripts/serve_web.py "$out" --bind 0.0.0.0 --port "$port"

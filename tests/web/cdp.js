@@ -1,38 +1,29 @@
 // A small client of Chromium's DevTools protocol over Debian's node-ws, and the pieces the
-// browser tests share: a static server on 127.0.0.1 and a headless Chromium of its own.
+// browser tests share: the page's own server on 127.0.0.1 and a headless Chromium of its own.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const WebSocket = require('ws');
 
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.txt': 'text/plain',
-};
+const kServer = path.join(__dirname, '..', '..', 'scripts', 'serve_web.py');
 
-// Serves the files of `folder` on 127.0.0.1 at a free port; resolves to the server.
+// Serves the files of `folder` the way scripts/web.sh does (compressed), on 127.0.0.1 at a free
+// port; resolves to { port, close }. The server stops when its input closes, so it ends with
+// this process however that ends.
 function serve(folder) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(path.resolve(folder) + path.sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-store' });
-      res.end(data);
+  const server = spawn('python3', [kServer, folder, '--bind', '127.0.0.1', '--port', '0',
+                                   '--until-stdin-closes'], { stdio: ['pipe', 'pipe', 'ignore'] });
+  return new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /Serving .* on 127\.0\.0\.1:(\d+)/.exec(text);
+      if (m) resolve({ port: Number(m[1]), close: () => server.stdin.end() });
     });
+    server.on('exit', (code) => reject(new Error(`the page's server exited (${code}): ${text}`)));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // Starts headless Chromium with a fresh profile (and `extra` switches); resolves to
@@ -149,7 +140,7 @@ async function pagePoint(page, scene, point, ui) {
 // pixels a point, and runs `use(page, url, browser)`; everything stops afterwards.
 async function withPhonePage(buildDir, use, switches = []) {
   const server = await serve(path.resolve(buildDir));
-  const url = `http://127.0.0.1:${server.address().port}/index.html?device=phone`;
+  const url = `http://127.0.0.1:${server.port}/index.html?device=phone`;
   const chromium = await launchChromium(390, 700, switches);
   const browser = await Session.open(chromium.wsUrl);
   try {
