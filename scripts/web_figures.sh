@@ -12,10 +12,10 @@ cmake --build build/release --target tessilo tessilo-sim >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "Download, gzip -9 (bytes):"
+echo "Download, as served (gzip -9, bytes):"
 total=0
 for f in index.html page.js tessilo.js tessilo.wasm tessilo.data; do
-  size=$(gzip -9c "build/web-figures/$f" | wc -c)
+  size=$(stat -c %s "build/web-figures/$f.gz")
   total=$((total + size))
   printf '  %-13s %9d  (%d uncompressed)\n' "$f" "$size" "$(stat -c %s "build/web-figures/$f")"
 done
@@ -40,7 +40,7 @@ echo "Browser (headless Chromium, WebGL on its software renderer): $page"
 # The desktop game plays the same moves at fixed 1/60 s steps, without waiting for the display
 # (SDL_RENDER_VSYNC=0); a busy frame is the time of 120 more frames from the held drag on, over 120
 # (median of five runs of each length).
-play=$(python3 -c "import json,sys; print(json.dumps(json.loads(sys.argv[1])['points']))" "$page")
+play=$(python3 -c "import json,sys; print(json.dumps(json.loads(sys.argv[1])['phone']['points']))" "$page")
 python3 - "$play" >"$work/input.txt" <<'EOF'
 import json, sys
 p = json.loads(sys.argv[1])

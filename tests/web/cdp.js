@@ -137,7 +137,7 @@ async function pagePoint(page, scene, point, ui) {
 }
 
 // Serves `buildDir`, starts Chromium with a phone-sized touch page of 390 x 700 points at two
-// pixels a point, and runs `use(page, url, browser)`; everything stops afterwards.
+// pixels a point, and runs `use(page, url, browser, profile)`; everything stops afterwards.
 async function withPhonePage(buildDir, use, switches = []) {
   const server = await serve(path.resolve(buildDir));
   const url = `http://127.0.0.1:${server.port}/index.html?device=phone`;
@@ -150,7 +150,7 @@ async function withPhonePage(buildDir, use, switches = []) {
     await page.send('Emulation.setDeviceMetricsOverride',
                     { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    return await use(page, url, browser);
+    return await use(page, url, browser, chromium.profile);
   } finally {
     browser.close();
     const exited = new Promise((resolve) => chromium.process.once('exit', resolve));

@@ -3,7 +3,11 @@
 // Prints one JSON object: page load to the first drawn frame over five fresh loads, and the
 // working time of the game's frames (the frame loop's runFrame: input, scene, drawing) while a
 // busy saved game (SETTINGS_JSON, laid into the page's data folder) plays a falling figure and a
-// row held mid-drag, as scripts/web_figures.sh plays it on the desktop build.
+// row held mid-drag, as scripts/web_figures.sh plays it on the desktop build. The busy frames are
+// measured twice: on the phone page (390 x 700 points, two pixels a point: a canvas of 780 x 1384)
+// and on a page whose canvas has the desktop window's 640 x 1136 pixels, the same work as the
+// desktop's frame. Beside them, the CPU time Chromium's processes spent a frame (the GPU process
+// runs WebGL and the compositor; the renderer runs the page and the game).
 'use strict';
 const fs = require('fs');
 const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage } = require('./cdp');
@@ -35,15 +39,44 @@ async function load(page, url) {
                  () => evaluate(page, 'typeof Module == "object" && Module.tessiloFirstFrame'), 30);
 }
 
+// CPU milliseconds of each kind of Chromium process started with this profile, from /proc.
+function chromiumCpuMs(profile) {
+  const byType = {};
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!command.includes(profile)) continue;
+      const type = (/--type=([a-z-]+)/.exec(command) || [null, 'browser'])[1];
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      const ticks = Number(fields[11]) + Number(fields[12]);  // utime + stime
+      byType[type] = (byType[type] || 0) + ticks * 10;       // 100 ticks a second
+    } catch (error) {
+      // a process that ended meanwhile
+    }
+  }
+  return byType;
+}
+
 async function main() {
   const figures = {};
-  await withPhonePage(buildDir, async (page, url) => {
+  await withPhonePage(buildDir, async (page, url, browser, profile) => {
+    for (const [name, size] of [['phone', [390, 700]], ['desktopPixels', [320, 568]]]) {
+      await page.send('Emulation.setDeviceMetricsOverride',
+                      { width: size[0], height: size[1], deviceScaleFactor: 2, mobile: true });
+      figures[name] = await busyFrames(page, url, profile);
+    }
     await page.send('Network.enable');
     await page.send('Network.setCacheDisabled', { cacheDisabled: true });
-
     const loads = [];
     for (let i = 0; i < 5; i++) loads.push(await load(page, url));
     figures.firstFrameMs = { median: median(loads), all: loads.map((v) => Math.round(v)) };
+  }, kUnthrottled);
+  console.log(JSON.stringify(figures));
+}
+
+// The busy game played on the page as it is now; its frames' figures.
+async function busyFrames(page, url, profile) {
+    const figures = {};
 
     // The busy game: its settings file handed to the next start the way a closing page hands
     // over its data folder (from a page of the same origin that is not the game, so no game
@@ -79,8 +112,10 @@ async function main() {
       await touchAt(page, 'touchMove', { x: start.x + (i * 5 * 390) / 320, y: start.y });
     }
     const before = await evaluate(page, 'Module._tessilo_frames_run()');
+    const cpuBefore = chromiumCpuMs(profile);
     await sleep(2000);
     const after = await evaluate(page, 'Module._tessilo_frames_run()');
+    const cpuAfter = chromiumCpuMs(profile);
     const count = Math.min(after - before, 598);
     const read = async (call) => JSON.parse(await evaluate(page,
         `JSON.stringify(Array.from({ length: ${count} }, (_, i) => Module.${call}(i)))`));
@@ -88,11 +123,16 @@ async function main() {
     const intervals = await read('_tessilo_frame_interval_milliseconds');
     await touchAt(page, 'touchEnd', start);
     const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
-    figures.busyFrames = { frames: times.length, orbs: (await state(page)).orbs,
+    const cpuMsAFrame = {};
+    for (const type of Object.keys(cpuAfter)) {
+      cpuMsAFrame[type] = (cpuAfter[type] - (cpuBefore[type] || 0)) / (after - before);
+    }
+    const canvas = JSON.parse(await evaluate(page, 'JSON.stringify([document.getElementById("canvas").width, document.getElementById("canvas").height])'));
+    figures.busyFrames = { canvas, frames: times.length, orbs: (await state(page)).orbs,
                            workMedianMs: median(times), workMeanMs: mean(times),
-                           intervalMedianMs: median(intervals), intervalMeanMs: mean(intervals) };
-  }, kUnthrottled);
-  console.log(JSON.stringify(figures));
+                           intervalMedianMs: median(intervals), intervalMeanMs: mean(intervals),
+                           cpuMsAFrame };
+    return figures;
 }
 
 main().catch((error) => {
