@@ -33,13 +33,20 @@ printf 'until Matching\nsave\n' |
   build/release/app/tessilo-sim --data-dir "$work/busy" --tutorial off \
     --saved-game "12340.20.80.3.$board" >/dev/null
 
-page=$(NODE_PATH=/usr/share/nodejs node tests/web/measure_page.js build/web-figures \
-       "$work/busy/settings.json")
+# Neither build asks the player to sign in: the busy folder remembers "Not now".
+printf '{"localPlayer": "", "signInDeclined": true}\n' >"$work/busy/gameservice.json"
+shots=build/web-figures-shots
+mkdir -p "$shots"
+
+page=$(NODE_PATH=/usr/share/nodejs node tests/web/measure_page.js build/web-figures "$work/busy" \
+       "$shots")
 echo "Browser (headless Chromium, WebGL on its software renderer): $page"
 
-# The desktop game plays the same moves at fixed 1/60 s steps, without waiting for the display
-# (SDL_RENDER_VSYNC=0); a busy frame is the time of 120 more frames from the held drag on, over 120
-# (median of five runs of each length).
+# The desktop game plays the same moves at fixed 1/60 s steps, as fast as it can draw them
+# (SDL_RENDER_VSYNC=0), in a 640 x 1136 window: the pixels of the page's desktopPixels canvas.
+# A shim notes the clock after each present (bench/present_times.c); a busy frame is the time
+# between two presents from the held drag on (frame 306, 5.1 s), and the figure is their
+# median, the page's statistic.
 play=$(python3 -c "import json,sys; print(json.dumps(json.loads(sys.argv[1])['phone']['points']))" "$page")
 python3 - "$play" >"$work/input.txt" <<'EOF'
 import json, sys
@@ -55,26 +62,28 @@ for i in range(1, 9):
     lines.append('%g move %g 238.5' % (4.9 + i / 60, 26.5 + 5 * i))
 print('\n'.join(lines))
 EOF
-run_native() {
+cc -O2 -shared -fPIC -o "$work/present_times.so" bench/present_times.c -ldl
+first_busy=306
+frames=546
+# As on the page, a run whose game ended (game over drops the saved game) goes again.
+for attempt in 1 2 3; do
   rm -rf "$work/data" && cp -r "$work/busy" "$work/data"
-  local start end
-  start=$(date +%s.%N)
-  TESSILO_DATA_DIR="$work/data" SDL_RENDER_VSYNC=0 vblank_mode=0 xvfb-run -a -s "-screen 0 720x1280x24" \
-    build/release/app/tessilo --scale 2 --input "$work/input.txt" --frames "$1" >/dev/null 2>&1
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc
-}
-short=() long=()
-for i in 1 2 3 4 5; do
-  short+=("$(run_native 306)")
-  long+=("$(run_native 426)")
+  # The shim goes to the game alone: Xvfb, exiting after it, would write its own empty list.
+  xvfb-run -a -s "-screen 0 720x1280x24" env TESSILO_DATA_DIR="$work/data" \
+    TESSILO_PRESENT_TIMES="$work/presents.txt" LD_PRELOAD="$work/present_times.so" \
+    SDL_RENDER_VSYNC=0 vblank_mode=0 build/release/app/tessilo --scale 2 \
+    --input "$work/input.txt" --frames "$frames" --screenshot "$shots/desktop.png" >/dev/null 2>&1
+  grep -q '"SavedGame"' "$work/data/settings.json" && break
+  echo "desktop run $attempt: the game ended, again"
 done
-python3 - "${short[*]}" "${long[*]}" <<'EOF'
+python3 - "$work/presents.txt" "$first_busy" "$frames" <<'EOF'
 import statistics, sys
-short = [float(v) for v in sys.argv[1].split()]
-long = [float(v) for v in sys.argv[2].split()]
-frame = (statistics.median(long) - statistics.median(short)) / 120 * 1000
-print('Desktop (Xvfb, SDL renderer): busy frame %.2f ms (mean of 120 frames; runs of 306 frames '
-      '%.2f s, of 426 frames %.2f s, medians of five)' % (frame, statistics.median(short),
-                                                        statistics.median(long)))
+at = [float(v) for v in open(sys.argv[1])]
+first, frames = int(sys.argv[2]), int(sys.argv[3])
+if len(at) != frames:
+    sys.exit('desktop run: %d presents for %d frames' % (len(at), frames))
+# The last frame also reads its pixels back for the screenshot: left out.
+busy = [at[i] - at[i - 1] for i in range(first, frames - 1)]
+print('Desktop (Xvfb, SDL renderer on OpenGL): busy frame %.2f ms, median of %d frames '
+      '(mean %.2f ms)' % (statistics.median(busy), len(busy), statistics.mean(busy)))
 EOF

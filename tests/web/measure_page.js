@@ -1,21 +1,24 @@
 // Figures of the browser build in headless Chromium (not a test: numbers for the README).
-//   node tests/web/measure_page.js BUILD_DIR SETTINGS_JSON
+//   node tests/web/measure_page.js BUILD_DIR DATA_DIR [SCREENSHOT_DIR]
 // Prints one JSON object: page load to the first drawn frame over five fresh loads, and the
 // working time of the game's frames (the frame loop's runFrame: input, scene, drawing) while a
-// busy saved game (SETTINGS_JSON, laid into the page's data folder) plays a falling figure and a
+// busy saved game (DATA_DIR's files, laid into the page's data folder) plays a falling figure and a
 // row held mid-drag, as scripts/web_figures.sh plays it on the desktop build. The busy frames are
 // measured twice: on the phone page (390 x 700 points, two pixels a point: a canvas of 780 x 1384)
 // and on a page whose canvas has the desktop window's 640 x 1136 pixels, the same work as the
 // desktop's frame. Beside them, the CPU time Chromium's processes spent a frame (the GPU process
-// runs WebGL and the compositor; the renderer runs the page and the game).
+// runs WebGL and the compositor; the renderer runs the page and the game). With SCREENSHOT_DIR,
+// the last busy frame of each canvas is kept there as phone.png and desktopPixels.png.
 'use strict';
 const fs = require('fs');
 const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage } = require('./cdp');
 
-const [buildDir, settingsFile] = process.argv.slice(2);
+const [buildDir, dataDir, screenshotDir] = process.argv.slice(2);
 
 // Frames as fast as they can be made, not at the display's rate, so their spacing is their cost.
 const kUnthrottled = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
+
+const kGameOver = 7;  // TSGameStateGameOver
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -63,7 +66,11 @@ async function main() {
     for (const [name, size] of [['phone', [390, 700]], ['desktopPixels', [320, 568]]]) {
       await page.send('Emulation.setDeviceMetricsOverride',
                       { width: size[0], height: size[1], deviceScaleFactor: 2, mobile: true });
-      figures[name] = await busyFrames(page, url, profile);
+      // The figures fall where they will: a run whose game ended is no busy board, and goes again.
+      for (let attempt = 1; attempt <= 3 && !(figures[name] && figures[name].busyFrames.boardShown); attempt++) {
+        figures[name] = await busyFrames(page, url, profile, screenshotDir && `${screenshotDir}/${name}.png`);
+        figures[name].attempts = attempt;
+      }
     }
     await page.send('Network.enable');
     await page.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -75,16 +82,19 @@ async function main() {
 }
 
 // The busy game played on the page as it is now; its frames' figures.
-async function busyFrames(page, url, profile) {
+async function busyFrames(page, url, profile, screenshotFile) {
     const figures = {};
 
-    // The busy game: its settings file handed to the next start the way a closing page hands
-    // over its data folder (from a page of the same origin that is not the game, so no game
-    // writes its own over it).
-    const settings = fs.readFileSync(settingsFile, 'utf8');
+    // The busy game: its data folder handed to the next start the way a closing page hands
+    // it over (from a page of the same origin that is not the game, so no game writes its own
+    // over it).
+    const files = {};
+    for (const name of ['settings.json', 'gameservice.json']) {
+      if (fs.existsSync(`${dataDir}/${name}`)) files[name] = fs.readFileSync(`${dataDir}/${name}`, 'latin1');
+    }
     await page.send('Page.navigate', { url: url.replace(/index\.html.*/, 'fonts-licences/LICENSE-Lato.txt') });
     await sleep(500);
-    await evaluate(page, `localStorage.setItem('tessilo-data-at-close', ${JSON.stringify(JSON.stringify({ 'settings.json': settings }))})`);
+    await evaluate(page, `localStorage.setItem('tessilo-data-at-close', ${JSON.stringify(JSON.stringify(files))})`);
     await load(page, url);
     await sleep(1500);
     let s = await state(page);
@@ -106,10 +116,11 @@ async function busyFrames(page, url, profile) {
     await tap(page, s.scene, s.forceAt, false);
     await sleep(300);
     const start = await pagePoint(page, s.scene, [26.5, 238.5], false);
+    const step = (await pagePoint(page, s.scene, [31.5, 238.5], false)).x - start.x;  // 5 points
     await touchAt(page, 'touchStart', start);
     for (let i = 1; i <= 8; i++) {
       await sleep(17);
-      await touchAt(page, 'touchMove', { x: start.x + (i * 5 * 390) / 320, y: start.y });
+      await touchAt(page, 'touchMove', { x: start.x + i * step, y: start.y });
     }
     const before = await evaluate(page, 'Module._tessilo_frames_run()');
     const cpuBefore = chromiumCpuMs(profile);
@@ -121,6 +132,11 @@ async function busyFrames(page, url, profile) {
         `JSON.stringify(Array.from({ length: ${count} }, (_, i) => Module.${call}(i)))`));
     const times = await read('_tessilo_frame_milliseconds');
     const intervals = await read('_tessilo_frame_interval_milliseconds');
+    const end = await state(page);
+    if (screenshotFile) {  // the finger still down
+      const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+      fs.writeFileSync(screenshotFile, Buffer.from(data, 'base64'));
+    }
     await touchAt(page, 'touchEnd', start);
     const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
     const cpuMsAFrame = {};
@@ -128,7 +144,8 @@ async function busyFrames(page, url, profile) {
       cpuMsAFrame[type] = (cpuAfter[type] - (cpuBefore[type] || 0)) / (after - before);
     }
     const canvas = JSON.parse(await evaluate(page, 'JSON.stringify([document.getElementById("canvas").width, document.getElementById("canvas").height])'));
-    figures.busyFrames = { canvas, frames: times.length, orbs: (await state(page)).orbs,
+    figures.busyFrames = { canvas, frames: times.length, orbs: end.orbs,
+                           boardShown: end.screen === 'game' && end.state !== kGameOver,
                            workMedianMs: median(times), workMeanMs: mean(times),
                            intervalMedianMs: median(intervals), intervalMeanMs: mean(intervals),
                            cpuMsAFrame };

@@ -1,0 +1,53 @@
+// Per-frame figures of the unchanged game binary, for scripts/web_figures.sh. Loaded with
+// LD_PRELOAD, it reads the clock after each SDL_RenderPresent and, as the program exits, writes
+// one time a line (milliseconds, monotonic clock) to the file TESSILO_PRESENT_TIMES names.
+// Under callgrind (--collect-atstart=no), TESSILO_COUNT_PRESENTS="FROM TO" collects the
+// instructions of the frames after present FROM up to present TO.
+// C, not C++: the script builds it beside the game, not as one of the benchmarks.
+#define _GNU_SOURCE  // RTLD_NEXT
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <valgrind/callgrind.h>
+
+enum { kKeptFrames = 1 << 16 };
+static double presentedAt[kKeptFrames];
+static int presented;
+
+static double nowMilliseconds(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+// Collection goes on after present `from` and off after present `to` (none asked: -1).
+static void countedPresents(int* from, int* to) {
+  static int first = -2, last = -1;
+  if (first == -2) {
+    const char* range = getenv("TESSILO_COUNT_PRESENTS");
+    first = -1;
+    if (range && sscanf(range, "%d %d", &first, &last) != 2) first = last = -1;
+  }
+  *from = first;
+  *to = last;
+}
+
+void SDL_RenderPresent(void* renderer) {
+  static void (*sdlPresent)(void*);
+  if (!sdlPresent) sdlPresent = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+  if (sdlPresent) sdlPresent(renderer);
+  if (presented < kKeptFrames) presentedAt[presented] = nowMilliseconds();
+  ++presented;
+  int from, to;
+  countedPresents(&from, &to);
+  if (presented == from || presented == to) CALLGRIND_TOGGLE_COLLECT;
+}
+
+__attribute__((destructor)) static void writeTimes(void) {
+  const char* name = getenv("TESSILO_PRESENT_TIMES");
+  FILE* out = name ? fopen(name, "w") : NULL;
+  if (!out) return;
+  for (int i = 0; i < presented && i < kKeptFrames; ++i) fprintf(out, "%.4f\n", presentedAt[i]);
+  fclose(out);
+}
