@@ -1,12 +1,25 @@
 // The page around the game: the canvas fills the screen at the game's aspect (SDL draws it at
 // the device's pixel ratio), the browser's own scrolling and zooming are blocked, and the
-// query string chooses the device (?device=tablet; else a tablet when the screen is large).
+// query string chooses the device (?device=tablet; else a tablet when the screen is large)
+// and may name the online service's server (?service=https://...; http(s) addresses only).
 (function () {
   var canvas = document.getElementById('canvas');
   var params = new URLSearchParams(location.search);
   var shortSide = Math.min(screen.width, screen.height);
   var tablet = params.get('device') ? params.get('device') === 'tablet' : shortSide >= 700;
   var scene = tablet ? [768, 1024] : [320, 568];
+  var args = ['--device', tablet ? 'tablet' : 'phone'];
+  var service = serviceURL(params.get('service'));
+  if (service) args.push('--service', service);
+
+  function serviceURL(text) {
+    try {
+      var url = new URL(text || '');
+      if (url.protocol === 'http:' || url.protocol === 'https:') return url.href;
+    } catch (e) {}
+    if (text) console.warn('tessilo: ?service= needs an http(s) address, not ' + text);
+    return null;
+  }
 
   function fit() {
     var scale = Math.min(innerWidth / scene[0], innerHeight / scene[1]);
@@ -21,7 +34,7 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: ['--device', tablet ? 'tablet' : 'phone'],
+    arguments: args,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) {
