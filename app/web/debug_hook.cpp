@@ -95,6 +95,7 @@ std::string describe(const std::shared_ptr<TSScreenStack>& stack) {
   if (auto menu = std::dynamic_pointer_cast<TSMenuViewController>(top)) {
     out << ",\"screen\":\"menu\"";
     writePoint(out, "playButton", windowCenter(*menu->playButton()));
+    writePoint(out, "leaderboardButton", windowCenter(*menu->gameCenterButton()));
   } else if (auto game = std::dynamic_pointer_cast<TSGameScreenController>(top)) {
     out << ",\"screen\":\"game\"";
     describeGame(out, *game);

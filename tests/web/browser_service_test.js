@@ -4,15 +4,16 @@
 // played to its end sends its score (with the recording, replayed by the server) and the
 // achievements, and the server's API shows them for that player.
 //   node tests/web/browser_service_test.js BUILD_DIR SERVER [SCREENSHOT_DIR]
-// BUILD_DIR is a test build (scripts/web.sh --test-hooks); SERVER the tessilo-server program.
+// BUILD_DIR is a test build (scripts/web.sh --test-hooks); SERVER the tessilo-server program;
+// with SCREENSHOT_DIR the page is reloaded at the end and its leaderboard kept as a picture.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { sleep, evaluate, waitFor, state, withPhonePage, tap, touch, pagePoint, startFromMenu,
-        scoreByDragging } = require('./cdp');
+const { sleep, evaluate, waitFor, state, withPhonePage, tap, touch, pagePoint,
+        startFromMenu } = require('./cdp');
 
 const [buildDir, serverProgram, shotDir] = process.argv.slice(2);
 if (!buildDir || !serverProgram) {
@@ -98,7 +99,30 @@ async function type(page, text) {
   await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...enter });
 }
 
-// Drops extra figures (the double tap) until the stack reaches the top.
+async function load(page, url) {
+  await page.send('Page.navigate', { url });
+  await waitFor('the first frame', () => evaluate(
+      page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
+}
+
+// For the record: the page reloaded (signed in again by its stored account), its leaderboard
+// of the server's scores.
+async function leaderboardScreenshot(page, url) {
+  await load(page, url);
+  const menu = await waitFor('the menu', async () => {
+    const s = await state(page);
+    return s.screen === 'menu' ? s : null;
+  }, 20);
+  await sleep(2500);  // the menu's entrance and the sign-in
+  await tap(page, menu.scene, menu.leaderboardButton, true);
+  await sleep(2500);
+  fs.mkdirSync(shotDir, { recursive: true });
+  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+  fs.writeFileSync(path.join(shotDir, 'service-leaderboard.png'), Buffer.from(data, 'base64'));
+}
+
+// Drops extra figures (the double tap) until the stack reaches the top; while nothing has
+// scored yet, a matching drag first.
 async function playToGameOver(page) {
   const until = Date.now() + 90000;
   while (Date.now() < until) {
@@ -106,6 +130,12 @@ async function playToGameOver(page) {
     if (s.state === 7) return s;
     if (s.tutorial) {
       await tap(page, s.scene, [s.scene[0] / 2, s.scene[1] / 2], false);
+    } else if (s.ready && s.dragFrom && s.score === 0) {
+      const from = await pagePoint(page, s.scene, s.dragFrom, false);
+      const to = await pagePoint(page, s.scene, s.dragTo, false);
+      await touch(page, [0, 0.25, 0.5, 0.75, 1].map((f) => ({ x: from.x + (to.x - from.x) * f,
+                                                              y: from.y })));
+      await sleep(300);
     } else if (s.ready && s.forceAt) {
       const at = await pagePoint(page, s.scene, s.forceAt, false);
       await touch(page, [at]);
@@ -126,13 +156,12 @@ async function main() {
       browser.on((m) => {
         if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.text);
       });
+      const started = Date.now();
       const origin = new URL(url).origin;
       server = await startServer(folder, 0, 'http://elsewhere.example');
       const port = server.port;
-      await page.send('Page.navigate',
-                      { url: `${url}&service=${encodeURIComponent(`http://127.0.0.1:${port}`)}` });
-      await waitFor('the first frame', () => evaluate(
-          page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
+      const serviceURL = `${url}&service=${encodeURIComponent(`http://127.0.0.1:${port}`)}`;
+      await load(page, serviceURL);
       await waitFor('the sign-in sheet', async () => !!(await state(page)).sheetCancel, 40);
       await sleep(800);  // the sheet's entrance
       await type(page, 'Pagina');
@@ -154,9 +183,10 @@ async function main() {
       check(me.status === 200 && me.body.alias === 'Pagina',
             'allowed, the name waiting in the page signs in to the server', JSON.stringify(me.body));
 
+      console.log(`# signed in after ${((Date.now() - started) / 1000).toFixed(1)} s`);
       await startFromMenu(page);
-      await scoreByDragging(page, 0);
       const over = await playToGameOver(page);
+      console.log(`# game over after ${((Date.now() - started) / 1000).toFixed(1)} s`);
       await waitFor('the reports to be acknowledged', async () => {
         const a = await evaluate(page, kAccount);
         return a && Array.isArray(a.outbox) && a.outbox.length === 0;
@@ -172,11 +202,7 @@ async function main() {
       check(reached.length > 0, 'the game\'s achievements are on the server',
             reached.map((a) => `${a.identifier} ${a.percent}%`).join(', '));
       check(errors.length === 0, 'no script errors', errors.join('; '));
-      if (shotDir) {
-        fs.mkdirSync(shotDir, { recursive: true });
-        const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
-        fs.writeFileSync(path.join(shotDir, 'service-game-over.png'), Buffer.from(data, 'base64'));
-      }
+      if (shotDir) await leaderboardScreenshot(page, serviceURL);
     });
   } finally {
     if (server) await server.stop();
