@@ -11,9 +11,10 @@ bool TSIsOrigin(const std::string& text) {
   const size_t scheme = text.rfind("http://", 0) == 0 ? 7 : text.rfind("https://", 0) == 0 ? 8 : 0;
   if (scheme == 0 || text.size() == scheme) return false;
   // A host and maybe a port: no path, query, user or spaces.
-  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(scheme), text.end(),
-                     [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-' ||
-                                                  c == ':' || c == '[' || c == ']'; });
+  return std::all_of(
+      text.begin() + static_cast<std::ptrdiff_t>(scheme), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+      });
 }
 
 bool TSCrossOrigin::apply(const httplib::Request& req, httplib::Response& res) const {

@@ -49,7 +49,7 @@ struct TSHttpWorker::Flight {
   std::vector<std::string> headerTexts;
   std::vector<const char*> headerPointers;
   Clock::time_point started;
-  emscripten_fetch_t* fetch = nullptr;   ///< set once emscripten_fetch has returned
+  emscripten_fetch_t* fetch = nullptr;  ///< set once emscripten_fetch has returned
   std::optional<TSHttpResponse> early;  ///< an answer given before then (a refused start)
 
   // Both of the fetch's callbacks; the answer's status tells them apart.

@@ -11,21 +11,20 @@ namespace {
 constexpr const char* kPage = "http://127.0.0.1:8018";
 
 httplib::Result preflight(httplib::Client& client, const std::string& origin) {
-  return client.Options("/v1/achievements",
-                        {{"Origin", origin},
-                         {"Access-Control-Request-Method", "POST"},
-                         {"Access-Control-Request-Headers", "authorization,content-type,idempotency-key"}});
+  return client.Options("/v1/achievements", {{"Origin", origin},
+                                             {"Access-Control-Request-Method", "POST"},
+                                             {"Access-Control-Request-Headers",
+                                              "authorization,content-type,idempotency-key"}});
 }
 
 httplib::Result signIn(httplib::Client& client, const std::string& origin) {
-  return client.Post("/v1/players", {{"Origin", origin}}, R"({"name":"Page"})",
-                     "application/json");
+  return client.Post("/v1/players", {{"Origin", origin}}, R"({"name":"Page"})", "application/json");
 }
 
 TEST(CrossOrigin, AnAllowedPageIsAnsweredAndItsPreflightPasses) {
   TSTestFolder folder;
-  TSTestServer server(folder.path(), "", 0, {"--allow-origin", "http://elsewhere.example",
-                                             "--allow-origin", kPage});
+  TSTestServer server(folder.path(), "", 0,
+                      {"--allow-origin", "http://elsewhere.example", "--allow-origin", kPage});
   ASSERT_TRUE(server.running()) << server.log();
   httplib::Client client("127.0.0.1", server.port());
 
@@ -33,7 +32,8 @@ TEST(CrossOrigin, AnAllowedPageIsAnsweredAndItsPreflightPasses) {
   ASSERT_TRUE(asked);
   EXPECT_EQ(asked->status, 204);
   EXPECT_EQ(asked->get_header_value("Access-Control-Allow-Origin"), kPage);
-  EXPECT_NE(asked->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+  EXPECT_NE(asked->get_header_value("Access-Control-Allow-Methods").find("POST"),
+            std::string::npos);
   const std::string headers = asked->get_header_value("Access-Control-Allow-Headers");
   for (const char* name : {"Authorization", "Content-Type", "Idempotency-Key"})
     EXPECT_NE(headers.find(name), std::string::npos) << name;
