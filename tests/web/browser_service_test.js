@@ -13,7 +13,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const { sleep, evaluate, waitFor, state, withPhonePage, tap, touch, pagePoint,
-        startFromMenu } = require('./cdp');
+        startFromMenu, checker } = require('./cdp');
 
 const [buildDir, serverProgram, shotDir] = process.argv.slice(2);
 if (!buildDir || !serverProgram) {
@@ -21,12 +21,7 @@ if (!buildDir || !serverProgram) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
+const check = checker();
 
 // A tessilo-server on SQLite in `folder`, on `port` (0: a free one), allowing `origin`.
 async function startServer(folder, port, origin) {
@@ -208,8 +203,8 @@ async function main() {
     if (server) await server.stop();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-  if (failures) {
-    console.error(`${failures} check(s) of the page's service failed`);
+  if (check.failures()) {
+    console.error(`${check.failures()} check(s) of the page's service failed`);
     process.exit(1);
   }
 }

@@ -9,7 +9,7 @@
 const fs = require('fs');
 const path = require('path');
 const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage, tap, touch, startFromMenu,
-        scoreByDragging } = require('./cdp');
+        scoreByDragging, checker } = require('./cdp');
 
 const [buildDir, shotDir] = process.argv.slice(2);
 if (!buildDir) {
@@ -17,12 +17,7 @@ if (!buildDir) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
+const check = checker();
 
 // The drawn canvas, read back right after the game's own frame (a later animation frame
 // callback of the same frame): distinct colours and the share of pixels unlike the corner's.
@@ -128,8 +123,8 @@ async function main() {
           'leaving the page saves the game as well', `score ${closed.score}, played to ${second.after.score}`);
     check(errors.length === 0, 'no script errors', errors.join('; '));
   });
-  if (failures) {
-    console.error(`${failures} browser check(s) failed`);
+  if (check.failures()) {
+    console.error(`${check.failures()} browser check(s) failed`);
     process.exit(1);
   }
 }

@@ -213,6 +213,18 @@ async function scoreByDragging(page, before) {
   throw new Error('no drag scored within a minute');
 }
 
+// A test's checks: each printed as ok or FAILED, the FAILED ones counted.
+function checker() {
+  let failures = 0;
+  const check = (ok, what, detail = '') => {
+    console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
+    if (!ok) failures++;
+    return ok;
+  };
+  check.failures = () => failures;
+  return check;
+}
+
 // Serves `buildDir`, starts Chromium with a phone-sized touch page of 390 x 700 points at two
 // pixels a point, and runs `use(page, url, browser)`; everything stops afterwards.
 async function withPhonePage(buildDir, use, switches = []) {
@@ -245,4 +257,4 @@ async function withPhonePage(buildDir, use, switches = []) {
 }
 
 module.exports = { serve, launchChromium, Session, openPage, sleep, evaluate, waitFor, state,
-                   pagePoint, withPhonePage, touch, tap, startFromMenu, scoreByDragging };
+                   pagePoint, withPhonePage, touch, tap, startFromMenu, scoreByDragging, checker };
