@@ -21,18 +21,8 @@ EM_JS(void, tessilo_show_page_field,
        float corner, float fontSize, const char* background, const char* colour, int multiline,
        const char* text, const char* placeholder),
       {
-        Module.tessiloTextField.show([sceneWidth, sceneHeight],
-                                     {
-                                       x:
-                                         x, y : y, width : width, height : height
-                                     },
-                                     {
-                                       corner : corner,
-                                       fontSize : fontSize,
-                                       background : UTF8ToString(background),
-                                       colour : UTF8ToString(colour),
-                                       multiline : !!multiline
-                                     },
+        Module.tessiloTextField.show(sceneWidth, sceneHeight, x, y, width, height, corner, fontSize,
+                                     UTF8ToString(background), UTF8ToString(colour), multiline != 0,
                                      UTF8ToString(text), UTF8ToString(placeholder));
       });
 EM_JS(void, tessilo_hide_page_field, (), { Module.tessiloTextField.hide(); });

@@ -67,14 +67,17 @@ Module.tessiloTextField = (function () {
     s.padding = (frame.multiline ? 12 * k : 0) + 'px ' + 12 * k + 'px';
   }
 
-  function show(sceneSize, rect, look, text, placeholder) {
+  // The field's frame and look in window points; the scene's size gives the canvas's scale.
+  function show(sceneWidth, sceneHeight, x, y, width, height, corner, fontSize, background,
+                colour, multiline, text, placeholder) {
     var appearing = !box;
-    if (box && (box.tagName === 'TEXTAREA') !== look.multiline) hide();
-    if (!box) box = make(look.multiline);
-    scene = sceneSize;
-    frame = Object.assign({}, rect, look);
-    box.style.background = look.background;
-    box.style.color = look.colour;
+    if (box && (box.tagName === 'TEXTAREA') !== multiline) hide();
+    if (!box) box = make(multiline);
+    scene = [sceneWidth, sceneHeight];
+    frame = { x: x, y: y, width: width, height: height, corner: corner, fontSize: fontSize,
+              multiline: multiline };
+    box.style.background = background;
+    box.style.color = colour;
     box.placeholder = placeholder;
     if (!composing && box.value !== text) box.value = text;
     if (!composing) sent = text;
