@@ -112,6 +112,14 @@ async function signInByTouch(page) {
         JSON.stringify(me));
 }
 
+// The game's state once it plays with no menu over it, else null; a tutorial card that came
+// up is tapped away, as a player would.
+async function playing(page) {
+  const s = await state(page);
+  if (s.tutorial) await tap(page, s.scene, [s.scene[0] / 2, s.scene[1] / 2], false);
+  return s.paused === 0 && s.menu === 2 ? s : null;
+}
+
 // Escape at the menu leaves the page running; in a game P and Escape pause, and either
 // resumes from the pause menu (after the game's own wait before play goes on).
 async function keysInThePage(page) {
@@ -123,23 +131,19 @@ async function keysInThePage(page) {
 
   await startFromMenu(page);
   for (const [pause, resume] of [['p', 'Escape'], ['Escape', 'p']]) {
-    await waitFor('the game to play', async () => {
-      const s = await state(page);
-      if (s.tutorial) await tap(page, s.scene, [s.scene[0] / 2, s.scene[1] / 2], false);
-      return s.paused === 0 && s.menu === 2;
-    }, 15);
+    await waitFor('the game to play', () => playing(page), 15);
     await press(page, pause);
     const paused = await waitFor('the pause menu', async () => {
       const s = await state(page);
       return s.menu === 1 ? s : null;
     }, 5).catch(() => state(page));
     check(paused.menu === 1 && paused.paused === 1, `${pause} pauses the game`);
+    await sleep(800);  // the pause menu's entrance
     await press(page, resume);
-    const playing = await waitFor('the game to go on', async () => {
-      const s = await state(page);
-      return s.menu === 2 && s.paused === 0 ? s : null;
-    }, 15).catch(() => state(page));
-    check(playing.menu === 2 && playing.paused === 0, `${resume} over the pause menu resumes it`);
+    const resumed = await waitFor('the game to go on', () => playing(page), 15)
+                        .catch(() => state(page));
+    check(resumed.menu === 2 && resumed.paused === 0, `${resume} over the pause menu resumes it`,
+          JSON.stringify(resumed));
   }
 }
 

@@ -83,7 +83,7 @@ async function scoreByDragging(page, before, drag = touch) {
     }
     await sleep(250);
   }
-  throw new Error('no drag scored within a minute');
+  throw new Error(`no drag scored within a minute: ${JSON.stringify(await state(page))}`);
 }
 
 // Counts the checks that failed; `check` prints one line a check.
