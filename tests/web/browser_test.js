@@ -110,13 +110,6 @@ async function main() {
           'leaving the page saves the game as well', `score ${closed.score}, played to ${second.after.score}`);
     check(errors.length === 0, 'no script errors', errors.join('; '));
   });
-  if (checks.failures) {
-    console.error(`${checks.failures} browser check(s) failed`);
-    process.exit(1);
-  }
 }
 
-main().catch((error) => {
-  console.error(`FAILED - ${error.stack || error}`);
-  process.exit(1);
-});
+checks.run(main);

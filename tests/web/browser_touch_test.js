@@ -203,13 +203,6 @@ async function main() {
           '?device=tablet plays the 7-column tablet board', JSON.stringify(tablet.scene));
     check(errors.length === 0, 'no script errors', errors.join('; '));
   });
-  if (checks.failures) {
-    console.error(`${checks.failures} browser check(s) failed`);
-    process.exit(1);
-  }
 }
 
-main().catch((error) => {
-  console.error(`FAILED - ${error.stack || error}`);
-  process.exit(1);
-});
+checks.run(main);

@@ -86,7 +86,7 @@ async function scoreByDragging(page, before, drag = touch) {
   throw new Error(`no drag scored within a minute: ${JSON.stringify(await state(page))}`);
 }
 
-// Counts the checks that failed; `check` prints one line a check.
+// Counts the checks that failed; `check` prints one line a check, `run` ends the process.
 function checker() {
   const result = { failures: 0 };
   result.check = (ok, what, detail = '') => {
@@ -94,6 +94,15 @@ function checker() {
     if (!ok) result.failures++;
     return ok;
   };
+  // Runs the test's body; the process fails when it throws or a check failed.
+  result.run = (body) => body().then(() => {
+    if (!result.failures) return;
+    console.error(`${result.failures} browser check(s) failed`);
+    process.exit(1);
+  }, (error) => {
+    console.error(`FAILED - ${error.stack || error}`);
+    process.exit(1);
+  });
   return result;
 }
 
