@@ -27,6 +27,7 @@
 #include "platform/social/web_share_service.h"
 #include "platform/ui/sdl_canvas.h"
 #include "platform/web/browser_page.h"
+#include "platform/web/page_text_field.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct TSWebGame {
   std::unique_ptr<TSSdlCanvas> canvas;
   std::unique_ptr<TSApplicationClient> client;
   std::unique_ptr<TSFrameLoop> loop;
+  std::unique_ptr<TSPageTextField> textField;
 };
 
 bool openDisplay(TSWebGame& game, bool tablet) {
@@ -92,6 +94,8 @@ void startApplication(TSWebGame& game, const std::optional<std::string>& service
       [] { return TSGameScreenController::create(TSRecordingLibrary::inDataFolder()); }));
   game.canvas = std::make_unique<TSSdlCanvas>(*game.renderer, game.fonts);
   game.client = std::make_unique<TSApplicationClient>(*game.canvas, game.stack, *game.delegate);
+  game.client->setEscapeCloses(false);
+  game.textField = std::make_unique<TSPageTextField>(game.stack);
   game.loop =
       std::make_unique<TSFrameLoop>(*game.window, *game.renderer, *game.client, TSRunOptions{});
 }
@@ -107,6 +111,6 @@ int main(int argc, char** argv) {
   if (!openDisplay(*game, backends.deviceClass == TSDeviceClassTablet)) return 1;
   startApplication(*game, chosenServiceURL(argc, argv));
   TSInstallDebugHook(game->stack);
-  TSRunInBrowserPage(*game->loop, *game->client);
+  TSRunInBrowserPage(*game->loop, *game->client, [game] { game->textField->afterFrame(); });
   return 0;
 }

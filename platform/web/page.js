@@ -2,6 +2,7 @@
 // the device's pixel ratio), the browser's own scrolling and zooming are blocked, and the
 // query string chooses the device (?device=tablet; else a tablet when the screen is large)
 // and may name the online service's server (?service=https://...; http(s) addresses only).
+// The game's keys need its canvas focused.
 (function () {
   var canvas = document.getElementById('canvas');
   var params = new URLSearchParams(location.search);
@@ -28,6 +29,10 @@
   }
   fit();
   addEventListener('resize', fit);  // before SDL's own listener, which reads this size
+  // Keys reach the game only while its canvas has the focus, which SDL's own mouse and touch
+  // handlers keep the browser from giving: the page gives it at the start and on every press.
+  canvas.focus({ preventScroll: true });
+  canvas.addEventListener('pointerdown', function () { canvas.focus({ preventScroll: true }); });
   ['touchmove', 'gesturestart', 'dblclick'].forEach(function (type) {
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   });

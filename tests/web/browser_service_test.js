@@ -12,8 +12,8 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { sleep, evaluate, waitFor, state, withPhonePage, tap, touch, pagePoint,
-        startFromMenu, checker } = require('./cdp');
+const { sleep, evaluate, waitFor, state, withPhonePage, pagePoint } = require('./cdp');
+const { tap, touch, startFromMenu, checker } = require('./play_page');
 
 const [buildDir, serverProgram, shotDir] = process.argv.slice(2);
 if (!buildDir || !serverProgram) {
@@ -21,7 +21,8 @@ if (!buildDir || !serverProgram) {
   process.exit(2);
 }
 
-const check = checker();
+const checks = checker();
+const { check } = checks;
 
 // A tessilo-server on SQLite in `folder`, on `port` (0: a free one), allowing `origin`.
 async function startServer(folder, port, origin) {
@@ -203,8 +204,8 @@ async function main() {
     if (server) await server.stop();
     fs.rmSync(folder, { recursive: true, force: true });
   }
-  if (check.failures()) {
-    console.error(`${check.failures()} check(s) of the page's service failed`);
+  if (checks.failures) {
+    console.error(`${checks.failures} check(s) of the page's service failed`);
     process.exit(1);
   }
 }

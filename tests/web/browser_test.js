@@ -6,10 +6,8 @@
 //   node tests/web/browser_test.js BUILD_DIR [SCREENSHOT_DIR]
 // BUILD_DIR is a test build (scripts/web.sh --test-hooks); it exposes the page's debug call.
 'use strict';
-const fs = require('fs');
-const path = require('path');
-const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage, tap, touch, startFromMenu,
-        scoreByDragging, checker } = require('./cdp');
+const { sleep, evaluate, waitFor, state, withPhonePage } = require('./cdp');
+const { load, screenshot: shoot, startFromMenu, scoreByDragging, checker } = require('./play_page');
 
 const [buildDir, shotDir] = process.argv.slice(2);
 if (!buildDir) {
@@ -17,7 +15,8 @@ if (!buildDir) {
   process.exit(2);
 }
 
-const check = checker();
+const checks = checker();
+const { check } = checks;
 
 // The drawn canvas, read back right after the game's own frame (a later animation frame
 // callback of the same frame): distinct colours and the share of pixels unlike the corner's.
@@ -37,18 +36,6 @@ const kReadBack = `new Promise((resolve) => requestAnimationFrame(() => {
   resolve(JSON.stringify({ width: c.width, height: c.height, colours: colours.size,
                            unlike: unlike / (d.length / 4) }));
 }))`;
-
-async function screenshot(page, name) {
-  if (!shotDir) return;
-  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
-  fs.mkdirSync(shotDir, { recursive: true });
-  fs.writeFileSync(path.join(shotDir, name), Buffer.from(data, 'base64'));
-}
-
-async function load(page, url) {
-  await page.send('Page.navigate', { url });
-  await waitFor('the first frame', () => evaluate(page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
-}
 
 // What a phone does when the player switches away and back: the page becomes hidden, then
 // visible again.
@@ -76,14 +63,14 @@ async function main() {
     const menu = JSON.parse(await evaluate(page, kReadBack));
     check(menu.width >= 390 && menu.colours >= 20 && menu.unlike > 0.03,
           'the menu is drawn at the device pixel ratio', JSON.stringify(menu));
-    await screenshot(page, 'menu.png');
+    await shoot(page, shotDir, 'menu.png');
 
     const game = await startFromMenu(page);
     check(game.screen === 'game', 'a touch on Play starts a game');
     const { drag, after } = await scoreByDragging(page, 0);
     check(after.score > 0 && after.turn > 0, 'a touch drag moves a row and its match scores',
           `dragged ${drag.matched} orbs into matches; score ${after.score}, turn ${after.turn}`);
-    await screenshot(page, 'game.png');
+    await shoot(page, shotDir, 'game.png');
     // Web Audio runs once a touch has ended (the browser's rule), and the effects played.
     const sound = JSON.parse(await evaluate(page, `JSON.stringify({
       state: AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none',
@@ -102,7 +89,7 @@ async function main() {
     await load(page, url);
     const reloaded = await state(page);
     await sleep(1500);
-    await screenshot(page, 'menu-returning.png');
+    await shoot(page, shotDir, 'menu-returning.png');
     check(JSON.stringify({ hiScore: reloaded.hiScore, stats: reloaded.stats }) === records &&
           reloaded.stats[0] > 0, 'after a reload the statistics and the high score are back',
           `${records} before, turns, points and orbs`);
@@ -123,13 +110,6 @@ async function main() {
           'leaving the page saves the game as well', `score ${closed.score}, played to ${second.after.score}`);
     check(errors.length === 0, 'no script errors', errors.join('; '));
   });
-  if (check.failures()) {
-    console.error(`${check.failures()} browser check(s) failed`);
-    process.exit(1);
-  }
 }
 
-main().catch((error) => {
-  console.error(`FAILED - ${error.stack || error}`);
-  process.exit(1);
-});
+checks.run(main);

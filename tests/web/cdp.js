@@ -145,84 +145,15 @@ async function pagePoint(page, scene, point, ui) {
   return { x: r.left + (point[0] / scene[0]) * r.width, y: r.top + (y / scene[1]) * r.height };
 }
 
-// A touch along `points` (page pixels): down at the first, moved through the rest, lifted.
-async function touch(page, points) {
-  const [first, ...rest] = points;
-  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
-  await sleep(40);
-  for (const p of rest) {
-    await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
-    await sleep(30);
-  }
-  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await sleep(60);
-}
-
-async function tap(page, scene, point, ui) {
-  await touch(page, [await pagePoint(page, scene, point, ui)]);
-}
-
-// Waits for the menu, puts away a sign-in sheet over it, and taps Play (again while the menu
-// is still there: on a loaded machine its entrance may outlast the first tap).
-async function startFromMenu(page) {
-  await waitFor('the menu', async () => (await state(page)).screen === 'menu', 20);
-  await sleep(1200);  // the menu's entrance animation
-  const until = Date.now() + 40000;
-  while (Date.now() < until) {
-    const s = await state(page);
-    if (s.screen === 'game') return s;
-    if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
-    else if (s.playButton) await tap(page, s.scene, s.playButton, true);
-    await sleep(1500);
-  }
-  throw new Error('Play did not lead to the game screen');
-}
-
-// Plays until a drag has scored: taps away tutorial notes, forces a figure when no shift
-// matches, drags the matching shift the debug call names.
-async function scoreByDragging(page, before) {
-  const until = Date.now() + 60000;
-  while (Date.now() < until) {
-    const s = await state(page);
-    if (s.tutorial) {
-      await tap(page, s.scene, [s.scene[0] / 2, s.scene[1] / 2], false);
-    } else if (s.ready && s.dragFrom) {
-      const from = await pagePoint(page, s.scene, s.dragFrom, false);
-      const to = await pagePoint(page, s.scene, s.dragTo, false);
-      const steps = 8;
-      const points = [];
-      for (let i = 0; i <= steps; i++) {
-        points.push({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y });
-      }
-      await touch(page, points);
-      const scored = await waitFor('the match to score', async () => {
-        const v = await state(page);
-        if (v.tutorial) await tap(page, v.scene, [v.scene[0] / 2, v.scene[1] / 2], false);
-        return v.score > before && v.ready ? v : null;
-      }, 20).catch(() => null);
-      if (scored) return { drag: s, after: scored };
-      console.log(`# the drag of row at ${s.dragFrom} by ${s.dragTo[0] - s.dragFrom[0]} did not score: ${JSON.stringify(await state(page))}`);
-    } else if (s.ready && s.forceAt) {
-      const at = await pagePoint(page, s.scene, s.forceAt, false);
-      await touch(page, [at]);
-      await sleep(120);
-      await touch(page, [at]);
-    }
-    await sleep(250);
-  }
-  throw new Error('no drag scored within a minute');
-}
-
-// A test's checks: each printed as ok or FAILED, the FAILED ones counted.
-function checker() {
-  let failures = 0;
-  const check = (ok, what, detail = '') => {
-    console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
-    if (!ok) failures++;
-    return ok;
-  };
-  check.failures = () => failures;
-  return check;
+// A new page target of 390 x 700 points at two pixels a point, touch enabled.
+async function openPhonePage(browser) {
+  const page = await openPage(browser);
+  await page.send('Page.enable');
+  await page.send('Runtime.enable');
+  await page.send('Emulation.setDeviceMetricsOverride',
+                  { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return page;
 }
 
 // Serves `buildDir`, starts Chromium with a phone-sized touch page of 390 x 700 points at two
@@ -233,13 +164,7 @@ async function withPhonePage(buildDir, use, switches = []) {
   const chromium = await launchChromium(390, 700, switches);
   const browser = await Session.open(chromium.wsUrl);
   try {
-    const page = await openPage(browser);
-    await page.send('Page.enable');
-    await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride',
-                    { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    return await use(page, url, browser);
+    return await use(await openPhonePage(browser), url, browser);
   } finally {
     browser.close();
     const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
@@ -256,5 +181,5 @@ async function withPhonePage(buildDir, use, switches = []) {
   }
 }
 
-module.exports = { serve, launchChromium, Session, openPage, sleep, evaluate, waitFor, state,
-                   pagePoint, withPhonePage, touch, tap, startFromMenu, scoreByDragging, checker };
+module.exports = { serve, launchChromium, Session, openPage, openPhonePage, sleep, evaluate, waitFor, state,
+                   pagePoint, withPhonePage };
