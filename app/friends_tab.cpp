@@ -48,9 +48,8 @@ class FriendsPanel : public std::enable_shared_from_this<FriendsPanel> {
   void reload() {
     auto service = service_.lock();
     if (!service) return;
-    service->loadFriends([self = shared_from_this()](
-                             std::vector<TSFriend> friends,
-                             const std::optional<TSServiceError>& error) {
+    service->loadFriends([self = shared_from_this()](std::vector<TSFriend> friends,
+                                                     const std::optional<TSServiceError>& error) {
       self->showFriends(friends, error);
     });
   }
@@ -126,11 +125,11 @@ class FriendsPanel : public std::enable_shared_from_this<FriendsPanel> {
       auto row = TSView::create({0, y, w, 40 * u_});
       row->setName("FriendRow");
       const std::string name = player.alias.empty() ? player.playerID : player.alias;
-      row->addSubview(TSSheetText(name, {8 * u_, 0, w * 0.45f, 40 * u_}, 16 * u_,
-                                  TSUIStyle::text()));
+      row->addSubview(
+          TSSheetText(name, {8 * u_, 0, w * 0.45f, 40 * u_}, 16 * u_, TSUIStyle::text()));
       if (!player.friendCode.empty())
-        row->addSubview(TSSheetText(player.friendCode, {w * 0.45f, 0, w * 0.25f, 40 * u_},
-                                    13 * u_, TSUIStyle::secondaryText()));
+        row->addSubview(TSSheetText(player.friendCode, {w * 0.45f, 0, w * 0.25f, 40 * u_}, 13 * u_,
+                                    TSUIStyle::secondaryText()));
       auto remove = TSButton::create({w - 84 * u_, 5 * u_, 80 * u_, 30 * u_});
       remove->setTitle("Remove");
       remove->setTitleFont(TSUIStyle::mediumFont(), 13 * u_);
@@ -144,10 +143,11 @@ class FriendsPanel : public std::enable_shared_from_this<FriendsPanel> {
       y += 44 * u_;
     }
     auto note = TSSheetText(
-        "Challenge them with the trophy button of the main menu", {0, y + 4 * u_, w, 24 * u_},
-        12.5f * u_, TSUIStyle::secondaryText(), TSTextAlignmentCenter);
+        "Challenge them to beat your best with the trophy button of the main menu",
+        {0, y + 4 * u_, w, 36 * u_}, 12.5f * u_, TSUIStyle::secondaryText(), TSTextAlignmentCenter);
+    note->setMultiline(true);
     l->contentView()->addSubview(note);
-    l->setContentHeight(y + 30 * u_);
+    l->setContentHeight(y + 44 * u_);
   }
 
   float u_;
@@ -191,10 +191,8 @@ void TSFillFriendsTab(TSView& body, float u, TSScreenStack& stack,
     y += 48 * u;
   } else {
     auto none = TSSheetText(
-        "Friend codes need an online server: this service knows only the players of this "
-        "machine",
-        {16 * u, y, w - 32 * u, 44 * u}, 14 * u, TSUIStyle::secondaryText(),
-        TSTextAlignmentCenter);
+        "Friend codes need an online server: this service has only this machine's players",
+        {16 * u, y, w - 32 * u, 44 * u}, 14 * u, TSUIStyle::secondaryText(), TSTextAlignmentCenter);
     none->setMultiline(true);
     none->setName("FriendCode");
     body.addSubview(none);

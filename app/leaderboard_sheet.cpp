@@ -60,16 +60,18 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
   TSView& rows = *list.contentView();
   const float w = list.size().width;
   const bool ranked = page.localPlayerScore && page.localPlayerScore->rank > 0;
-  auto header = TSSheetText(rankLine(page, scope), {0, 0, w, 30 * u}, ranked ? 16 * u : 15 * u,
-                     ranked ? TSUIStyle::accent() : TSUIStyle::secondaryText(),
-                     TSTextAlignmentCenter);
+  auto header =
+      TSSheetText(rankLine(page, scope), {0, 0, w, 30 * u}, ranked ? 16 * u : 15 * u,
+                  ranked ? TSUIStyle::accent() : TSUIStyle::secondaryText(), TSTextAlignmentCenter);
   if (ranked) header->setFontName(TSUIStyle::mediumFont());
   header->setName("PlayerRank");
   rows.addSubview(header);
   float y = 38 * u;
+  float ownRowMiddle = -1;
   for (size_t i = 0; i < page.scores.size(); ++i) {
     const auto& s = page.scores[i];
     const bool mine = s.playerID == me;
+    if (mine) ownRowMiddle = y + 18 * u;
     auto row = TSView::create({0, y, w, 36 * u});
     if (mine) {
       row->setBackgroundColor({0.01f, 0.66f, 1.0f, 0.12f});
@@ -77,22 +79,26 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
     }
     row->setName(mine ? "OwnScoreRow" : "ScoreRow");
     row->addSubview(TSSheetText(std::to_string(s.rank > 0 ? s.rank : static_cast<int>(i + 1)),
-                         {8 * u, 0, 34 * u, 36 * u}, 15 * u, TSUIStyle::secondaryText()));
+                                {8 * u, 0, 34 * u, 36 * u}, 15 * u, TSUIStyle::secondaryText()));
     const std::string name = s.alias.empty() ? s.playerID : s.alias;
-    row->addSubview(TSSheetText(mine ? name + " (you)" : name, {46 * u, 0, w * 0.55f - 46 * u, 36 * u},
-                         16 * u, TSUIStyle::text()));
+    row->addSubview(TSSheetText(mine ? name + " (you)" : name,
+                                {46 * u, 0, w * 0.55f - 46 * u, 36 * u}, 16 * u,
+                                TSUIStyle::text()));
     row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
-                         {w * 0.55f, 0, w * 0.45f - 10 * u, 36 * u}, 16 * u, TSUIStyle::text(),
-                         TSTextAlignmentRight));
+                                {w * 0.55f, 0, w * 0.45f - 10 * u, 36 * u}, 16 * u,
+                                TSUIStyle::text(), TSTextAlignmentRight));
     rows.addSubview(row);
     y += 40 * u;
   }
   if (page.scores.empty()) {
-    rows.addSubview(TSSheetText(emptyLine(scope), {0, y, w, 30 * u}, 15 * u, TSUIStyle::secondaryText(),
-                         TSTextAlignmentCenter));
+    rows.addSubview(TSSheetText(emptyLine(scope), {0, y, w, 30 * u}, 15 * u,
+                                TSUIStyle::secondaryText(), TSTextAlignmentCenter));
     y += 30 * u;
   }
   list.setContentHeight(y);
+  // Around the player, the player's row is in the middle of the view.
+  if (scope == TSLeaderboardScopeAround && ownRowMiddle >= 0)
+    list.setContentOffset(ownRowMiddle - list.size().height / 2);
 }
 
 // One achievement as the tab lists it: the service's texts and the player's progress.
@@ -125,8 +131,9 @@ void showAchievements(TSScrollView& list, float u, const std::vector<Achievement
   float y = 0;
   size_t done = 0;
   for (const auto& a : all) done += a.percent >= 100.0 ? 1 : 0;
-  rows.addSubview(TSSheetText(std::to_string(done) + " of " + std::to_string(all.size()) + " completed",
-                       {0, y, w, 28 * u}, 15 * u, TSUIStyle::accent(), TSTextAlignmentCenter));
+  rows.addSubview(
+      TSSheetText(std::to_string(done) + " of " + std::to_string(all.size()) + " completed",
+                  {0, y, w, 28 * u}, 15 * u, TSUIStyle::accent(), TSTextAlignmentCenter));
   y += 36 * u;
   for (const auto& a : all) {
     const double percent = std::clamp(a.percent, 0.0, 100.0);
@@ -138,11 +145,11 @@ void showAchievements(TSScrollView& list, float u, const std::vector<Achievement
     row->addSubview(title);
     char pct[16];
     std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>(percent));
-    row->addSubview(TSSheetText(complete ? "Done" : pct, {w * 0.72f, 0, w * 0.28f - 8 * u, 22 * u}, 14 * u,
-                         complete ? TSUIStyle::accent() : TSUIStyle::secondaryText(),
-                         TSTextAlignmentRight));
+    row->addSubview(TSSheetText(complete ? "Done" : pct, {w * 0.72f, 0, w * 0.28f - 8 * u, 22 * u},
+                                14 * u, complete ? TSUIStyle::accent() : TSUIStyle::secondaryText(),
+                                TSTextAlignmentRight));
     auto description = TSSheetText(a.description, {8 * u, 22 * u, w - 16 * u, 32 * u}, 12.5f * u,
-                            TSUIStyle::secondaryText());
+                                   TSUIStyle::secondaryText());
     description->setMultiline(true);
     row->addSubview(description);
     auto track = TSView::create({8 * u, 58 * u, w - 16 * u, 4 * u});
@@ -160,7 +167,7 @@ void showAchievements(TSScrollView& list, float u, const std::vector<Achievement
   }
   if (all.empty()) {
     rows.addSubview(TSSheetText("Achievements appear as you play", {0, y, w, 30 * u}, 15 * u,
-                         TSUIStyle::secondaryText(), TSTextAlignmentCenter));
+                                TSUIStyle::secondaryText(), TSTextAlignmentCenter));
     y += 30 * u;
   }
   list.setContentHeight(y);
@@ -230,8 +237,8 @@ void fillScores(TSView& body, float u, const std::shared_ptr<TSLeaderboardScreen
 }
 
 void fillAchievements(TSView& body, float u, const std::shared_ptr<TSOnlineService>& service) {
-  auto list = TSScrollView::create(
-      {16 * u, 0, body.size().width - 32 * u, body.size().height - 12 * u});
+  auto list =
+      TSScrollView::create({16 * u, 0, body.size().width - 32 * u, body.size().height - 12 * u});
   list->setName("List");
   body.addSubview(list);
   TSShowListNote(*list, u, "Loading\xE2\x80\xA6");
@@ -239,21 +246,22 @@ void fillAchievements(TSView& body, float u, const std::shared_ptr<TSOnlineServi
   // The service's titles first, then the player's progress on them.
   std::weak_ptr<TSScrollView> weakList = list;
   std::weak_ptr<TSOnlineService> weakService = service;
-  service->loadAchievementDescriptions([weakList, weakService, u](
-                                           std::vector<TSAchievementDescription> described,
-                                           const std::optional<TSServiceError>& error) {
-    auto owner = weakService.lock();
-    if (!owner || !weakList.lock()) return;
-    if (error) described.clear();
-    owner->loadAchievements([weakList, u, described](std::vector<TSServiceAchievement> progress,
-                                                     const std::optional<TSServiceError>& loadError) {
-      auto l = weakList.lock();
-      if (!l) return;
-      TSClearList(*l);
-      if (loadError) progress.clear();
-      showAchievements(*l, u, achievementRows(described, progress));
-    });
-  });
+  service->loadAchievementDescriptions(
+      [weakList, weakService, u](std::vector<TSAchievementDescription> described,
+                                 const std::optional<TSServiceError>& error) {
+        auto owner = weakService.lock();
+        if (!owner || !weakList.lock()) return;
+        if (error) described.clear();
+        owner->loadAchievements(
+            [weakList, u, described](std::vector<TSServiceAchievement> progress,
+                                     const std::optional<TSServiceError>& loadError) {
+              auto l = weakList.lock();
+              if (!l) return;
+              TSClearList(*l);
+              if (loadError) progress.clear();
+              showAchievements(*l, u, achievementRows(described, progress));
+            });
+      });
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "platform/ui/style.h"
 
-std::shared_ptr<TSLabel> TSSheetText(const std::string& t, TSViewRect f, float size,
-                                     TSColor color, TSTextAlignment a) {
+std::shared_ptr<TSLabel> TSSheetText(const std::string& t, TSViewRect f, float size, TSColor color,
+                                     TSTextAlignment a) {
   auto l = TSLabel::create(f, t);
   l->setFontSize(size);
   l->setTextColor(color);
@@ -54,8 +54,8 @@ void TSClearList(TSScrollView& list) {
 
 void TSShowListNote(TSScrollView& list, float u, const std::string& note) {
   TSClearList(list);
-  auto l = TSSheetText(note, {0, 0, list.size().width, 30 * u}, 15 * u,
-                       TSUIStyle::secondaryText(), TSTextAlignmentCenter);
+  auto l = TSSheetText(note, {0, 0, list.size().width, 30 * u}, 15 * u, TSUIStyle::secondaryText(),
+                       TSTextAlignmentCenter);
   l->setName("ListNote");
   list.contentView()->addSubview(l);
   list.setContentHeight(30 * u);

@@ -26,7 +26,7 @@ enum TSServiceErrorCode : int32_t {
   TSServiceErrorCancelled = 2,
   TSServiceErrorNotAuthenticated = 6,
   TSServiceErrorUnavailable = 15,
-  TSServiceErrorNotSupported = 100,      ///< this service cannot do it at all
+  TSServiceErrorNotSupported = 100,  ///< this service cannot do it at all
   TSServiceErrorMalformedFriendCode = 101,
   TSServiceErrorUnknownFriendCode = 102,
   TSServiceErrorOwnFriendCode = 103,

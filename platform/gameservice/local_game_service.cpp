@@ -205,7 +205,7 @@ void TSLocalGameService::reportScore(const TSLeaderboardScore& score, Completion
 }
 
 TSLeaderboardPage TSLocalGameService::rankedPage(const std::string& leaderboardID,
-                                                const std::vector<std::string>* players) const {
+                                                 const std::vector<std::string>* players) const {
   TSLeaderboardPage page;
   auto board = database_.leaderboards.find(leaderboardID);
   if (board == database_.leaderboards.end()) return page;
@@ -221,8 +221,7 @@ TSLeaderboardPage TSLocalGameService::rankedPage(const std::string& leaderboardI
   for (std::size_t i = 0; i < page.scores.size(); ++i) {
     const bool tie = i > 0 && page.scores[i].value == page.scores[i - 1].value;
     page.scores[i].rank = tie ? page.scores[i - 1].rank : static_cast<int32_t>(i + 1);
-    if (page.scores[i].playerID == database_.localPlayerID)
-      page.localPlayerScore = page.scores[i];
+    if (page.scores[i].playerID == database_.localPlayerID) page.localPlayerScore = page.scores[i];
   }
   page.entries = static_cast<int64_t>(page.scores.size());
   return page;

@@ -376,26 +376,27 @@ void TSNetworkGameService::loadPage(const std::string& leaderboardID, const std:
     });
     return;
   }
-  request({"GET", "/v1/leaderboards/" + leaderboardID + "/" + view, "", {}},
-          [this, leaderboardID, scope, completion = std::move(completion)](const TSHttpResponse& r) {
-            TSLeaderboardPage page;
-            auto error = errorOf(r);
-            if (!error) {
-              json body = parsed(r);
-              page.entries = numberOf(body, "entries");
-              if (body["scores"].is_array())
-                for (const auto& entry : body["scores"]) {
-                  page.scores.push_back(scoreOf(leaderboardID, entry));
-                  if (page.scores.back().playerID == state_.playerID)
-                    page.localPlayerScore = page.scores.back();
-                }
-              // Among friends the player's place is the one in the list; elsewhere the place on
-              // the whole board, which a page of the top may not reach.
-              if (scope != TSLeaderboardScopeFriends && body["player"].is_object())
-                page.localPlayerScore = scoreOf(leaderboardID, body["player"]);
+  request(
+      {"GET", "/v1/leaderboards/" + leaderboardID + "/" + view, "", {}},
+      [this, leaderboardID, scope, completion = std::move(completion)](const TSHttpResponse& r) {
+        TSLeaderboardPage page;
+        auto error = errorOf(r);
+        if (!error) {
+          json body = parsed(r);
+          page.entries = numberOf(body, "entries");
+          if (body["scores"].is_array())
+            for (const auto& entry : body["scores"]) {
+              page.scores.push_back(scoreOf(leaderboardID, entry));
+              if (page.scores.back().playerID == state_.playerID)
+                page.localPlayerScore = page.scores.back();
             }
-            if (completion) completion(std::move(page), error);
-          });
+          // Among friends the player's place is the one in the list; elsewhere the place on
+          // the whole board, which a page of the top may not reach.
+          if (scope != TSLeaderboardScopeFriends && body["player"].is_object())
+            page.localPlayerScore = scoreOf(leaderboardID, body["player"]);
+        }
+        if (completion) completion(std::move(page), error);
+      });
 }
 
 void TSNetworkGameService::loadRank(
@@ -480,11 +481,13 @@ void TSNetworkGameService::addFriend(const std::string& typed, FriendCompletion 
   const auto code = friendCodeOf(typed);
   std::optional<TSServiceError> refusal = requestError();
   if (!refusal && !code)
-    refusal = TSServiceError{TSServiceErrorMalformedFriendCode, "a friend code is 8 letters and digits"};
+    refusal =
+        TSServiceError{TSServiceErrorMalformedFriendCode, "a friend code is 8 letters and digits"};
   if (!refusal && *code == state_.friendCode)
     refusal = TSServiceError{TSServiceErrorOwnFriendCode, "that is your own friend code"};
   if (refusal) {
-    refuseLater([completion = std::move(completion), refusal] { completion(std::nullopt, refusal); });
+    refuseLater(
+        [completion = std::move(completion), refusal] { completion(std::nullopt, refusal); });
     return;
   }
   request({"POST", "/v1/friends", json{{"code", *code}}.dump(), {}},
@@ -510,7 +513,8 @@ void TSNetworkGameService::removeFriend(const TSFriend& player, Completion compl
   const auto code = friendCodeOf(player.friendCode);
   std::optional<TSServiceError> refusal = requestError();
   if (!refusal && !code)
-    refusal = TSServiceError{TSServiceErrorMalformedFriendCode, "a friend code is 8 letters and digits"};
+    refusal =
+        TSServiceError{TSServiceErrorMalformedFriendCode, "a friend code is 8 letters and digits"};
   if (refusal) {
     refuseLater([completion = std::move(completion), refusal] { completion(refusal); });
     return;

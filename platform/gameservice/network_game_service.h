@@ -97,8 +97,8 @@ class TSNetworkGameService : public TSOnlineService,
   void pollChallenges(double delaySeconds);
   void showChallenges(const std::string& body);
   void request(TSHttpRequest request, TSHttpWorker::Completion completion);
-  void loadPage(const std::string& leaderboardID, const std::string& view,
-                TSLeaderboardScope scope, ScoresCompletion completion);
+  void loadPage(const std::string& leaderboardID, const std::string& view, TSLeaderboardScope scope,
+                ScoresCompletion completion);
   // Answers on the main queue without asking the service.
   void refuseLater(std::function<void()> answer);
   std::optional<TSServiceError> requestError() const;
