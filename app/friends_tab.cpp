@@ -27,12 +27,6 @@ std::string addProblem(const TSServiceError& error, const std::optional<TSFriend
   }
 }
 
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // The tab's views and what its buttons do. Its buttons and its pending loads hold it; it holds
 // the views weakly, so an answer after the tab was left finds nothing to change.
 class FriendsPanel : public std::enable_shared_from_this<FriendsPanel> {
@@ -48,7 +42,7 @@ class FriendsPanel : public std::enable_shared_from_this<FriendsPanel> {
   void reload() {
     auto service = service_.lock();
     if (!service) return;
-    service->loadFriends([self = shared_from_this()](std::vector<TSFriend> friends,
+    service->loadFriends([self = shared_from_this()](const std::vector<TSFriend>& friends,
                                                      const std::optional<TSServiceError>& error) {
       self->showFriends(friends, error);
     });
@@ -58,7 +52,7 @@ class FriendsPanel : public std::enable_shared_from_this<FriendsPanel> {
     auto f = field.lock();
     auto service = service_.lock();
     if (!f || !service) return;
-    const std::string typed = trimmed(f->text());
+    const std::string typed = TSTrimmedText(f->text());
     if (typed.empty()) {
       say("Type your friend's code first", false);
       return;

@@ -13,6 +13,12 @@ std::shared_ptr<TSLabel> TSSheetText(const std::string& t, TSViewRect f, float s
   return l;
 }
 
+std::string TSTrimmedText(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
 std::shared_ptr<TSView> TSSegmentedRow(const std::vector<std::string>& titles,
                                        const std::string& prefix, TSViewRect frame, float u,
                                        const std::function<void(int)>& chosen) {

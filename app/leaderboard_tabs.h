@@ -1,5 +1,5 @@
-// The parts the leaderboard sheet's tabs are built from: labels, segmented rows of buttons,
-// plain one-line states, and the friends tab.
+// The parts the service sheets are built from: labels, typed text trimmed, segmented rows of
+// buttons, plain one-line states, and the leaderboard's friends tab.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,9 @@ class TSScreenStack;
 /// A one-line label.
 std::shared_ptr<TSLabel> TSSheetText(const std::string& text, TSViewRect frame, float size,
                                      TSColor color, TSTextAlignment a = TSTextAlignmentLeft);
+
+/// Typed text without the spaces and tabs around it.
+std::string TSTrimmedText(const std::string& text);
 
 /// A row of buttons on a rounded field, one per title, named `prefix + title`; tapping the
 /// i-th runs `chosen(i)`.

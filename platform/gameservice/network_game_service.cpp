@@ -415,42 +415,49 @@ void TSNetworkGameService::loadRank(
           });
 }
 
-void TSNetworkGameService::loadAchievements(AchievementsCompletion completion) {
+template <typename Item>
+void TSNetworkGameService::loadList(
+    const std::string& path, const char* key, Item (*read)(const json&),
+    std::function<void(std::vector<Item>, std::optional<TSServiceError>)> completion) {
   if (auto error = requestError()) {
-    TSMainQueue::shared().post([completion = std::move(completion), error] {
+    refuseLater([completion = std::move(completion), error] {
       if (completion) completion({}, error);
     });
     return;
   }
-  request({"GET", "/v1/achievements", "", {}},
-          [completion = std::move(completion)](const TSHttpResponse& r) {
-            std::vector<TSServiceAchievement> list;
+  request({"GET", path, "", {}},
+          [key, read, completion = std::move(completion)](const TSHttpResponse& r) {
+            std::vector<Item> list;
             auto error = errorOf(r);
             json body = parsed(r);
-            if (!error && body["achievements"].is_array())
-              for (const auto& a : body["achievements"])
-                list.push_back({textOf(a, "identifier"), a.value("percent", 0.0), false});
+            if (!error && body[key].is_array())
+              for (const auto& entry : body[key]) list.push_back(read(entry));
             if (completion) completion(std::move(list), error);
           });
 }
 
+namespace {
+
+TSServiceAchievement achievementOf(const json& a) {
+  return {textOf(a, "identifier"), a.value("percent", 0.0), false};
+}
+
+TSAchievementDescription descriptionOf(const json& a) {
+  return {textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")};
+}
+
+TSFriend friendOf(const json& entry) {
+  return {textOf(entry, "playerID"), textOf(entry, "alias"), textOf(entry, "friendCode")};
+}
+
+}  // namespace
+
+void TSNetworkGameService::loadAchievements(AchievementsCompletion completion) {
+  loadList("/v1/achievements", "achievements", &achievementOf, std::move(completion));
+}
+
 void TSNetworkGameService::loadAchievementDescriptions(DescriptionsCompletion completion) {
-  if (auto error = requestError()) {
-    TSMainQueue::shared().post([completion = std::move(completion), error] {
-      if (completion) completion({}, error);
-    });
-    return;
-  }
-  request({"GET", "/v1/achievements", "", {}}, [completion = std::move(completion)](
-                                                   const TSHttpResponse& r) {
-    std::vector<TSAchievementDescription> list;
-    auto error = errorOf(r);
-    json body = parsed(r);
-    if (!error && body["achievements"].is_array())
-      for (const auto& a : body["achievements"])
-        list.push_back({textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")});
-    if (completion) completion(std::move(list), error);
-  });
+  loadList("/v1/achievements", "achievements", &descriptionOf, std::move(completion));
 }
 
 // Friends --------------------------------------------------------------------------------------
@@ -469,10 +476,6 @@ std::optional<std::string> friendCodeOf(const std::string& typed) {
   }
   if (code.size() != 8) return std::nullopt;
   return code;
-}
-
-TSFriend friendOf(const json& entry) {
-  return {textOf(entry, "playerID"), textOf(entry, "alias"), textOf(entry, "friendCode")};
 }
 
 }  // namespace
@@ -527,19 +530,7 @@ void TSNetworkGameService::removeFriend(const TSFriend& player, Completion compl
 }
 
 void TSNetworkGameService::loadFriends(FriendsCompletion completion) {
-  if (auto error = requestError()) {
-    refuseLater([completion = std::move(completion), error] { completion({}, error); });
-    return;
-  }
-  request({"GET", "/v1/friends", "", {}},
-          [completion = std::move(completion)](const TSHttpResponse& r) {
-            std::vector<TSFriend> list;
-            auto error = errorOf(r);
-            json body = parsed(r);
-            if (!error && body["friends"].is_array())
-              for (const auto& f : body["friends"]) list.push_back(friendOf(f));
-            completion(std::move(list), error);
-          });
+  loadList("/v1/friends", "friends", &friendOf, std::move(completion));
 }
 
 // Challenges -----------------------------------------------------------------------------------

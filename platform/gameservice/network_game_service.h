@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,10 @@ class TSNetworkGameService : public TSOnlineService,
                 ScoresCompletion completion);
   // Answers on the main queue without asking the service.
   void refuseLater(std::function<void()> answer);
+  // GETs the list under `key` of the answer, each entry read by `read`.
+  template <typename Item>
+  void loadList(const std::string& path, const char* key, Item (*read)(const nlohmann::json&),
+                std::function<void(std::vector<Item>, std::optional<TSServiceError>)> completion);
   std::optional<TSServiceError> requestError() const;
   void save();
 

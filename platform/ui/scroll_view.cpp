@@ -47,8 +47,8 @@ void TSScrollView::touchBegan(const TSUITouch& t) {
 }
 
 void TSScrollView::touchMoved(const TSUITouch& t) {
-  travelled_ += std::abs(t.location.x - t.previousLocation.x) +
-                std::abs(t.location.y - t.previousLocation.y);
+  travelled_ +=
+      std::abs(t.location.x - t.previousLocation.x) + std::abs(t.location.y - t.previousLocation.y);
   if (travelled_ > kTapTravel) pressed_.reset();  // a drag, not a tap
   setContentOffset(offset_ - (t.location.y - t.previousLocation.y));
 }

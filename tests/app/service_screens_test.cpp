@@ -86,6 +86,15 @@ struct SheetsFixture : ::testing::Test {
   }
   // Taps a named view of the sheet on top, through the stack like a finger.
   void tap(const std::string& name) { stack->tapAt(windowPoint(name)); }
+  // The leaderboard sheet over a service, opened on a tab and slid in.
+  std::shared_ptr<TSLeaderboardScreen> openBoard(const std::shared_ptr<TSOnlineService>& service,
+                                                 int32_t tab = TSLeaderboardViewStateDefault) {
+    auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
+    board->setViewState(tab);
+    screens->presentLeaderboardScreen(board);
+    settle();
+    return board;
+  }
   std::vector<std::string> texts() {
     TSRecordingCanvas canvas;
     stack->draw(canvas);
@@ -220,10 +229,7 @@ TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
 // rows scrolled away are not drawn.
 TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
   auto service = std::make_shared<FakeService>();
-  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
-  board->setViewState(TSLeaderboardViewStateAchievements);
-  screens->presentLeaderboardScreen(board);
-  settle();
+  auto board = openBoard(service, TSLeaderboardViewStateAchievements);
   std::vector<TSAchievementDescription> described;
   for (int i = 1; i <= 22; ++i)
     described.push_back({numbered("A", i), numbered("Goal ", i), "Do it."});
@@ -267,9 +273,7 @@ TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
 // whole board outside the friends, the own row says so, and empty and failed loads say why.
 TEST_F(SheetsFixture, ScoresTabSwitchesScopesAndSaysWhenThereIsNothing) {
   auto service = std::make_shared<FakeService>();
-  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
-  screens->presentLeaderboardScreen(board);
-  settle();
+  auto board = openBoard(service);
   tap("Scope:Top");
   ASSERT_EQ(service->scopesAsked,
             (std::vector<TSLeaderboardScope>{TSLeaderboardScopeFriends, TSLeaderboardScopeTop}));
@@ -319,10 +323,7 @@ TEST_F(SheetsFixture, ScoresTabSwitchesScopesAndSaysWhenThereIsNothing) {
 TEST_F(SheetsFixture, FriendsTabAddsByCodeAndSaysHowItWent) {
   auto service = std::make_shared<FakeService>();
   service->code = "K7M2P9QX";
-  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
-  board->setViewState(TSLeaderboardViewStateChallenges);
-  screens->presentLeaderboardScreen(board);
-  settle();
+  auto board = openBoard(service, TSLeaderboardViewStateChallenges);
   EXPECT_TRUE(showsText("Your friend code: K7M2P9QX"));
   ASSERT_TRUE(service->pendingFriends);
   service->pendingFriends({}, std::nullopt);
@@ -383,10 +384,7 @@ TEST_F(SheetsFixture, FriendsTabAddsByCodeAndSaysHowItWent) {
 // friends it has.
 TEST_F(SheetsFixture, FriendsTabOfAServiceWithoutCodesSaysSo) {
   auto service = std::make_shared<FakeService>();
-  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
-  board->setViewState(TSLeaderboardViewStateChallenges);
-  screens->presentLeaderboardScreen(board);
-  settle();
+  auto board = openBoard(service, TSLeaderboardViewStateChallenges);
   EXPECT_TRUE(showsText("Friend codes need an online server"));
   EXPECT_FALSE(screens->currentSheet()->viewWithName("FriendCodeField"));
   EXPECT_FALSE(screens->currentSheet()->viewWithName("AddFriend"));
