@@ -7,6 +7,7 @@
 
 #include "platform/ui/describing_canvas.h"
 #include "platform/ui/notification_center.h"
+#include "platform/ui/sheet_view.h"
 #include "platform/ui/style.h"
 
 TSApplicationClient::TSApplicationClient(TSCanvas& canvas, std::shared_ptr<TSScreenStack> stack,
@@ -106,8 +107,19 @@ void TSApplicationClient::handleKey(TSInputKey key) {
     }
     return;
   }
-  // Escape that no screen takes (the main menu's) closes the program.
-  if (!stack_->controlPressed(*control) && *control == TSControlBack) terminate();
+  if (stack_->controlPressed(*control) || *control != TSControlBack) return;
+  // Escape that no screen takes (the main menu's) closes the program, or cancels a sheet.
+  if (escapeCloses_) {
+    terminate();
+  } else {
+    cancelTopSheet();
+  }
+}
+
+void TSApplicationClient::cancelTopSheet() {
+  if (stack_->overlays().empty()) return;
+  auto sheet = std::dynamic_pointer_cast<TSSheetView>(stack_->overlays().back());
+  if (sheet && sheet->isPresented() && sheet->cancelButton()) sheet->cancelButton()->sendTap();
 }
 
 void TSApplicationClient::handleInput(const TSInputEvent& e) {

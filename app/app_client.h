@@ -19,6 +19,9 @@ class TSApplicationClient : public TSFrameClient {
 
   /// At the end of a counted run, also writes what the screen shows as text to this file.
   void setDescriptionFile(std::string file) { describeFile_ = std::move(file); }
+  /// Whether an Escape that no screen takes closes the program (the desktop's window); where it
+  /// does not (a page, which has nothing to close to), it only cancels a sheet on top.
+  void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
 
   void handleInput(const TSInputEvent& event) override;
   void advance(double time, double dt) override;
@@ -36,6 +39,7 @@ class TSApplicationClient : public TSFrameClient {
 
  private:
   void handleKey(TSInputKey key);
+  void cancelTopSheet();
   void describe();
   TSPoint uiPoint(TSPoint scene) const;
 
@@ -44,4 +48,5 @@ class TSApplicationClient : public TSFrameClient {
   TSAppDelegate& delegate_;
   std::string describeFile_;
   bool active_ = true, background_ = false, quit_ = false, touching_ = false;
+  bool escapeCloses_ = true;
 };

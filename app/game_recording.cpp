@@ -2,10 +2,13 @@
 #include "app/game_recording.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "app/replay/recording_library.h"
 #include "model/helpers.h"
 #include "platform/files/append_file.h"
+#include "platform/gameservice/network_game_service.h"
 
 TSGameRecording::TSGameRecording(TSRecordingLibrary library, uint64_t seed,
                                  const std::string& savedLine, uint32_t ticksPerSecond)
@@ -39,4 +42,17 @@ TSGameRecording::~TSGameRecording() {
 void TSGameRecording::finish() {
   recorder_->flush(true);
   library_.prune(path_);
+}
+
+void TSSendScoresWithRecordings(const std::shared_ptr<TSOnlineService>& service) {
+  auto network = std::dynamic_pointer_cast<TSNetworkGameService>(service);
+  if (!network) return;
+  network->setRecordingSource([](const TSLeaderboardScore& score) -> std::optional<std::string> {
+    for (const auto& info : TSRecordingLibrary::inDataFolder().best()) {
+      if (!info.gameOver || info.score != score.value) continue;
+      std::ifstream in(info.path, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return std::nullopt;
+  });
 }

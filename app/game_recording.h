@@ -11,6 +11,7 @@
 #include "app/replay/recording_library.h"
 
 class TSAppendFile;
+class TSOnlineService;
 
 /// One game's recording on disk.
 class TSGameRecording {
@@ -34,3 +35,8 @@ class TSGameRecording {
   std::shared_ptr<TSGameRecorder> recorder_;
   bool failed_ = false;
 };
+
+/// Lets a network client send each high score with the recording of the game that made it (the
+/// finished game of that score among the best the data folder's recordings keep), so the
+/// service can verify it. Other services are left as they are.
+void TSSendScoresWithRecordings(const std::shared_ptr<TSOnlineService>& service);

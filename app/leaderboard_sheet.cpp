@@ -1,29 +1,21 @@
-// TSServiceScreens: the leaderboard sheet, with tabs for the leaderboard, the achievements and
-// the challenges, the friends' scores and the player's rank.
+// TSServiceScreens: the leaderboard sheet, with tabs for the scores (the friends', the top and
+// those around the player, with the player's rank), the achievements and the friends.
 #include <algorithm>
 #include <cstdio>
 
+#include "app/leaderboard_tabs.h"
 #include "app/service_screens.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
-#include "platform/ui/scroll_view.h"
 #include "presentation/formatters.h"
 
 namespace {
 
-constexpr const char* kTabTitles[] = {"Scores", "Achievements", "Challenges"};
+const std::vector<std::string> kTabTitles = {"Scores", "Achievements", "Friends"};
+const std::vector<std::string> kScopeTitles = {"Friends", "Top", "Around me"};
 
 uint32_t clampedScore(int64_t v) {
   return static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(v, UINT32_MAX)));
-}
-
-std::shared_ptr<TSLabel> text(const std::string& t, TSViewRect f, float size, TSColor color,
-                              TSTextAlignment a = TSTextAlignmentLeft) {
-  auto l = TSLabel::create(f, t);
-  l->setFontSize(size);
-  l->setTextColor(color);
-  l->setAlignment(a);
-  return l;
 }
 
 // "TS_ACH_TEN_COMBOS" reads as "Ten combos".
@@ -43,51 +35,70 @@ std::string readableAchievement(std::string id) {
   return id;
 }
 
-// The rows go into the scroller's content, which is then made as tall as they are.
-void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page) {
+// The line above the rows: the player's place among those the scope counts.
+std::string rankLine(const TSLeaderboardPage& page, TSLeaderboardScope scope) {
+  if (!page.localPlayerScore || page.localPlayerScore->rank <= 0)
+    return "Play a game to get on the board";
+  const bool friends = scope == TSLeaderboardScopeFriends || page.entries <= 0;
+  const auto of = friends ? static_cast<int64_t>(page.scores.size()) : page.entries;
+  char line[96];
+  std::snprintf(line, sizeof line, "Your rank: #%d of %lld", page.localPlayerScore->rank,
+                static_cast<long long>(of));
+  return line;
+}
+
+std::string emptyLine(TSLeaderboardScope scope) {
+  if (scope == TSLeaderboardScopeFriends) return "No scores from you or your friends yet";
+  if (scope == TSLeaderboardScopeTop) return "No scores yet";
+  return "Nobody near you yet: play a game to get on the board";
+}
+
+// The rows go into the scroller's content, which is then made as tall as they are; the
+// player's own row is tinted and says "(you)".
+void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
+                TSLeaderboardScope scope, const std::string& me) {
   TSView& rows = *list.contentView();
   const float w = list.size().width;
-  float y = 0;
-  if (page.localPlayerScore && page.localPlayerScore->rank > 0) {
-    char rank[64];
-    std::snprintf(rank, sizeof rank, "Your rank: #%d of %zu", page.localPlayerScore->rank,
-                  page.scores.size());
-    auto l = text(rank, {0, y, w, 30 * u}, 16 * u, TSUIStyle::accent(), TSTextAlignmentCenter);
-    l->setFontName(TSUIStyle::mediumFont());
-    l->setName("PlayerRank");
-    rows.addSubview(l);
-  } else {
-    auto l = text("Play a game to get on the board", {0, y, w, 30 * u}, 15 * u,
-                  TSUIStyle::secondaryText(), TSTextAlignmentCenter);
-    l->setName("PlayerRank");
-    rows.addSubview(l);
-  }
-  y += 38 * u;
-  const std::string me = page.localPlayerScore ? page.localPlayerScore->playerID : std::string();
+  const bool ranked = page.localPlayerScore && page.localPlayerScore->rank > 0;
+  auto header =
+      TSSheetText(rankLine(page, scope), {0, 0, w, 30 * u}, ranked ? 16 * u : 15 * u,
+                  ranked ? TSUIStyle::accent() : TSUIStyle::secondaryText(), TSTextAlignmentCenter);
+  if (ranked) header->setFontName(TSUIStyle::mediumFont());
+  header->setName("PlayerRank");
+  rows.addSubview(header);
+  float y = 38 * u;
+  float ownRowMiddle = -1;
   for (size_t i = 0; i < page.scores.size(); ++i) {
     const auto& s = page.scores[i];
+    const bool mine = s.playerID == me;
+    if (mine) ownRowMiddle = y + 18 * u;
     auto row = TSView::create({0, y, w, 36 * u});
-    if (s.playerID == me) {
+    if (mine) {
       row->setBackgroundColor({0.01f, 0.66f, 1.0f, 0.12f});
       row->setCornerRadius(10 * u);
     }
-    row->setName("ScoreRow");
-    row->addSubview(text(std::to_string(s.rank > 0 ? s.rank : static_cast<int>(i + 1)),
-                         {8 * u, 0, 30 * u, 36 * u}, 15 * u, TSUIStyle::secondaryText()));
-    row->addSubview(text(s.alias.empty() ? s.playerID : s.alias, {44 * u, 0, w * 0.5f, 36 * u},
-                         16 * u, TSUIStyle::text()));
-    row->addSubview(text(TSFormattedScore(clampedScore(s.value)),
-                         {w * 0.5f, 0, w * 0.5f - 10 * u, 36 * u}, 16 * u, TSUIStyle::text(),
-                         TSTextAlignmentRight));
+    row->setName(mine ? "OwnScoreRow" : "ScoreRow");
+    row->addSubview(TSSheetText(std::to_string(s.rank > 0 ? s.rank : static_cast<int>(i + 1)),
+                                {8 * u, 0, 34 * u, 36 * u}, 15 * u, TSUIStyle::secondaryText()));
+    const std::string name = s.alias.empty() ? s.playerID : s.alias;
+    row->addSubview(TSSheetText(mine ? name + " (you)" : name,
+                                {46 * u, 0, w * 0.55f - 46 * u, 36 * u}, 16 * u,
+                                TSUIStyle::text()));
+    row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
+                                {w * 0.55f, 0, w * 0.45f - 10 * u, 36 * u}, 16 * u,
+                                TSUIStyle::text(), TSTextAlignmentRight));
     rows.addSubview(row);
     y += 40 * u;
   }
   if (page.scores.empty()) {
-    rows.addSubview(text("No scores yet", {0, y, w, 30 * u}, 15 * u, TSUIStyle::secondaryText(),
-                         TSTextAlignmentCenter));
+    rows.addSubview(TSSheetText(emptyLine(scope), {0, y, w, 30 * u}, 15 * u,
+                                TSUIStyle::secondaryText(), TSTextAlignmentCenter));
     y += 30 * u;
   }
   list.setContentHeight(y);
+  // Around the player, the player's row is in the middle of the view.
+  if (scope == TSLeaderboardScopeAround && ownRowMiddle >= 0)
+    list.setContentOffset(ownRowMiddle - list.size().height / 2);
 }
 
 // One achievement as the tab lists it: the service's texts and the player's progress.
@@ -120,24 +131,25 @@ void showAchievements(TSScrollView& list, float u, const std::vector<Achievement
   float y = 0;
   size_t done = 0;
   for (const auto& a : all) done += a.percent >= 100.0 ? 1 : 0;
-  rows.addSubview(text(std::to_string(done) + " of " + std::to_string(all.size()) + " completed",
-                       {0, y, w, 28 * u}, 15 * u, TSUIStyle::accent(), TSTextAlignmentCenter));
+  rows.addSubview(
+      TSSheetText(std::to_string(done) + " of " + std::to_string(all.size()) + " completed",
+                  {0, y, w, 28 * u}, 15 * u, TSUIStyle::accent(), TSTextAlignmentCenter));
   y += 36 * u;
   for (const auto& a : all) {
     const double percent = std::clamp(a.percent, 0.0, 100.0);
     const bool complete = percent >= 100.0;
     auto row = TSView::create({0, y, w, 70 * u});
     row->setName("AchievementRow");
-    auto title = text(a.title, {8 * u, 0, w * 0.72f, 22 * u}, 15 * u, TSUIStyle::text());
+    auto title = TSSheetText(a.title, {8 * u, 0, w * 0.72f, 22 * u}, 15 * u, TSUIStyle::text());
     title->setFontName(TSUIStyle::mediumFont());
     row->addSubview(title);
     char pct[16];
     std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>(percent));
-    row->addSubview(text(complete ? "Done" : pct, {w * 0.72f, 0, w * 0.28f - 8 * u, 22 * u}, 14 * u,
-                         complete ? TSUIStyle::accent() : TSUIStyle::secondaryText(),
-                         TSTextAlignmentRight));
-    auto description = text(a.description, {8 * u, 22 * u, w - 16 * u, 32 * u}, 12.5f * u,
-                            TSUIStyle::secondaryText());
+    row->addSubview(TSSheetText(complete ? "Done" : pct, {w * 0.72f, 0, w * 0.28f - 8 * u, 22 * u},
+                                14 * u, complete ? TSUIStyle::accent() : TSUIStyle::secondaryText(),
+                                TSTextAlignmentRight));
+    auto description = TSSheetText(a.description, {8 * u, 22 * u, w - 16 * u, 32 * u}, 12.5f * u,
+                                   TSUIStyle::secondaryText());
     description->setMultiline(true);
     row->addSubview(description);
     auto track = TSView::create({8 * u, 58 * u, w - 16 * u, 4 * u});
@@ -154,8 +166,8 @@ void showAchievements(TSScrollView& list, float u, const std::vector<Achievement
     y += 74 * u;
   }
   if (all.empty()) {
-    rows.addSubview(text("Achievements appear as you play", {0, y, w, 30 * u}, 15 * u,
-                         TSUIStyle::secondaryText(), TSTextAlignmentCenter));
+    rows.addSubview(TSSheetText("Achievements appear as you play", {0, y, w, 30 * u}, 15 * u,
+                                TSUIStyle::secondaryText(), TSTextAlignmentCenter));
     y += 30 * u;
   }
   list.setContentHeight(y);
@@ -169,37 +181,18 @@ void TSServiceScreens::presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScr
   auto sheet = TSSheetView::create(*stack, "Leaderboard", 420, "", "Done");
   const float u = sheet->unit();
   const float w = sheet->contentView()->size().width;
-
-  // The tabs: a segmented row.
-  auto tabs = TSView::create({16 * u, 12 * u, w - 32 * u, 34 * u});
-  tabs->setBackgroundColor(TSUIStyle::field());
-  tabs->setCornerRadius(9 * u);
-  tabs->setName("Tabs");
-  const float tabWidth = tabs->size().width / 3;
   std::weak_ptr<TSServiceScreens> self = weak_from_this();
   std::weak_ptr<TSSheetView> weakSheet = sheet;
-  for (int i = 0; i < 3; ++i) {
-    auto b = TSButton::create(
-        {static_cast<float>(i) * tabWidth + 2 * u, 2 * u, tabWidth - 4 * u, 30 * u});
-    b->setTitle(kTabTitles[i]);
-    b->setTitleFont(TSUIStyle::mediumFont(), 13 * u);
-    b->setCornerRadius(7 * u);
-    b->setName(std::string("Tab:") + kTabTitles[i]);
-    b->setTapAction([self, weakSheet, screen, i] {
-      auto s = self.lock();
-      auto sh = weakSheet.lock();
-      if (!s || !sh) return;
-      screen->setViewState(i);
-      s->fillLeaderboard(sh, screen);
-    });
-    tabs->addSubview(b);
-  }
+  auto tabs = TSSegmentedRow(kTabTitles, "Tab:", {16 * u, 12 * u, w - 32 * u, 34 * u}, u,
+                             [self, weakSheet, screen](int i) {
+                               auto s = self.lock();
+                               auto sh = weakSheet.lock();
+                               if (!s || !sh) return;
+                               screen->setViewState(i);
+                               s->fillLeaderboard(sh, screen);
+                             });
+  tabs->setName("Tabs");
   sheet->contentView()->addSubview(tabs);
-  const float listTop = 60 * u;
-  auto list = TSScrollView::create(
-      {16 * u, listTop, w - 32 * u, sheet->contentView()->size().height - listTop - 12 * u});
-  list->setName("List");
-  sheet->contentView()->addSubview(list);
 
   sheet->setAction([screen] { screen->finish(); });
   leaderboard_ = screen;
@@ -208,73 +201,99 @@ void TSServiceScreens::presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScr
   show(sheet);
 }
 
+namespace {
+
+void fillScores(TSView& body, float u, const std::shared_ptr<TSLeaderboardScreen>& screen,
+                const std::function<void()>& refill) {
+  const float w = body.size().width;
+  const TSLeaderboardScope scope = screen->scope();
+  auto scopes = TSSegmentedRow(kScopeTitles, "Scope:", {40 * u, 0, w - 80 * u, 28 * u}, u,
+                               [screen, refill](int i) {
+                                 screen->setScope(static_cast<TSLeaderboardScope>(i));
+                                 refill();
+                               });
+  TSMarkSegment(*scopes, std::clamp(static_cast<int>(scope), 0, 2));
+  body.addSubview(scopes);
+  const float top = 38 * u;
+  auto list = TSScrollView::create({16 * u, top, w - 32 * u, body.size().height - top - 12 * u});
+  list->setName("List");
+  body.addSubview(list);
+  TSShowListNote(*list, u, "Loading\xE2\x80\xA6");
+  auto service = screen->service();
+  if (!service) return;
+  const std::string me = service->localPlayer().playerID;
+  std::weak_ptr<TSScrollView> weakList = list;
+  service->loadScores(screen->leaderboardID(), scope,
+                      [weakList, u, scope, me](const TSLeaderboardPage& page,
+                                               const std::optional<TSServiceError>& error) {
+                        auto l = weakList.lock();  // gone when another tab or scope was chosen
+                        if (!l) return;
+                        TSClearList(*l);
+                        if (error)
+                          TSShowListNote(*l, u, TSServiceProblem(*error));
+                        else
+                          showScores(*l, u, page, scope, me);
+                      });
+}
+
+void fillAchievements(TSView& body, float u, const std::shared_ptr<TSOnlineService>& service) {
+  auto list =
+      TSScrollView::create({16 * u, 0, body.size().width - 32 * u, body.size().height - 12 * u});
+  list->setName("List");
+  body.addSubview(list);
+  TSShowListNote(*list, u, "Loading\xE2\x80\xA6");
+  if (!service) return;
+  // The service's titles first, then the player's progress on them.
+  std::weak_ptr<TSScrollView> weakList = list;
+  std::weak_ptr<TSOnlineService> weakService = service;
+  service->loadAchievementDescriptions(
+      [weakList, weakService, u](std::vector<TSAchievementDescription> described,
+                                 const std::optional<TSServiceError>& error) {
+        auto owner = weakService.lock();
+        if (!owner || !weakList.lock()) return;
+        if (error) described.clear();
+        owner->loadAchievements(
+            [weakList, u, described](std::vector<TSServiceAchievement> progress,
+                                     const std::optional<TSServiceError>& loadError) {
+              auto l = weakList.lock();
+              if (!l) return;
+              TSClearList(*l);
+              if (loadError) progress.clear();
+              showAchievements(*l, u, achievementRows(described, progress));
+            });
+      });
+}
+
+}  // namespace
+
+// Each tab is built afresh in a body of its own, so an answer meant for a tab no longer
+// showing finds its views gone and is dropped.
 void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet,
                                        const std::shared_ptr<TSLeaderboardScreen>& screen) {
+  auto stack = window_.lock();
+  if (!stack) return;
   const float u = sheet->unit();
   const int tab = std::clamp(screen->viewState(), 0, 2);  // the default view is the leaderboard
-  auto tabs = sheet->contentView()->viewWithName("Tabs");
-  for (int i = 0; i < 3 && tabs; ++i) {
-    auto b =
-        std::static_pointer_cast<TSButton>(tabs->viewWithName(std::string("Tab:") + kTabTitles[i]));
-    b->setBackgroundColor(i == tab ? TSColor::white() : TSColor::clear());
-    b->setTitleColor(i == tab ? TSUIStyle::text() : TSUIStyle::secondaryText());
-  }
-  auto list = std::dynamic_pointer_cast<TSScrollView>(sheet->contentView()->viewWithName("List"));
-  if (!list) return;
-  // Each tab starts at its top.
-  auto clear = [](TSScrollView& l) {
-    auto& rows = *l.contentView();
-    while (!rows.subviews().empty()) rows.subviews().back()->removeFromSuperview();
-    l.setContentHeight(0);
+  auto content = sheet->contentView();
+  if (auto tabs = content->viewWithName("Tabs")) TSMarkSegment(*tabs, tab);
+  if (auto old = content->viewWithName("TabBody")) old->removeFromSuperview();
+  const float top = 56 * u;
+  auto body = TSView::create({0, top, content->size().width, content->size().height - top});
+  body->setName("TabBody");
+  content->addSubview(body);
+  std::weak_ptr<TSServiceScreens> self = weak_from_this();
+  std::weak_ptr<TSSheetView> weakSheet = sheet;
+  auto refill = [self, weakSheet, screen] {
+    auto s = self.lock();
+    auto sh = weakSheet.lock();
+    if (s && sh) s->fillLeaderboard(sh, screen);
   };
-  clear(*list);
-  list->contentView()->addSubview(text("Loading\xE2\x80\xA6", {0, 0, list->size().width, 30 * u},
-                                       15 * u, TSUIStyle::secondaryText(), TSTextAlignmentCenter));
-  auto service = screen->service();
-  std::weak_ptr<TSScrollView> weakList = list;
-  // An answer for a tab that is no longer showing is dropped.
-  auto stillShowing = [screen, tab] { return std::clamp(screen->viewState(), 0, 2) == tab; };
-  if (tab == 0 && service) {
-    service->loadFriendScores(
-        screen->leaderboardID(),
-        [weakList, u, stillShowing, clear](TSLeaderboardPage page,
-                                           const std::optional<TSServiceError>& error) {
-          auto l = weakList.lock();
-          if (!l || !stillShowing()) return;
-          clear(*l);
-          if (error) page = {};
-          showScores(*l, u, page);
-        });
-  } else if (tab == 1 && service) {
-    // The service's titles first, then the player's progress on them.
-    std::weak_ptr<TSOnlineService> weakService = service;
-    service->loadAchievementDescriptions([weakList, weakService, u, stillShowing, clear](
-                                             std::vector<TSAchievementDescription> described,
-                                             const std::optional<TSServiceError>& error) {
-      auto owner = weakService.lock();
-      if (!owner || !weakList.lock() || !stillShowing()) return;
-      if (error) described.clear();
-      owner->loadAchievements([weakList, u, stillShowing, clear, described](
-                                  std::vector<TSServiceAchievement> progress,
-                                  const std::optional<TSServiceError>& loadError) {
-        auto l = weakList.lock();
-        if (!l || !stillShowing()) return;
-        clear(*l);
-        if (loadError) progress.clear();
-        showAchievements(*l, u, achievementRows(described, progress));
-      });
-    });
-  } else {
-    clear(*list);
-    auto note = TSLabel::create({0, 0, list->size().width, 90 * u},
-                                "Challenge your friends to beat your best score with the trophy "
-                                "button of the main menu.");
-    note->setMultiline(true);
-    note->setFontSize(15 * u);
-    note->setTextColor(TSUIStyle::secondaryText());
-    list->contentView()->addSubview(note);
-    list->setContentHeight(90 * u);
-  }
+  if (tab == 0)
+    fillScores(*body, u, screen, refill);
+  else if (tab == 1)
+    fillAchievements(*body, u, screen->service());
+  else
+    TSFillFriendsTab(*body, u, *stack, screen->service());
 }
 
 void TSServiceScreens::dismissLeaderboardScreen(std::shared_ptr<TSLeaderboardScreen>) {

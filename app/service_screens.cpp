@@ -2,6 +2,7 @@
 // sheet with its tabs is in leaderboard_sheet.cpp.
 #include "app/service_screens.h"
 
+#include "app/leaderboard_tabs.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/text_field.h"
@@ -19,17 +20,9 @@ bool animating(const TSView& view) {
   return false;
 }
 
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 std::shared_ptr<TSLabel> caption(const std::string& text, TSViewRect frame, float size,
                                  TSColor color) {
-  auto l = TSLabel::create(frame, text);
-  l->setFontSize(size);
-  l->setTextColor(color);
+  auto l = TSSheetText(text, frame, size, color, TSTextAlignmentCenter);
   l->setMultiline(true);
   return l;
 }
@@ -88,7 +81,7 @@ void TSServiceScreens::showSignIn(const std::shared_ptr<TSSignInScreen>& screen)
   std::weak_ptr<TSLabel> weakNote = note;
   auto submit = [screen, weakSheet, weakField, weakNote] {
     auto f = weakField.lock();
-    const std::string name = f ? trimmed(f->text()) : std::string();
+    const std::string name = f ? TSTrimmedText(f->text()) : std::string();
     if (name.empty()) {  // the sheet stays open and says why
       if (auto n = weakNote.lock()) {
         n->setText("Type a name first: it is how other players see you.");

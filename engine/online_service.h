@@ -26,6 +26,11 @@ enum TSServiceErrorCode : int32_t {
   TSServiceErrorCancelled = 2,
   TSServiceErrorNotAuthenticated = 6,
   TSServiceErrorUnavailable = 15,
+  TSServiceErrorNotSupported = 100,  ///< this service cannot do it at all
+  TSServiceErrorMalformedFriendCode = 101,
+  TSServiceErrorUnknownFriendCode = 102,
+  TSServiceErrorOwnFriendCode = 103,
+  TSServiceErrorAlreadyFriends = 104,
 };
 
 /// A player known to the service.
@@ -47,6 +52,21 @@ struct TSLeaderboardScore {
 struct TSLeaderboardPage {
   std::vector<TSLeaderboardScore> scores;
   std::optional<TSLeaderboardScore> localPlayerScore;
+  int64_t entries = 0;  ///< players on the whole leaderboard, 0 when the service does not say
+};
+
+/// Which part of a leaderboard a load asks for.
+enum TSLeaderboardScope : int32_t {
+  TSLeaderboardScopeFriends = 0,  ///< the local player and the player's friends
+  TSLeaderboardScopeTop = 1,      ///< the best players of all
+  TSLeaderboardScopeAround = 2,   ///< the players just above and below the local player
+};
+
+/// A friend of the local player.
+struct TSFriend {
+  std::string playerID;
+  std::string alias;
+  std::string friendCode;  ///< empty on a service without friend codes
 };
 
 /// Progress of one achievement as the service stores it.
@@ -86,7 +106,7 @@ enum TSLeaderboardViewState : int32_t {
   TSLeaderboardViewStateDefault = -1,
   TSLeaderboardViewStateLeaderboards = 0,
   TSLeaderboardViewStateAchievements = 1,
-  TSLeaderboardViewStateChallenges = 2,
+  TSLeaderboardViewStateChallenges = 2,  ///< the friends and challenges tab
 };
 
 /// The sign-in screen the service hands over on first use: it asks for a display name.
@@ -140,6 +160,9 @@ class TSLeaderboardScreen : public std::enable_shared_from_this<TSLeaderboardScr
   int32_t viewState() const { return viewState_; }
   /// Switches to a tab.
   void setViewState(int32_t state) { viewState_ = state; }
+  /// The part of the leaderboard the scores tab shows.
+  TSLeaderboardScope scope() const { return scope_; }
+  void setScope(TSLeaderboardScope scope) { scope_ = scope; }
   /// Receiver of the close notification.
   void setDelegate(std::weak_ptr<TSLeaderboardScreenDelegate> delegate) {
     delegate_ = std::move(delegate);
@@ -154,6 +177,7 @@ class TSLeaderboardScreen : public std::enable_shared_from_this<TSLeaderboardScr
   std::string leaderboardID_;
   std::weak_ptr<TSOnlineService> service_;
   int32_t viewState_ = TSLeaderboardViewStateDefault;
+  TSLeaderboardScope scope_ = TSLeaderboardScopeFriends;
   std::weak_ptr<TSLeaderboardScreenDelegate> delegate_;
 };
 
@@ -224,6 +248,13 @@ class TSOnlineService {
   /// Outcome of a load of the achievements' descriptions.
   using DescriptionsCompletion = std::function<void(
       std::vector<TSAchievementDescription> descriptions, std::optional<TSServiceError> error)>;
+  /// Outcome of adding a friend: the player the code names when known (also with the error
+  /// TSServiceErrorAlreadyFriends), and the error.
+  using FriendCompletion =
+      std::function<void(std::optional<TSFriend> player, std::optional<TSServiceError> error)>;
+  /// Outcome of a load of the friends.
+  using FriendsCompletion =
+      std::function<void(std::vector<TSFriend> friends, std::optional<TSServiceError> error)>;
 
   virtual ~TSOnlineService() = default;
 
@@ -242,6 +273,20 @@ class TSOnlineService {
   virtual void reportScore(const TSLeaderboardScore& score, Completion completion) = 0;
   /// Loads a leaderboard limited to the local player's friends (the player included).
   virtual void loadFriendScores(const std::string& leaderboardID, ScoresCompletion completion) = 0;
+  /// Loads one part of a leaderboard. A service that keeps only friends' scores answers the
+  /// other scopes with TSServiceErrorNotSupported.
+  virtual void loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,
+                          ScoresCompletion completion);
+
+  /// The local player's friend code for others to type; empty when there is none.
+  virtual std::string friendCode() const { return {}; }
+  /// Makes the player whose friend code this is a friend, both ways. A service without friend
+  /// codes answers TSServiceErrorNotSupported.
+  virtual void addFriend(const std::string& code, FriendCompletion completion);
+  /// Ends a friendship, both ways.
+  virtual void removeFriend(const TSFriend& player, Completion completion);
+  /// Loads the local player's friends.
+  virtual void loadFriends(FriendsCompletion completion);
 
   /// Reports the progress of several achievements in one request.
   virtual void reportAchievements(const std::vector<TSServiceAchievement>& achievements,

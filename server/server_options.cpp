@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "server/cross_origin.h"
+
 namespace {
 
 bool number(const std::string& text, double* out) {
@@ -19,7 +21,8 @@ const char* TSServerUsage() {
   return "usage: tessilo-server [--data-dir DIR] [--postgres CONNINFO] [--host ADDRESS]\n"
          "                      [--port N] [--port-file FILE] [--threads N]\n"
          "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
-         "                      [--address-rate R] [--accept-unverified] [--quiet]\n";
+         "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
+         "                      [--accept-unverified] [--quiet]\n";
 }
 
 TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args) {
@@ -62,6 +65,8 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.playerRate = n;
     } else if (a == "--address-rate" && isNumber) {
       o.addressRate = n;
+    } else if (a == "--allow-origin" && TSIsOrigin(v)) {
+      o.allowedOrigins.push_back(v);
     } else {
       result.error = std::string("bad option ").append(a).append(" ").append(v);
       return result;

@@ -20,6 +20,8 @@ struct TSServerOptions {
   double playerRate = 20;    ///< requests per second per player, 0 for no limit
   double addressRate = 100;  ///< requests per second per address, 0 for no limit
   bool acceptUnverified = false;
+  /// Origins of browser pages that may use the service ("*": any); none by default.
+  std::vector<std::string> allowedOrigins;
   bool quiet = false;  ///< no request log
 };
 

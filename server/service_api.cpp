@@ -161,6 +161,7 @@ TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store
       store_(store),
       pool_(pool),
       verification_(verification),
+      crossOrigin_(options.allowedOrigins),
       perAddress_(options.addressRate, options.addressRate * 2),
       perPlayer_(options.playerRate, options.playerRate * 2) {}
 
@@ -177,7 +178,11 @@ void TSServiceAPI::install(httplib::Server& server) {
   server.set_pre_routing_handler([this](const Request& req, Response& res) {
     tRequestStart = std::chrono::steady_clock::now();
     tCaller.clear();
-    if (perAddress_.allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
+    // A preflight counts against the address too; a page may read a refusal of its own.
+    const bool preflight = crossOrigin_.apply(req, res);
+    if (perAddress_.allow(req.remote_addr))
+      return preflight ? httplib::Server::HandlerResponse::Handled
+                       : httplib::Server::HandlerResponse::Unhandled;
     res.set_header("Retry-After", "1");
     refuse(res, 429, "too many requests from this address");
     return httplib::Server::HandlerResponse::Handled;

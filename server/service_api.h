@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "server/cross_origin.h"
 #include "server/rate_limiter.h"
 #include "server/score_verifier.h"
 #include "server/server_options.h"
@@ -48,6 +49,7 @@ class TSServiceAPI {
   TSServiceStore& store_;
   TSConnectionPool& pool_;
   TSVerificationPool& verification_;
+  TSCrossOrigin crossOrigin_;
   TSRateLimiter perAddress_;
   TSRateLimiter perPlayer_;
   std::atomic<uint64_t> requests_{0}, clientErrors_{0}, serverErrors_{0}, limited_{0};

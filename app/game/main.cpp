@@ -7,8 +7,6 @@
 // --describe writes, at the last frame, the texts and images the screen shows (tests read it).
 // A scripted run (--frames) ends as if the window were closed, so its game is saved.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "app/app_delegate.h"
 #include "app/game/demo_client.h"
 #include "app/game/demo_scene.h"
+#include "app/game_recording.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
 #include "app/replay/recording_library.h"
@@ -34,7 +33,6 @@
 #include "platform/audio/openal_audio_engine.h"
 #include "platform/backends.h"
 #include "platform/data_dir.h"
-#include "platform/gameservice/network_game_service.h"
 #include "platform/gameservice/service_choice.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/text_measurer.h"
@@ -142,17 +140,6 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   return code;
 }
 
-// The recording that proves a high score: the finished game of that score among the best games
-// the recordings folder keeps.
-std::optional<std::string> recordingOfScore(const TSLeaderboardScore& score) {
-  for (const auto& info : TSRecordingLibrary::inDataFolder().best()) {
-    if (!info.gameOver || info.score != score.value) continue;
-    std::ifstream in(info.path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  return std::nullopt;
-}
-
 int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   const std::string& describeFile = app.describeFile;
   auto display = openDisplay(options);
@@ -167,8 +154,7 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   services.serviceUI = std::make_shared<TSServiceScreens>(stack);
   services.onlineService = TSMakeOnlineService(TSChosenServiceURL(app.serviceURL),
                                                TSDataDirectory(), services.serviceUI);
-  if (auto network = std::dynamic_pointer_cast<TSNetworkGameService>(services.onlineService))
-    network->setRecordingSource(recordingOfScore);
+  TSSendScoresWithRecordings(services.onlineService);
   services.socialService = std::make_shared<TSWebShareService>();
   TSAppDelegate delegate(stack, services);
   delegate.applicationDidFinishLaunching();

@@ -65,7 +65,7 @@ void TSSimService::finish(TSSimulator& sim) {
   service.holdReports(false);
   for (const auto& code : options_.friendCodes) {
     bool answered = false;
-    service.addFriend(code, [&](std::optional<TSServiceFriend> f, std::optional<TSServiceError> e) {
+    service.addFriend(code, [&](std::optional<TSFriend> f, std::optional<TSServiceError> e) {
       answered = true;
       sim.print(sim.line("friend")
                     .add("code", code)

@@ -9,7 +9,9 @@
 #include "model/geometry.h"
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/sheet_view.h"
+#include "platform/ui/text_field.h"
 #include "platform/web/page_debug.h"
+#include "platform/web/page_text_field.h"
 #include "play/headless_bot.h"
 #include "presentation/hud_node.h"
 #include "presentation/tutorial_node.h"
@@ -46,6 +48,7 @@ void describeGame(std::ostream& out, TSGameScreenController& screen) {
   if (!scene) return;
   out << ",\"state\":" << scene->state() << ",\"score\":" << scene->score()
       << ",\"turn\":" << scene->turn() << ",\"paused\":" << (scene->gamePaused() ? 1 : 0)
+      << ",\"menu\":" << screen.inGameViewType()
       << ",\"viewPaused\":" << (screen.skView()->sceneView().isPaused() ? 1 : 0)
       << ",\"orbs\":" << scene->board()->orbs().size()
       << ",\"ready\":" << (TSHeadlessBot::readyForMove(*scene) ? 1 : 0);
@@ -88,13 +91,25 @@ std::string describe(const std::shared_ptr<TSScreenStack>& stack) {
       << stats->numberOfTurns() << "," << stats->totalPoints() << "," << stats->totalOrbsDestroyed()
       << "]";
   // A sheet over the screens takes every touch: its cancel button first.
+  out << ",\"columns\":" << columnsNumber();
   for (const auto& overlay : stack ? stack->overlays() : std::vector<std::shared_ptr<TSView>>{}) {
     if (auto sheet = std::dynamic_pointer_cast<TSSheetView>(overlay); sheet && sheet->isPresented())
       writePoint(out, "sheetCancel", windowCenter(*sheet->cancelButton()));
   }
+  // The text field with the keyboard: where a tap on it lands, and what it holds.
+  if (auto field = stack ? TSShownTextField(*stack) : nullptr) {
+    writePoint(out, "textField", windowCenter(*field));
+    out << ",\"typed\":\"";
+    for (char c : field->text()) {
+      if (c == '"' || c == '\\') out << '\\';
+      out << c;
+    }
+    out << "\"";
+  }
   if (auto menu = std::dynamic_pointer_cast<TSMenuViewController>(top)) {
     out << ",\"screen\":\"menu\"";
     writePoint(out, "playButton", windowCenter(*menu->playButton()));
+    writePoint(out, "leaderboardButton", windowCenter(*menu->gameCenterButton()));
   } else if (auto game = std::dynamic_pointer_cast<TSGameScreenController>(top)) {
     out << ",\"screen\":\"game\"";
     describeGame(out, *game);

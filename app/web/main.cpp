@@ -1,14 +1,18 @@
 // The game in the browser: the same application as the desktop program, run one frame per
-// animation frame of the page. The page passes its options as arguments (--device tablet).
+// animation frame of the page. The page passes its options as arguments (--device tablet,
+// --service URL from its ?service= query).
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_client.h"
 #include "app/app_delegate.h"
+#include "app/game_recording.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
+#include "app/replay/recording_library.h"
 #include "app/service_screens.h"
 #include "app/web/debug_hook.h"
 #include "engine/device.h"
@@ -16,12 +20,14 @@
 #include "engine/touch.h"
 #include "platform/assets/asset_image_provider.h"
 #include "platform/backends.h"
-#include "platform/gameservice/local_game_service.h"
+#include "platform/data_dir.h"
+#include "platform/gameservice/service_choice.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/text_measurer.h"
 #include "platform/social/web_share_service.h"
 #include "platform/ui/sdl_canvas.h"
 #include "platform/web/browser_page.h"
+#include "platform/web/page_text_field.h"
 
 namespace {
 
@@ -36,6 +42,7 @@ struct TSWebGame {
   std::unique_ptr<TSSdlCanvas> canvas;
   std::unique_ptr<TSApplicationClient> client;
   std::unique_ptr<TSFrameLoop> loop;
+  std::unique_ptr<TSPageTextField> textField;
 };
 
 bool openDisplay(TSWebGame& game, bool tablet) {
@@ -59,18 +66,36 @@ bool openDisplay(TSWebGame& game, bool tablet) {
   return true;
 }
 
-void startApplication(TSWebGame& game) {
+// The server the page names (--service), else the "ServiceURL" setting, as on the desktop;
+// an address that is not http(s) leaves the game on the local service.
+std::optional<std::string> chosenServiceURL(int argc, char** argv) {
+  std::optional<std::string> given;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--service") given = argv[i + 1];
+  auto url = TSChosenServiceURL(given);
+  if (url && !TSIsServiceURL(*url)) {
+    std::fprintf(stderr, "tessilo: %s is not an http(s) address; the local service is used\n",
+                 url->c_str());
+    return std::nullopt;
+  }
+  return url;
+}
+
+void startApplication(TSWebGame& game, const std::optional<std::string>& serviceURL) {
   game.stack = std::make_shared<TSScreenStack>(game.window->scenePoints());
   TSAppDelegate::Services services;
   services.serviceUI = std::make_shared<TSServiceScreens>(game.stack);
-  services.onlineService = TSLocalGameService::create(TSLocalGameService::defaultDatabaseFile());
+  services.onlineService = TSMakeOnlineService(serviceURL, TSDataDirectory(), services.serviceUI);
+  TSSendScoresWithRecordings(services.onlineService);
   services.socialService = std::make_shared<TSWebShareService>();
   game.delegate = std::make_unique<TSAppDelegate>(game.stack, services);
   game.delegate->applicationDidFinishLaunching();
-  game.stack->setRoot(
-      TSMenuViewController::create([] { return TSGameScreenController::create(); }));
+  game.stack->setRoot(TSMenuViewController::create(
+      [] { return TSGameScreenController::create(TSRecordingLibrary::inDataFolder()); }));
   game.canvas = std::make_unique<TSSdlCanvas>(*game.renderer, game.fonts);
   game.client = std::make_unique<TSApplicationClient>(*game.canvas, game.stack, *game.delegate);
+  game.client->setEscapeCloses(false);
+  game.textField = std::make_unique<TSPageTextField>(game.stack);
   game.loop =
       std::make_unique<TSFrameLoop>(*game.window, *game.renderer, *game.client, TSRunOptions{});
 }
@@ -84,8 +109,8 @@ int main(int argc, char** argv) {
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
   auto* game = new TSWebGame;  // the page's frames use it until the page closes
   if (!openDisplay(*game, backends.deviceClass == TSDeviceClassTablet)) return 1;
-  startApplication(*game);
+  startApplication(*game, chosenServiceURL(argc, argv));
   TSInstallDebugHook(game->stack);
-  TSRunInBrowserPage(*game->loop, *game->client);
+  TSRunInBrowserPage(*game->loop, *game->client, [game] { game->textField->afterFrame(); });
   return 0;
 }

@@ -21,7 +21,10 @@ tessilo_web_target(Threads::Threads)
 # nlohmann-json is headers only; the folder holds just them, not the desktop's other headers.
 tessilo_web_target(nlohmann_json::nlohmann_json
                    INTERFACE_INCLUDE_DIRECTORIES "${TESSILO_WEB_PREFIX}/json")
-tessilo_web_target(PkgConfig::PLATFORMLIBS INTERFACE_LINK_OPTIONS "-lopenal")
+# The browser's own requests serve the network client (no IndexedDB cache of their answers).
+tessilo_web_target(PkgConfig::PLATFORMLIBS)
+set_property(TARGET PkgConfig::PLATFORMLIBS PROPERTY INTERFACE_LINK_OPTIONS -lopenal -sFETCH=1
+             -sFETCH_SUPPORT_INDEXEDDB=0)
 tessilo_web_target(PkgConfig::SDLLIBS
   INTERFACE_INCLUDE_DIRECTORIES "${TESSILO_WEB_PREFIX}/include/SDL2")
 set_property(TARGET PkgConfig::SDLLIBS PROPERTY INTERFACE_LINK_LIBRARIES "${lib}/libSDL2_ttf.a"

@@ -1,6 +1,8 @@
 // One background thread that makes HTTP requests with libcurl, one at a time in the order
 // given, and hands each answer to the main queue. Every request has a time limit, so nothing
-// waits on the network for long, and the main thread never waits at all.
+// waits on the network for long, and the main thread never waits at all. The browser build has
+// no threads: there the browser's own asynchronous requests take the thread's place, with the
+// same order, limits and answers (http_worker_web.cpp).
 #pragma once
 
 #include <atomic>
@@ -68,4 +70,11 @@ class TSHttpWorker {
   size_t busy_ = 0;
   std::atomic<bool> stopping_{false};
   std::thread thread_;
+  // The browser's transport: the request under way and the timer that wakes a delayed one.
+  struct Flight;
+  Flight* flight_ = nullptr;
+  long wakeTimer_ = 0;
+  void pump();
+  void start(Job job);
+  void land(Flight* flight, const TSHttpResponse& response);
 };

@@ -204,34 +204,99 @@ void TSLocalGameService::reportScore(const TSLeaderboardScore& score, Completion
   });
 }
 
+TSLeaderboardPage TSLocalGameService::rankedPage(const std::string& leaderboardID,
+                                                 const std::vector<std::string>* players) const {
+  TSLeaderboardPage page;
+  auto board = database_.leaderboards.find(leaderboardID);
+  if (board == database_.leaderboards.end()) return page;
+  for (const auto& [id, value] : board->second) {
+    auto player = database_.players.find(id);
+    const bool wanted =
+        !players || std::find(players->begin(), players->end(), id) != players->end();
+    if (player != database_.players.end() && wanted)
+      page.scores.push_back({leaderboardID, id, player->second.alias, value, 0});
+  }
+  std::stable_sort(page.scores.begin(), page.scores.end(),
+                   [](const auto& a, const auto& b) { return a.value > b.value; });
+  for (std::size_t i = 0; i < page.scores.size(); ++i) {
+    const bool tie = i > 0 && page.scores[i].value == page.scores[i - 1].value;
+    page.scores[i].rank = tie ? page.scores[i - 1].rank : static_cast<int32_t>(i + 1);
+    if (page.scores[i].playerID == database_.localPlayerID) page.localPlayerScore = page.scores[i];
+  }
+  page.entries = static_cast<int64_t>(page.scores.size());
+  return page;
+}
+
 void TSLocalGameService::loadFriendScores(const std::string& leaderboardID,
                                           ScoresCompletion completion) {
+  loadScores(leaderboardID, TSLeaderboardScopeFriends, std::move(completion));
+}
+
+void TSLocalGameService::loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,
+                                    ScoresCompletion completion) {
+  constexpr std::size_t kTop = 20, kRadius = 4;  // as many as the network service gives
   std::optional<TSServiceError> error = requestError();
   TSLeaderboardPage page;
-  if (!error) {
+  if (!error && scope == TSLeaderboardScopeFriends) {
     const std::string& me = database_.localPlayerID;
     auto mine = database_.players.find(me);
     std::vector<std::string> circle;
     if (mine != database_.players.end()) circle = mine->second.friends;
     circle.push_back(me);
-    auto board = database_.leaderboards.find(leaderboardID);
-    static const std::map<std::string, int64_t> kNoEntries;
-    const auto& entries = board == database_.leaderboards.end() ? kNoEntries : board->second;
-    for (const auto& id : circle) {
-      auto entry = entries.find(id);
-      auto player = database_.players.find(id);
-      if (entry == entries.end() || player == database_.players.end()) continue;
-      page.scores.push_back({leaderboardID, id, player->second.alias, entry->second, 0});
+    page = rankedPage(leaderboardID, &circle);
+    page.entries = 0;  // the friends' page says nothing of the whole board
+  } else if (!error) {
+    page = rankedPage(leaderboardID, nullptr);
+    auto& rows = page.scores;
+    std::size_t first = 0, end = std::min(rows.size(), kTop);
+    if (scope == TSLeaderboardScopeAround) {
+      auto me = std::find_if(rows.begin(), rows.end(), [&](const TSLeaderboardScore& s) {
+        return s.playerID == database_.localPlayerID;
+      });
+      const auto place = static_cast<std::size_t>(me - rows.begin());
+      first = me == rows.end() ? 0 : place - std::min(place, kRadius);
+      end = me == rows.end() ? 0 : std::min(rows.size(), place + kRadius + 1);
     }
-    std::stable_sort(page.scores.begin(), page.scores.end(),
-                     [](const auto& a, const auto& b) { return a.value > b.value; });
-    for (std::size_t i = 0; i < page.scores.size(); ++i) {
-      page.scores[i].rank = static_cast<int32_t>(i + 1);
-      if (page.scores[i].playerID == me) page.localPlayerScore = page.scores[i];
-    }
+    rows = std::vector<TSLeaderboardScore>(rows.begin() + static_cast<std::ptrdiff_t>(first),
+                                           rows.begin() + static_cast<std::ptrdiff_t>(end));
   }
   answer([completion = std::move(completion), page = std::move(page), error]() mutable {
     if (completion) completion(std::move(page), error);
+  });
+}
+
+// Friends -----------------------------------------------------------------------------------
+
+void TSLocalGameService::loadFriends(FriendsCompletion completion) {
+  std::optional<TSServiceError> error = requestError();
+  std::vector<TSFriend> friends;
+  auto mine = database_.players.find(database_.localPlayerID);
+  if (!error && mine != database_.players.end()) {
+    for (const auto& id : mine->second.friends) {
+      auto player = database_.players.find(id);
+      if (player != database_.players.end()) friends.push_back({id, player->second.alias, ""});
+    }
+  }
+  answer([completion = std::move(completion), friends = std::move(friends), error]() mutable {
+    if (completion) completion(std::move(friends), error);
+  });
+}
+
+void TSLocalGameService::removeFriend(const TSFriend& player, Completion completion) {
+  std::optional<TSServiceError> error = requestError();
+  if (!error) {
+    auto drop = [this](const std::string& from, const std::string& id) {
+      auto record = database_.players.find(from);
+      if (record == database_.players.end()) return;
+      auto& list = record->second.friends;
+      list.erase(std::remove(list.begin(), list.end(), id), list.end());
+    };
+    drop(database_.localPlayerID, player.playerID);
+    drop(player.playerID, database_.localPlayerID);
+    save();
+  }
+  answer([completion = std::move(completion), error] {
+    if (completion) completion(error);
   });
 }
 

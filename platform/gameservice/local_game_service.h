@@ -39,6 +39,13 @@ class TSLocalGameService : public TSOnlineService,
   void requestSignIn() override;
   void reportScore(const TSLeaderboardScore& score, Completion completion) override;
   void loadFriendScores(const std::string& leaderboardID, ScoresCompletion completion) override;
+  /// Every player this machine knows makes the whole board; ties share a rank.
+  void loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,
+                  ScoresCompletion completion) override;
+  /// The players of this machine have no friend codes: adding by code is not supported (the
+  /// base's answer), but friends made here list and remove.
+  void loadFriends(FriendsCompletion completion) override;
+  void removeFriend(const TSFriend& player, Completion completion) override;
   void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
                           Completion completion) override;
   void loadAchievements(AchievementsCompletion completion) override;
@@ -72,6 +79,9 @@ class TSLocalGameService : public TSOnlineService,
   void finishSignIn(std::optional<std::string> displayName);
   void reportSignIn(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
   std::optional<TSServiceError> requestError() const;
+  // The board's entries of these players (all when null), best first, ranked.
+  TSLeaderboardPage rankedPage(const std::string& leaderboardID,
+                               const std::vector<std::string>* players) const;
   std::string newPlayerID() const;
   // Marks the database changed; one write follows on the main queue for all changes until then.
   void save();

@@ -3,6 +3,7 @@
 #include "platform/gameservice/network_game_service.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -350,29 +351,52 @@ void TSNetworkGameService::sendOutbox(double delaySeconds) {
 
 // Loads ----------------------------------------------------------------------------------------
 
+void TSNetworkGameService::refuseLater(std::function<void()> answer) {
+  TSMainQueue::shared().post(std::move(answer));
+}
+
 void TSNetworkGameService::loadFriendScores(const std::string& leaderboardID,
                                             ScoresCompletion completion) {
+  loadPage(leaderboardID, "friends", TSLeaderboardScopeFriends, std::move(completion));
+}
+
+void TSNetworkGameService::loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,
+                                      ScoresCompletion completion) {
+  const char* view = scope == TSLeaderboardScopeTop      ? "top?limit=20"
+                     : scope == TSLeaderboardScopeAround ? "around?radius=4"
+                                                         : "friends";
+  loadPage(leaderboardID, view, scope, std::move(completion));
+}
+
+void TSNetworkGameService::loadPage(const std::string& leaderboardID, const std::string& view,
+                                    TSLeaderboardScope scope, ScoresCompletion completion) {
   if (auto error = requestError()) {
-    TSMainQueue::shared().post([completion = std::move(completion), error] {
+    refuseLater([completion = std::move(completion), error] {
       if (completion) completion({}, error);
     });
     return;
   }
-  request({"GET", "/v1/leaderboards/" + leaderboardID + "/friends", "", {}},
-          [this, leaderboardID, completion = std::move(completion)](const TSHttpResponse& r) {
-            TSLeaderboardPage page;
-            auto error = errorOf(r);
-            if (!error) {
-              json body = parsed(r);
-              if (body["scores"].is_array())
-                for (const auto& entry : body["scores"]) {
-                  page.scores.push_back(scoreOf(leaderboardID, entry));
-                  if (page.scores.back().playerID == state_.playerID)
-                    page.localPlayerScore = page.scores.back();
-                }
+  request(
+      {"GET", "/v1/leaderboards/" + leaderboardID + "/" + view, "", {}},
+      [this, leaderboardID, scope, completion = std::move(completion)](const TSHttpResponse& r) {
+        TSLeaderboardPage page;
+        auto error = errorOf(r);
+        if (!error) {
+          json body = parsed(r);
+          page.entries = numberOf(body, "entries");
+          if (body["scores"].is_array())
+            for (const auto& entry : body["scores"]) {
+              page.scores.push_back(scoreOf(leaderboardID, entry));
+              if (page.scores.back().playerID == state_.playerID)
+                page.localPlayerScore = page.scores.back();
             }
-            if (completion) completion(std::move(page), error);
-          });
+          // Among friends the player's place is the one in the list; elsewhere the place on
+          // the whole board, which a page of the top may not reach.
+          if (scope != TSLeaderboardScopeFriends && body["player"].is_object())
+            page.localPlayerScore = scoreOf(leaderboardID, body["player"]);
+        }
+        if (completion) completion(std::move(page), error);
+      });
 }
 
 void TSNetworkGameService::loadRank(
@@ -391,74 +415,122 @@ void TSNetworkGameService::loadRank(
           });
 }
 
-void TSNetworkGameService::loadAchievements(AchievementsCompletion completion) {
+template <typename Item>
+void TSNetworkGameService::loadList(
+    const std::string& path, const char* key, Item (*read)(const json&),
+    std::function<void(std::vector<Item>, std::optional<TSServiceError>)> completion) {
   if (auto error = requestError()) {
-    TSMainQueue::shared().post([completion = std::move(completion), error] {
+    refuseLater([completion = std::move(completion), error] {
       if (completion) completion({}, error);
     });
     return;
   }
-  request({"GET", "/v1/achievements", "", {}},
-          [completion = std::move(completion)](const TSHttpResponse& r) {
-            std::vector<TSServiceAchievement> list;
+  request({"GET", path, "", {}},
+          [key, read, completion = std::move(completion)](const TSHttpResponse& r) {
+            std::vector<Item> list;
             auto error = errorOf(r);
             json body = parsed(r);
-            if (!error && body["achievements"].is_array())
-              for (const auto& a : body["achievements"])
-                list.push_back({textOf(a, "identifier"), a.value("percent", 0.0), false});
+            if (!error && body[key].is_array())
+              for (const auto& entry : body[key]) list.push_back(read(entry));
             if (completion) completion(std::move(list), error);
           });
 }
 
+namespace {
+
+TSServiceAchievement achievementOf(const json& a) {
+  return {textOf(a, "identifier"), a.value("percent", 0.0), false};
+}
+
+TSAchievementDescription descriptionOf(const json& a) {
+  return {textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")};
+}
+
+TSFriend friendOf(const json& entry) {
+  return {textOf(entry, "playerID"), textOf(entry, "alias"), textOf(entry, "friendCode")};
+}
+
+}  // namespace
+
+void TSNetworkGameService::loadAchievements(AchievementsCompletion completion) {
+  loadList("/v1/achievements", "achievements", &achievementOf, std::move(completion));
+}
+
 void TSNetworkGameService::loadAchievementDescriptions(DescriptionsCompletion completion) {
-  if (auto error = requestError()) {
-    TSMainQueue::shared().post([completion = std::move(completion), error] {
-      if (completion) completion({}, error);
-    });
-    return;
-  }
-  request({"GET", "/v1/achievements", "", {}}, [completion = std::move(completion)](
-                                                   const TSHttpResponse& r) {
-    std::vector<TSAchievementDescription> list;
-    auto error = errorOf(r);
-    json body = parsed(r);
-    if (!error && body["achievements"].is_array())
-      for (const auto& a : body["achievements"])
-        list.push_back({textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")});
-    if (completion) completion(std::move(list), error);
-  });
+  loadList("/v1/achievements", "achievements", &descriptionOf, std::move(completion));
 }
 
 // Friends --------------------------------------------------------------------------------------
 
-void TSNetworkGameService::addFriend(
-    const std::string& code,
-    std::function<void(std::optional<TSServiceFriend>, std::optional<TSServiceError>)> completion) {
-  request(
-      {"POST", "/v1/friends", json{{"code", code}}.dump(), {}},
-      [completion = std::move(completion), code](const TSHttpResponse& r) {
-        auto error = errorOf(r);
-        if (error) {
-          completion(std::nullopt, error);
-          return;
-        }
-        json f = parsed(r);
-        completion(TSServiceFriend{textOf(f, "playerID"), textOf(f, "alias"), code}, std::nullopt);
-      });
+namespace {
+
+// The code as the service writes them: 8 letters and digits, upper case; nothing when the
+// typed text cannot be one.
+std::optional<std::string> friendCodeOf(const std::string& typed) {
+  std::string code;
+  for (char c : typed) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isspace(u) || c == '-') continue;
+    if (!std::isalnum(u)) return std::nullopt;
+    code += static_cast<char>(std::toupper(u));
+  }
+  if (code.size() != 8) return std::nullopt;
+  return code;
 }
 
-void TSNetworkGameService::loadFriends(
-    std::function<void(std::vector<TSServiceFriend>, std::optional<TSServiceError>)> completion) {
-  request({"GET", "/v1/friends", "", {}}, [completion =
-                                               std::move(completion)](const TSHttpResponse& r) {
-    std::vector<TSServiceFriend> list;
-    auto error = errorOf(r);
-    json body = parsed(r);
-    if (!error && body["friends"].is_array())
-      for (const auto& f : body["friends"])
-        list.push_back({textOf(f, "playerID"), textOf(f, "alias"), textOf(f, "friendCode")});
-    completion(std::move(list), error);
-  });
+}  // namespace
+
+void TSNetworkGameService::addFriend(const std::string& typed, FriendCompletion completion) {
+  const auto code = friendCodeOf(typed);
+  std::optional<TSServiceError> refusal = requestError();
+  if (!refusal && !code)
+    refusal =
+        TSServiceError{TSServiceErrorMalformedFriendCode, "a friend code is 8 letters and digits"};
+  if (!refusal && *code == state_.friendCode)
+    refusal = TSServiceError{TSServiceErrorOwnFriendCode, "that is your own friend code"};
+  if (refusal) {
+    refuseLater(
+        [completion = std::move(completion), refusal] { completion(std::nullopt, refusal); });
+    return;
+  }
+  request({"POST", "/v1/friends", json{{"code", *code}}.dump(), {}},
+          [completion = std::move(completion), code = *code](const TSHttpResponse& r) {
+            auto error = errorOf(r);
+            if (r.status == 404)
+              error = TSServiceError{TSServiceErrorUnknownFriendCode, "no player has this code"};
+            else if (r.status == 400)
+              error = TSServiceError{TSServiceErrorOwnFriendCode, "that is your own friend code"};
+            else if (r.status == 200)  // 201 makes a friendship, 200 finds one
+              error = TSServiceError{TSServiceErrorAlreadyFriends, "already friends"};
+            if (error && error->code != TSServiceErrorAlreadyFriends) {
+              completion(std::nullopt, error);
+              return;
+            }
+            TSFriend added = friendOf(parsed(r));
+            added.friendCode = code;
+            completion(added, error);
+          });
+}
+
+void TSNetworkGameService::removeFriend(const TSFriend& player, Completion completion) {
+  const auto code = friendCodeOf(player.friendCode);
+  std::optional<TSServiceError> refusal = requestError();
+  if (!refusal && !code)
+    refusal =
+        TSServiceError{TSServiceErrorMalformedFriendCode, "a friend code is 8 letters and digits"};
+  if (refusal) {
+    refuseLater([completion = std::move(completion), refusal] { completion(refusal); });
+    return;
+  }
+  // Gone already (removed on another machine) is what was asked for.
+  request({"DELETE", "/v1/friends/" + *code, "", {}},
+          [completion = std::move(completion)](const TSHttpResponse& r) {
+            completion(r.status == 404 ? std::nullopt : errorOf(r));
+          });
+}
+
+void TSNetworkGameService::loadFriends(FriendsCompletion completion) {
+  loadList("/v1/friends", "friends", &friendOf, std::move(completion));
 }
 
 // Challenges -----------------------------------------------------------------------------------

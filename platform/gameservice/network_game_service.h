@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,13 +15,6 @@
 #include "engine/online_service.h"
 #include "platform/gameservice/http_worker.h"
 #include "platform/gameservice/service_client_state.h"
-
-/// A player of the service as the client lists friends.
-struct TSServiceFriend {
-  std::string playerID;
-  std::string alias;
-  std::string friendCode;
-};
 
 /// The client of one service address.
 class TSNetworkGameService : public TSOnlineService,
@@ -49,6 +43,9 @@ class TSNetworkGameService : public TSOnlineService,
   bool isAuthenticated() const override { return authenticated_; }
   void reportScore(const TSLeaderboardScore& score, Completion completion) override;
   void loadFriendScores(const std::string& leaderboardID, ScoresCompletion completion) override;
+  /// The friends, the top 20 or the 4 players above and below the local player.
+  void loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,
+                  ScoresCompletion completion) override;
   void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
                           Completion completion) override;
   void loadAchievements(AchievementsCompletion completion) override;
@@ -70,14 +67,12 @@ class TSNetworkGameService : public TSOnlineService,
   void holdReports(bool hold);
 
   /// The local player's friend code, for others to add (empty before sign-in).
-  const std::string& friendCode() const { return state_.friendCode; }
-  /// Adds a friend by code; the friend's entry, or an error.
-  void addFriend(const std::string& code,
-                 std::function<void(std::optional<TSServiceFriend>, std::optional<TSServiceError>)>
-                     completion);
-  /// Lists the friends.
-  void loadFriends(
-      std::function<void(std::vector<TSServiceFriend>, std::optional<TSServiceError>)> completion);
+  std::string friendCode() const override { return state_.friendCode; }
+  /// Adds a friend by code (spaces and dashes left out, any case); a code that cannot be one is
+  /// refused without asking the service.
+  void addFriend(const std::string& code, FriendCompletion completion) override;
+  void removeFriend(const TSFriend& player, Completion completion) override;
+  void loadFriends(FriendsCompletion completion) override;
   /// The local player's rank on the whole leaderboard (0 when unranked).
   void loadRank(const std::string& leaderboardID,
                 std::function<void(TSLeaderboardScore, std::optional<TSServiceError>)> completion);
@@ -103,6 +98,14 @@ class TSNetworkGameService : public TSOnlineService,
   void pollChallenges(double delaySeconds);
   void showChallenges(const std::string& body);
   void request(TSHttpRequest request, TSHttpWorker::Completion completion);
+  void loadPage(const std::string& leaderboardID, const std::string& view, TSLeaderboardScope scope,
+                ScoresCompletion completion);
+  // Answers on the main queue without asking the service.
+  void refuseLater(std::function<void()> answer);
+  // GETs the list under `key` of the answer, each entry read by `read`.
+  template <typename Item>
+  void loadList(const std::string& path, const char* key, Item (*read)(const nlohmann::json&),
+                std::function<void(std::vector<Item>, std::optional<TSServiceError>)> completion);
   std::optional<TSServiceError> requestError() const;
   void save();
 

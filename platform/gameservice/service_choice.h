@@ -15,6 +15,10 @@ inline constexpr const char* kTSServiceURLKey = "ServiceURL";
 /// The address to use, if any: the command line's first, then the setting.
 std::optional<std::string> TSChosenServiceURL(const std::optional<std::string>& commandLine);
 
+/// Whether `url` is an address the network client may use: http:// or https://, a host, and
+/// no spaces or control characters.
+bool TSIsServiceURL(const std::string& url);
+
 /// The network client of that address, or the local service of the data folder.
 std::shared_ptr<TSOnlineService> TSMakeOnlineService(const std::optional<std::string>& url,
                                                      const std::filesystem::path& dataDir,

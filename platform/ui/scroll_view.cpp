@@ -3,6 +3,10 @@
 #include "platform/ui/scroll_view.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 
 std::shared_ptr<TSScrollView> TSScrollView::create(TSViewRect frame) {
   std::shared_ptr<TSScrollView> v(new TSScrollView());
@@ -33,17 +37,33 @@ std::shared_ptr<TSView> TSScrollView::hitTest(TSPoint pointInParent) {
   return TSView::hitTest(pointInParent) ? shared_from_this() : nullptr;
 }
 
-void TSScrollView::touchBegan(const TSUITouch&) {}
+void TSScrollView::touchBegan(const TSUITouch& t) {
+  // Touches come in window points; the content is hit in this view's own.
+  const TSPoint middle = TSWindowCenter(*this);
+  const TSPoint local{t.location.x - middle.x + size().width / 2,
+                      t.location.y - middle.y + size().height / 2};
+  pressed_ = std::dynamic_pointer_cast<TSButton>(content_->hitTest(local));
+  travelled_ = 0;
+}
 
 void TSScrollView::touchMoved(const TSUITouch& t) {
+  travelled_ +=
+      std::abs(t.location.x - t.previousLocation.x) + std::abs(t.location.y - t.previousLocation.y);
+  if (travelled_ > kTapTravel) pressed_.reset();  // a drag, not a tap
   setContentOffset(offset_ - (t.location.y - t.previousLocation.y));
 }
 
 void TSScrollView::touchEnded(const TSUITouch& t) {
   touchMoved(t);
+  if (auto button = pressed_.lock()) {
+    pressed_.reset();
+    button->sendTap();
+  }
 }
 
-void TSScrollView::touchCancelled(const TSUITouch&) {}
+void TSScrollView::touchCancelled(const TSUITouch&) {
+  pressed_.reset();
+}
 
 void TSScrollView::scrollWheel(float lines) {
   setContentOffset(offset_ - lines * kPointsPerWheelLine);

@@ -16,6 +16,7 @@ class TSTextField : public TSLabel {
 
   /// Grey text shown while the field is empty.
   void setPlaceholder(std::string p) { placeholder_ = std::move(p); }
+  const std::string& placeholder() const { return placeholder_; }
   /// Longest text in bytes that typing may make.
   void setMaxLength(size_t n) { maxLength_ = n; }
   /// Runs when the player presses return.

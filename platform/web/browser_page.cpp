@@ -13,6 +13,7 @@ constexpr int kTimedFrames = 600;
 struct Page {
   TSFrameLoop* loop = nullptr;
   TSFrameClient* client = nullptr;
+  std::function<void()> afterFrame;
   bool closed = false;
   double frameMilliseconds[kTimedFrames] = {};
   double frameStarts[kTimedFrames] = {};
@@ -36,24 +37,25 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
   return EM_FALSE;
 }
 
-// SDL reports the page closing from inside the browser's unload event: the last moment the
-// game can save.
-int watchClosing(void*, SDL_Event* event) {
-  if (event->type == SDL_APP_TERMINATING && !page().closed) {
-    page().closed = true;
-    tell(TSInputEvent::Close);
-  }
-  return 0;
+void closeOnce() {
+  if (page().closed) return;
+  page().closed = true;
+  tell(TSInputEvent::Close);
 }
 
-int dropEscape(void*, SDL_Event* event) {
-  return !(event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_ESCAPE);
+// SDL reports the page closing from inside the browser's beforeunload event: the last moment
+// the game can save. A closed tab may get no beforeunload; its pagehide comes through
+// `tessilo_page_hiding`.
+int watchClosing(void*, SDL_Event* event) {
+  if (event->type == SDL_APP_TERMINATING) closeOnce();
+  return 0;
 }
 
 void frame(void*) {
   Page& p = page();
   const double start = emscripten_get_now();
   const bool more = p.loop->runFrame();
+  if (p.afterFrame) p.afterFrame();
   p.frameStarts[p.framesRun % kTimedFrames] = start;
   p.frameMilliseconds[p.framesRun++ % kTimedFrames] = emscripten_get_now() - start;
   if (p.framesRun == 1) emscripten_run_script("Module.tessiloFirstFrame = performance.now()");
@@ -64,16 +66,27 @@ void frame(void*) {
 
 void TSPrepareBrowserPage() {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-  SDL_SetEventFilter(dropEscape, nullptr);
 }
 
-void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client) {
+void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client,
+                        std::function<void()> afterFrame) {
   page().loop = &loop;
   page().client = &client;
+  page().afterFrame = std::move(afterFrame);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
   SDL_AddEventWatch(watchClosing, nullptr);
   // Frames at the page's own rate (0: requestAnimationFrame); main returns to the browser.
   emscripten_set_main_loop_arg(frame, nullptr, 0, EM_FALSE);
+}
+
+/// The page is going away (pagehide): closed, or kept to come back (`kept`: the browser's page
+/// cache), in which case the game only goes to the background, as for a hidden page.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessilo_page_hiding(int kept) {
+  if (kept) {
+    tell(TSInputEvent::Minimized);
+  } else {
+    closeOnce();
+  }
 }
 
 /// Frames run so far, how long the frame `back` frames ago took (0: the last one) and the time

@@ -3,13 +3,17 @@
 // foreground; closed: terminate).
 #pragma once
 
+#include <functional>
+
 #include "engine/frame_client.h"
 #include "platform/sdl/frame_loop.h"
 
-/// Settings SDL must have before it starts in a page: keys only while the game has the focus,
-/// so the browser keeps its own shortcuts; no quitting by Escape, a page has nothing to quit to.
+/// Settings SDL must have before it starts in a page: keys only while the game's canvas has the
+/// focus, so the browser keeps its own shortcuts and the page's text box its own keys.
 void TSPrepareBrowserPage();
 
-/// Hands the loop to the browser and returns at once; the page then calls it every frame and
-/// tells `client` of the page's visibility and closing. Both must live as long as the page.
-void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client);
+/// Hands the loop to the browser and returns at once; the page then calls it every frame (and
+/// `afterFrame` after it) and tells `client` of the page's visibility and closing. All must live
+/// as long as the page.
+void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client,
+                        std::function<void()> afterFrame = {});

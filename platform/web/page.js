@@ -1,12 +1,26 @@
 // The page around the game: the canvas fills the screen at the game's aspect (SDL draws it at
 // the device's pixel ratio), the browser's own scrolling and zooming are blocked, and the
-// query string chooses the device (?device=tablet; else a tablet when the screen is large).
+// query string chooses the device (?device=tablet; else a tablet when the screen is large)
+// and may name the online service's server (?service=https://...; http(s) addresses only).
+// The game's keys need its canvas focused.
 (function () {
   var canvas = document.getElementById('canvas');
   var params = new URLSearchParams(location.search);
   var shortSide = Math.min(screen.width, screen.height);
   var tablet = params.get('device') ? params.get('device') === 'tablet' : shortSide >= 700;
   var scene = tablet ? [768, 1024] : [320, 568];
+  var args = ['--device', tablet ? 'tablet' : 'phone'];
+  var service = serviceURL(params.get('service'));
+  if (service) args.push('--service', service);
+
+  function serviceURL(text) {
+    try {
+      var url = new URL(text || '');
+      if (url.protocol === 'http:' || url.protocol === 'https:') return url.href;
+    } catch (e) {}
+    if (text) console.warn('tessilo: ?service= needs an http(s) address, not ' + text);
+    return null;
+  }
 
   function fit() {
     var scale = Math.min(innerWidth / scene[0], innerHeight / scene[1]);
@@ -15,13 +29,17 @@
   }
   fit();
   addEventListener('resize', fit);  // before SDL's own listener, which reads this size
+  // Keys reach the game only while its canvas has the focus, which SDL's own mouse and touch
+  // handlers keep the browser from giving: the page gives it at the start and on every press.
+  canvas.focus({ preventScroll: true });
+  canvas.addEventListener('pointerdown', function () { canvas.focus({ preventScroll: true }); });
   ['touchmove', 'gesturestart', 'dblclick'].forEach(function (type) {
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   });
 
   window.Module = {
     canvas: canvas,
-    arguments: ['--device', tablet ? 'tablet' : 'phone'],
+    arguments: args,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) {

@@ -81,14 +81,20 @@ Module.preRun.push(function () {
     rename.apply(FS, arguments);
     if (to.indexOf(kFolder + '/') === 0) writeBack();
   };
-  // After the game's own unload handling (it saves on the way out), the last state is copied.
-  addEventListener('pagehide', function () {
+  // The game saves on the way out first (a closed tab may have had no beforeunload to tell it),
+  // then the last state is copied.
+  addEventListener('pagehide', function (event) {
+    if (Module._tessilo_page_hiding) Module._tessilo_page_hiding(event.persisted ? 1 : 0);
     closing = true;
     try {
       localStorage.setItem(kCopyKey, JSON.stringify(folderFiles()));
     } catch (e) {
       err('tessilo: cannot keep the data at close (' + e + ')');
     }
+  });
+  // Back from the browser's page cache: the page lives on, and its next write-back drops the copy.
+  addEventListener('pageshow', function (event) {
+    if (event.persisted) closing = false;
   });
 });
 

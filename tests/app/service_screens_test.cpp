@@ -7,6 +7,7 @@
 
 #include "app/service_screens.h"
 #include "platform/ui/alert_view.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/text_field.h"
 #include "tests/app/recording_canvas.h"
@@ -25,6 +26,28 @@ class FakeService : public TSOnlineService {
   bool isAuthenticated() const override { return true; }
   void reportScore(const TSLeaderboardScore&, Completion) override {}
   void loadFriendScores(const std::string&, ScoresCompletion c) override { pendingScores = c; }
+  void loadScores(const std::string&, TSLeaderboardScope scope, ScoresCompletion c) override {
+    scopesAsked.push_back(scope);
+    pendingScores = c;
+  }
+  std::vector<TSLeaderboardScope> scopesAsked;
+  // Friends: a code when it has them; each add and removal waits for the test.
+  std::string code;
+  std::vector<std::string> codesAdded;
+  FriendCompletion pendingAdd;
+  std::vector<std::string> removed;
+  Completion pendingRemove;
+  FriendsCompletion pendingFriends;
+  std::string friendCode() const override { return code; }
+  void addFriend(const std::string& typed, FriendCompletion c) override {
+    codesAdded.push_back(typed);
+    pendingAdd = c;
+  }
+  void removeFriend(const TSFriend& f, Completion c) override {
+    removed.push_back(f.playerID);
+    pendingRemove = c;
+  }
+  void loadFriends(FriendsCompletion c) override { pendingFriends = c; }
   void reportAchievements(const std::vector<TSServiceAchievement>&, Completion) override {}
   void loadAchievements(AchievementsCompletion c) override { pendingAchievements = c; }
   std::shared_ptr<TSChallengeScreen> challengeComposeScreen(const TSLeaderboardScore&,
@@ -54,19 +77,23 @@ struct SheetsFixture : ::testing::Test {
   void settle() {
     for (int i = 0; i < 60; ++i) stack->update(1.0 / 60);
   }
-  // Taps a named view of the sheet on top, through the stack like a finger.
-  void tap(const std::string& name) {
+  // The centre of a named view of the sheet on top, in window points.
+  TSPoint windowPoint(const std::string& name) {
     auto sheet = screens->currentSheet();
-    ASSERT_TRUE(sheet);
-    auto v = sheet->viewWithName(name);
-    ASSERT_TRUE(v) << name;
-    // The view's centre in window points: walk up adding the parents' origins.
-    TSPoint p = v->center();
-    for (auto parent = v->superview(); parent; parent = parent->superview()) {
-      p.x += parent->frame().x;
-      p.y += parent->frame().y;
-    }
-    stack->tapAt(p);
+    auto v = sheet ? sheet->viewWithName(name) : nullptr;
+    EXPECT_TRUE(v) << name;
+    return v ? TSWindowCenter(*v) : TSPoint{-1, -1};
+  }
+  // Taps a named view of the sheet on top, through the stack like a finger.
+  void tap(const std::string& name) { stack->tapAt(windowPoint(name)); }
+  // The leaderboard sheet over a service, opened on a tab and slid in.
+  std::shared_ptr<TSLeaderboardScreen> openBoard(const std::shared_ptr<TSOnlineService>& service,
+                                                 int32_t tab = TSLeaderboardViewStateDefault) {
+    auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
+    board->setViewState(tab);
+    screens->presentLeaderboardScreen(board);
+    settle();
+    return board;
   }
   std::vector<std::string> texts() {
     TSRecordingCanvas canvas;
@@ -202,10 +229,7 @@ TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
 // rows scrolled away are not drawn.
 TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
   auto service = std::make_shared<FakeService>();
-  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
-  board->setViewState(TSLeaderboardViewStateAchievements);
-  screens->presentLeaderboardScreen(board);
-  settle();
+  auto board = openBoard(service, TSLeaderboardViewStateAchievements);
   std::vector<TSAchievementDescription> described;
   for (int i = 1; i <= 22; ++i)
     described.push_back({numbered("A", i), numbered("Goal ", i), "Do it."});
@@ -243,6 +267,130 @@ TEST_F(SheetsFixture, LongListsScrollWithTheWheelAndByDragging) {
   EXPECT_FALSE(showsText("Player 20"));
   stack->scrollWheel(inList, -100);
   EXPECT_TRUE(showsText("Player 20"));
+}
+
+// The scores tab's scopes: each asks the service for its part, the player's place counts the
+// whole board outside the friends, the own row says so, and empty and failed loads say why.
+TEST_F(SheetsFixture, ScoresTabSwitchesScopesAndSaysWhenThereIsNothing) {
+  auto service = std::make_shared<FakeService>();
+  auto board = openBoard(service);
+  tap("Scope:Top");
+  ASSERT_EQ(service->scopesAsked,
+            (std::vector<TSLeaderboardScope>{TSLeaderboardScopeFriends, TSLeaderboardScopeTop}));
+  EXPECT_EQ(board->scope(), TSLeaderboardScopeTop);
+  TSLeaderboardPage page;
+  page.scores = {{"TS_HIGHSCORE", "p7", "Dee", 90000, 1}, {"TS_HIGHSCORE", "p8", "Eli", 90000, 1}};
+  page.localPlayerScore = TSLeaderboardScore{"TS_HIGHSCORE", "p1", "Ann", 500, 41};
+  page.entries = 57;
+  service->pendingScores(page, std::nullopt);
+  EXPECT_TRUE(showsText("Your rank: #41 of 57"));
+  EXPECT_TRUE(showsText("Eli"));
+  EXPECT_FALSE(showsText("(you)"));  // not on this page
+
+  tap("Scope:Around me");
+  page.scores.push_back({"TS_HIGHSCORE", "p1", "Ann", 500, 41});
+  service->pendingScores(page, std::nullopt);
+  EXPECT_TRUE(showsText("Ann (you)"));
+
+  const struct {
+    const char* scope;
+    std::optional<TSServiceError> error;
+    const char* says;
+  } states[] = {
+      {"Scope:Friends", std::nullopt, "No scores from you or your friends yet"},
+      {"Scope:Top", std::nullopt, "No scores yet"},
+      {"Scope:Around me", std::nullopt, "Nobody near you yet"},
+      {"Scope:Top", TSServiceError{TSServiceErrorUnavailable, "timeout"}, "Offline"},
+      {"Scope:Friends", TSServiceError{TSServiceErrorNotAuthenticated, ""}, "Sign in"},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.says);
+    tap(state.scope);
+    service->pendingScores({}, state.error);
+    EXPECT_TRUE(showsText(state.says));
+    EXPECT_FALSE(showsText("Your rank"));
+  }
+  // A scope's answer arriving after another scope was chosen is dropped.
+  tap("Scope:Top");
+  auto late = service->pendingScores;
+  tap("Scope:Friends");
+  late(page, std::nullopt);
+  EXPECT_TRUE(showsText("Loading"));
+}
+
+// The friends tab: the player's code, a code typed and added with Return, each way an add can
+// end told in one line, and a friend removed with the row's button.
+TEST_F(SheetsFixture, FriendsTabAddsByCodeAndSaysHowItWent) {
+  auto service = std::make_shared<FakeService>();
+  service->code = "K7M2P9QX";
+  auto board = openBoard(service, TSLeaderboardViewStateChallenges);
+  EXPECT_TRUE(showsText("Your friend code: K7M2P9QX"));
+  ASSERT_TRUE(service->pendingFriends);
+  service->pendingFriends({}, std::nullopt);
+  EXPECT_TRUE(showsText("No friends yet"));
+
+  stack->keyPressed(TSKeyReturn);  // nothing typed: nothing asked
+  EXPECT_TRUE(service->codesAdded.empty());
+  EXPECT_TRUE(showsText("Type your friend's code first"));
+
+  const TSFriend bea{"p2", "Bea", "B85KZTNA"};
+  const struct {
+    std::optional<TSServiceError> error;
+    std::optional<TSFriend> player;
+    const char* says;
+  } outcomes[] = {
+      {TSServiceError{TSServiceErrorMalformedFriendCode, ""}, std::nullopt,
+       "A friend code is 8 letters and digits"},
+      {TSServiceError{TSServiceErrorUnknownFriendCode, ""}, std::nullopt,
+       "No player has the code b85k"},
+      {TSServiceError{TSServiceErrorOwnFriendCode, ""}, std::nullopt,
+       "That is your own friend code"},
+      {TSServiceError{TSServiceErrorAlreadyFriends, ""}, bea, "Bea is already your friend"},
+      {TSServiceError{TSServiceErrorUnavailable, "timeout"}, std::nullopt, "Offline"},
+  };
+  stack->textInput("b85k");
+  for (const auto& outcome : outcomes) {
+    SCOPED_TRACE(outcome.says);
+    tap("AddFriend");
+    ASSERT_TRUE(service->pendingAdd);
+    EXPECT_EQ(service->codesAdded.back(), "b85k");
+    std::exchange(service->pendingAdd, nullptr)(outcome.player, outcome.error);
+    EXPECT_TRUE(showsText(outcome.says));
+  }
+  service->pendingFriends = nullptr;
+  tap("AddFriend");
+  std::exchange(service->pendingAdd, nullptr)(bea, std::nullopt);
+  EXPECT_TRUE(showsText("Bea is now your friend"));
+  ASSERT_TRUE(service->pendingFriends);  // the list is loaded again
+  service->pendingFriends({bea}, std::nullopt);
+  EXPECT_TRUE(showsText("B85KZTNA"));
+  EXPECT_FALSE(showsText("b85k"));  // the field was emptied
+
+  // A drag that starts on the button scrolls the list instead.
+  const TSPoint remove = windowPoint("Remove:Bea");
+  stack->touchBegan(remove);
+  stack->touchMoved({remove.x, remove.y - 20});
+  stack->touchEnded({remove.x, remove.y - 20});
+  EXPECT_TRUE(service->removed.empty());
+  tap("Remove:Bea");
+  ASSERT_EQ(service->removed, std::vector<std::string>{"p2"});
+  service->pendingFriends = nullptr;
+  service->pendingRemove(std::nullopt);
+  EXPECT_TRUE(showsText("Bea is no longer your friend"));
+  ASSERT_TRUE(service->pendingFriends);
+}
+
+// A service without friend codes says so instead of offering a field, and still lists the
+// friends it has.
+TEST_F(SheetsFixture, FriendsTabOfAServiceWithoutCodesSaysSo) {
+  auto service = std::make_shared<FakeService>();
+  auto board = openBoard(service, TSLeaderboardViewStateChallenges);
+  EXPECT_TRUE(showsText("Friend codes need an online server"));
+  EXPECT_FALSE(screens->currentSheet()->viewWithName("FriendCodeField"));
+  EXPECT_FALSE(screens->currentSheet()->viewWithName("AddFriend"));
+  service->pendingFriends({{"L:2", "Bea", ""}}, std::nullopt);
+  EXPECT_TRUE(showsText("Bea"));
+  EXPECT_TRUE(screens->currentSheet()->viewWithName("Remove:Bea"));
 }
 
 TEST_F(SheetsFixture, ChallengeSheetSendsTheMessageToTheFriends) {

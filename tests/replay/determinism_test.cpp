@@ -1,7 +1,7 @@
 // Determinism of recordings: autoplayed games are recorded as they are played and replayed from
 // their bytes alone, and the two event streams are the same, event for event and frame for
-// frame. 200 games in four shards; each game is cut after a minute of play to keep the suite
-// short (scripts/replay_check.sh plays whole games).
+// frame. 48 games in four shards; each game is cut after a minute of play to keep the suite
+// short (scripts/replay_check.sh plays 200 whole games).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kGames = 200;
+constexpr int kGames = 48;
 constexpr int kShards = 4;
 constexpr double kMostSeconds = 60;
 

@@ -1,6 +1,9 @@
-// Faults of the service: a server killed under load keeps every write it acknowledged, and
-// several server processes on one PostgreSQL database answer the same ranks.
+// Faults of the service: a server killed under load keeps every write it acknowledged, a
+// server whose PostgreSQL restarts under load answers again and loses nothing it acknowledged,
+// and several server processes on one PostgreSQL database answer the same ranks.
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "tests/server/backend_fixture.h"
@@ -95,6 +98,69 @@ TEST_P(Faults, AGracefulStopAnswersWhatItTookIn) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, Faults,
                          testing::Values(TSBackend::SQLite, TSBackend::PostgreSQL), backendName);
+
+// The database goes away under writers and comes back: requests meanwhile fail, every pooled
+// connection is opened again, and every acknowledged write is still there.
+TEST(RestartedDatabase, TheServerAnswersAgainAndKeepsEveryAcknowledgedWrite) {
+  auto pg = TSTestPostgres::start();  // its own cluster: the test restarts it
+  if (!pg) GTEST_SKIP() << "PostgreSQL is not installed";
+  TSTestFolder folder;
+  TSTestServer server(
+      folder.path(), pg->conninfo(), 0,
+      {"--accept-unverified", "--player-rate", "0", "--address-rate", "0", "--quiet"});
+  ASSERT_TRUE(server.running()) << server.log();
+  constexpr int kWriters = 6;
+  std::vector<TSTestClient> players;
+  for (int i = 0; i < kWriters; ++i) {
+    players.emplace_back(server.port());
+    ASSERT_TRUE(players.back().signIn("Writer" + std::to_string(i)));
+  }
+  // Each writer raises its score, noting what was acknowledged, and goes on through failures;
+  // the writes after the restart are counted apart.
+  std::vector<int64_t> acknowledged(kWriters, 0);
+  std::vector<int> afterRestart(kWriters, 0), failed(kWriters, 0);
+  std::atomic<bool> restarted{false}, stop{false};
+  std::atomic<int> writes{0};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      for (int64_t v = 1; !stop && v < 1000000; ++v) {
+        TSTestAnswer a = players[i].post(kScores, {{"value", v}});
+        if (a.status != 201) {
+          ++failed[i];
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          continue;
+        }
+        acknowledged[i] = a.body["best"];
+        ++writes;
+        if (restarted) ++afterRestart[i];
+      }
+    });
+  }
+  auto waitFor = [](const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+  };
+  EXPECT_TRUE(waitFor([&] { return writes >= 100; }));
+  ASSERT_TRUE(pg->restart());
+  restarted = true;
+  // Enough writes afterwards that every pooled connection has been used again.
+  EXPECT_TRUE(waitFor([&] {
+    return std::all_of(afterRestart.begin(), afterRestart.end(), [](int n) { return n >= 40; });
+  }));
+  stop = true;
+  for (auto& w : writers) w.join();
+  for (int i = 0; i < kWriters; ++i) {
+    SCOPED_TRACE("writer " + std::to_string(i));
+    EXPECT_GE(afterRestart[i], 40);
+    TSTestAnswer rank = players[i].get("/v1/leaderboards/TS_HIGHSCORE/rank");
+    ASSERT_EQ(rank.status, 200);
+    EXPECT_GE(rank.body["value"].get<int64_t>(), acknowledged[i]);
+  }
+  EXPECT_EQ(TSTestClient(server.port()).get("/health").status, 200);
+}
 
 TEST(SharedDatabase, ThreeServersOnOnePostgresAnswerTheSameRanks) {
   TSTestPostgres* pg = sharedPostgres();

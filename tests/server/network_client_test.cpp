@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cctype>
+
 #include "engine/main_queue.h"
 #include "platform/gameservice/headless_service_ui.h"
 #include "platform/gameservice/network_game_service.h"
@@ -138,3 +140,75 @@ TEST_F(NetworkClient, NoServerAtAllFailsEachRequestWithinItsTimeout) {
 }
 
 }  // namespace
+
+// Adding by code as the friends tab does: each way it can end is told apart, the friendship
+// holds both ways and a removal ends it; a server gone away is told as the service being
+// unavailable, not as a refusal.
+TEST_F(NetworkClient, FriendsByCodeTellEachOutcomeApart) {
+  auto server = std::make_unique<TSTestServer>(serverData_.path());
+  ASSERT_TRUE(server->running());
+  TSTestClient bea(server->port());
+  ASSERT_TRUE(bea.signIn("Bea"));
+  ui_->setSignInName("Ann");
+  auto ann = client(server->url());
+  ASSERT_TRUE(pumpUntil([&] { return ann->isAuthenticated(); }));
+  ASSERT_EQ(ann->friendCode().size(), 8u);
+
+  std::string lower = bea.friendCode();
+  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const struct {
+    std::string typed;
+    int32_t error;  // 0: added
+    std::string alias;
+  } cases[] = {
+      {"ABC", TSServiceErrorMalformedFriendCode, ""},
+      {"ABCD-EFG!", TSServiceErrorMalformedFriendCode, ""},
+      {"22222222", TSServiceErrorUnknownFriendCode, ""},
+      {ann->friendCode(), TSServiceErrorOwnFriendCode, ""},
+      {" " + lower.substr(0, 4) + "-" + lower.substr(4) + " ", 0, "Bea"},  // typed loosely
+      {bea.friendCode(), TSServiceErrorAlreadyFriends, "Bea"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool answered = false;
+    std::optional<TSFriend> player;
+    std::optional<TSServiceError> error;
+    ann->addFriend(c.typed, [&](auto p, auto e) {
+      player = p;
+      error = e;
+      answered = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    EXPECT_EQ(error ? error->code : 0, c.error);
+    EXPECT_EQ(player ? player->alias : "", c.alias);
+  }
+  TSTestAnswer beas = bea.get("/v1/friends");
+  ASSERT_EQ(beas.body["friends"].size(), 1u);
+  EXPECT_EQ(beas.body["friends"][0]["alias"], "Ann");
+
+  std::vector<TSFriend> friends;
+  bool loaded = false;
+  auto load = [&] {
+    loaded = false;
+    ann->loadFriends([&](auto list, auto) {
+      friends = list;
+      loaded = true;
+    });
+    return pumpUntil([&] { return loaded; });
+  };
+  ASSERT_TRUE(load());
+  ASSERT_EQ(friends.size(), 1u);
+  EXPECT_EQ(friends[0].friendCode, bea.friendCode());
+  bool removed = false;
+  ann->removeFriend(friends[0], [&](auto e) { removed = !e; });
+  ASSERT_TRUE(pumpUntil([&] { return removed; }));
+  ASSERT_TRUE(load());
+  EXPECT_TRUE(friends.empty());
+  EXPECT_TRUE(bea.get("/v1/friends").body["friends"].empty());
+
+  server.reset();
+  std::optional<TSServiceError> offline;
+  ann->addFriend(bea.friendCode(), [&](auto, auto e) { offline = e; });
+  ASSERT_TRUE(pumpUntil([&] { return offline.has_value(); }));
+  EXPECT_EQ(offline->code, TSServiceErrorUnavailable);
+}

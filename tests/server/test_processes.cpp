@@ -116,15 +116,26 @@ std::unique_ptr<TSTestPostgres> TSTestPostgres::start() {
             &out) != 0)
     return nullptr;
   pg->port_ = TSFreePort();
-  std::string settings = "-p " + std::to_string(pg->port_) + " -k " + pg->folder_.path().string() +
-                         " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=300";
-  if (TSRun(pg->asOwner({pg->bin_ + "/pg_ctl", "-D", data, "-l",
-                         (pg->folder_.path() / "postgres.log").string(), "-o", settings, "-w",
-                         "start"})) != 0)
-    return nullptr;
-  pg->started_ = true;
-  if (pg->freshDatabase("tessilo").empty()) return nullptr;
+  if (!pg->startCluster() || pg->freshDatabase("tessilo").empty()) return nullptr;
   return pg;
+}
+
+bool TSTestPostgres::startCluster() {
+  const std::string settings = "-p " + std::to_string(port_) + " -k " + folder_.path().string() +
+                               " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=300";
+  started_ =
+      TSRun(asOwner({bin_ + "/pg_ctl", "-D", (folder_.path() / "data").string(), "-l",
+                     (folder_.path() / "postgres.log").string(), "-o", settings, "-w", "start"})) ==
+      0;
+  return started_;
+}
+
+bool TSTestPostgres::restart() {
+  if (TSRun(asOwner({bin_ + "/pg_ctl", "-D", (folder_.path() / "data").string(), "-m", "fast", "-w",
+                     "stop"})) != 0)
+    return false;
+  started_ = false;
+  return startCluster();
 }
 
 std::vector<std::string> TSTestPostgres::asOwner(std::vector<std::string> argv) const {

@@ -44,12 +44,17 @@ class TSTestPostgres {
   std::string conninfo() const;
   /// Makes an empty database and returns its connection string.
   std::string freshDatabase(const std::string& name);
+  /// Stops the cluster (fast: open connections are cut) and starts it again on the same port;
+  /// false when it did not come back.
+  bool restart();
   const std::string& bin() const { return bin_; }
   int port() const { return port_; }
 
  private:
   TSTestPostgres() = default;
   std::vector<std::string> asOwner(std::vector<std::string> argv) const;
+
+  bool startCluster();
 
   TSTestFolder folder_;
   std::string bin_;

@@ -330,3 +330,59 @@ TEST_F(OnlineService, DefaultDatabaseLivesInTheDataFolder) {
 }
 
 }  // namespace
+
+// The whole board of the local service is every player it knows: the top, the players around
+// the local one (ties share a place), and friends that list, remove both ways, and cannot be
+// added by a code this service does not have.
+TEST_F(OnlineService, LocalScopesAndFriendsUseThePlayersOfThisMachine) {
+  ui->setSignInName("Robin");
+  startWithFriends();
+  const std::string me = service->localPlayer().playerID;
+  for (int i = 1; i <= 8; ++i) {
+    const std::string id = "p" + std::to_string(i);
+    service->addPlayer(id, "P" + std::to_string(i));
+    service->setScore("TS_HIGHSCORE", id, 1000 + 100 * i);  // p2 ties with the player's 1200
+  }
+  auto load = [&](TSLeaderboardScope scope) {
+    TSLeaderboardPage page;
+    service->loadScores("TS_HIGHSCORE", scope, [&](auto p, auto) { page = p; });
+    drainQueue();
+    return page;
+  };
+  auto ids = [](const TSLeaderboardPage& page) {
+    std::vector<std::string> out;
+    for (const auto& s : page.scores) out.push_back(s.playerID + "#" + std::to_string(s.rank));
+    return out;
+  };
+  // bob 5e9, eve 7000, p8..p3, then the player ("L:1") and p2 tied at 1200, p1, ann.
+  const TSLeaderboardPage top = load(TSLeaderboardScopeTop);
+  EXPECT_EQ(top.entries, 12);
+  ASSERT_EQ(top.scores.size(), 12u);
+  EXPECT_EQ(top.scores[0].playerID, "bob");
+  ASSERT_TRUE(top.localPlayerScore);
+  EXPECT_EQ(top.localPlayerScore->rank, 9);
+  EXPECT_EQ(ids(load(TSLeaderboardScopeAround)),
+            (std::vector<std::string>{"p6#5", "p5#6", "p4#7", "p3#8", me + "#9", "p2#9", "p1#11",
+                                      "ann#12"}));
+  EXPECT_EQ(ids(load(TSLeaderboardScopeFriends)),
+            (std::vector<std::string>{"bob#1", me + "#2", "ann#3"}));
+
+  std::vector<TSFriend> friends;
+  service->loadFriends([&](auto list, auto) { friends = list; });
+  drainQueue();
+  ASSERT_EQ(friends.size(), 2u);
+  EXPECT_EQ(friends[0].alias, "Ann");
+  std::optional<TSServiceError> removal{TSServiceError{}};
+  service->removeFriend(friends[0], [&](auto e) { removal = e; });
+  drainQueue();
+  EXPECT_FALSE(removal);
+  EXPECT_EQ(ids(load(TSLeaderboardScopeFriends)), (std::vector<std::string>{"bob#1", me + "#2"}));
+  EXPECT_TRUE(service->database().players.at("ann").friends.empty());
+
+  EXPECT_EQ(service->friendCode(), "");
+  std::optional<TSServiceError> added;
+  service->addFriend("K7M2P9QX", [&](auto, auto e) { added = e; });
+  drainQueue();
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->code, TSServiceErrorNotSupported);
+}

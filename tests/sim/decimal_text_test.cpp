@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -55,17 +56,24 @@ std::vector<double> chosenDoubles() {
   return values;
 }
 
+// Random values drawn per test: a sample in the suite, ten times as many for
+// scripts/long_checks.sh (TESSILO_LONG_CHECKS=1).
+int randomCount(int inTheSuite) {
+  const char* longChecks = std::getenv("TESSILO_LONG_CHECKS");
+  return longChecks != nullptr && std::string(longChecks) == "1" ? inTheSuite * 10 : inTheSuite;
+}
+
 }  // namespace
 
 TEST(DecimalText, DoublesAreWrittenAsToChars) {
   std::vector<double> values = chosenDoubles();
   std::mt19937_64 random(7);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0, n = randomCount(20000); i < n; ++i) {
     const double value = std::bit_cast<double>(random());
     if (std::isfinite(value)) values.push_back(value);
   }
   std::uniform_real_distribution<double> scene(-2000, 2000);
-  for (int i = 0; i < 100000; ++i) values.push_back(scene(random));
+  for (int i = 0, n = randomCount(10000); i < n; ++i) values.push_back(scene(random));
   for (double value : values) {
     ASSERT_EQ(TSShortestDecimal(value), libraryText(value)) << std::hexfloat << value;
     ASSERT_EQ(TSShortestDecimal(-value), libraryText(-value)) << std::hexfloat << value;
@@ -78,7 +86,7 @@ TEST(DecimalText, FloatsAreWrittenAsToChars) {
   std::vector<float> values = {0.1f, 0.4f, 1.0f / 3, 150, 9.8f, 1e-5f, 1e10f, 3.4e38f, 1e-45f};
   for (int e = -149; e <= 127; ++e) values.push_back(std::ldexp(1.0f, e));
   std::mt19937 random(11);
-  for (int i = 0; i < 200000; ++i) {
+  for (int i = 0, n = randomCount(20000); i < n; ++i) {
     const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
     if (std::isfinite(value)) values.push_back(value);
   }

@@ -6,9 +6,8 @@
 //   node tests/web/browser_test.js BUILD_DIR [SCREENSHOT_DIR]
 // BUILD_DIR is a test build (scripts/web.sh --test-hooks); it exposes the page's debug call.
 'use strict';
-const fs = require('fs');
-const path = require('path');
-const { sleep, evaluate, waitFor, state, pagePoint, withPhonePage } = require('./cdp');
+const { sleep, evaluate, waitFor, state, withPhonePage } = require('./cdp');
+const { load, screenshot: shoot, startFromMenu, scoreByDragging, checker } = require('./play_page');
 
 const [buildDir, shotDir] = process.argv.slice(2);
 if (!buildDir) {
@@ -16,28 +15,8 @@ if (!buildDir) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok' : 'FAILED'} - ${what}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
-
-async function touch(page, points) {
-  const [first, ...rest] = points;
-  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
-  await sleep(40);
-  for (const p of rest) {
-    await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
-    await sleep(30);
-  }
-  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await sleep(60);
-}
-
-async function tap(page, scene, point, ui) {
-  await touch(page, [await pagePoint(page, scene, point, ui)]);
-}
+const checks = checker();
+const { check } = checks;
 
 // The drawn canvas, read back right after the game's own frame (a later animation frame
 // callback of the same frame): distinct colours and the share of pixels unlike the corner's.
@@ -57,69 +36,6 @@ const kReadBack = `new Promise((resolve) => requestAnimationFrame(() => {
   resolve(JSON.stringify({ width: c.width, height: c.height, colours: colours.size,
                            unlike: unlike / (d.length / 4) }));
 }))`;
-
-async function screenshot(page, name) {
-  if (!shotDir) return;
-  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
-  fs.mkdirSync(shotDir, { recursive: true });
-  fs.writeFileSync(path.join(shotDir, name), Buffer.from(data, 'base64'));
-}
-
-async function load(page, url) {
-  await page.send('Page.navigate', { url });
-  await waitFor('the first frame', () => evaluate(page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
-}
-
-// Waits for the menu, puts away a sign-in sheet over it, and taps Play (again while the menu
-// is still there: on a loaded machine its entrance may outlast the first tap).
-async function startFromMenu(page) {
-  await waitFor('the menu', async () => (await state(page)).screen === 'menu', 20);
-  await sleep(1200);  // the menu's entrance animation
-  const until = Date.now() + 40000;
-  while (Date.now() < until) {
-    const s = await state(page);
-    if (s.screen === 'game') return s;
-    if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
-    else if (s.playButton) await tap(page, s.scene, s.playButton, true);
-    await sleep(1500);
-  }
-  throw new Error('Play did not lead to the game screen');
-}
-
-// Plays until a drag has scored: taps away tutorial notes, forces a figure when no shift
-// matches, drags the matching shift the debug call names.
-async function scoreByDragging(page, before) {
-  const until = Date.now() + 60000;
-  while (Date.now() < until) {
-    const s = await state(page);
-    if (s.tutorial) {
-      await tap(page, s.scene, [s.scene[0] / 2, s.scene[1] / 2], false);
-    } else if (s.ready && s.dragFrom) {
-      const from = await pagePoint(page, s.scene, s.dragFrom, false);
-      const to = await pagePoint(page, s.scene, s.dragTo, false);
-      const steps = 8;
-      const points = [];
-      for (let i = 0; i <= steps; i++) {
-        points.push({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y });
-      }
-      await touch(page, points);
-      const scored = await waitFor('the match to score', async () => {
-        const v = await state(page);
-        if (v.tutorial) await tap(page, v.scene, [v.scene[0] / 2, v.scene[1] / 2], false);
-        return v.score > before && v.ready ? v : null;
-      }, 20).catch(() => null);
-      if (scored) return { drag: s, after: scored };
-      console.log(`# the drag of row at ${s.dragFrom} by ${s.dragTo[0] - s.dragFrom[0]} did not score: ${JSON.stringify(await state(page))}`);
-    } else if (s.ready && s.forceAt) {
-      const at = await pagePoint(page, s.scene, s.forceAt, false);
-      await touch(page, [at]);
-      await sleep(120);
-      await touch(page, [at]);
-    }
-    await sleep(250);
-  }
-  throw new Error('no drag scored within a minute');
-}
 
 // What a phone does when the player switches away and back: the page becomes hidden, then
 // visible again.
@@ -147,14 +63,14 @@ async function main() {
     const menu = JSON.parse(await evaluate(page, kReadBack));
     check(menu.width >= 390 && menu.colours >= 20 && menu.unlike > 0.03,
           'the menu is drawn at the device pixel ratio', JSON.stringify(menu));
-    await screenshot(page, 'menu.png');
+    await shoot(page, shotDir, 'menu.png');
 
     const game = await startFromMenu(page);
     check(game.screen === 'game', 'a touch on Play starts a game');
     const { drag, after } = await scoreByDragging(page, 0);
     check(after.score > 0 && after.turn > 0, 'a touch drag moves a row and its match scores',
           `dragged ${drag.matched} orbs into matches; score ${after.score}, turn ${after.turn}`);
-    await screenshot(page, 'game.png');
+    await shoot(page, shotDir, 'game.png');
     // Web Audio runs once a touch has ended (the browser's rule), and the effects played.
     const sound = JSON.parse(await evaluate(page, `JSON.stringify({
       state: AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none',
@@ -173,7 +89,7 @@ async function main() {
     await load(page, url);
     const reloaded = await state(page);
     await sleep(1500);
-    await screenshot(page, 'menu-returning.png');
+    await shoot(page, shotDir, 'menu-returning.png');
     check(JSON.stringify({ hiScore: reloaded.hiScore, stats: reloaded.stats }) === records &&
           reloaded.stats[0] > 0, 'after a reload the statistics and the high score are back',
           `${records} before, turns, points and orbs`);
@@ -194,13 +110,6 @@ async function main() {
           'leaving the page saves the game as well', `score ${closed.score}, played to ${second.after.score}`);
     check(errors.length === 0, 'no script errors', errors.join('; '));
   });
-  if (failures) {
-    console.error(`${failures} browser check(s) failed`);
-    process.exit(1);
-  }
 }
 
-main().catch((error) => {
-  console.error(`FAILED - ${error.stack || error}`);
-  process.exit(1);
-});
+checks.run(main);

@@ -136,6 +136,17 @@ async function pagePoint(page, scene, point, ui) {
   return { x: r.left + (point[0] / scene[0]) * r.width, y: r.top + (y / scene[1]) * r.height };
 }
 
+// A new page target of 390 x 700 points at two pixels a point, touch enabled.
+async function openPhonePage(browser) {
+  const page = await openPage(browser);
+  await page.send('Page.enable');
+  await page.send('Runtime.enable');
+  await page.send('Emulation.setDeviceMetricsOverride',
+                  { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return page;
+}
+
 // Serves `buildDir`, starts Chromium with a phone-sized touch page of 390 x 700 points at two
 // pixels a point, and runs `use(page, url, browser, profile)`; everything stops afterwards.
 async function withPhonePage(buildDir, use, switches = []) {
@@ -144,13 +155,7 @@ async function withPhonePage(buildDir, use, switches = []) {
   const chromium = await launchChromium(390, 700, switches);
   const browser = await Session.open(chromium.wsUrl);
   try {
-    const page = await openPage(browser);
-    await page.send('Page.enable');
-    await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride',
-                    { width: 390, height: 700, deviceScaleFactor: 2, mobile: true });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    return await use(page, url, browser, chromium.profile);
+    return await use(await openPhonePage(browser), url, browser, chromium.profile);
   } finally {
     browser.close();
     const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
@@ -167,5 +172,5 @@ async function withPhonePage(buildDir, use, switches = []) {
   }
 }
 
-module.exports = { serve, launchChromium, Session, openPage, sleep, evaluate, waitFor, state,
+module.exports = { serve, launchChromium, Session, openPage, openPhonePage, sleep, evaluate, waitFor, state,
                    pagePoint, withPhonePage };

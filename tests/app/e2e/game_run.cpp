@@ -52,13 +52,15 @@ bool TSGameRun::run() const {
   }
   fs::remove(screenshot());
   fs::remove(description());
+  std::string more;
+  for (const auto& option : options) more += " '" + option + "'";
   const std::string command =
       "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
       "TESSILO_DATA_DIR='" +
       (folder / "data").string() + "' '" + TESSILO_GAME_BINARY + "' --device " + device +
       " --scale " + std::to_string(scale) + " --software --frames " + std::to_string(frames) +
       " --screenshot '" + screenshot().string() + "' --describe '" + description().string() +
-      "' --input '" + scriptFile.string() + "'";
+      "' --input '" + scriptFile.string() + "'" + more;
   return std::system(command.c_str()) == 0;
 }
 

@@ -36,8 +36,9 @@ class TSFrame {
 struct TSGameRun {
   std::string device = "phone";
   int frames = 60;
-  int scale = 1;       ///< pixels per point of the screenshot
-  std::string script;  ///< replay lines: "TIME down X Y", "TIME focus-lost", ...
+  int scale = 1;                     ///< pixels per point of the screenshot
+  std::string script;                ///< replay lines: "TIME down X Y", "TIME focus-lost", ...
+  std::vector<std::string> options;  ///< more of the game's options ("--service", URL)
 
   /// The test's folder; its "data" folder survives between runs of the same test.
   std::filesystem::path folder;
