@@ -1,6 +1,7 @@
 // Per-frame figures of the unchanged game binary, for scripts/web_figures.sh. Loaded with
-// LD_PRELOAD, it reads the clock after each SDL_RenderPresent and, as the program exits, writes
-// one time a line (milliseconds, monotonic clock) to the file TESSILO_PRESENT_TIMES names.
+// LD_PRELOAD, it reads the clock before and after each SDL_RenderPresent and, as the program
+// exits, writes the two times of a present a line (milliseconds, monotonic clock) to the file
+// TESSILO_PRESENT_TIMES names.
 // Under callgrind (--collect-atstart=no), TESSILO_COUNT_PRESENTS="FROM TO" collects the
 // instructions of the frames after present FROM up to present TO.
 // C, not C++: the script builds it beside the game, not as one of the benchmarks.
@@ -12,6 +13,7 @@
 #include <valgrind/callgrind.h>
 
 enum { kKeptFrames = 1 << 16 };
+static double presentStartedAt[kKeptFrames];
 static double presentedAt[kKeptFrames];
 static int presented;
 
@@ -36,8 +38,12 @@ static void countedPresents(int* from, int* to) {
 void SDL_RenderPresent(void* renderer) {
   static void (*sdlPresent)(void*);
   if (!sdlPresent) sdlPresent = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+  const double started = nowMilliseconds();
   if (sdlPresent) sdlPresent(renderer);
-  if (presented < kKeptFrames) presentedAt[presented] = nowMilliseconds();
+  if (presented < kKeptFrames) {
+    presentStartedAt[presented] = started;
+    presentedAt[presented] = nowMilliseconds();
+  }
   ++presented;
   int from, to;
   countedPresents(&from, &to);
@@ -48,6 +54,8 @@ __attribute__((destructor)) static void writeTimes(void) {
   const char* name = getenv("TESSILO_PRESENT_TIMES");
   FILE* out = name ? fopen(name, "w") : NULL;
   if (!out) return;
-  for (int i = 0; i < presented && i < kKeptFrames; ++i) fprintf(out, "%.4f\n", presentedAt[i]);
+  for (int i = 0; i < presented && i < kKeptFrames; ++i) {
+    fprintf(out, "%.4f %.4f\n", presentStartedAt[i], presentedAt[i]);
+  }
   fclose(out);
 }

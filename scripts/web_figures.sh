@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's figures, beside the desktop build's in the same run (README):
 # compressed download size, page load to the first drawn frame in headless Chromium, and the
-# working time of a busy phone frame (a full saved board, a figure falling, a row held mid-drag)
+# working time of a busy phone frame (a full saved board, a forced figure falling, a finger down)
 # in the page and in the desktop game under Xvfb.
 #   scripts/web_figures.sh
 set -euo pipefail
@@ -44,9 +44,9 @@ echo "Browser (headless Chromium, WebGL on its software renderer): $page"
 
 # The desktop game plays the same moves at fixed 1/60 s steps, as fast as it can draw them
 # (SDL_RENDER_VSYNC=0), in a 640 x 1136 window: the pixels of the page's desktopPixels canvas.
-# A shim notes the clock after each present (bench/present_times.c); a busy frame is the time
-# between two presents from the held drag on (frame 306, 5.1 s), and the figure is their
-# median, the page's statistic.
+# A shim notes the clock around each present (bench/present_times.c); a busy frame is the time
+# between two presents from the touch on (frame 306, 5.1 s), and the figure is their median,
+# the page's statistic.
 play=$(python3 -c "import json,sys; print(json.dumps(json.loads(sys.argv[1])['phone']['points']))" "$page")
 python3 - "$play" >"$work/input.txt" <<'EOF'
 import json, sys
@@ -78,12 +78,17 @@ for attempt in 1 2 3; do
 done
 python3 - "$work/presents.txt" "$first_busy" "$frames" <<'EOF'
 import statistics, sys
-at = [float(v) for v in open(sys.argv[1])]
+presents = [[float(v) for v in line.split()] for line in open(sys.argv[1])]
 first, frames = int(sys.argv[2]), int(sys.argv[3])
-if len(at) != frames:
-    sys.exit('desktop run: %d presents for %d frames' % (len(at), frames))
-# The last frame also reads its pixels back for the screenshot: left out.
-busy = [at[i] - at[i - 1] for i in range(first, frames - 1)]
-print('Desktop (Xvfb, SDL renderer on OpenGL): busy frame %.2f ms, median of %d frames '
-      '(mean %.2f ms)' % (statistics.median(busy), len(busy), statistics.mean(busy)))
+if len(presents) != frames:
+    sys.exit('desktop run: %d presents for %d frames' % (len(presents), frames))
+# The last frame also reads its pixels back for the screenshot: left out. A frame's own work is
+# the time from the end of the present before it to the start of its own.
+busy = range(first, frames - 1)
+spacing = [presents[i][1] - presents[i - 1][1] for i in busy]
+work = [presents[i][0] - presents[i - 1][1] for i in busy]
+print('Desktop (Xvfb, SDL renderer on OpenGL, 640 x 1136): busy frame %.2f ms, median of %d '
+      'frames (mean %.2f ms); before its present %.2f ms (median)'
+      % (statistics.median(spacing), len(spacing), statistics.mean(spacing),
+         statistics.median(work)))
 EOF

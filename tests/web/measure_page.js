@@ -2,11 +2,11 @@
 //   node tests/web/measure_page.js BUILD_DIR DATA_DIR [SCREENSHOT_DIR]
 // Prints one JSON object: page load to the first drawn frame over five fresh loads, and the
 // working time of the game's frames (the frame loop's runFrame: input, scene, drawing) while a
-// busy saved game (DATA_DIR's files, laid into the page's data folder) plays a falling figure and a
-// row held mid-drag, as scripts/web_figures.sh plays it on the desktop build. The busy frames are
-// measured twice: on the phone page (390 x 700 points, two pixels a point: a canvas of 780 x 1384)
-// and on a page whose canvas has the desktop window's 640 x 1136 pixels, the same work as the
-// desktop's frame. Beside them, the CPU time Chromium's processes spent a frame (the GPU process
+// busy saved game (DATA_DIR's files, laid into the page's data folder) plays a forced figure
+// falling and a finger down, as scripts/web_figures.sh plays it on the desktop build. The busy
+// frames are measured twice: on the phone page (390 x 700 points, two pixels a point: a canvas of
+// 780 x 1384) and on a page whose canvas has the desktop window's 640 x 1136 pixels, the same
+// work as the desktop's frame. Beside them, the CPU time Chromium's processes spent a frame (the GPU process
 // runs WebGL and the compositor; the renderer runs the page and the game). With SCREENSHOT_DIR,
 // the last busy frame of each canvas is kept there as phone.png and desktopPixels.png.
 'use strict';
@@ -110,7 +110,8 @@ async function busyFrames(page, url, profile, screenshotFile) {
     await waitFor('a resting board', async () => (await state(page)).ready, 40).catch(async (e) => { console.error(JSON.stringify(await state(page))); throw e; });
     s = await state(page);
     figures.points.forceAt = s.forceAt;
-    // A figure forced in (a double tap), then row 4 held mid-drag, 40 points to the right.
+    // A figure forced in (a double tap), then a finger down on row 4 moving 40 points right: the
+    // same touches as the desktop run's (they hold no row while the figure falls).
     await tap(page, s.scene, s.forceAt, false);
     await sleep(100);
     await tap(page, s.scene, s.forceAt, false);
