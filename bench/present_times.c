@@ -4,6 +4,8 @@
 // TESSILO_PRESENT_TIMES names.
 // Under callgrind (--collect-atstart=no), TESSILO_COUNT_PRESENTS="FROM TO" collects the
 // instructions of the frames after present FROM up to present TO.
+// With TESSILO_FIXED_ENTROPY set, std::random_device gives the same numbers every run, so two
+// builds play the same figures and their counts compare.
 // C, not C++: the script builds it beside the game, not as one of the benchmarks.
 #define _GNU_SOURCE  // RTLD_NEXT
 #include <dlfcn.h>
@@ -48,6 +50,17 @@ void SDL_RenderPresent(void* renderer) {
   int from, to;
   countedPresents(&from, &to);
   if (presented == from || presented == to) CALLGRIND_TOGGLE_COLLECT;
+}
+
+// std::random_device::_M_getval(), which every draw of the device calls.
+unsigned int _ZNSt13random_device9_M_getvalEv(void* device) {
+  static unsigned int (*libraryDraw)(void*);
+  static unsigned int drawn;
+  if (getenv("TESSILO_FIXED_ENTROPY")) return 0x9e3779b9u * ++drawn;
+  if (!libraryDraw) {
+    libraryDraw = (unsigned int (*)(void*))dlsym(RTLD_NEXT, "_ZNSt13random_device9_M_getvalEv");
+  }
+  return libraryDraw ? libraryDraw(device) : 0;
 }
 
 __attribute__((destructor)) static void writeTimes(void) {

@@ -2,10 +2,13 @@
 # The browser build's figures, beside the desktop build's in the same run (README):
 # compressed download size, page load to the first drawn frame in headless Chromium, and the
 # working time of a busy phone frame (a full saved board, a forced figure falling, a finger down)
-# in the page and in the desktop game under Xvfb.
-#   scripts/web_figures.sh
+# in the page and in the desktop game under Xvfb. With --callgrind, also the instructions of the
+# desktop's busy frames (callgrind, about ten minutes): the same moves and figures every run.
+#   scripts/web_figures.sh [--callgrind]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+callgrind=0
+[ "${1:-}" = "--callgrind" ] && callgrind=1
 scripts/web.sh --build-only --test-hooks --out build/web-figures >/dev/null
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --target tessilo tessilo-sim >/dev/null
@@ -92,3 +95,24 @@ print('Desktop (Xvfb, SDL renderer on OpenGL, 640 x 1136): busy frame %.2f ms, m
       % (statistics.median(spacing), len(spacing), statistics.mean(spacing),
          statistics.median(work)))
 EOF
+
+[ "$callgrind" = 1 ] || exit 0
+# The busy frames' instructions (presents 307 to 545), with std::random_device fixed so that
+# every run plays the same figures: SDL's software renderer, and its OpenGL one with llvmpipe
+# drawing on the game's own thread (LP_NUM_THREADS=0), so that callgrind sees the drawing too.
+count_busy() {
+  rm -rf "$work/data" && cp -r "$work/busy" "$work/data"
+  local log
+  log=$(xvfb-run -a -s "-screen 0 720x1280x24" env TESSILO_DATA_DIR="$work/data" \
+    TESSILO_FIXED_ENTROPY=1 TESSILO_COUNT_PRESENTS="$first_busy $((frames - 1))" \
+    LD_PRELOAD="$work/present_times.so" LP_NUM_THREADS=0 SDL_RENDER_VSYNC=0 vblank_mode=0 \
+    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null \
+    build/release/app/tessilo --scale 2 --input "$work/input.txt" --frames "$frames" "$@" 2>&1)
+  # The main process's count (a child it starts collects nothing).
+  awk '/Collected/ {print $NF}' <<<"$log" | sort -n | tail -n 1
+}
+software=$(count_busy --software)
+opengl=$(count_busy)
+awk -v s="$software" -v g="$opengl" -v n="$((frames - 1 - first_busy))" 'BEGIN {
+  printf "Desktop busy frame, instructions (callgrind, %d frames): %.1f M software renderer, " \
+         "%.1f M OpenGL on llvmpipe\n", n, s / n / 1e6, g / n / 1e6 }'
