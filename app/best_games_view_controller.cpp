@@ -27,9 +27,7 @@ void TSBestGamesViewController::loadView() {
   const TSSize win = viewSize();
   const float s = TSScaleFactor();
   const float cx = win.width / 2;
-  auto root = TSView::create({0, 0, win.width, win.height});
-  root->setBackgroundColor(TSColor::white());
-  setView(root);
+  auto root = setWhiteRootView();
 
   auto title = TSLabel::create(TSViewRectCentered({cx, 70 * s}, {win.width, 50 * s}), "BEST GAMES");
   title->setFontName("HelveticaNeue-UltraLight");

@@ -52,9 +52,7 @@ void TSGameScreenController::loadView() {
   const TSSize win = viewSize();
   const float s = TSScaleFactor();
   const float cx = win.width / 2;
-  auto root = TSView::create({0, 0, win.width, win.height});
-  root->setBackgroundColor(TSColor::white());
-  setView(root);
+  auto root = setWhiteRootView();
 
   skView_ = TSSceneHostView::create({0, 0, win.width, win.height});
   skView_->setName("SceneView");

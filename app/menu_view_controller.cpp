@@ -79,9 +79,7 @@ void TSMenuViewController::loadView() {
   const TSSize win = viewSize();
   const float s = TSScaleFactor();
   const float w = win.width, h = win.height, cx = w / 2;
-  auto root = TSView::create({0, 0, w, h});
-  root->setBackgroundColor(TSColor::white());
-  setView(root);
+  auto root = setWhiteRootView();
 
   titleLabel_ = TSLabel::create(TSViewRectCentered({cx, h * 0.17f}, {w, 80 * s}), "TESSILO");
   titleLabel_->setFontName("HelveticaNeue-UltraLight");

@@ -58,9 +58,7 @@ TSReplayViewController::~TSReplayViewController() {
 void TSReplayViewController::loadView() {
   const TSSize win = viewSize();
   const float s = TSScaleFactor();
-  auto root = TSView::create({0, 0, win.width, win.height});
-  root->setBackgroundColor(TSColor::white());
-  setView(root);
+  auto root = setWhiteRootView();
 
   sceneView_ = std::make_shared<ReplaySceneView>(
       [this]() -> std::shared_ptr<TSScene> { return driver_ ? driver_->scene() : nullptr; });

@@ -6,7 +6,7 @@
 #include "instruction_count.h"
 #include "play/headless_bot.h"
 #include "play/headless_driver.h"
-#include "scene_bench_env.h"
+#include "tests/helpers/headless_scene.h"
 
 namespace {
 

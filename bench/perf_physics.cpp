@@ -15,7 +15,7 @@
 #include "model/board.h"
 #include "play/headless_driver.h"
 #include "play/saved_game.h"
-#include "scene_bench_env.h"
+#include "tests/helpers/headless_scene.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/settings_store.h"
 #include "instruction_count.h"
 #include "model/board.h"
 #include "model/geometry.h"
@@ -16,33 +15,9 @@
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/window.h"
 #include "play/headless_driver.h"
-#include "play/saved_game.h"
-#include "scene_bench_env.h"
+#include "tests/helpers/headless_scene.h"
 
 namespace {
-
-// The top row of the stored board: the phone's is full to row 8, the tablet's (twice the slot
-// edge, seven columns) to row 5, each a few rows under the top so that the game goes on.
-int topRow(bool tablet) {
-  return tablet ? 5 : 8;
-}
-
-// A board filled to its top row, with one group of three about to match in the bottom row.
-void storeBusyBoard(bool tablet) {
-  const char letters[] = {'G', 'Y', 'Z', 'O', 'R'};
-  const int columns = tablet ? 7 : 6;
-  std::string tokens;
-  for (int row = 0; row <= topRow(tablet); ++row) {
-    for (int column = 0; column < columns; ++column) {
-      if (!tokens.empty()) tokens += ";";
-      const char color = row == 0 && column < 3 ? 'B' : letters[(column + 2 * row) % 5];
-      tokens += std::string("(N:") + color + ":?:" + std::to_string(column) + ":" +
-                std::to_string(row) + ")";
-    }
-  }
-  TSSettingsStore::standard().setObject(kTSSavedGameKey,
-                                        TSSavedGameLine({12340, 20, 80, 3, tokens}));
-}
 
 bool resting(const TSGameScene& scene) {
   return scene.state() == TSGameStateMatching && !scene.boardLocked() && !scene.gamePaused();

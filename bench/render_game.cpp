@@ -19,9 +19,9 @@
 #include "model/levels.h"
 #include "platform/assets/asset_image_provider.h"
 #include "platform/assets/asset_paths.h"
-#include "platform/sdl/scene_renderer.h"
 #include "presentation/hud_node.h"
 #include "services/scores_manager.h"
+#include "tests/helpers/software_canvas.h"
 
 namespace {
 
@@ -98,33 +98,6 @@ struct Stage {
   double now = 0;
 };
 
-/// The software renderer drawing into a surface of the scene's pixel size.
-struct Target {
-  Target(const Stage& stage, bool cached)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(stage.size.width) * kScale,
-                                               static_cast<int>(stage.size.height) * kScale, 32,
-                                               SDL_PIXELFORMAT_ARGB8888)),
-        sdl(SDL_CreateSoftwareRenderer(surface)),
-        renderer(std::make_unique<TSSceneRenderer>(sdl, kScale, stage.images,
-                                                   std::make_shared<TSFontLibrary>())) {
-    renderer->setCachesScenes(cached);
-  }
-  ~Target() {
-    renderer.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-  }
-  void draw(const TSScene& scene) {
-    renderer->drawScene(scene);
-    SDL_RenderPresent(sdl);
-    renderer->endFrame();
-  }
-
-  SDL_Surface* surface;
-  SDL_Renderer* sdl;
-  std::unique_ptr<TSSceneRenderer> renderer;
-};
-
 void countFrames(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -132,7 +105,7 @@ void countFrames(benchmark::State& state) {
 
 void BM_RenderGameFrame(benchmark::State& state) {
   Stage stage(state.range(0) != 0);
-  Target target(stage, state.range(1) != 0);
+  TSSoftwareCanvas target(stage.size, kScale, stage.images, state.range(1) != 0);
   target.draw(*stage.scene);  // loads the images and the text once
   for (auto _ : state) {
     TSCountedWork counted;
@@ -149,7 +122,7 @@ BENCHMARK(BM_RenderGameFrame)
 
 void BM_RenderGamePlaying(benchmark::State& state) {
   Stage stage(state.range(0) != 0);
-  Target target(stage, state.range(1) != 0);
+  TSSoftwareCanvas target(stage.size, kScale, stage.images, state.range(1) != 0);
   target.draw(*stage.scene);
   int frame = 0;
   for (auto _ : state) {

@@ -10,7 +10,7 @@
 #include "app/replay/verify.h"
 #include "instruction_count.h"
 #include "play/headless_bot.h"
-#include "scene_bench_env.h"
+#include "tests/helpers/headless_scene.h"
 
 namespace {
 

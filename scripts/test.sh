@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors,
-# checks the production sources with clang-tidy and runs every test (layout and format too),
-# with the browser build's test in headless Chromium among them.
+# checks the production sources with clang-tidy (the browser build's own ones too) and runs
+# every test (layout and format too), with the browser build's test in headless Chromium among
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,6 +10,7 @@ browser_build=""
 if [ -x /usr/bin/emcc ] && [ -x /usr/bin/chromium ] && [ -d /usr/share/nodejs/ws ]; then
   scripts/web.sh --build-only --test-hooks --out build/web-test
   browser_build=$PWD/build/web-test
+  scripts/tidy_web.sh build/web-test-obj
 else
   echo "SKIPPED: the browser test needs emscripten, chromium and node-ws (scripts/deps.sh" \
        "installs them)" >&2

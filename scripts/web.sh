@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build/web/ and serves it on the local network.
 #   scripts/web.sh [--build-only] [--test-hooks] [--out DIR] [--port N]
-# --build-only builds and exits; --test-hooks adds the page's debug call (the browser tests);
-# --out puts the page elsewhere (default build/web). Everything comes from Debian: emscripten,
-# and the libraries compiled from Debian's source packages, kept in ~/.cache/tessilo-web
-# (TESSILO_WEB_CACHE) for later runs.
+# --build-only builds and exits; --test-hooks makes the browser tests' build: the page's debug
+# call, and warnings as errors as in the desktop's test build, compiled in build/web-test-obj
+# (the players' build stays in build/web-obj); --out puts the page elsewhere (default
+# build/web). Everything comes from Debian: emscripten, and the libraries compiled from
+# Debian's source packages, kept in ~/.cache/tessilo-web (TESSILO_WEB_CACHE) for later runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build_only=0 hooks=OFF out=build/web port=8018
+build_only=0 hooks=OFF obj=build/web-obj out=build/web port=8018
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) build_only=1 ;;
-    --test-hooks) hooks=ON ;;
+    --test-hooks) hooks=ON obj=build/web-test-obj ;;
     --out) out=$2; shift ;;
     --port) port=$2; shift ;;
     *) echo "usage: scripts/web.sh [--build-only] [--test-hooks] [--out DIR] [--port N]" >&2; exit 2 ;;
@@ -95,7 +96,7 @@ fi
 cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSILO_BUILD_TESTS=OFF \
   -DTESSILO_BUILD_BENCH=OFF >/dev/null
 cmake --build build/web-host --target tessilo_assets
-pack=build/web-obj/pack
+pack=$obj/pack
 rm -rf "$pack" && mkdir -p "$pack/Fonts"
 cp -r build/web-host/assets/GameAssets build/web-host/assets/SFX "$pack/"
 find "$pack" -name '.generated' -delete
@@ -106,19 +107,19 @@ cp /usr/share/doc/fonts-lato/copyright "$pack/Fonts/LICENSE-Lato.txt"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$pack/Fonts/LICENSE-DejaVu.txt"
 
 # 4. The game, and the page around it.
-emcmake cmake -S . -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTESSILO_WEB_PREFIX="$prefix" -DTESSILO_WEB_ASSETS="$root/$pack" \
-  -DTESSILO_WEB_DEBUG_HOOK=$hooks >/dev/null
-cmake --build build/web-obj --target tessilo
+  -DTESSILO_WEB_DEBUG_HOOK=$hooks -DTESSILO_WERROR=$hooks >/dev/null
+cmake --build "$obj" --target tessilo
 mkdir -p "$out"
-cp build/web-obj/app/tessilo.js build/web-obj/app/tessilo.wasm build/web-obj/app/tessilo.data \
+cp "$obj"/app/tessilo.js "$obj"/app/tessilo.wasm "$obj"/app/tessilo.data \
    platform/web/index.html platform/web/page.js "$out/"
 # Test builds also carry the simulator as a node program (with the art it reads), to hold the
 # two builds' games to each other.
 if [ $hooks = ON ]; then
-  cmake --build build/web-obj --target tessilo-sim
+  cmake --build "$obj" --target tessilo-sim
   rm -rf "$out/sim" && mkdir -p "$out/sim"
-  cp build/web-obj/app/tessilo-sim.js build/web-obj/app/tessilo-sim.wasm "$out/sim/"
+  cp "$obj"/app/tessilo-sim.js "$obj"/app/tessilo-sim.wasm "$out/sim/"
   cp -r "$pack" "$out/sim/assets"
 fi
 cp -r "$pack/Fonts" "$out/fonts-licences" && rm -f "$out"/fonts-licences/*.ttf

@@ -125,6 +125,20 @@ std::optional<std::string> idempotencyKey(const httplib::Request& req, httplib::
   return std::nullopt;
 }
 
+// A leaderboard of the game's; else the refusal is written.
+bool knownBoard(const std::string& board, httplib::Response& res) {
+  if (kLeaderboards.count(board)) return true;
+  refuse(res, 404, "no such leaderboard");
+  return false;
+}
+
+// The answer to a write made once: its receipt, marked when it repeats an earlier request.
+void answerReceipt(httplib::Response& res, const TSReceipt& receipt) {
+  json response = json::parse(receipt.response);
+  response["repeated"] = receipt.repeated;
+  answer(res, receipt.repeated ? 200 : 201, response);
+}
+
 json scoresJson(const std::vector<TSRankedScore>& scores) {
   json list = json::array();
   for (const auto& s : scores)
@@ -220,19 +234,25 @@ void TSServiceAPI::install(httplib::Server& server) {
   auto route = [this](void (TSServiceAPI::*handler)(const Request&, Response&)) {
     return [this, handler](const Request& req, Response& res) { (this->*handler)(req, res); };
   };
+  // The routes of a signed-in player: the handler runs only once the caller is known.
+  auto signedIn = [this](void (TSServiceAPI::*handler)(const Request&, Response&, const Caller&)) {
+    return [this, handler](const Request& req, Response& res) {
+      if (auto caller = authenticate(req, res)) (this->*handler)(req, res, *caller);
+    };
+  };
   server.Post("/v1/players", route(&TSServiceAPI::signIn));
-  server.Get("/v1/me", route(&TSServiceAPI::me));
-  server.Post("/v1/friends", route(&TSServiceAPI::addFriend));
-  server.Delete(R"(/v1/friends/([A-Za-z0-9]+))", route(&TSServiceAPI::removeFriend));
-  server.Get("/v1/friends", route(&TSServiceAPI::listFriends));
-  server.Post(R"(/v1/leaderboards/([A-Z_]+)/scores)", route(&TSServiceAPI::submitScore));
+  server.Get("/v1/me", signedIn(&TSServiceAPI::me));
+  server.Post("/v1/friends", signedIn(&TSServiceAPI::addFriend));
+  server.Delete(R"(/v1/friends/([A-Za-z0-9]+))", signedIn(&TSServiceAPI::removeFriend));
+  server.Get("/v1/friends", signedIn(&TSServiceAPI::listFriends));
+  server.Post(R"(/v1/leaderboards/([A-Z_]+)/scores)", signedIn(&TSServiceAPI::submitScore));
   server.Get(R"(/v1/leaderboards/([A-Z_]+)/(top|around|friends))",
-             route(&TSServiceAPI::listScores));
-  server.Get(R"(/v1/leaderboards/([A-Z_]+)/rank)", route(&TSServiceAPI::playerRank));
-  server.Post("/v1/achievements", route(&TSServiceAPI::reportAchievements));
-  server.Get("/v1/achievements", route(&TSServiceAPI::listAchievements));
-  server.Post("/v1/challenges", route(&TSServiceAPI::sendChallenge));
-  server.Get("/v1/challenges", route(&TSServiceAPI::listChallenges));
+             signedIn(&TSServiceAPI::listScores));
+  server.Get(R"(/v1/leaderboards/([A-Z_]+)/rank)", signedIn(&TSServiceAPI::playerRank));
+  server.Post("/v1/achievements", signedIn(&TSServiceAPI::reportAchievements));
+  server.Get("/v1/achievements", signedIn(&TSServiceAPI::listAchievements));
+  server.Post("/v1/challenges", signedIn(&TSServiceAPI::sendChallenge));
+  server.Get("/v1/challenges", signedIn(&TSServiceAPI::listChallenges));
   server.Get("/health", route(&TSServiceAPI::health));
   server.Get("/metrics", route(&TSServiceAPI::metrics));
 }
@@ -287,18 +307,15 @@ void TSServiceAPI::signIn(const httplib::Request& req, httplib::Response& res) {
           {"token", token}});
 }
 
-void TSServiceAPI::me(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
-  const auto& p = caller->player;
+void TSServiceAPI::me(const httplib::Request&, httplib::Response& res, const Caller& caller) {
+  const auto& p = caller.player;
   answer(res, 200, {{"playerID", p.id}, {"alias", p.alias}, {"friendCode", p.friendCode}});
 }
 
 // Friends --------------------------------------------------------------------------------------
 
-void TSServiceAPI::addFriend(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::addFriend(const httplib::Request& req, httplib::Response& res,
+                             const Caller& caller) {
   auto body = bodyOf(req, res);
   if (!body) return;
   std::string code = body->value("code", std::string());
@@ -308,44 +325,38 @@ void TSServiceAPI::addFriend(const httplib::Request& req, httplib::Response& res
     refuse(res, 404, "no player has this friend code");
     return;
   }
-  if (other->id == caller->player.id) {
+  if (other->id == caller.player.id) {
     refuse(res, 400, "that is your own friend code");
     return;
   }
-  bool added = store_.addFriend(caller->player.id, other->id);
+  bool added = store_.addFriend(caller.player.id, other->id);
   answer(res, added ? 201 : 200, {{"playerID", other->id}, {"alias", other->alias}});
 }
 
-void TSServiceAPI::removeFriend(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::removeFriend(const httplib::Request& req, httplib::Response& res,
+                                const Caller& caller) {
   auto other = store_.playerByCode(req.matches[1]);
-  if (!other || !store_.removeFriend(caller->player.id, other->id)) {
+  if (!other || !store_.removeFriend(caller.player.id, other->id)) {
     refuse(res, 404, "not a friend");
     return;
   }
   answer(res, 200, {{"removed", other->id}});
 }
 
-void TSServiceAPI::listFriends(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::listFriends(const httplib::Request&, httplib::Response& res,
+                               const Caller& caller) {
   json list = json::array();
-  for (const auto& f : store_.friends(caller->player.id))
+  for (const auto& f : store_.friends(caller.player.id))
     list.push_back({{"playerID", f.id}, {"alias", f.alias}, {"friendCode", f.friendCode}});
   answer(res, 200, {{"friends", list}});
 }
 
 // Leaderboards ---------------------------------------------------------------------------------
 
-void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& res,
+                               const Caller& caller) {
   const std::string board = req.matches[1];
-  if (!kLeaderboards.count(board)) {
-    refuse(res, 404, "no such leaderboard");
-    return;
-  }
+  if (!knownBoard(board, res)) return;
   auto body = bodyOf(req, res);
   if (!body) return;
   const auto& v = (*body)["value"];
@@ -357,7 +368,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   auto idempotency = idempotencyKey(req, res);
   if (!idempotency) return;
   const std::string& key = *idempotency;
-  const std::string playerID = caller->player.id;
+  const std::string playerID = caller.player.id;
 
   // A repeat of a write already made is answered from its receipt, without a second replay.
   if (auto seen = store_.receipt(playerID, key)) {
@@ -403,43 +414,33 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     return json{{"best", best}, {"rank", above + 1}, {"verified", verified}}.dump();
   });
   ++scoresAccepted_;
-  json response = json::parse(receipt.response);
-  response["repeated"] = receipt.repeated;
-  answer(res, receipt.repeated ? 200 : 201, response);
+  answerReceipt(res, receipt);
 }
 
-void TSServiceAPI::listScores(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::listScores(const httplib::Request& req, httplib::Response& res,
+                              const Caller& caller) {
   const std::string board = req.matches[1];
   const std::string view = req.matches[2];
-  if (!kLeaderboards.count(board)) {
-    refuse(res, 404, "no such leaderboard");
-    return;
-  }
+  if (!knownBoard(board, res)) return;
   std::vector<TSRankedScore> scores;
   if (view == "top")
     scores = store_.top(board, queryNumber(req, "limit", 10, 1, kMaxPage),
                         queryNumber(req, "offset", 0, 0, INT32_MAX));
   else if (view == "around")
-    scores = store_.around(board, caller->player.id, queryNumber(req, "radius", 5, 0, 50));
+    scores = store_.around(board, caller.player.id, queryNumber(req, "radius", 5, 0, 50));
   else
-    scores = store_.friendScores(board, caller->player.id);
+    scores = store_.friendScores(board, caller.player.id);
   json body{
       {"leaderboard", board}, {"scores", scoresJson(scores)}, {"entries", store_.entries(board)}};
-  if (auto mine = store_.rank(board, caller->player.id)) body["player"] = scoresJson({*mine})[0];
+  if (auto mine = store_.rank(board, caller.player.id)) body["player"] = scoresJson({*mine})[0];
   answer(res, 200, body);
 }
 
-void TSServiceAPI::playerRank(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::playerRank(const httplib::Request& req, httplib::Response& res,
+                              const Caller& caller) {
   const std::string board = req.matches[1];
-  if (!kLeaderboards.count(board)) {
-    refuse(res, 404, "no such leaderboard");
-    return;
-  }
-  auto mine = store_.rank(board, caller->player.id);
+  if (!knownBoard(board, res)) return;
+  auto mine = store_.rank(board, caller.player.id);
   if (!mine) {
     refuse(res, 404, "no score yet");
     return;
@@ -449,9 +450,8 @@ void TSServiceAPI::playerRank(const httplib::Request& req, httplib::Response& re
 
 // Achievements ---------------------------------------------------------------------------------
 
-void TSServiceAPI::reportAchievements(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::reportAchievements(const httplib::Request& req, httplib::Response& res,
+                                      const Caller& caller) {
   auto body = bodyOf(req, res);
   if (!body) return;
   const auto& list = (*body)["achievements"];
@@ -473,21 +473,18 @@ void TSServiceAPI::reportAchievements(const httplib::Request& req, httplib::Resp
   auto idempotency = idempotencyKey(req, res);
   if (!idempotency) return;
   const std::string& key = *idempotency;
-  const std::string playerID = caller->player.id;
+  const std::string playerID = caller.player.id;
   TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
     TSServiceStore::raiseAchievements(c, playerID, progress);
     return json{{"reported", progress.size()}}.dump();
   });
-  json response = json::parse(receipt.response);
-  response["repeated"] = receipt.repeated;
-  answer(res, receipt.repeated ? 200 : 201, response);
+  answerReceipt(res, receipt);
 }
 
-void TSServiceAPI::listAchievements(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::listAchievements(const httplib::Request&, httplib::Response& res,
+                                    const Caller& caller) {
   std::map<std::string, double> stored;
-  for (const auto& p : store_.achievements(caller->player.id)) stored[p.identifier] = p.percent;
+  for (const auto& p : store_.achievements(caller.player.id)) stored[p.identifier] = p.percent;
   json list = json::array();
   for (const auto& e : TSAchievementCatalogue()) {
     auto it = stored.find(e.identifier);
@@ -501,9 +498,8 @@ void TSServiceAPI::listAchievements(const httplib::Request& req, httplib::Respon
 
 // Challenges -----------------------------------------------------------------------------------
 
-void TSServiceAPI::sendChallenge(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::sendChallenge(const httplib::Request& req, httplib::Response& res,
+                                 const Caller& caller) {
   auto body = bodyOf(req, res);
   if (!body) return;
   const std::string board = body->value("leaderboard", std::string("TS_HIGHSCORE"));
@@ -514,7 +510,7 @@ void TSServiceAPI::sendChallenge(const httplib::Request& req, httplib::Response&
     refuse(res, 400, "a challenge names a leaderboard, 1 to 50 friends and a short message");
     return;
   }
-  const std::string me = caller->player.id;
+  const std::string me = caller.player.id;
   // The score challenged is the sender's own best on the server, never a number sent in.
   auto mine = store_.rank(board, me);
   if (!mine) {
@@ -531,7 +527,7 @@ void TSServiceAPI::sendChallenge(const httplib::Request& req, httplib::Response&
   }
   TSChallengeRecord challenge;
   challenge.fromPlayerID = me;
-  challenge.fromAlias = caller->player.alias;
+  challenge.fromAlias = caller.player.alias;
   challenge.leaderboardID = board;
   challenge.value = mine->value;
   challenge.message = message;
@@ -540,16 +536,15 @@ void TSServiceAPI::sendChallenge(const httplib::Request& req, httplib::Response&
   answer(res, 201, {{"challenges", list}});
 }
 
-void TSServiceAPI::listChallenges(const httplib::Request& req, httplib::Response& res) {
-  auto caller = authenticate(req, res);
-  if (!caller) return;
+void TSServiceAPI::listChallenges(const httplib::Request& req, httplib::Response& res,
+                                  const Caller& caller) {
   const std::string box = req.has_param("box") ? req.get_param_value("box") : "received";
   if (box != "received" && box != "sent") {
     refuse(res, 400, "box is received or sent");
     return;
   }
   json list = json::array();
-  for (const auto& c : store_.challenges(caller->player.id, box == "received",
+  for (const auto& c : store_.challenges(caller.player.id, box == "received",
                                          queryNumber(req, "after", 0, 0, INT64_MAX),
                                          queryNumber(req, "limit", 50, 1, kMaxPage)))
     list.push_back(challengeJson(c));

@@ -31,17 +31,18 @@ class TSServiceAPI {
   std::optional<Caller> authenticate(const httplib::Request& req, httplib::Response& res);
 
   void signIn(const httplib::Request& req, httplib::Response& res);
-  void me(const httplib::Request& req, httplib::Response& res);
-  void addFriend(const httplib::Request& req, httplib::Response& res);
-  void removeFriend(const httplib::Request& req, httplib::Response& res);
-  void listFriends(const httplib::Request& req, httplib::Response& res);
-  void submitScore(const httplib::Request& req, httplib::Response& res);
-  void listScores(const httplib::Request& req, httplib::Response& res);
-  void playerRank(const httplib::Request& req, httplib::Response& res);
-  void reportAchievements(const httplib::Request& req, httplib::Response& res);
-  void listAchievements(const httplib::Request& req, httplib::Response& res);
-  void sendChallenge(const httplib::Request& req, httplib::Response& res);
-  void listChallenges(const httplib::Request& req, httplib::Response& res);
+  void me(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void addFriend(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void removeFriend(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void listFriends(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void submitScore(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void listScores(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void playerRank(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void reportAchievements(const httplib::Request& req, httplib::Response& res,
+                          const Caller& caller);
+  void listAchievements(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void sendChallenge(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void listChallenges(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void health(const httplib::Request& req, httplib::Response& res);
   void metrics(const httplib::Request& req, httplib::Response& res);
 

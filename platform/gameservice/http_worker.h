@@ -76,5 +76,5 @@ class TSHttpWorker {
   long wakeTimer_ = 0;
   void pump();
   void start(Job job);
-  void land(Flight* flight, const TSHttpResponse& response);
+  void land(Flight* flight, TSHttpResponse response);
 };

@@ -65,7 +65,7 @@ struct TSHttpWorker::Flight {
       return;
     }
     emscripten_fetch_close(fetch);
-    flight->worker->land(flight, response);
+    flight->worker->land(flight, std::move(response));
   }
 };
 
@@ -172,15 +172,15 @@ void TSHttpWorker::start(Job job) {
     fetch->userData = nullptr;
     emscripten_fetch_close(fetch);
   }
-  land(flight, refused);
+  land(flight, std::move(refused));
 }
 
 // Hands the answer to the main queue before the job stops counting as pending, as the desktop
 // worker does, then starts the next job.
-void TSHttpWorker::land(Flight* flight, const TSHttpResponse& response) {
+void TSHttpWorker::land(Flight* flight, TSHttpResponse response) {
   flight_ = nullptr;
   auto completion = std::move(flight->job.completion);
-  TSMainQueue::shared().post([completion, response]() mutable {
+  TSMainQueue::shared().post([completion, response = std::move(response)]() mutable {
     if (completion) completion(std::move(response));
   });
   if (!flight->job.request.background) --busy_;

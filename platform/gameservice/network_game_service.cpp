@@ -115,6 +115,7 @@ TSNetworkGameService::TSNetworkGameService(std::string serviceURL,
     state_.playerID.clear();
     state_.token.clear();
     state_.lastChallengeShown = 0;
+    state_.acknowledgedBest.clear();
     state_.serviceURL = worker_->baseURL();
   }
 }
@@ -225,6 +226,7 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
               state_.token = textOf(p, "token");
               state_.alias = textOf(p, "alias");
               state_.friendCode = textOf(p, "friendCode");
+              state_.acknowledgedBest.clear();
               save();
               authenticated_ = true;
               reportSignIn(nullptr, std::nullopt);
@@ -282,18 +284,30 @@ void TSNetworkGameService::attachRecording(TSOutboxItem& item) {
 
 void TSNetworkGameService::reportScore(const TSLeaderboardScore& score, Completion completion) {
   const std::string path = "/v1/leaderboards/" + score.leaderboardID + "/scores";
-  // A waiting report of at least this value already says all this one would.
-  const size_t first = sending_ ? 1 : 0;
-  bool covered = std::any_of(
-      state_.outbox.begin() + static_cast<std::ptrdiff_t>(std::min(first, state_.outbox.size())),
-      state_.outbox.end(), [&](const TSOutboxItem& i) {
-        return i.path == path &&
-               numberOf(json::parse(i.body, nullptr, false), "value") >= score.value;
-      });
-  if (!covered) enqueue({newKey(), path, json{{"value", score.value}}.dump(), "score"});
+  if (!saysNothingNew(path, score.value))
+    enqueue({newKey(), path, json{{"value", score.value}}.dump(), "score"});
   TSMainQueue::shared().post([completion = std::move(completion)] {
     if (completion) completion(std::nullopt);
   });
+}
+
+bool TSNetworkGameService::saysNothingNew(const std::string& path, int64_t value) const {
+  // The service's best for this player, or a waiting report, of at least this value already
+  // says all this one would.
+  const auto acknowledged = state_.acknowledgedBest.find(path);
+  if (acknowledged != state_.acknowledgedBest.end() && acknowledged->second >= value) return true;
+  const size_t first = sending_ ? 1 : 0;
+  return std::any_of(
+      state_.outbox.begin() + static_cast<std::ptrdiff_t>(std::min(first, state_.outbox.size())),
+      state_.outbox.end(), [&](const TSOutboxItem& i) {
+        return i.path == path && numberOf(json::parse(i.body, nullptr, false), "value") >= value;
+      });
+}
+
+void TSNetworkGameService::noteAcknowledgedScore(const TSOutboxItem& item) {
+  const int64_t value = numberOf(json::parse(item.body, nullptr, false), "value");
+  int64_t& best = state_.acknowledgedBest[item.path];
+  best = std::max(best, value);
 }
 
 void TSNetworkGameService::reportAchievements(const std::vector<TSServiceAchievement>& reported,
@@ -341,6 +355,8 @@ void TSNetworkGameService::sendOutbox(double delaySeconds) {
     if (res.status >= 400)
       std::fprintf(stderr, "tessilo: the service refused a %s report: %s\n", item.kind.c_str(),
                    textOf(parsed(res), "error").c_str());
+    else if (item.kind == "score")
+      noteAcknowledgedScore(item);
     if (!state_.outbox.empty() && state_.outbox.front().key == item.key) {
       state_.outbox.erase(state_.outbox.begin());
       save();

@@ -94,6 +94,10 @@ class TSNetworkGameService : public TSOnlineService,
   void retrySignInLater();
   void enqueue(TSOutboxItem item);
   void attachRecording(TSOutboxItem& item);
+  /// A score report that the service's acknowledged best or a waiting report covers.
+  bool saysNothingNew(const std::string& path, int64_t value) const;
+  /// Remembers the value of a score report the service took.
+  void noteAcknowledgedScore(const TSOutboxItem& item);
   void sendOutbox(double delaySeconds = 0);
   void pollChallenges(double delaySeconds);
   void showChallenges(const std::string& body);

@@ -51,6 +51,11 @@ TSServiceClientState TSServiceClientState::load(const std::filesystem::path& fil
       state.outbox.push_back(std::move(item));
     }
   }
+  auto best = root.find("acknowledgedBest");
+  if (best != root.end() && best->is_object()) {
+    for (const auto& [path, value] : best->items())
+      if (value.is_number_integer()) state.acknowledgedBest[path] = value.get<int64_t>();
+  }
   return state;
 }
 
@@ -62,7 +67,7 @@ bool TSServiceClientState::save(const std::filesystem::path& file) const {
   json root{{"service", serviceURL},    {"playerID", playerID},
             {"token", token},           {"alias", alias},
             {"friendCode", friendCode}, {"lastChallengeShown", lastChallengeShown},
-            {"outbox", outboxJson}};
+            {"outbox", outboxJson},     {"acknowledgedBest", acknowledgedBest}};
   // The token is a secret: the file is the owner's alone from its first byte.
   mode_t old = ::umask(077);
   bool ok = TSWriteFileAtomically(file, root.dump(1));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct TSServiceClientState {
   std::string friendCode;
   int64_t lastChallengeShown = 0;
   std::vector<TSOutboxItem> outbox;
+  /// Per score path, the best value the service has acknowledged for this account: a report
+  /// of no more would change nothing there, so it is not sent again.
+  std::map<std::string, int64_t> acknowledgedBest;
 
   bool hasAccount() const { return !playerID.empty() && !token.empty(); }
 

@@ -35,7 +35,7 @@ FcConfig* TSFontLibrary::config() {
 std::filesystem::path TSFontLibrary::fileForFont(const std::string& fontName) {
   if (auto known = files_.find(fontName); known != files_.end()) return known->second;
   bool known = false;
-  const auto file = TSAssetDirectory() / "Fonts" / packedFileOf(patternForFont(fontName), &known);
+  auto file = TSAssetDirectory() / "Fonts" / packedFileOf(patternForFont(fontName), &known);
   if (!known) {
     std::fprintf(stderr, "tessilo: font \"%s\" is not packed; using Lato\n", fontName.c_str());
   }

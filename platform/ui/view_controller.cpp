@@ -23,3 +23,10 @@ void TSViewController::setView(std::shared_ptr<TSView> v) {
   view_ = std::move(v);
   if (view_) view_->setController(this);
 }
+
+std::shared_ptr<TSView> TSViewController::setWhiteRootView() {
+  auto root = TSView::create({0, 0, viewSize_.width, viewSize_.height});
+  root->setBackgroundColor(TSColor::white());
+  setView(root);
+  return root;
+}

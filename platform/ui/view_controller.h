@@ -49,6 +49,8 @@ class TSViewController : public std::enable_shared_from_this<TSViewController> {
  protected:
   /// Replaces the root view (for `loadView`).
   void setView(std::shared_ptr<TSView> v);
+  /// Sets and returns a white root view of the screen's size, where most screens start.
+  std::shared_ptr<TSView> setWhiteRootView();
 
  private:
   std::shared_ptr<TSView> view_;

@@ -8,93 +8,35 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/device.h"
-#include "engine/random_source.h"
-#include "engine/settings_store.h"
-#include "engine/texture.h"
-#include "engine/touch.h"
 #include "model/board.h"
 #include "model/geometry.h"
 #include "model/helpers.h"
 #include "platform/assets/asset_image_provider.h"
-#include "platform/audio/recording_audio_engine.h"
-#include "platform/sdl/scene_renderer.h"
 #include "play/headless_driver.h"
-#include "play/saved_game.h"
-#include "services/achievements_manager.h"
-#include "services/scores_manager.h"
-#include "services/stats_manager.h"
+#include "tests/helpers/headless_scene.h"
+#include "tests/helpers/software_canvas.h"
 
 namespace {
 
 // The services of a headless scene, with a full board whose bottom row starts with a match.
 void startBusyGame(TSHeadlessDriver& driver, bool tablet) {
-  TSResetDeviceClass();
-  TSSetDeviceClass(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
-  TSResetHelperCaches();
-  TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
-  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(3));
-  TSAudioEngine::setShared(std::make_shared<TSRecordingAudioEngine>());
-  TSTexture::clearCache();
-  TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
-  TSStatsManager::resetSharedManager();
-  TSScoresManager::resetSharedManager();
-  TSAchievementsManager::resetSharedManager();
-  TSAchievementsManager::sharedManager()->initialize();
-  TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
-  TSMarkTutorialShown();
-  const char letters[] = {'G', 'Y', 'Z', 'O', 'R'};
-  const int columns = tablet ? 7 : 6;
-  std::string tokens;
-  for (int row = 0; row <= (tablet ? 5 : 8); ++row) {
-    for (int column = 0; column < columns; ++column) {
-      if (!tokens.empty()) tokens += ";";
-      const char color = row == 0 && column < 3 ? 'B' : letters[(column + 2 * row) % 5];
-      tokens += std::string("(N:") + color + ":?:" + std::to_string(column) + ":" +
-                std::to_string(row) + ")";
-    }
-  }
-  TSSettingsStore::standard().setObject(kTSSavedGameKey,
-                                        TSSavedGameLine({12340, 20, 80, 3, tokens}));
+  TSInstallHeadlessServices(3, tablet);
+  storeBusyBoard(tablet);
   driver.startScene();
 }
 
-/// A software renderer drawing into a surface of its own.
-struct Canvas {
-  Canvas(TSSize points, bool cached)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(points.width) * 2,
-                                               static_cast<int>(points.height) * 2, 32,
-                                               SDL_PIXELFORMAT_ARGB8888)),
-        sdl(SDL_CreateSoftwareRenderer(surface)),
-        renderer(std::make_unique<TSSceneRenderer>(sdl, 2, TSAssetImageProvider::forThisDevice(),
-                                                   std::make_shared<TSFontLibrary>())) {
-    renderer->setCachesScenes(cached);
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
+  for (int y = 0; y < a.h; ++y) {
+    const auto* rowA = static_cast<const uint8_t*>(a.pixels) + y * a.pitch;
+    const auto* rowB = static_cast<const uint8_t*>(b.pixels) + y * b.pitch;
+    if (std::memcmp(rowA, rowB, static_cast<size_t>(a.w) * 4) != 0) return false;
   }
-  ~Canvas() {
-    renderer.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-  }
-  void draw(const TSScene& scene) {
-    renderer->drawScene(scene);
-    SDL_RenderPresent(sdl);
-    renderer->endFrame();
-  }
-  bool samePixels(const Canvas& other) const {
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* a = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-      const auto* b = static_cast<const uint8_t*>(other.surface->pixels) + y * other.surface->pitch;
-      if (std::memcmp(a, b, static_cast<size_t>(surface->w) * 4) != 0) return false;
-    }
-    return true;
-  }
-  SDL_Surface* surface;
-  SDL_Renderer* sdl;
-  std::unique_ptr<TSSceneRenderer> renderer;
-};
+  return true;
+}
 
 TEST(SceneCache, FramesOfAPlayedSceneMatchDrawingThemWhole) {
   for (const bool tablet : {false, true}) {
@@ -102,8 +44,8 @@ TEST(SceneCache, FramesOfAPlayedSceneMatchDrawingThemWhole) {
     TSHeadlessDriver driver;
     startBusyGame(driver, tablet);
     TSGameScene& scene = *driver.scene();
-    Canvas whole(scene.size(), false);
-    Canvas cached(scene.size(), true);
+    TSSoftwareCanvas whole(scene.size(), 2, TSAssetImageProvider::forThisDevice(), false);
+    TSSoftwareCanvas cached(scene.size(), 2, TSAssetImageProvider::forThisDevice(), true);
     const int64_t pixels = static_cast<int64_t>(whole.surface->w) * whole.surface->h;
     int partial = 0;
     const TSPoint row = positionOfSlot(SlotPositionMake(0, 4));
@@ -118,7 +60,7 @@ TEST(SceneCache, FramesOfAPlayedSceneMatchDrawingThemWhole) {
       driver.step();
       whole.draw(scene);
       cached.draw(scene);
-      ASSERT_TRUE(cached.samePixels(whole)) << "frame " << frame;
+      ASSERT_TRUE(samePixels(*cached.surface, *whole.surface)) << "frame " << frame;
       partial += cached.renderer->lastRedrawnPixels() < pixels;
     }
     // The cache did redraw only part of most frames.

@@ -79,16 +79,15 @@ Left whatIsLeft(const fs::path& folder, const std::string& savedLine) {
   return Left::neither;
 }
 
-// Seconds from the start to the end's writes: when the saved line leaves the file.
-double secondsToTheEnd(const fs::path& folder) {
+// Seconds from the start to the end's writes: when the file first holds the game booked. (The
+// saved line stands in the file for only a few milliseconds before that, which a loaded
+// machine's poller can miss.)
+double secondsToTheEnd(const fs::path& folder, const std::string& savedLine) {
   const Clock::time_point start = Clock::now();
   const pid_t simulator = startSimulator(folder);
-  bool seen = false;
   double end = -1;
   while (Clock::now() - start < std::chrono::seconds(30)) {
-    const bool saved = readText(settingsFile(folder)).find("SavedGame") != std::string::npos;
-    if (saved) seen = true;
-    if (seen && !saved) {
+    if (whatIsLeft(folder, savedLine) == Left::gameBooked) {
       end = std::chrono::duration<double>(Clock::now() - start).count();
       break;
     }
@@ -111,7 +110,7 @@ TEST(GameOverAfterAKill, EveryFileLeftIsTheGameBeforeItsEndOrTheFinishedState) {
   for (int run = 0; run < 3; ++run) {
     TempFolder folder;
     writeText(folder.path() / "script.txt", kScript);
-    ends.push_back(secondsToTheEnd(folder.path()));
+    ends.push_back(secondsToTheEnd(folder.path(), savedLine));
     ASSERT_GT(ends.back(), 0) << "the game never ended";
   }
   std::sort(ends.begin(), ends.end());

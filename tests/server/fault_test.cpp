@@ -3,8 +3,10 @@
 // and several server processes on one PostgreSQL database answer the same ranks.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "tests/server/backend_fixture.h"
 
@@ -14,24 +16,43 @@ namespace {
 
 constexpr const char* kScores = "/v1/leaderboards/TS_HIGHSCORE/scores";
 
+// Writes unchecked and unlimited, so that the load is as heavy as the writers make it.
+const std::vector<std::string> kUnlimited = {
+    "--accept-unverified", "--player-rate", "0", "--address-rate", "0", "--quiet"};
+
+// Players "Writer0", "Writer1", ... signed in; the list ends at the first refused sign-in.
+std::vector<TSTestClient> signedInWriters(int port, int count) {
+  std::vector<TSTestClient> players;
+  for (int i = 0; i < count; ++i) {
+    players.emplace_back(port);
+    if (!players.back().signIn("Writer" + std::to_string(i))) {
+      players.pop_back();
+      break;
+    }
+  }
+  return players;
+}
+
+// Polls until `done` or `limit` has passed; whether it is done.
+bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return done();
+}
+
 class Faults : public BackendTest {};
 
 TEST_P(Faults, ASigkilledServerKeepsEveryAcknowledgedWrite) {
   std::string db = database();
   if (db == "unavailable") GTEST_SKIP() << "PostgreSQL is not installed";
   auto dir = folder_.path() / "server";
-  auto server = std::make_unique<TSTestServer>(
-      dir, db, 0,
-      std::vector<std::string>{"--accept-unverified", "--player-rate", "0", "--address-rate", "0",
-                               "--quiet"});
+  auto server = std::make_unique<TSTestServer>(dir, db, 0, kUnlimited);
   ASSERT_TRUE(server->running()) << server->log();
   const int port = server->port();
   constexpr int kWriters = 8;
-  std::vector<TSTestClient> players;
-  for (int i = 0; i < kWriters; ++i) {
-    players.emplace_back(port);
-    ASSERT_TRUE(players.back().signIn("Writer" + std::to_string(i)));
-  }
+  std::vector<TSTestClient> players = signedInWriters(port, kWriters);
+  ASSERT_EQ(players.size(), size_t{kWriters});
   // Each writer raises its score until the server stops answering; what was acknowledged is
   // noted before the next write goes out.
   std::vector<int64_t> acknowledged(kWriters, 0);
@@ -48,11 +69,8 @@ TEST_P(Faults, ASigkilledServerKeepsEveryAcknowledgedWrite) {
       }
     });
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (writes < 200 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(waitFor([&] { return writes >= 200; }, std::chrono::seconds(20)));
   server->kill();
-  EXPECT_GE(writes.load(), 200);
   for (auto& w : writers) w.join();
 
   server = std::make_unique<TSTestServer>(dir, db, port);
@@ -69,10 +87,7 @@ TEST_P(Faults, AGracefulStopAnswersWhatItTookIn) {
   std::string db = database();
   if (db == "unavailable") GTEST_SKIP() << "PostgreSQL is not installed";
   auto dir = folder_.path() / "server";
-  auto server = std::make_unique<TSTestServer>(
-      dir, db, 0,
-      std::vector<std::string>{"--accept-unverified", "--player-rate", "0", "--address-rate", "0",
-                               "--quiet"});
+  auto server = std::make_unique<TSTestServer>(dir, db, 0, kUnlimited);
   ASSERT_TRUE(server->running());
   const int port = server->port();
   TSTestClient ana(port);
@@ -85,9 +100,7 @@ TEST_P(Faults, AGracefulStopAnswersWhatItTookIn) {
       acknowledged = v;
     }
   });
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (acknowledged < 50 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  waitFor([&] { return acknowledged >= 50; }, std::chrono::seconds(20));
   EXPECT_EQ(server->stop(), 0);
   writer.join();
   server = std::make_unique<TSTestServer>(dir, db, port);
@@ -105,16 +118,11 @@ TEST(RestartedDatabase, TheServerAnswersAgainAndKeepsEveryAcknowledgedWrite) {
   auto pg = TSTestPostgres::start();  // its own cluster: the test restarts it
   if (!pg) GTEST_SKIP() << "PostgreSQL is not installed";
   TSTestFolder folder;
-  TSTestServer server(
-      folder.path(), pg->conninfo(), 0,
-      {"--accept-unverified", "--player-rate", "0", "--address-rate", "0", "--quiet"});
+  TSTestServer server(folder.path(), pg->conninfo(), 0, kUnlimited);
   ASSERT_TRUE(server.running()) << server.log();
   constexpr int kWriters = 6;
-  std::vector<TSTestClient> players;
-  for (int i = 0; i < kWriters; ++i) {
-    players.emplace_back(server.port());
-    ASSERT_TRUE(players.back().signIn("Writer" + std::to_string(i)));
-  }
+  std::vector<TSTestClient> players = signedInWriters(server.port(), kWriters);
+  ASSERT_EQ(players.size(), size_t{kWriters});
   // Each writer raises its score, noting what was acknowledged, and goes on through failures;
   // the writes after the restart are counted apart.
   std::vector<int64_t> acknowledged(kWriters, 0);
@@ -137,19 +145,15 @@ TEST(RestartedDatabase, TheServerAnswersAgainAndKeepsEveryAcknowledgedWrite) {
       }
     });
   }
-  auto waitFor = [](const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
-  };
-  EXPECT_TRUE(waitFor([&] { return writes >= 100; }));
+  EXPECT_TRUE(waitFor([&] { return writes >= 100; }, std::chrono::seconds(30)));
   ASSERT_TRUE(pg->restart());
   restarted = true;
   // Enough writes afterwards that every pooled connection has been used again.
-  EXPECT_TRUE(waitFor([&] {
-    return std::all_of(afterRestart.begin(), afterRestart.end(), [](int n) { return n >= 40; });
-  }));
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return std::all_of(afterRestart.begin(), afterRestart.end(), [](int n) { return n >= 40; });
+      },
+      std::chrono::seconds(30)));
   stop = true;
   for (auto& w : writers) w.join();
   for (int i = 0; i < kWriters; ++i) {

@@ -129,6 +129,32 @@ TEST_F(NetworkClient, AScoreReportedWhileTheServerIsDownArrivesOnceWhenItIsBack)
   }
 }
 
+// The game reports its best whenever it saves (every pause, every start of a returning
+// player); the server already holding that best, nothing is sent, nor after a restart.
+TEST_F(NetworkClient, ABestTheServerHoldsIsNotSentAgain) {
+  TSTestServer server(serverData_.path());
+  ASSERT_TRUE(server.running());
+  auto service = client(server.url());
+  ASSERT_TRUE(pumpUntil([&] { return service->isAuthenticated(); }));
+  const std::string me = service->localPlayer().playerID;
+  service->reportScore({"TS_HIGHSCORE", me, "", 500, 0}, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return service->outboxSize() == 0 && service->isIdle(); }));
+  for (int64_t value : {500, 300}) {
+    service->reportScore({"TS_HIGHSCORE", me, "", value, 0}, nullptr);
+    EXPECT_EQ(service->outboxSize(), 0u) << value;
+  }
+  service.reset();
+
+  auto restarted = client(server.url());
+  ASSERT_TRUE(pumpUntil([&] { return restarted->isAuthenticated(); }));
+  restarted->reportScore({"TS_HIGHSCORE", me, "", 500, 0}, nullptr);
+  EXPECT_EQ(restarted->outboxSize(), 0u);
+  restarted->reportScore({"TS_HIGHSCORE", me, "", 501, 0}, nullptr);
+  EXPECT_EQ(restarted->outboxSize(), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return restarted->outboxSize() == 0 && restarted->isIdle(); }));
+  EXPECT_EQ(metric(server.port(), "tessilo_scores_accepted_total"), "2");
+}
+
 TEST_F(NetworkClient, NoServerAtAllFailsEachRequestWithinItsTimeout) {
   const std::string url = "http://127.0.0.1:" + std::to_string(TSFreePort());
   auto service = client(url);

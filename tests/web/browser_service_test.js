@@ -5,7 +5,8 @@
 // achievements, and the server's API shows them for that player.
 //   node tests/web/browser_service_test.js BUILD_DIR SERVER [SCREENSHOT_DIR]
 // BUILD_DIR is a test build (scripts/web.sh --test-hooks); SERVER the tessilo-server program;
-// with SCREENSHOT_DIR the page is reloaded at the end and its leaderboard kept as a picture.
+// at the end the player comes back to a reloaded page; with SCREENSHOT_DIR its leaderboard is
+// kept as a picture.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -101,20 +102,27 @@ async function load(page, url) {
       page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
 }
 
-// For the record: the page reloaded (signed in again by its stored account), its leaderboard
-// of the server's scores.
-async function leaderboardScreenshot(page, url) {
+// The player comes back: the page reloaded signs in by the account it keeps (no name asked,
+// no new player on the server), shows its best score, and its leaderboard reads the server's
+// ranks. Returns the server's log of those requests.
+async function comeBack(page, url, folder, playerID, best) {
+  const logBefore = serverLog(folder).length;
   await load(page, url);
-  const menu = await waitFor('the menu', async () => {
-    const s = await state(page);
-    return s.screen === 'menu' ? s : null;
-  }, 20);
-  await sleep(2500);  // the menu's entrance and the sign-in
+  await waitFor('the menu', async () => (await state(page)).screen === 'menu', 20);
+  await sleep(4500);  // past the moment a new player is asked for a name
+  const menu = await state(page);
+  check(!menu.sheetCancel, 'a returning player is not asked for a name again');
+  check(menu.hiScore === best, 'the reloaded page shows the best score', `${menu.hiScore}`);
+  const account = await evaluate(page, kAccount);
+  check(account && account.playerID === playerID, 'the page keeps its player');
   await tap(page, menu.scene, menu.leaderboardButton, true);
   await sleep(2500);
-  fs.mkdirSync(shotDir, { recursive: true });
-  const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
-  fs.writeFileSync(path.join(shotDir, 'service-leaderboard.png'), Buffer.from(data, 'base64'));
+  if (shotDir) {
+    fs.mkdirSync(shotDir, { recursive: true });
+    const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(path.join(shotDir, 'service-leaderboard.png'), Buffer.from(data, 'base64'));
+  }
+  return serverLog(folder).slice(logBefore);
 }
 
 // Drops extra figures (the double tap) until the stack reaches the top; while nothing has
@@ -197,8 +205,13 @@ async function main() {
                           .filter((a) => a.percent > 0);
       check(reached.length > 0, 'the game\'s achievements are on the server',
             reached.map((a) => `${a.identifier} ${a.percent}%`).join(', '));
+      const comingBack = await comeBack(page, serviceURL, folder, account.playerID, over.score);
+      check(!/POST \/v1\/players/.test(comingBack) &&
+            /GET \/v1\/leaderboards\/TS_HIGHSCORE\S* 200 /.test(comingBack),
+            'its leaderboard is read from the server under the same player', comingBack.trim());
+      check(!/POST \/v1\/leaderboards\/TS_HIGHSCORE\/scores/.test(comingBack),
+            'the best the server holds is not sent (and replayed) again');
       check(errors.length === 0, 'no script errors', errors.join('; '));
-      if (shotDir) await leaderboardScreenshot(page, serviceURL);
     });
   } finally {
     if (server) await server.stop();

@@ -11,8 +11,6 @@
 
 #include "model/orb_token.h"
 #include "model/orb_types.h"
-#include "platform/settings/json_settings_store.h"
-#include "play/saved_game.h"
 #include "tests/app/e2e/game_run.h"
 
 namespace {
@@ -209,22 +207,6 @@ std::string everyColourAndKind() {
   return board;
 }
 
-// A player who has seen every card, with colour marks on and a game to continue.
-void prepare(const TSGameRun& run) {
-  std::filesystem::create_directories(run.settingsFile().parent_path());
-  TSJsonSettingsStore store(run.settingsFile());
-  TSValue::DictionaryType seen;
-  for (int i = 0; i <= 12; ++i) {
-    char id[8];
-    std::snprintf(id, sizeof id, "TUT_%02d", i);
-    seen[id] = TSValue(true);
-  }
-  store.setObject("TutorialState", TSValue(std::move(seen)));
-  store.setObject("ColorMarks", true);
-  store.setObject("SavedGame", TSSavedGameLine({1200, 9, 40, 3, everyColourAndKind()}));
-  ASSERT_TRUE(store.synchronize());
-}
-
 std::string tap(double time, float x, float windowY) {
   return TSTapLine(time, {x, windowY}, kPhoneHeight);
 }
@@ -239,7 +221,8 @@ TEST(ColorMarksEndToEnd, ConfusableColoursDifferByTheirMarks) {
   // "Not now" on the sign-in sheet once the menu has appeared, then play: the saved board
   // comes back.
   run.script = tap(3.2, 53, 334) + tap(3.8, 160, 568 * 0.54f);
-  prepare(run);
+  // A player who has seen every card, with colour marks on and a game to continue.
+  ASSERT_TRUE(TSStoreGameToContinue(run, {1200, 9, 40, 3, everyColourAndKind()}, true));
   ASSERT_TRUE(run.run());
   const Picture normal(run.screenshot());
   ASSERT_TRUE(normal.loaded());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 
 #include "model/orb_types.h"
 #include "platform/settings/json_settings_store.h"
@@ -56,6 +57,13 @@ std::string column(int columnIndex, int count) {
   return board;
 }
 
+// Each of `shown` starts a description line of the last frame, and none of `hidden` does.
+void expectLines(const TSGameRun& run, std::initializer_list<const char*> shown,
+                 std::initializer_list<const char*> hidden = {}) {
+  for (const char* line : shown) EXPECT_TRUE(run.shows(line)) << "missing: " << line;
+  for (const char* line : hidden) EXPECT_FALSE(run.shows(line)) << "shown: " << line;
+}
+
 bool isWhite(TSRgb c) {
   return c.r > 245 && c.g > 245 && c.b > 245;
 }
@@ -76,12 +84,10 @@ TEST(GameEndToEnd, MenuFirstAppearanceAtBothSizes) {
     run.frames = 260;  // the share buttons have risen, the high score has faded in
     run.script = TSTapLine(kSheetUp, c.notNow, c.height);
     ASSERT_TRUE(run.run());
-    EXPECT_TRUE(run.shows("text HI: 000'000'000"));
-    EXPECT_TRUE(run.shows("text TESSILO"));
-    EXPECT_TRUE(run.shows("image PlayDefault"));
-    EXPECT_TRUE(run.shows("image TwitterDefault"));
-    EXPECT_TRUE(run.shows("image FacebookDefault"));
-    EXPECT_FALSE(run.shows("scene"));
+    expectLines(run,
+                {"text HI: 000'000'000", "text TESSILO", "image PlayDefault",
+                 "image TwitterDefault", "image FacebookDefault"},
+                {"scene"});
     TSFrame frame(run.screenshot());
     ASSERT_TRUE(frame.loaded());
     EXPECT_EQ(frame.width(), static_cast<int>(c.width));
@@ -102,14 +108,10 @@ TEST(GameEndToEnd, PlayThenPauseShowsThePauseMenuWithoutShareButtons) {
   run.frames = static_cast<int>((kS + 9) * 60);
   run.script = startGame() + TSTapLine(kS + 7.0, kPauseArea, kPhoneHeight);
   ASSERT_TRUE(run.run());
-  EXPECT_TRUE(run.shows("scene"));
-  EXPECT_TRUE(run.shows("image BackToGameDefault"));
-  EXPECT_TRUE(run.shows("image GameCenterDefault"));
-  EXPECT_TRUE(run.shows("image BackToMenuDefault"));
-  EXPECT_TRUE(run.shows("text LEVEL 1"));
-  EXPECT_FALSE(run.shows("image TwitterDefault"));
-  EXPECT_FALSE(run.shows("image FacebookDefault"));
-  EXPECT_FALSE(run.shows("image PlayAgainDefault"));
+  expectLines(run,
+              {"scene", "image BackToGameDefault", "image GameCenterDefault",
+               "image BackToMenuDefault", "text LEVEL 1"},
+              {"image TwitterDefault", "image FacebookDefault", "image PlayAgainDefault"});
 }
 
 TEST(GameEndToEnd, ResignActiveSavesTheGameAndARestartRestoresIt) {
@@ -155,10 +157,8 @@ TEST(GameEndToEnd, GameOverViewForTheLevelReached) {
                TSTapLine(kS + 4.0, kAside, kPhoneHeight) + "7.6 down 27 27\n7.7 move 50 27\n" +
                "7.8 move 80 27\n7.9 up 80 27\n";
   ASSERT_TRUE(run.run());
-  EXPECT_TRUE(run.shows("image PlayAgainDefault"));
-  EXPECT_TRUE(run.shows("text LEVEL 3"));
-  EXPECT_TRUE(run.shows("image TwitterDefault"));
-  EXPECT_TRUE(run.shows("image FacebookDefault"));
+  expectLines(run, {"image PlayAgainDefault", "text LEVEL 3", "image TwitterDefault",
+                    "image FacebookDefault"});
   EXPECT_FALSE(savedLine(run).has_value());  // game over deletes the saved game
   TSFrame frame(run.screenshot());
   ASSERT_TRUE(frame.loaded());
@@ -173,8 +173,7 @@ TEST(GameEndToEnd, BackToTheMenuLeavesNoSavedGame) {
   run.script = startGame() + TSTapLine(kS + 6.5, kPauseArea, kPhoneHeight) +
                TSTapLine(kS + 8.5, kBackToMenu, kPhoneHeight);
   ASSERT_TRUE(run.run());
-  EXPECT_TRUE(run.shows("image PlayDefault"));
-  EXPECT_FALSE(run.shows("scene"));
+  expectLines(run, {"image PlayDefault"}, {"scene"});
   EXPECT_FALSE(savedLine(run).has_value());
 }
 

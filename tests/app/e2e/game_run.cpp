@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/settings/json_settings_store.h"
+
 namespace fs = std::filesystem;
 
 TSFrame::TSFrame(const fs::path& file) {
@@ -95,6 +97,21 @@ void TSMakeReturningPlayer(const TSGameRun& run, bool tutorialSeen) {
   "NumberOfGames": 3, "NumberOfTurns": 88, "OrbsDestroyed": [71, 64, 63, 58, 71, 28, 6, 0, 0],
   "TotalPoints": 87262}, "TutorialState": {)"
       << tutorial << "}}\n";
+}
+
+bool TSStoreGameToContinue(const TSGameRun& run, const TSSavedGameRecord& game, bool colorMarks) {
+  fs::create_directories(run.settingsFile().parent_path());
+  TSJsonSettingsStore store(run.settingsFile());
+  TSValue::DictionaryType seen;
+  for (int i = 0; i <= 12; ++i) {
+    char id[8];
+    std::snprintf(id, sizeof id, "TUT_%02d", i);
+    seen[id] = TSValue(true);
+  }
+  store.setObject("TutorialState", TSValue(std::move(seen)));
+  if (colorMarks) store.setObject("ColorMarks", true);
+  store.setObject("SavedGame", TSSavedGameLine(game));
+  return store.synchronize();
 }
 
 fs::path TSFreshTestFolder(const std::string& name) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "play/saved_game.h"
 
 struct TSRgb {
   int r, g, b;
@@ -58,6 +59,11 @@ struct TSGameRun {
 /// two friends and their scores, three past games in the statistics, and every tutorial card
 /// seen unless `tutorialSeen` is false.
 void TSMakeReturningPlayer(const TSGameRun& run, bool tutorialSeen = true);
+
+/// Writes a run's settings for a player who has seen every tutorial card and has `game` to
+/// continue, with colour marks on when asked; false when the file could not be written.
+bool TSStoreGameToContinue(const TSGameRun& run, const TSSavedGameRecord& game,
+                           bool colorMarks = false);
 
 /// A fresh folder for a test (emptied if it exists).
 std::filesystem::path TSFreshTestFolder(const std::string& name);

@@ -3,8 +3,6 @@
 // the pause menu.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "platform/settings/json_settings_store.h"
 #include "play/saved_game.h"
 #include "tests/app/e2e/game_run.h"
@@ -16,20 +14,6 @@ constexpr const char* kBoard =
     "(N:R:?:0:0);(N:R:?:1:0);(N:G:?:2:0);(N:Y:?:3:0);(N:Z:?:4:0);(N:R:?:5:0);"
     "(N:G:?:0:1);(N:Y:?:1:1);(N:L:?:2:1);(N:O:?:3:1);(N:B:?:4:1);(N:I:?:5:1);"
     "(N:Y:?:0:2);(N:L:?:1:2);(N:O:?:2:2);(N:B:?:3:2);(N:I:?:4:2);(N:G:?:5:2)";
-
-void prepare(const TSGameRun& run) {
-  std::filesystem::create_directories(run.settingsFile().parent_path());
-  TSJsonSettingsStore store(run.settingsFile());
-  TSValue::DictionaryType seen;
-  for (int i = 0; i <= 12; ++i) {
-    char id[8];
-    std::snprintf(id, sizeof id, "TUT_%02d", i);
-    seen[id] = TSValue(true);
-  }
-  store.setObject("TutorialState", TSValue(std::move(seen)));
-  store.setObject("SavedGame", TSSavedGameLine({0, 1, 0, 1, kBoard}));
-  ASSERT_TRUE(store.synchronize());
-}
 
 }  // namespace
 
@@ -45,7 +29,7 @@ TEST(KeyboardEndToEnd, AGamePlayedWithTheKeysAlone) {
       "5.6 key right\n9.6 key up\n9.7 key left\n9.8 key left\n"
       "13.6 key down\n13.7 key space\n"
       "17.6 key f11\n17.8 key f11\n18.1 key p\n";
-  prepare(run);
+  ASSERT_TRUE(TSStoreGameToContinue(run, {0, 1, 0, 1, kBoard}));
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("image BackToGameDefault")) << "the pause menu is up";
   TSJsonSettingsStore store(run.settingsFile());

@@ -1,6 +1,7 @@
 // The process-wide services a headless scene needs, installed the way the simulator installs
 // them: an in-memory settings store, a seeded random source, a recording audio engine, the
-// generated images' sizes and fresh managers, with every tutorial event already shown.
+// generated images' sizes and fresh managers, with every tutorial event already shown; and the
+// saved boards the benchmarks and tests start their scenes on.
 #pragma once
 
 #include <memory>
@@ -38,17 +39,35 @@ inline void TSInstallHeadlessServices(uint64_t seed, bool tablet = false) {
   TSMarkTutorialShown();
 }
 
-/// Stores a saved game of a phone board filled to row 8 with no two neighbours of one colour,
-/// so nothing matches: the next scene starts on a full board at rest.
-inline void storeFullBoard() {
+/// Orb tokens of a board filled to `topRow` with no two neighbours of one colour; with
+/// `bottomMatch` the bottom row's first three orbs are one colour, a match at the first look.
+inline std::string filledBoardTokens(int columns, int topRow, bool bottomMatch) {
   const char letters[] = {'G', 'Y', 'Z', 'O', 'R'};
   std::string tokens;
-  for (int row = 0; row <= 8; ++row) {
-    for (int column = 0; column < 6; ++column) {
+  for (int row = 0; row <= topRow; ++row) {
+    for (int column = 0; column < columns; ++column) {
       if (!tokens.empty()) tokens += ";";
-      tokens += std::string("(N:") + letters[(column + 2 * row) % 5] +
-                ":?:" + std::to_string(column) + ":" + std::to_string(row) + ")";
+      const bool matching = bottomMatch && row == 0 && column < 3;
+      const char color = matching ? 'B' : letters[(column + 2 * row) % 5];
+      tokens += std::string("(N:") + color + ":?:" + std::to_string(column) + ":" +
+                std::to_string(row) + ")";
     }
   }
-  TSSettingsStore::standard().setObject(kTSSavedGameKey, TSSavedGameLine({0, 1, 0, 1, tokens}));
+  return tokens;
+}
+
+/// Stores a saved game of a phone board filled to row 8 with nothing to match: the next scene
+/// starts on a full board at rest.
+inline void storeFullBoard() {
+  TSSettingsStore::standard().setObject(
+      kTSSavedGameKey, TSSavedGameLine({0, 1, 0, 1, filledBoardTokens(6, 8, false)}));
+}
+
+/// Stores a saved game at level 3 on a board filled a few rows under the top (the phone's to
+/// row 8, the tablet's, twice the slot edge and seven columns, to row 5), so that the game goes
+/// on, with one group of three about to match in the bottom row.
+inline void storeBusyBoard(bool tablet) {
+  const std::string tokens = filledBoardTokens(tablet ? 7 : 6, tablet ? 5 : 8, true);
+  TSSettingsStore::standard().setObject(kTSSavedGameKey,
+                                        TSSavedGameLine({12340, 20, 80, 3, tokens}));
 }
