@@ -69,16 +69,18 @@ cc -O2 -shared -fPIC -o "$work/present_times.so" bench/present_times.c -ldl
 first_busy=306
 frames=546
 # As on the page, a run whose game ended (game over drops the saved game) goes again.
-for attempt in 1 2 3; do
+ended=1
+for attempt in 1 2 3 4 5; do
   rm -rf "$work/data" && cp -r "$work/busy" "$work/data"
   # The shim goes to the game alone: Xvfb, exiting after it, would write its own empty list.
   xvfb-run -a -s "-screen 0 720x1280x24" env TESSILO_DATA_DIR="$work/data" \
     TESSILO_PRESENT_TIMES="$work/presents.txt" LD_PRELOAD="$work/present_times.so" \
     SDL_RENDER_VSYNC=0 vblank_mode=0 build/release/app/tessilo --scale 2 \
     --input "$work/input.txt" --frames "$frames" --screenshot "$shots/desktop.png" >/dev/null 2>&1
-  grep -q '"SavedGame"' "$work/data/settings.json" && break
+  grep -q '"SavedGame"' "$work/data/settings.json" && ended=0 && break
   echo "desktop run $attempt: the game ended, again"
 done
+[ "$ended" = 0 ] || { echo "desktop: the game ended in all five runs" >&2; exit 1; }
 python3 - "$work/presents.txt" "$first_busy" "$frames" <<'EOF'
 import statistics, sys
 presents = [[float(v) for v in line.split()] for line in open(sys.argv[1])]

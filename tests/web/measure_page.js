@@ -19,6 +19,7 @@ const [buildDir, dataDir, screenshotDir] = process.argv.slice(2);
 const kUnthrottled = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
 
 const kGameOver = 7;  // TSGameStateGameOver
+const kAttempts = 5;
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -67,7 +68,8 @@ async function main() {
       await page.send('Emulation.setDeviceMetricsOverride',
                       { width: size[0], height: size[1], deviceScaleFactor: 2, mobile: true });
       // The figures fall where they will: a run whose game ended is no busy board, and goes again.
-      for (let attempt = 1; attempt <= 3 && !(figures[name] && figures[name].busyFrames.boardShown); attempt++) {
+      for (let attempt = 1; !(figures[name] && figures[name].busyFrames.boardShown); attempt++) {
+        if (attempt > kAttempts) throw new Error(`${name}: the game ended in all ${kAttempts} runs`);
         figures[name] = await busyFrames(page, url, profile, screenshotDir && `${screenshotDir}/${name}.png`);
         figures[name].attempts = attempt;
       }
