@@ -120,6 +120,22 @@ async function playing(page) {
   return s.paused === 0 && s.menu === 2 ? s : null;
 }
 
+// The game's state after `key` is pressed while it plays. A tutorial card that comes up as the
+// key is pressed has paused the game first (a key is then not a pause): the card is tapped
+// away and the key pressed again, as a player would.
+async function pauseBy(page, key) {
+  for (let attempt = 0; ; attempt++) {
+    await waitFor('the game to play', () => playing(page), 15);
+    await press(page, key);
+    const s = await waitFor('the pause menu', async () => {
+      const now = await state(page);
+      return now.menu === 1 || now.tutorial ? now : null;
+    }, 5).catch(() => state(page));
+    if (s.menu === 1 || !s.tutorial || attempt === 2) return s;
+    console.log(`# a tutorial card came up as ${key} was pressed: again`);
+  }
+}
+
 // Escape at the menu leaves the page running; in a game P and Escape pause, and either
 // resumes from the pause menu (after the game's own wait before play goes on).
 async function keysInThePage(page) {
@@ -131,13 +147,8 @@ async function keysInThePage(page) {
 
   await startFromMenu(page);
   for (const [pause, resume] of [['p', 'Escape'], ['Escape', 'p']]) {
-    await waitFor('the game to play', () => playing(page), 15);
-    await press(page, pause);
-    const paused = await waitFor('the pause menu', async () => {
-      const s = await state(page);
-      return s.menu === 1 ? s : null;
-    }, 5).catch(() => state(page));
-    check(paused.menu === 1 && paused.paused === 1, `${pause} pauses the game`);
+    const paused = await pauseBy(page, pause);
+    check(paused.menu === 1 && paused.paused === 1, `${pause} pauses the game`, JSON.stringify(paused));
     await sleep(800);  // the pause menu's entrance
     await press(page, resume);
     const resumed = await waitFor('the game to go on', () => playing(page), 15)
