@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long forms of the checks the suite runs short: the soak (2000 games, not 40), 200 whole
-# recorded games replayed (not 48 cut after a minute), every fuzz target for 60 s (not 3) and
-# ten times the random numbers of the decimal-text comparison. Builds what it needs first
+# recorded games replayed (not 48 cut after a minute), every fuzz target under libFuzzer for
+# 60 s (the suite only replays the corpora) and ten times the random numbers of the
+# decimal-text comparison. Builds what it needs first
 # (the sanitizer build as scripts/test.sh makes it, and the release simulator).
 #
 #   scripts/long_checks.sh [--jobs J]     (J processes for the soak, default: the cores)
