@@ -118,10 +118,15 @@ TEST(GameOverAfterAKill, EveryFileLeftIsTheGameBeforeItsEndOrTheFinishedState) {
 
   // Kills around the end's writes: the aim moves earlier after a kill that found the game
   // booked and later after one that came before, so it follows the end however the machine's
-  // speed drifts, and each kill lands a little either side of the aim.
+  // speed drifts, and each kill lands a little either side of the aim. The step doubles while
+  // kills keep landing on one side, so a drift of a hundred milliseconds (a busy machine
+  // growing quiet) is caught up within a few kills.
   std::mt19937 random(20261218);
   std::uniform_real_distribution<double> jitter(-0.003, 0.001);
+  constexpr double kSmallestStep = 0.0005;
   double aim = end;
+  double step = kSmallestStep;
+  bool lastBooked = false;
   int counts[5] = {};
   for (int kill = 0; kill < kKills; ++kill) {
     TempFolder folder;
@@ -137,7 +142,10 @@ TEST(GameOverAfterAKill, EveryFileLeftIsTheGameBeforeItsEndOrTheFinishedState) {
 
     const Left left = whatIsLeft(folder.path(), savedLine);
     ++counts[static_cast<int>(left)];
-    aim += left == Left::gameBooked ? -0.0005 : 0.0005;
+    const bool booked = left == Left::gameBooked;
+    step = kill > 0 && booked == lastBooked ? std::min(step * 2, 0.05) : kSmallestStep;
+    lastBooked = booked;
+    aim += booked ? -step : step;
     EXPECT_NE(left, Left::bookedAndStillSaved) << "the game would be counted twice, kill " << kill;
     EXPECT_NE(left, Left::neither) << "the game was lost unbooked, kill " << kill;
   }
