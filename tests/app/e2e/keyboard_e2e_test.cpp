@@ -25,9 +25,11 @@ TEST(KeyboardEndToEnd, AGamePlayedWithTheKeysAlone) {
       // The sign-in sheet, once the menu has appeared: the first arrow shows the focus on "Not
       // now", Return presses it; then the same for the menu's play button.
       "3.2 key down\n3.4 key return\n3.8 key return\n4.0 key return\n"
-      // Row 0 one column right; row 1 two columns left; back to row 0 and drop a figure.
+      // Row 0 one column right; row 1 two columns left; back to row 0 and drop a figure. A drop
+      // is taken only on a board at rest, and a random figure may still be falling: Space is
+      // pressed again a little later.
       "5.6 key right\n9.6 key up\n9.7 key left\n9.8 key left\n"
-      "13.6 key down\n13.7 key space\n"
+      "13.6 key down\n13.7 key space\n14.9 key space\n16.1 key space\n"
       "17.6 key f11\n17.8 key f11\n18.1 key p\n";
   ASSERT_TRUE(TSStoreGameToContinue(run, {0, 1, 0, 1, kBoard}));
   ASSERT_TRUE(run.run());
