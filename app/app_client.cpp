@@ -108,18 +108,17 @@ void TSApplicationClient::handleKey(TSInputKey key) {
     return;
   }
   if (stack_->controlPressed(*control) || *control != TSControlBack) return;
-  // Escape that no screen takes (the main menu's) closes the program, or cancels a sheet.
-  if (escapeCloses_) {
-    terminate();
-  } else {
-    cancelTopSheet();
-  }
+  // Escape that no screen takes cancels a sheet on top; with none, on the desktop (the main
+  // menu's), it closes the program.
+  if (!cancelTopSheet() && escapeCloses_) terminate();
 }
 
-void TSApplicationClient::cancelTopSheet() {
-  if (stack_->overlays().empty()) return;
+bool TSApplicationClient::cancelTopSheet() {
+  if (stack_->overlays().empty()) return false;
   auto sheet = std::dynamic_pointer_cast<TSSheetView>(stack_->overlays().back());
-  if (sheet && sheet->isPresented() && sheet->cancelButton()) sheet->cancelButton()->sendTap();
+  if (!sheet || !sheet->isPresented() || !sheet->cancelButton()) return false;
+  sheet->cancelButton()->sendTap();
+  return true;
 }
 
 void TSApplicationClient::handleInput(const TSInputEvent& e) {

@@ -19,8 +19,8 @@ class TSApplicationClient : public TSFrameClient {
 
   /// At the end of a counted run, also writes what the screen shows as text to this file.
   void setDescriptionFile(std::string file) { describeFile_ = std::move(file); }
-  /// Whether an Escape that no screen takes closes the program (the desktop's window); where it
-  /// does not (a page, which has nothing to close to), it only cancels a sheet on top.
+  /// Whether an Escape that no screen takes, with no sheet on top to cancel, closes the program
+  /// (the desktop's window); a page, which has nothing to close to, does not.
   void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
 
   void handleInput(const TSInputEvent& event) override;
@@ -39,7 +39,8 @@ class TSApplicationClient : public TSFrameClient {
 
  private:
   void handleKey(TSInputKey key);
-  void cancelTopSheet();
+  /// Taps the cancel button of a sheet on top; false when there is none.
+  bool cancelTopSheet();
   void describe();
   TSPoint uiPoint(TSPoint scene) const;
 

@@ -3,6 +3,7 @@
 // that restores it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 
@@ -204,4 +205,23 @@ TEST(GameEndToEnd, SignInWaitsForTheMenuAndAsksAgainOnlyWhenTheLeaderboardIsTapp
   run.script = TSTapLine(3.5, {160 - 50, 568 * 0.71f}, kPhoneHeight);
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows(sheet));
+}
+
+// Escape over a sheet cancels it, as its cancel button does (the first Escape puts the name
+// field's keyboard away); only at the bare menu does it close the window. A tap on Play after
+// each tells whether the game still ran; a run whose window closed before its last frame
+// writes no description.
+TEST(GameEndToEnd, EscapeCancelsASheetBeforeItClosesTheWindow) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("escape");
+  run.frames = 480;
+  run.script = "4.2 key escape\n4.5 key escape\n" + TSTapLine(5.5, kPlay, kPhoneHeight);
+  ASSERT_TRUE(run.run());
+  EXPECT_FALSE(run.shows("text Choose the name"));
+  EXPECT_TRUE(run.shows("scene-label ")) << "the game went on to play";
+
+  run.frames = 360;  // the next start asks nothing: Escape at the menu alone closes the window
+  run.script = "3.0 key escape\n" + TSTapLine(4.0, kPlay, kPhoneHeight);
+  ASSERT_TRUE(run.run());
+  EXPECT_FALSE(std::filesystem::exists(run.description())) << "the window stayed open";
 }
