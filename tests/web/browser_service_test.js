@@ -128,7 +128,7 @@ async function comeBack(page, url, folder, playerID, best) {
 // Drops extra figures (the double tap) until the stack reaches the top; while nothing has
 // scored yet, a matching drag first.
 async function playToGameOver(page) {
-  const until = Date.now() + 90000;
+  const until = Date.now() + 180000;  // a two-core machine plays the page slowly
   while (Date.now() < until) {
     const s = await state(page);
     if (s.state === 7) return s;
@@ -148,7 +148,7 @@ async function playToGameOver(page) {
     }
     await sleep(200);
   }
-  throw new Error('the game did not end within 90 s');
+  throw new Error('the game did not end within 3 minutes');
 }
 
 async function main() {
