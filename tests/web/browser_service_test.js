@@ -14,7 +14,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const { sleep, evaluate, waitFor, state, withPhonePage, pagePoint } = require('./cdp');
-const { tap, touch, startFromMenu, checker } = require('./play_page');
+const { tap, touch, startFromMenu, forceFigure, checker } = require('./play_page');
 
 const [buildDir, serverProgram, shotDir] = process.argv.slice(2);
 if (!buildDir || !serverProgram) {
@@ -141,10 +141,7 @@ async function playToGameOver(page) {
                                                               y: from.y })));
       await sleep(300);
     } else if (s.ready && s.forceAt) {
-      const at = await pagePoint(page, s.scene, s.forceAt, false);
-      await touch(page, [at]);
-      await sleep(120);
-      await touch(page, [at]);
+      await forceFigure(page, s);
     }
     await sleep(200);
   }

@@ -34,6 +34,14 @@ async function screenshot(page, dir, name) {
   fs.writeFileSync(path.join(dir, name), Buffer.from(data, 'base64'));
 }
 
+// The double tap that drops an extra figure, where the page's debug call `s` says it lands.
+async function forceFigure(page, s) {
+  const at = await pagePoint(page, s.scene, s.forceAt, false);
+  await touch(page, [at]);
+  await sleep(120);
+  await touch(page, [at]);
+}
+
 // Waits for the menu, puts away a sign-in sheet over it, and taps Play (again while the menu
 // is still there: on a loaded machine its entrance may outlast the first tap).
 async function startFromMenu(page) {
@@ -76,10 +84,7 @@ async function scoreByDragging(page, before, drag = touch) {
       if (scored) return { drag: s, after: scored };
       console.log(`# the drag of row at ${s.dragFrom} by ${s.dragTo[0] - s.dragFrom[0]} did not score: ${JSON.stringify(await state(page))}`);
     } else if (s.ready && s.forceAt) {
-      const at = await pagePoint(page, s.scene, s.forceAt, false);
-      await touch(page, [at]);
-      await sleep(120);
-      await touch(page, [at]);
+      await forceFigure(page, s);
     }
     await sleep(250);
   }
@@ -106,4 +111,5 @@ function checker() {
   return result;
 }
 
-module.exports = { touch, tap, load, screenshot, startFromMenu, scoreByDragging, checker };
+module.exports = { touch, tap, load, screenshot, startFromMenu, scoreByDragging, forceFigure,
+                   checker };
