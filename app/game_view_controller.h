@@ -11,7 +11,7 @@
 
 #include "app/game_recording.h"
 #include "app/keyboard_player.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 #include "app/scores_delegate_link.h"
 #include "engine/random_source.h"
 #include "engine/touch.h"

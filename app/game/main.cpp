@@ -18,7 +18,7 @@
 #include "app/game_recording.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 #include "app/service_screens.h"
 #include "engine/audio.h"
 #include "engine/device.h"

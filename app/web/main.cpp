@@ -12,7 +12,7 @@
 #include "app/game_recording.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 #include "app/service_screens.h"
 #include "app/web/debug_hook.h"
 #include "engine/device.h"

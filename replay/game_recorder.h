@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/replay/recording.h"
 #include "play/game_screen.h"
 #include "play/scene_observer.h"
+#include "replay/recording.h"
 
 class TSClock;
 class TSGameScene;

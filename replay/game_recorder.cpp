@@ -1,12 +1,12 @@
 // Recording a game: events in, pieces out.
-#include "app/replay/game_recorder.h"
+#include "replay/game_recorder.h"
 
-#include "app/replay/replay_player.h"
 #include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "play/game_scene.h"
 #include "play/headless_driver.h"
 #include "presentation/tutorial_node.h"
+#include "replay/replay_player.h"
 
 namespace {
 
