@@ -6,7 +6,7 @@
 tessilo_sources(model_sources model presentation)
 tessilo_library(tessilo_model SOURCES ${model_sources} LINK tessilo_engine)
 tessilo_sources(services_sources services)
-tessilo_library(tessilo_services SOURCES ${services_sources} LINK tessilo_model)
+tessilo_library(tessilo_services SOURCES ${services_sources} LINK tessilo_online tessilo_model)
 tessilo_sources(play_sources play)
 tessilo_library(tessilo_play SOURCES ${play_sources} LINK tessilo_services)
 # The whole game under one name, for the programs, tests and benchmarks that want all of it.

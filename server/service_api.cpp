@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/gameservice/achievement_catalogue.h"
+#include "online/achievement_catalogue.h"
 #include "server/migrations.h"
 #include "server/token.h"
 

@@ -1,6 +1,6 @@
 // The texts of the achievements. The goals written into them are those the game checks; a
 // test holds the two together.
-#include "platform/gameservice/achievement_catalogue.h"
+#include "online/achievement_catalogue.h"
 
 namespace {
 
