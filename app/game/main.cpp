@@ -160,7 +160,7 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   delegate.applicationDidFinishLaunching();
   // The main layout: the menu first, the game screen behind its play button.
   stack->setRoot(TSMenuViewController::create(
-      [] { return TSGameScreenController::create(TSRecordingLibrary::inDataFolder()); }));
+      [] { return TSGameViewController::create(TSRecordingLibrary::inDataFolder()); }));
 
   TSSdlCanvas canvas(renderer, fonts);
   TSApplicationClient client(canvas, stack, delegate);
