@@ -45,3 +45,9 @@ void TSOnlineService::loadFriends(FriendsCompletion completion) {
     if (completion) completion({}, notSupported());
   });
 }
+
+void TSOnlineService::loadDailyBoard(const std::string&, DailyCompletion completion) {
+  TSMainQueue::shared().post([completion = std::move(completion)] {
+    if (completion) completion({}, notSupported());
+  });
+}

@@ -62,6 +62,14 @@ enum TSLeaderboardScope : int32_t {
   TSLeaderboardScopeAround = 2,   ///< the players just above and below the local player
 };
 
+/// A day's daily board as the service gives it: the seed every player of that day gets.
+struct TSDailyBoardInfo {
+  std::string leaderboardID;  ///< "TS_DAILY_YYYYMMDD"
+  std::string day;            ///< "YYYYMMDD", UTC
+  uint64_t seed = 0;
+  bool open = false;  ///< the board still takes scores
+};
+
 /// A friend of the local player.
 struct TSFriend {
   std::string playerID;
@@ -277,6 +285,13 @@ class TSOnlineService {
   /// other scopes with TSServiceErrorNotSupported.
   virtual void loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,
                           ScoresCompletion completion);
+
+  /// Outcome of a load of a daily board.
+  using DailyCompletion =
+      std::function<void(TSDailyBoardInfo board, std::optional<TSServiceError> error)>;
+  /// Loads the daily board of the service's current day, or of the day given ("YYYYMMDD"). A
+  /// service without daily boards answers TSServiceErrorNotSupported.
+  virtual void loadDailyBoard(const std::string& day, DailyCompletion completion);
 
   /// The local player's friend code for others to type; empty when there is none.
   virtual std::string friendCode() const { return {}; }

@@ -22,3 +22,11 @@ std::string TSRouteLeaderboardView(const std::string& leaderboard, const std::st
 std::string TSRouteRank(const std::string& leaderboard) {
   return std::string(kLeaderboards) + leaderboard + "/rank";
 }
+
+std::string TSRouteDailyDay(const std::string& dayDigits) {
+  return std::string(kTSRouteDaily) + "/" + dayDigits;
+}
+
+std::string TSRouteKeptRecording(const std::string& leaderboard, const std::string& playerID) {
+  return std::string(kLeaderboards) + leaderboard + "/recordings/" + playerID;
+}

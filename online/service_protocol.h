@@ -13,6 +13,8 @@ inline constexpr const char* kTSRouteAchievements = "/v1/achievements";
 inline constexpr const char* kTSRouteChallenges = "/v1/challenges";
 inline constexpr const char* kTSRouteHealth = "/health";
 inline constexpr const char* kTSRouteMetrics = "/metrics";
+/// The daily board of the server's current day: its day, seed and leaderboard.
+inline constexpr const char* kTSRouteDaily = "/v1/daily";
 
 /// "/v1/friends/CODE": one friend, to remove.
 std::string TSRouteFriend(const std::string& code);
@@ -22,6 +24,10 @@ std::string TSRouteScores(const std::string& leaderboard);
 std::string TSRouteLeaderboardView(const std::string& leaderboard, const std::string& view);
 /// "/v1/leaderboards/ID/rank": the caller's best and rank.
 std::string TSRouteRank(const std::string& leaderboard);
+/// "/v1/daily/YYYYMMDD": the daily board of one day that has begun.
+std::string TSRouteDailyDay(const std::string& dayDigits);
+/// "/v1/leaderboards/ID/recordings/PLAYERID": the kept recording of a player's entry.
+std::string TSRouteKeptRecording(const std::string& leaderboard, const std::string& playerID);
 
 // The leaderboard views.
 inline constexpr const char* kTSViewTop = "top";
@@ -71,3 +77,8 @@ inline constexpr const char* kTSFieldAfter = "after";
 inline constexpr const char* kTSFieldLimit = "limit";
 inline constexpr const char* kTSFieldOffset = "offset";
 inline constexpr const char* kTSFieldRadius = "radius";
+inline constexpr const char* kTSFieldDay = "day";
+inline constexpr const char* kTSFieldSeed = "seed";  ///< decimal text: a page's numbers are doubles
+inline constexpr const char* kTSFieldCounted = "counted";
+inline constexpr const char* kTSFieldOpen = "open";    ///< a daily board that still takes scores
+inline constexpr const char* kTSFieldWatch = "watch";  ///< an entry has a kept recording

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "online/daily_day.h"
 #include "server/cross_origin.h"
 
 namespace {
@@ -22,6 +23,7 @@ const char* TSServerUsage() {
          "                      [--port N] [--port-file FILE] [--threads N]\n"
          "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
          "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
+         "                      [--daily-secret-file FILE] [--day YYYY-MM-DD]\n"
          "                      [--accept-unverified] [--quiet]\n";
 }
 
@@ -65,6 +67,10 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.playerRate = n;
     } else if (a == "--address-rate" && isNumber) {
       o.addressRate = n;
+    } else if (a == "--daily-secret-file") {
+      o.dailySecretFile = v;
+    } else if (a == "--day" && TSParseDay(v)) {
+      o.day = TSParseDay(v);
     } else if (a == "--allow-origin" && TSIsOrigin(v)) {
       o.allowedOrigins.push_back(v);
     } else {

@@ -23,6 +23,10 @@ struct TSServerOptions {
   /// Origins of browser pages that may use the service ("*": any); none by default.
   std::vector<std::string> allowedOrigins;
   bool quiet = false;  ///< no request log
+  /// The file holding the secret the daily seeds are derived from; none: no daily board.
+  std::string dailySecretFile;
+  /// The day the server takes as today (days since 1970-01-01), instead of the clock's.
+  std::optional<int64_t> day;
 };
 
 /// The options, or an error text.

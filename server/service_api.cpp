@@ -126,13 +126,6 @@ std::optional<std::string> idempotencyKey(const httplib::Request& req, httplib::
   return std::nullopt;
 }
 
-// A leaderboard of the game's; else the refusal is written.
-bool knownBoard(const std::string& board, httplib::Response& res) {
-  if (kLeaderboards.count(board)) return true;
-  refuse(res, 404, "no such leaderboard");
-  return false;
-}
-
 // The answer to a write made once: its receipt, marked when it repeats an earlier request.
 void answerReceipt(httplib::Response& res, const TSReceipt& receipt) {
   json response = json::parse(receipt.response);
@@ -179,11 +172,13 @@ struct TSServiceAPI::Caller {
 };
 
 TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store,
-                           TSConnectionPool& pool, TSVerificationPool& verification)
+                           TSConnectionPool& pool, TSVerificationPool& verification,
+                           TSDailyBoard& daily)
     : options_(options),
       store_(store),
       pool_(pool),
       verification_(verification),
+      daily_(daily),
       crossOrigin_(options.allowedOrigins),
       perAddress_(options.addressRate, options.addressRate * 2),
       perPlayer_(options.playerRate, options.playerRate * 2) {}
@@ -254,15 +249,17 @@ void TSServiceAPI::install(httplib::Server& server) {
   server.Post(kTSRouteFriends, signedIn(&TSServiceAPI::addFriend));
   server.Delete(TSRouteFriend("([A-Za-z0-9]+)"), signedIn(&TSServiceAPI::removeFriend));
   server.Get(kTSRouteFriends, signedIn(&TSServiceAPI::listFriends));
-  server.Post(TSRouteScores("([A-Z_]+)"), signedIn(&TSServiceAPI::submitScore));
-  server.Get(TSRouteLeaderboardView("([A-Z_]+)", std::string("(") + kTSViewTop + "|" +
-                                                     kTSViewAround + "|" + kTSViewFriends + ")"),
+  server.Post(TSRouteScores("([A-Z0-9_]+)"), signedIn(&TSServiceAPI::submitScore));
+  server.Get(TSRouteLeaderboardView("([A-Z0-9_]+)", std::string("(") + kTSViewTop + "|" +
+                                                        kTSViewAround + "|" + kTSViewFriends + ")"),
              signedIn(&TSServiceAPI::listScores));
-  server.Get(TSRouteRank("([A-Z_]+)"), signedIn(&TSServiceAPI::playerRank));
+  server.Get(TSRouteRank("([A-Z0-9_]+)"), signedIn(&TSServiceAPI::playerRank));
   server.Post(kTSRouteAchievements, signedIn(&TSServiceAPI::reportAchievements));
   server.Get(kTSRouteAchievements, signedIn(&TSServiceAPI::listAchievements));
   server.Post(kTSRouteChallenges, signedIn(&TSServiceAPI::sendChallenge));
   server.Get(kTSRouteChallenges, signedIn(&TSServiceAPI::listChallenges));
+  server.Get(kTSRouteDaily, signedIn(&TSServiceAPI::dailyBoard));
+  server.Get(TSRouteDailyDay("([0-9]{8})"), signedIn(&TSServiceAPI::dailyBoard));
   server.Get(kTSRouteHealth, route(&TSServiceAPI::health));
   server.Get(kTSRouteMetrics, route(&TSServiceAPI::metrics));
 }
@@ -295,6 +292,13 @@ std::optional<TSServiceAPI::Caller> TSServiceAPI::authenticate(const httplib::Re
     return std::nullopt;
   }
   return Caller{*player};
+}
+
+bool TSServiceAPI::knownBoard(const std::string& board, httplib::Response& res) const {
+  const auto day = TSDailyBoardDay(board);
+  if (kLeaderboards.count(board) || (day && daily_.isKept(*day))) return true;
+  refuse(res, 404, "no such leaderboard");
+  return false;
 }
 
 // Sign-in --------------------------------------------------------------------------------------
@@ -369,6 +373,11 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
                                const Caller& caller) {
   const std::string board = req.matches[1];
   if (!knownBoard(board, res)) return;
+  const std::optional<TSDayNumber> day = TSDailyBoardDay(board);
+  if (day && !daily_.takesScores(*day)) {
+    refuse(res, 403, "the daily board of " + TSDayDigits(*day) + " takes no more scores");
+    return;
+  }
   auto body = bodyOf(req, res);
   if (!body) return;
   const auto& v = (*body)[kTSFieldValue];
@@ -398,6 +407,11 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
       refuse(res, 400, "the recording is not base64");
       return;
     }
+    if (auto notToday = day ? daily_.notThatDaysGame(*day, *recording) : std::nullopt) {
+      ++scoresRefused_;
+      refuse(res, 422, "not that day's game: " + *notToday);
+      return;
+    }
     auto pending = verification_.submit(std::move(*recording), value);
     if (!pending) {
       ++scoresBusy_;
@@ -412,19 +426,24 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
       return;
     }
     verified = true;
-  } else if (!options_.acceptUnverified) {
+  } else if (!options_.acceptUnverified || day) {
     ++scoresRefused_;
     refuse(res, 422, "a score needs the recording of its game");
     return;
   }
 
   TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
-    int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
-    int64_t above =
-        c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2", {board, best})[0]
-            .integer(0);
-    return json{{kTSFieldBest, best}, {kTSFieldRank, above + 1}, {kTSFieldVerified, verified}}
-        .dump();
+    // A daily board keeps the day's first try; the others keep the best.
+    const TSDailyEntry entry = day ? TSDailyBoard::keepFirstTry(c, board, playerID, value)
+                                   : TSDailyEntry{true, TSServiceStore::keepBestScore(
+                                                            c, board, playerID, value, verified)};
+    int64_t above = c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2",
+                          {board, entry.value})[0]
+                        .integer(0);
+    json answer{
+        {kTSFieldBest, entry.value}, {kTSFieldRank, above + 1}, {kTSFieldVerified, verified}};
+    if (day) answer[kTSFieldCounted] = entry.counted;
+    return answer.dump();
   });
   ++scoresAccepted_;
   answerReceipt(res, receipt);
@@ -461,6 +480,29 @@ void TSServiceAPI::playerRank(const httplib::Request& req, httplib::Response& re
     return;
   }
   answer(res, 200, scoresJson({*mine})[0]);
+}
+
+// The daily board of today, or of a day asked for that has begun and is kept.
+void TSServiceAPI::dailyBoard(const httplib::Request& req, httplib::Response& res, const Caller&) {
+  if (!daily_.enabled()) {
+    refuse(res, 404, "this server has no daily board");
+    return;
+  }
+  const std::optional<TSDayNumber> day =
+      req.matches.size() > 1 ? TSParseDay(req.matches[1].str()) : daily_.today();
+  if (!day || !daily_.isKept(*day)) {
+    refuse(res, 404, "no daily board for that day");
+    return;
+  }
+  {
+    auto c = pool_.borrow();
+    daily_.pruneOldBoards(*c);
+  }
+  answer(res, 200,
+         {{kTSFieldDay, TSDayDigits(*day)},
+          {kTSFieldSeed, std::to_string(daily_.seed(*day))},
+          {kTSFieldLeaderboard, TSDailyBoardID(*day)},
+          {kTSFieldOpen, daily_.takesScores(*day)}});
 }
 
 // Achievements ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/cross_origin.h"
+#include "server/daily_board.h"
 #include "server/rate_limiter.h"
 #include "server/score_verifier.h"
 #include "server/server_options.h"
@@ -22,13 +23,15 @@ struct Response;
 class TSServiceAPI {
  public:
   TSServiceAPI(const TSServerOptions& options, TSServiceStore& store, TSConnectionPool& pool,
-               TSVerificationPool& verification);
+               TSVerificationPool& verification, TSDailyBoard& daily);
   /// Installs the routes, the limits and the log on the server.
   void install(httplib::Server& server);
 
  private:
   struct Caller;
   std::optional<Caller> authenticate(const httplib::Request& req, httplib::Response& res);
+  /// A leaderboard of the game's (or a daily board still kept); else the refusal is written.
+  bool knownBoard(const std::string& board, httplib::Response& res) const;
 
   void signIn(const httplib::Request& req, httplib::Response& res);
   void me(const httplib::Request& req, httplib::Response& res, const Caller& caller);
@@ -43,6 +46,7 @@ class TSServiceAPI {
   void listAchievements(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void sendChallenge(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void listChallenges(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void dailyBoard(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void health(const httplib::Request& req, httplib::Response& res);
   void metrics(const httplib::Request& req, httplib::Response& res);
 
@@ -50,6 +54,7 @@ class TSServiceAPI {
   TSServiceStore& store_;
   TSConnectionPool& pool_;
   TSVerificationPool& verification_;
+  TSDailyBoard& daily_;
   TSCrossOrigin crossOrigin_;
   TSRateLimiter perAddress_;
   TSRateLimiter perPlayer_;

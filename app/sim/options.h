@@ -21,6 +21,8 @@ struct TSSimOptions {
   std::string signInName = "Simulator";   // the name typed at a first sign-in
   std::vector<std::string> friendCodes;   // friends added once signed in
   bool challengeFriends = false;          // challenge them to the best score at the end
+  /// Play the service's daily game: of the day given ("YYYYMMDD"), or of its today when empty.
+  std::optional<std::string> dailyDay;
 };
 
 /// The options, or an error text for a bad command line.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/sim/options.h"
+#include "online/online_service.h"
 
 class TSNetworkGameService;
 class TSHeadlessServiceUI;
@@ -21,6 +22,10 @@ class TSSimService {
   /// Makes the client and hands it to the managers (before they initialise).
   explicit TSSimService(const TSSimOptions& options);
   ~TSSimService();
+  /// Signs in and loads the daily board the options ask for; an error text when there is none.
+  std::optional<std::string> loadDailyBoard();
+  /// The daily board being played, if any.
+  const std::optional<TSDailyBoardInfo>& dailyBoard() const { return daily_; }
   /// Runs the answers that arrived; after every frame.
   void pump();
   /// Waits for sign-in, friends, reports and challenges, then prints what the service says.
@@ -28,8 +33,10 @@ class TSSimService {
 
  private:
   bool waitFor(const std::function<bool()>& done, double seconds);
+  void reportDailyScore(TSSimulator& simulator);
 
   TSSimOptions options_;
   std::shared_ptr<TSHeadlessServiceUI> ui_;
   std::shared_ptr<TSNetworkGameService> service_;
+  std::optional<TSDailyBoardInfo> daily_;
 };

@@ -98,6 +98,11 @@ std::optional<std::string> TSSimulator::setUp() {
   TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
 
   if (options_.serviceURL) service_ = std::make_unique<TSSimService>(options_);
+  if (options_.dailyDay) {
+    if (auto error = service_->loadDailyBoard()) return error;
+    random_ = std::make_shared<TSSeededRandomSource>(gameSeed());
+    TSRandomSource::setShared(random_);
+  }
   TSScoresManager::sharedManager()->initialize();
   TSStatsManager::sharedManager()->initialize();
   TSAchievementsManager::sharedManager()->initialize();
@@ -126,6 +131,11 @@ std::optional<std::string> TSSimulator::setUp() {
   return std::nullopt;
 }
 
+uint64_t TSSimulator::gameSeed() const {
+  if (service_ && service_->dailyBoard()) return service_->dailyBoard()->seed;
+  return options_.seed;
+}
+
 void TSSimulator::startGame() {
   TSAchievementsManager::sharedManager()->onGameStart();
   if (beforeGameStart_) beforeGameStart_();
@@ -138,7 +148,7 @@ void TSSimulator::printStart(std::optional<uint64_t> seed) {
   if (!driver_->scene()->observer()) driver_->scene()->setObserver(weak_from_this());
   const auto& board = *driver_->scene()->board();
   print(line("start")
-            .add("seed", seed.value_or(options_.seed))
+            .add("seed", seed.value_or(gameSeed()))
             .add("device", options_.tablet ? "tablet" : "phone")
             .add("rowsNumber", board.rowsNumber())
             .add("columnsNumber", static_cast<uint32_t>(columnsNumber())));

@@ -70,6 +70,8 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   const std::shared_ptr<TSSettingsStore>& store() const { return store_; }
   const std::shared_ptr<TSRandomSource>& random() const { return random_; }
   const TSSimOptions& options() const { return options_; }
+  /// The seed of the run's first game: the daily board's when playing it, else --seed.
+  uint64_t gameSeed() const;
   /// Starts a line with the time, the frame and the event's name.
   TSJsonLine line(const char* event) const;
   /// Prints a line, after the sounds played before it.

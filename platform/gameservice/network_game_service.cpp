@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -416,6 +417,34 @@ void TSNetworkGameService::loadPage(const std::string& leaderboardID, const std:
         }
         if (completion) completion(std::move(page), error);
       });
+}
+
+void TSNetworkGameService::loadDailyBoard(const std::string& day, DailyCompletion completion) {
+  if (auto error = requestError()) {
+    refuseLater([completion = std::move(completion), error] {
+      if (completion) completion({}, error);
+    });
+    return;
+  }
+  const std::string path = day.empty() ? std::string(kTSRouteDaily) : TSRouteDailyDay(day);
+  request({"GET", path, "", {}}, [completion = std::move(completion)](const TSHttpResponse& r) {
+    TSDailyBoardInfo board;
+    auto error = errorOf(r);
+    const json body = parsed(r);
+    const std::string seed = textOf(body, kTSFieldSeed);
+    uint64_t value = 0;
+    const auto read = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+    if (!error && (read.ec != std::errc() || read.ptr != seed.data() + seed.size() || seed.empty()))
+      error = TSServiceError{TSServiceErrorUnknown, "the service gave no daily seed"};
+    if (!error) {
+      board.leaderboardID = textOf(body, kTSFieldLeaderboard);
+      board.day = textOf(body, kTSFieldDay);
+      board.seed = value;
+      const auto open = body.find(kTSFieldOpen);
+      board.open = open != body.end() && open->is_boolean() && open->get<bool>();
+    }
+    if (completion) completion(std::move(board), error);
+  });
 }
 
 void TSNetworkGameService::loadRank(

@@ -73,6 +73,8 @@ class TSNetworkGameService : public TSOnlineService,
   void addFriend(const std::string& code, FriendCompletion completion) override;
   void removeFriend(const TSFriend& player, Completion completion) override;
   void loadFriends(FriendsCompletion completion) override;
+  /// The server's daily board of today or of the day given ("YYYYMMDD").
+  void loadDailyBoard(const std::string& day, DailyCompletion completion) override;
   /// The local player's rank on the whole leaderboard (0 when unranked).
   void loadRank(const std::string& leaderboardID,
                 std::function<void(TSLeaderboardScore, std::optional<TSServiceError>)> completion);
