@@ -26,6 +26,13 @@ std::shared_ptr<TSGameViewController> TSGameViewController::create(
   return screen;
 }
 
+std::shared_ptr<TSGameViewController> TSGameViewController::createDaily(
+    TSRecordingLibrary recordings, std::shared_ptr<TSDailyGame> daily) {
+  auto screen = create(std::move(recordings));
+  screen->daily_ = std::move(daily);
+  return screen;
+}
+
 std::weak_ptr<TSGameViewController> TSGameViewController::weakSelf() {
   return std::static_pointer_cast<TSGameViewController>(shared_from_this());
 }
@@ -132,7 +139,12 @@ void TSGameViewController::restartGame() {
   if (recording_) recording_->finish();
   recording_.reset();
   lastRecording_.clear();
-  auto random = TSSeededRandomSource::fromEntropy();
+  if (daily_) {
+    daily_->enter();
+    daily_->beginTry();
+  }
+  auto random = daily_ ? std::make_shared<TSSeededRandomSource>(daily_->board().seed)
+                       : TSSeededRandomSource::fromEntropy();
   TSRandomSource::setShared(random);
   std::shared_ptr<TSGameScene> scene;
   if (recordings_) {
@@ -158,6 +170,12 @@ void TSGameViewController::restartGame() {
       TSAlertView::show(*stack, "New game", scene->notice(), {{"OK", nullptr, true}});
     }
   }
+  if (daily_ && !daily_->counts()) {
+    if (auto* stack = screenStack())
+      TSAlertView::show(*stack, "Daily game",
+                        "Your first game of the day is the one that counts: this one is practice.",
+                        {{"OK", nullptr, true}});
+  }
 }
 
 void TSGameViewController::backToGame() {
@@ -172,6 +190,7 @@ void TSGameViewController::onWatchButtonTapped() {
 }
 
 void TSGameViewController::viewWillAppear(bool) {
+  if (daily_) daily_->enter();
   auto* stack = screenStack();
   if (stack && !resignToken_) {
     std::weak_ptr<TSGameViewController> self = weakSelf();
@@ -194,6 +213,7 @@ void TSGameViewController::viewWillAppear(bool) {
 
 void TSGameViewController::viewWillDisappear(bool) {
   TSScoresManager::sharedManager()->removeDelegate(scoresLink_);
+  if (daily_) daily_->leave();
   if (auto* stack = screenStack()) {
     stack->notifications().removeObserver(resignToken_);
     stack->notifications().removeObserver(activeToken_);
@@ -259,6 +279,12 @@ void TSGameViewController::onButtonTapPlaySound() {
 void TSGameViewController::onBackToMenuTapped() {
   auto* stack = screenStack();
   if (!stack) return;
+  // The day's game saved nothing of the player's: the classic saved game stays.
+  if (daily_) {
+    daily_->leave();
+    stack->unwind([](TSViewController&) {});
+    return;
+  }
   stack->unwind([](TSViewController& below) {
     if (auto* menu = dynamic_cast<TSMenuViewController*>(&below)) menu->unwindToMainMenu();
   });

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/daily_game.h"
 #include "app/game_recording.h"
 #include "app/keyboard_player.h"
 #include "app/recording_library.h"
@@ -27,6 +28,11 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   /// A game screen; with a folder of recordings, every game it plays is recorded there.
   static std::shared_ptr<TSGameViewController> create(
       std::optional<TSRecordingLibrary> recordings = std::nullopt);
+  /// A game screen that plays the day's game, recorded in `recordings`.
+  static std::shared_ptr<TSGameViewController> createDaily(TSRecordingLibrary recordings,
+                                                           std::shared_ptr<TSDailyGame> daily);
+  /// The day's game the screen plays, if it plays one.
+  const std::shared_ptr<TSDailyGame>& daily() const { return daily_; }
 
   // The game-screen interface the scene calls.
   bool isGameMenuViewHidden() const override;
@@ -123,6 +129,7 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   uint64_t nextTouchID_ = 1;
   std::optional<TSRecordingLibrary> recordings_;
   std::unique_ptr<TSGameRecording> recording_;
+  std::shared_ptr<TSDailyGame> daily_;
   std::filesystem::path lastRecording_;
   std::shared_ptr<TSRandomSource> menuRandom_;
   TSKeyboardPlayer keys_{{[this](TSPoint p) { return fingerDown(p); },

@@ -36,6 +36,8 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
 
   /// The online service to sign in to and report to; without one the service is unavailable.
   void setOnlineService(std::shared_ptr<TSOnlineService> service);
+  /// The service set, if any.
+  const std::shared_ptr<TSOnlineService>& onlineService() const { return service_; }
   /// Where the service's screens and the alerts are shown.
   void setServiceUI(std::shared_ptr<TSGameServiceUI> ui);
 
