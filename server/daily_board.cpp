@@ -71,8 +71,10 @@ void TSDailyBoard::pruneOldBoards(TSSqlConnection& c) {
   if (prunedOn_.exchange(now) == now) return;
   // The identifiers' digits sort as their days do.
   const std::string oldestKept = TSDailyBoardID(now - kKeptDays);
-  c.run("DELETE FROM scores WHERE leaderboard LIKE 'TS_DAILY_%' AND leaderboard < $1",
-        {oldestKept});
+  for (const char* table : {"scores", "kept_recordings"})
+    c.run(std::string("DELETE FROM ") + table +
+              " WHERE leaderboard LIKE 'TS_DAILY_%' AND leaderboard < $1",
+          {oldestKept});
 }
 
 TSDailySecretResult TSReadDailySecret(const std::string& file) {

@@ -23,7 +23,7 @@ const char* TSServerUsage() {
          "                      [--port N] [--port-file FILE] [--threads N]\n"
          "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
          "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
-         "                      [--daily-secret-file FILE] [--day YYYY-MM-DD]\n"
+         "                      [--daily-secret-file FILE] [--day YYYY-MM-DD] [--kept-top N]\n"
          "                      [--accept-unverified] [--quiet]\n";
 }
 
@@ -69,6 +69,8 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.addressRate = n;
     } else if (a == "--daily-secret-file") {
       o.dailySecretFile = v;
+    } else if (a == "--kept-top" && isNumber && n >= 1 && n <= 10000) {
+      o.keptTop = static_cast<int64_t>(n);
     } else if (a == "--day" && TSParseDay(v)) {
       o.day = TSParseDay(v);
     } else if (a == "--allow-origin" && TSIsOrigin(v)) {

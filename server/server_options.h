@@ -25,6 +25,8 @@ struct TSServerOptions {
   bool quiet = false;  ///< no request log
   /// The file holding the secret the daily seeds are derived from; none: no daily board.
   std::string dailySecretFile;
+  /// How many of a board's best entries keep their recording for watching.
+  int64_t keptTop = 100;
   /// The day the server takes as today (days since 1970-01-01), instead of the clock's.
   std::optional<int64_t> day;
 };

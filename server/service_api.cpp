@@ -179,6 +179,7 @@ TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store
       pool_(pool),
       verification_(verification),
       daily_(daily),
+      kept_(options.keptTop),
       crossOrigin_(options.allowedOrigins),
       perAddress_(options.addressRate, options.addressRate * 2),
       perPlayer_(options.playerRate, options.playerRate * 2) {}
@@ -254,6 +255,9 @@ void TSServiceAPI::install(httplib::Server& server) {
                                                         kTSViewAround + "|" + kTSViewFriends + ")"),
              signedIn(&TSServiceAPI::listScores));
   server.Get(TSRouteRank("([A-Z0-9_]+)"), signedIn(&TSServiceAPI::playerRank));
+  // Watching needs no account: a shared link plays in a page that never signed in.
+  server.Get(TSRouteKeptRecording("([A-Z0-9_]+)", "([A-Za-z0-9]+)"),
+             route(&TSServiceAPI::keptRecording));
   server.Post(kTSRouteAchievements, signedIn(&TSServiceAPI::reportAchievements));
   server.Get(kTSRouteAchievements, signedIn(&TSServiceAPI::listAchievements));
   server.Post(kTSRouteChallenges, signedIn(&TSServiceAPI::sendChallenge));
@@ -399,6 +403,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     return;
   }
   bool verified = false;
+  std::string game;  // the verified recording, kept when its entry stands among the best
   const std::string encoded = body->value(kTSFieldRecording, std::string());
   if (!encoded.empty()) {
     auto recording = decodeBase64(encoded);
@@ -412,6 +417,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
       refuse(res, 422, "not that day's game: " + *notToday);
       return;
     }
+    game = *recording;
     auto pending = verification_.submit(std::move(*recording), value);
     if (!pending) {
       ++scoresBusy_;
@@ -443,6 +449,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     json answer{
         {kTSFieldBest, entry.value}, {kTSFieldRank, above + 1}, {kTSFieldVerified, verified}};
     if (day) answer[kTSFieldCounted] = entry.counted;
+    if (verified && entry.counted) kept_.keep(c, board, playerID, value, game, !day);
     return answer.dump();
   });
   ++scoresAccepted_;
@@ -462,12 +469,55 @@ void TSServiceAPI::listScores(const httplib::Request& req, httplib::Response& re
     scores = store_.around(board, caller.player.id, queryNumber(req, kTSFieldRadius, 5, 0, 50));
   else
     scores = store_.friendScores(board, caller.player.id);
+  json list = scoresJson(scores);
+  markKeptRecordings(board, list);
   json body{{kTSFieldLeaderboard, board},
-            {kTSFieldScores, scoresJson(scores)},
+            {kTSFieldScores, list},
             {kTSFieldEntries, store_.entries(board)}};
   if (auto mine = store_.rank(board, caller.player.id))
     body[kTSFieldPlayer] = scoresJson({*mine})[0];
   answer(res, 200, body);
+}
+
+void TSServiceAPI::markKeptRecordings(const std::string& board, json& entries) {
+  std::vector<std::string> ids;
+  for (const auto& e : entries) ids.push_back(e[kTSFieldPlayerID].get<std::string>());
+  std::set<std::string> kept;
+  {
+    auto c = pool_.borrow();
+    kept = TSKeptRecordings::withRecordings(*c, board, ids);
+  }
+  for (auto& e : entries) e[kTSFieldWatch] = kept.count(e[kTSFieldPlayerID].get<std::string>()) > 0;
+}
+
+void TSServiceAPI::keptRecording(const httplib::Request& req, httplib::Response& res) {
+  const std::string board = req.matches[1];
+  if (!knownBoard(board, res)) return;
+  std::optional<TSKeptRecording> kept;
+  {
+    auto c = pool_.borrow();
+    kept = TSKeptRecordings::find(*c, board, req.matches[2]);
+  }
+  if (!kept) {
+    refuse(res, 404, "no kept recording for that entry");
+    return;
+  }
+  res.set_header("ETag", kept->etag);
+  res.set_header("Cache-Control", "no-cache");
+  res.set_header("Vary", "Accept-Encoding");
+  if (req.get_header_value("If-None-Match") == kept->etag) {
+    res.status = 304;
+    return;
+  }
+  res.status = 200;
+  if (req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(kept->gzipped, "application/octet-stream");
+    return;
+  }
+  auto plain = TSGunzip(kept->gzipped, kMaxBodyBytes * 8);
+  if (!plain) throw std::runtime_error("a kept recording does not inflate");
+  res.set_content(*plain, "application/octet-stream");
 }
 
 void TSServiceAPI::playerRank(const httplib::Request& req, httplib::Response& res,

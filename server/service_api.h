@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "server/cross_origin.h"
 #include "server/daily_board.h"
+#include "server/kept_recordings.h"
 #include "server/rate_limiter.h"
 #include "server/score_verifier.h"
 #include "server/server_options.h"
@@ -46,6 +48,9 @@ class TSServiceAPI {
   void listAchievements(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void sendChallenge(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void listChallenges(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void keptRecording(const httplib::Request& req, httplib::Response& res);
+  /// Marks the page's entries whose recording is kept ("watch").
+  void markKeptRecordings(const std::string& board, nlohmann::json& entries);
   void dailyBoard(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void health(const httplib::Request& req, httplib::Response& res);
   void metrics(const httplib::Request& req, httplib::Response& res);
@@ -55,6 +60,7 @@ class TSServiceAPI {
   TSConnectionPool& pool_;
   TSVerificationPool& verification_;
   TSDailyBoard& daily_;
+  TSKeptRecordings kept_;
   TSCrossOrigin crossOrigin_;
   TSRateLimiter perAddress_;
   TSRateLimiter perPlayer_;
