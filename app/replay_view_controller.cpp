@@ -7,7 +7,9 @@
 #include "model/helpers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_stack.h"
+#include "play/game_scene.h"
 #include "replay/replay_player.h"
+#include "replay/verify.h"
 
 namespace {
 
@@ -104,6 +106,24 @@ void TSReplayViewController::loadView() {
   root->addSubview(statusLabel_);
 }
 
+namespace {
+
+// The build part of an identity ("tessilo-sim 41804ef" is build 41804ef).
+std::string buildOf(const std::string& identity) {
+  const size_t space = identity.rfind(' ');
+  return space == std::string::npos ? identity : identity.substr(space + 1);
+}
+
+// The first build the recording names that is not this one, or empty.
+std::string otherBuild(const TSRecording& recording) {
+  const std::string here = buildOf(TSBuildIdentity("tessilo"));
+  for (const auto& segment : recording.segments)
+    if (buildOf(segment.header.build) != here) return buildOf(segment.header.build);
+  return {};
+}
+
+}  // namespace
+
 void TSReplayViewController::viewDidLoad() {
   open();
   showStatus();
@@ -116,6 +136,14 @@ void TSReplayViewController::open() {
   if (!read.recording) {
     problem_ = "This recording cannot be played: " + read.error;
     return;
+  }
+  if (const std::string other = otherBuild(*read.recording); !other.empty()) {
+    // Another build may play the same touches differently: checked whole before it is shown.
+    if (!TSVerifyRecording(bytes).ok) {
+      problem_ = "This game was recorded by another build (" + other +
+                 ") and does not replay in this one.";
+      return;
+    }
   }
   for (const auto& segment : read.recording->segments) {
     if (segment.header.tablet != TSIsTablet()) {
@@ -133,6 +161,10 @@ void TSReplayViewController::open() {
   player_ =
       std::make_shared<TSReplayPlayer>(std::move(*read.recording), *driver_, screen_, *sandbox_);
   player_->step();  // the first frame, so there is a board to see
+}
+
+uint32_t TSReplayViewController::score() const {
+  return driver_ && driver_->scene() ? driver_->scene()->score() : 0;
 }
 
 double TSReplayViewController::watchedSeconds() const {

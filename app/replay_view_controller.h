@@ -39,6 +39,8 @@ class TSReplayViewController : public TSViewController {
   bool paused() const { return paused_; }
   /// Why the file cannot be watched, or empty.
   const std::string& problem() const { return problem_; }
+  /// The replayed scene's score so far.
+  uint32_t score() const;
   /// Game seconds watched so far.
   double watchedSeconds() const;
   const std::shared_ptr<TSButton>& closeButton() const { return closeButton_; }

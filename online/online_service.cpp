@@ -51,3 +51,10 @@ void TSOnlineService::loadDailyBoard(const std::string&, DailyCompletion complet
     if (completion) completion({}, notSupported());
   });
 }
+
+void TSOnlineService::loadKeptRecording(const std::string&, const std::string&,
+                                        RecordingCompletion completion) {
+  TSMainQueue::shared().post([completion = std::move(completion)] {
+    if (completion) completion({}, notSupported());
+  });
+}

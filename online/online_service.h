@@ -45,7 +45,8 @@ struct TSLeaderboardScore {
   std::string playerID;
   std::string alias;
   int64_t value = 0;
-  int32_t rank = 0;  ///< 1-based place among the loaded entries, 0 when unranked
+  int32_t rank = 0;           ///< 1-based place among the loaded entries, 0 when unranked
+  bool hasRecording = false;  ///< the service keeps the game that made it, to watch
 };
 
 /// A loaded page of a leaderboard, with the local player's own entry when there is one.
@@ -292,6 +293,14 @@ class TSOnlineService {
   /// Loads the daily board of the service's current day, or of the day given ("YYYYMMDD"). A
   /// service without daily boards answers TSServiceErrorNotSupported.
   virtual void loadDailyBoard(const std::string& day, DailyCompletion completion);
+
+  /// Outcome of a download of a kept recording: the recording's bytes.
+  using RecordingCompletion =
+      std::function<void(std::string recording, std::optional<TSServiceError> error)>;
+  /// Downloads the recording the service keeps of a player's entry on a leaderboard. A service
+  /// that keeps none answers TSServiceErrorNotSupported.
+  virtual void loadKeptRecording(const std::string& leaderboardID, const std::string& playerID,
+                                 RecordingCompletion completion);
 
   /// The local player's friend code for others to type; empty when there is none.
   virtual std::string friendCode() const { return {}; }

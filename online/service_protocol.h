@@ -29,6 +29,11 @@ std::string TSRouteDailyDay(const std::string& dayDigits);
 /// "/v1/leaderboards/ID/recordings/PLAYERID": the kept recording of a player's entry.
 std::string TSRouteKeptRecording(const std::string& leaderboard, const std::string& playerID);
 
+/// The entity tag the service gives a kept recording: its SHA-1 in lowercase hex, quoted.
+inline std::string TSKeptRecordingETag(const std::string& sha1Hex) {
+  return "\"" + sha1Hex + "\"";
+}
+
 // The leaderboard views.
 inline constexpr const char* kTSViewTop = "top";
 inline constexpr const char* kTSViewAround = "around";

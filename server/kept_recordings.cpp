@@ -3,9 +3,10 @@
 
 #include <zlib.h>
 
+#include "engine/digest.h"
+#include "online/service_protocol.h"
 #include "server/service_store.h"
 #include "server/sql_connection.h"
-#include "server/token.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ constexpr const char* kTopPlayers =
 
 }  // namespace
 
+std::string TSKeptRecordingTag(const std::string& recording) {
+  return TSKeptRecordingETag(TSSha1Hex(recording));
+}
+
 std::string TSGzip(const std::string& bytes) {
   z_stream z{};
   // 15 window bits + 16: a gzip wrapper, as HTTP's Content-Encoding wants.
@@ -102,7 +107,8 @@ void TSKeptRecordings::keep(TSSqlConnection& c, const std::string& board,
     inTop = inTop || row.text(0) == playerID;
   if (stands && (inTop || keepsOwnBest)) {
     const std::string gzipped = TSGzip(recording);
-    const std::string etag = "\"" + TSTokenHash(gzipped).substr(0, 32) + "\"";
+    // The tag names the recording itself, so a client can ask with the copy it keeps.
+    const std::string etag = TSKeptRecordingTag(recording);
     c.run(
         "INSERT INTO kept_recordings (leaderboard, player_id, value, gzipped, etag, bytes, "
         "created_at) VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (leaderboard, player_id) "

@@ -15,7 +15,7 @@ class TSSqlConnection;
 /// A kept recording as it is served.
 struct TSKeptRecording {
   std::string gzipped;  ///< the recording's bytes, gzip
-  std::string etag;     ///< quoted, changes with the bytes
+  std::string etag;     ///< quoted SHA-1 of the recording (not of its gzip)
   int64_t value = 0;    ///< the score it made
 };
 
@@ -42,6 +42,8 @@ class TSKeptRecordings {
   int64_t top_;
 };
 
+/// The entity tag of a recording: its SHA-1, quoted.
+std::string TSKeptRecordingTag(const std::string& recording);
 /// The bytes gzipped (level 9), and back; nothing when they do not inflate.
 std::string TSGzip(const std::string& bytes);
 std::optional<std::string> TSGunzip(const std::string& gzipped, size_t limit);

@@ -6,10 +6,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/digest.h"
 #include "engine/main_queue.h"
 #include "online/service_protocol.h"
 
@@ -18,6 +20,7 @@ using nlohmann::json;
 namespace {
 
 constexpr size_t kMaxOutbox = 1000;
+constexpr const char* kWatchedFolder = "watched";
 
 TSServiceError unavailable(const TSHttpResponse& r) {
   return {TSServiceErrorUnavailable,
@@ -85,8 +88,24 @@ std::string base64(const std::string& bytes) {
 }
 
 TSLeaderboardScore scoreOf(const std::string& leaderboardID, const json& entry) {
-  return {leaderboardID, textOf(entry, kTSFieldPlayerID), textOf(entry, kTSFieldAlias),
-          numberOf(entry, kTSFieldValue), static_cast<int32_t>(numberOf(entry, kTSFieldRank))};
+  TSLeaderboardScore score{leaderboardID, textOf(entry, kTSFieldPlayerID),
+                           textOf(entry, kTSFieldAlias), numberOf(entry, kTSFieldValue),
+                           static_cast<int32_t>(numberOf(entry, kTSFieldRank))};
+  const auto watch = entry.find(kTSFieldWatch);
+  score.hasRecording = watch != entry.end() && watch->is_boolean() && watch->get<bool>();
+  return score;
+}
+
+// Identifiers as the service writes them, so one can name a file.
+bool isPlainName(const std::string& s) {
+  return !s.empty() && s.size() <= 64 && std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -445,6 +464,41 @@ void TSNetworkGameService::loadDailyBoard(const std::string& day, DailyCompletio
     }
     if (completion) completion(std::move(board), error);
   });
+}
+
+void TSNetworkGameService::loadKeptRecording(const std::string& leaderboardID,
+                                             const std::string& playerID,
+                                             RecordingCompletion completion) {
+  if (!isPlainName(leaderboardID) || !isPlainName(playerID)) {
+    refuseLater([completion = std::move(completion)] {
+      if (completion) completion({}, TSServiceError{TSServiceErrorUnknown, "no such entry"});
+    });
+    return;
+  }
+  // A copy kept from an earlier download is asked for by its tag and costs a 304 when current.
+  const std::filesystem::path cached =
+      file_.parent_path() / kWatchedFolder / (leaderboardID + "-" + playerID + ".tsr");
+  std::string copy = readFile(cached);
+  std::vector<std::string> headers;
+  if (!copy.empty()) headers.push_back("If-None-Match: " + TSKeptRecordingETag(TSSha1Hex(copy)));
+  request({"GET", TSRouteKeptRecording(leaderboardID, playerID), "", headers},
+          [cached, copy = std::move(copy),
+           completion = std::move(completion)](const TSHttpResponse& r) {
+            if (r.status == 304 && !copy.empty()) {
+              if (completion) completion(copy, std::nullopt);
+              return;
+            }
+            auto error = errorOf(r);
+            if (!error && r.body.empty())
+              error = TSServiceError{TSServiceErrorUnknown, "the service sent no recording"};
+            if (!error) {
+              std::error_code ignored;
+              std::filesystem::create_directories(cached.parent_path(), ignored);
+              // The copy is only a cache: a write that fails costs a download next time.
+              std::ofstream(cached, std::ios::binary | std::ios::trunc) << r.body;
+            }
+            if (completion) completion(error ? std::string() : r.body, error);
+          });
 }
 
 void TSNetworkGameService::loadRank(

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "engine/main_queue.h"
+#include "platform/gameservice/headless_service_ui.h"
+#include "platform/gameservice/network_game_service.h"
 #include "replay/verify.h"
 #include "server/kept_recordings.h"
 #include "tests/server/sim_output.h"
@@ -121,6 +124,35 @@ TEST_F(KeptRecordings, TheClassicBoardKeepsEveryPlayersOwnBestBeyondItsTop) {
   }
   EXPECT_EQ(download(server_->port(), "Pnobody", true, "", "TS_HIGHSCORE").status, 404);
   EXPECT_EQ(download(server_->port(), played[0].playerID, true, "", "TS_NOSUCH").status, 404);
+}
+
+TEST_F(KeptRecordings, TheGamesClientDownloadsAGameOnceAndAsksByItsTagAfterwards) {
+  const Played ana = play("Ana", "3");
+  TSTestFolder data;
+  auto ui = std::make_shared<TSHeadlessServiceUI>();
+  auto client = TSNetworkGameService::create(server_->url(), data.path(), ui);
+  client->setAuthenticateHandler([ui](std::shared_ptr<TSSignInScreen> screen, auto) {
+    if (screen) ui->presentSignInScreen(screen);
+  });
+  ASSERT_TRUE(TSMainQueue::shared().runUntil([&] { return client->isAuthenticated(); }, 15));
+  std::vector<std::string> got;
+  for (int i = 0; i < 2; ++i) {
+    bool done = false;
+    client->loadKeptRecording(kBoard, ana.playerID,
+                              [&](std::string bytes, std::optional<TSServiceError> error) {
+                                EXPECT_FALSE(error) << error->message;
+                                got.push_back(std::move(bytes));
+                                done = true;
+                              });
+    ASSERT_TRUE(TSMainQueue::shared().runUntil([&] { return done; }, 15));
+  }
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], got[1]);
+  EXPECT_EQ(TSVerifyRecording(got[1]).finalScore, ana.score);
+  const std::string route =
+      std::string("GET /v1/leaderboards/") + kBoard + "/recordings/" + ana.playerID;
+  EXPECT_NE(server_->log().find(route + " 200"), std::string::npos);
+  EXPECT_NE(server_->log().find(route + " 304"), std::string::npos) << "the second asks by tag";
 }
 
 TEST(Gzip, RoundTripsAndRefusesWhatIsNotGzipOrTooLong) {
