@@ -1,13 +1,8 @@
 // The data folder's recordings.
 #include "app/replay/recording_library.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +10,7 @@
 
 #include "app/replay/recording.h"
 #include "platform/data_dir.h"
+#include "platform/files/read_file.h"
 
 namespace fs = std::filesystem;
 
@@ -53,72 +49,38 @@ bool tellsEnough(const std::vector<TSRecordingEvent>& events) {
   return checkpoint && save;
 }
 
+// A piece's bytes from its head: the type byte, the body length (varint), body and check.
+std::optional<uint64_t> pieceSize(const std::string& head) {
+  uint64_t body = 0;
+  for (size_t used = 1; used < head.size(); ++used) {
+    const auto byte = static_cast<uint8_t>(head[used]);
+    body |= static_cast<uint64_t>(byte & 0x7F) << (7 * (used - 1));
+    if (!(byte & 0x80))
+      return body > (uint64_t{1} << 40) ? std::nullopt : std::optional(used + 1 + body + 4);
+  }
+  return std::nullopt;
+}
+
 // A piece's place in the file: its type byte, where it starts and its length with its check.
 struct PieceSpot {
   char type = 0;
   uint64_t at = 0, size = 0;
 };
 
-// An open recording file read in small parts.
-class RecordingFile {
- public:
-  explicit RecordingFile(const fs::path& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-  ~RecordingFile() {
-    if (fd_ >= 0) ::close(fd_);
+// The pieces of a file found by their heads alone (type byte and body length), their bodies
+// skipped; the walk ends at a piece that runs past the end or has no readable length.
+std::vector<PieceSpot> walkPieces(const TSReadFile& file, uint64_t fileSize) {
+  std::vector<PieceSpot> spots;
+  uint64_t at = kFileStartBytes;
+  while (at < fileSize) {
+    const std::string head = file.read(at, 11);
+    const auto size = pieceSize(head);
+    if (!size || *size > fileSize - at) break;
+    spots.push_back({head[0], at, *size});
+    at += *size;
   }
-  RecordingFile(const RecordingFile&) = delete;
-  RecordingFile& operator=(const RecordingFile&) = delete;
-
-  /// Its size, or none when it is no regular file.
-  std::optional<uint64_t> regularSize() const {
-    struct stat info {};
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return static_cast<uint64_t>(info.st_size);
-  }
-
-  std::string read(uint64_t at, uint64_t size) const {
-    std::string bytes(size, '\0');
-    size_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::pread(fd_, bytes.data() + got, size - got, static_cast<off_t>(at + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
-  }
-
-  /// The pieces found by their heads alone (type byte and body length), their bodies skipped;
-  /// the walk ends at a piece that runs past the end or has no readable length.
-  std::vector<PieceSpot> walkPieces(uint64_t fileSize) const {
-    std::vector<PieceSpot> spots;
-    uint64_t at = kFileStartBytes;
-    while (at < fileSize) {
-      const auto size = pieceSize(read(at, 11));
-      if (!size || *size > fileSize - at) break;
-      spots.push_back({static_cast<char>(read(at, 1)[0]), at, *size});
-      at += *size;
-    }
-    return spots;
-  }
-
- private:
-  // A piece's bytes from its head: the type byte, the body length (varint), body and check.
-  static std::optional<uint64_t> pieceSize(const std::string& head) {
-    uint64_t body = 0;
-    for (size_t used = 1; used < head.size(); ++used) {
-      const auto byte = static_cast<uint8_t>(head[used]);
-      body |= static_cast<uint64_t>(byte & 0x7F) << (7 * (used - 1));
-      if (!(byte & 0x80))
-        return body > (uint64_t{1} << 40) ? std::nullopt : std::optional(used + 1 + body + 4);
-    }
-    return std::nullopt;
-  }
-
-  int fd_;
-};
+  return spots;
+}
 
 }  // namespace
 
@@ -129,10 +91,10 @@ std::optional<TSRecordingInfo> TSDescribeRecording(const std::string& bytes) {
 }
 
 std::optional<TSRecordingInfo> TSDescribeRecordingFile(const fs::path& path) {
-  const RecordingFile file(path);
+  const TSReadFile file(path);
   const auto size = file.regularSize();
   if (!size || *size > TSRecordingLibrary::kLargestRecording) return std::nullopt;
-  const std::vector<PieceSpot> spots = file.walkPieces(*size);
+  const std::vector<PieceSpot> spots = walkPieces(file, *size);
   size_t header = spots.size();
   for (size_t i = 0; i < spots.size(); ++i)
     if (spots[i].type == 'S') header = i;

@@ -1,14 +1,16 @@
 // The JSON settings file: loading (with a damaged file kept aside), the values, and the flush.
 #include "platform/settings/json_settings_store.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/data_dir.h"
@@ -16,6 +18,19 @@
 #include "platform/settings/json_conversion.h"
 
 namespace {
+
+// Reads up to `limit` bytes; false on a read error.
+bool readAtMost(int fd, size_t limit, std::string* contents) {
+  char buffer[65536];
+  while (contents->size() < limit) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - contents->size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    contents->append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
 
 std::string timestampNow() {
   std::time_t now = std::time(nullptr);
@@ -50,23 +65,29 @@ std::shared_ptr<TSJsonSettingsStore> TSJsonSettingsStore::openDefault() {
 
 void TSJsonSettingsStore::load() {
   TSRemoveStaleTemporaryFiles(file_);
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error) && !error) return;  // first run: defaults
-  const std::uintmax_t size = std::filesystem::file_size(file_, error);
-  if (!error && size > kTSSettingsFileLimit) {
+  // Opened without waiting (a FIFO would block a plain open) and looked at before it is read:
+  // only a regular file is read, and only a regular file is ever kept aside.
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) return;  // first run, or a link to a file not made yet
+  struct stat info {};
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    refuseWrites("is not a regular file");
+    return;
+  }
+  std::string contents;
+  const bool read = fd >= 0 && readAtMost(fd, kTSSettingsFileLimit + 1, &contents);
+  if (fd >= 0) ::close(fd);
+  if (read && contents.size() > kTSSettingsFileLimit) {
     keepDamagedFileAside("is larger than 4 MB");
     return;
   }
-
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream contents;
-  if (in) contents << in.rdbuf();
   const char* problem = nullptr;
   nlohmann::json json;
-  if (!in || in.bad()) {
+  if (!read) {
     problem = "cannot be read";
   } else {
-    json = nlohmann::json::parse(contents.str(), nullptr, /*allow_exceptions=*/false);
+    json = nlohmann::json::parse(contents, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
       problem = "is not valid JSON";
     } else if (!json.is_object()) {
@@ -85,6 +106,14 @@ void TSJsonSettingsStore::load() {
   for (const auto& [key, value] : loaded->dictionaryValue()) {
     if (!value.isNone()) values_[key] = value;
   }
+}
+
+void TSJsonSettingsStore::refuseWrites(const char* problem) {
+  // Never written through nor renamed: a link to a folder would otherwise see the user's own
+  // folder renamed, wherever it is.
+  writesRefused_ = true;
+  std::fprintf(stderr, "tessilo: settings file %s %s; using defaults without saving\n",
+               file_.c_str(), problem);
 }
 
 void TSJsonSettingsStore::keepDamagedFileAside(const char* problem) {

@@ -19,7 +19,8 @@ inline constexpr std::uintmax_t kTSSettingsFileLimit = std::uintmax_t{4} * 1024 
 
 /// Settings held in memory and written to a JSON object file on `synchronize`. A file that
 /// cannot be read or parsed, or is larger than the limit, is renamed aside (".damaged-<time>")
-/// and the store starts empty.
+/// and the store starts empty; a path that is (or links to) no regular file is neither read
+/// nor written, and the store runs on defaults.
 class TSJsonSettingsStore : public TSSettingsStore {
  public:
   /// Loads the file if it exists. A file size limit makes writes fail from now on, like a full
@@ -45,8 +46,9 @@ class TSJsonSettingsStore : public TSSettingsStore {
  private:
   void load();
   void keepDamagedFileAside(const char* problem);
+  void refuseWrites(const char* problem);
 
   std::filesystem::path file_;
   std::map<std::string, TSValue> values_;
-  bool writesRefused_ = false;  // a damaged file could not be moved aside
+  bool writesRefused_ = false;  // a damaged file could not be moved aside, or is no regular file
 };
