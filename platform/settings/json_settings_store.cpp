@@ -154,6 +154,14 @@ void TSJsonSettingsStore::removeObjectForKey(const std::string& key) {
 }
 
 bool TSJsonSettingsStore::write() {
+  if (!writesRefused_ && lock_ && !lock_->stillHeld()) {
+    // Another process may hold the folder now: writing on would drop what it writes.
+    writesRefused_ = true;
+    std::fprintf(stderr,
+                 "tessilo: the data folder's lock file was deleted or replaced; settings are no "
+                 "longer saved to %s\n",
+                 file_.c_str());
+  }
   if (writesRefused_) return false;
   nlohmann::json object = nlohmann::json::object();
   for (const auto& [key, value] : values_) object[key] = TSJsonFromValue(value);

@@ -10,6 +10,8 @@
 
 #include "engine/settings_store.h"
 
+class TSDataFolderLock;
+
 /// The file name of the settings store inside the data folder.
 inline constexpr const char* kTSSettingsFileName = "settings.json";
 
@@ -36,6 +38,9 @@ class TSJsonSettingsStore : public TSSettingsStore {
 
   /// The file this store reads and writes.
   const std::filesystem::path& path() const { return file_; }
+  /// The data folder's lock this process holds: a write checks first that it still holds it,
+  /// and once it does not (its file deleted or replaced) no write is made again.
+  void setFolderLock(std::shared_ptr<const TSDataFolderLock> lock) { lock_ = std::move(lock); }
 
  protected:
   /// Writes a temporary file beside the old one, syncs it, renames it over the old one and
@@ -50,5 +55,6 @@ class TSJsonSettingsStore : public TSSettingsStore {
 
   std::filesystem::path file_;
   std::map<std::string, TSValue> values_;
-  bool writesRefused_ = false;  // a damaged file could not be moved aside, or is no regular file
+  bool writesRefused_ = false;  // damaged file not moved aside, no regular file, or lock lost
+  std::shared_ptr<const TSDataFolderLock> lock_;
 };
