@@ -126,8 +126,10 @@ TEST_F(SettingsFile, WriteIntoMissingFolderCreatesIt) {
 
 TEST_F(SettingsFile, DamagedFileIsKeptAsideAndDefaultsUsed) {
   const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  // 65 nested: the object and 64 lists.
+  const std::string deep65 = "{\"a\": " + std::string(64, '[') + std::string(64, ']') + "}";
   const std::string damaged[] = {"{\"SoundEnabled\": fal", "[1, 2, 3]", "\"text\"", "",
-                                 "\x89PNG\r\n\x1a\n",      deep};
+                                 "\x89PNG\r\n\x1a\n",      deep,        deep65};
   for (const std::string& contents : damaged) {
     SCOPED_TRACE(contents.substr(0, 40));
     TempFolder local;
@@ -262,6 +264,14 @@ TEST_F(SettingsFile, AFlushThroughASymbolicLinkWritesItsTarget) {
   ASSERT_TRUE(store.synchronize());
   EXPECT_TRUE(std::filesystem::is_symlink(file()));
   EXPECT_EQ(TSJsonSettingsStore(elsewhere).integerForKey("Stats"), 3);
+}
+
+TEST_F(SettingsFile, SixtyFourNestedListsAndDictionariesLoad) {
+  writeText(file(), "{\"a\": " + std::string(63, '[') + "1" + std::string(63, ']') + "}");
+  testing::internal::CaptureStderr();
+  TSJsonSettingsStore store(file());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(store.objectForKey("a"));
 }
 
 // A link to anything but a regular file is neither read, nor kept aside, nor written through.
