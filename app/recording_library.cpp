@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <set>
+#include <utility>
 
 #include "platform/data_dir.h"
 #include "platform/files/read_file.h"
@@ -26,27 +27,31 @@ TSRecordingInfo describeSegment(const TSRecordingSegment& last) {
   info.lastSave = last.header.savedLine;
   for (const TSRecordingEvent& e : last.events) {
     if (e.kind == TSRecordingEvent::Checkpoint) info.score = e.score;
-    if (e.kind == TSRecordingEvent::Save) info.lastSave = e.text;
+    if (e.kind == TSRecordingEvent::Save) info.previousSave = std::exchange(info.lastSave, e.text);
     if (e.kind == TSRecordingEvent::GameOver) {
       info.score = e.score;
       info.level = e.level;
       info.gameOver = true;
     }
   }
-  if (info.gameOver) info.lastSave.clear();
+  if (info.gameOver) {
+    info.lastSave.clear();
+    info.previousSave.clear();
+  }
   return info;
 }
 
 // Whether the events of a segment's last pieces already say all a description needs: the game
-// over, or the last checkpoint and the last save.
+// over, or the last checkpoint and the last two saves.
 bool tellsEnough(const std::vector<TSRecordingEvent>& events) {
-  bool checkpoint = false, save = false;
+  bool checkpoint = false;
+  int saves = 0;
   for (const TSRecordingEvent& e : events) {
     if (e.kind == TSRecordingEvent::GameOver) return true;
     checkpoint = checkpoint || e.kind == TSRecordingEvent::Checkpoint;
-    save = save || e.kind == TSRecordingEvent::Save;
+    saves += e.kind == TSRecordingEvent::Save;
   }
-  return checkpoint && save;
+  return checkpoint && saves >= 2;
 }
 
 // A piece's bytes from its head: the type byte, the body length (varint), body and check.
@@ -124,7 +129,7 @@ bool TSIsGameRecordingName(const std::string& name) {
     const auto c = static_cast<unsigned char>(name[i]);
     const bool fits = kShape[i] == '0'   ? std::isdigit(c) != 0
                       : kShape[i] == 'x' ? std::isxdigit(c) != 0
-                                         : c == kShape[i];
+                                         : name[i] == kShape[i];
     if (!fits) return false;
   }
   auto number = [&](size_t at) { return std::stoi(name.substr(at, 2)); };
@@ -175,7 +180,9 @@ fs::path TSRecordingLibrary::newPath(uint64_t seed) const {
 std::optional<fs::path> TSRecordingLibrary::continuationOf(const std::string& savedLine) const {
   if (savedLine.empty()) return std::nullopt;
   for (const auto& info : list())
-    if (!info.playersOwn && !info.gameOver && info.lastSave == savedLine) return info.path;
+    if (!info.playersOwn && !info.gameOver &&
+        (info.lastSave == savedLine || info.previousSave == savedLine))
+      return info.path;
   return std::nullopt;
 }
 

@@ -16,6 +16,9 @@ struct TSRecordingInfo {
   bool gameOver = false;
   bool tablet = false;
   std::string lastSave;  ///< the last saved line of a game still going, else empty
+  /// The line saved before it (or the segment's starting line): a kill after the recording took
+  /// the last save and before the settings did leaves the folder with this one.
+  std::string previousSave;
   /// A file not named as the game names its recordings: the player's own, never removed.
   bool playersOwn = false;
 };
@@ -38,7 +41,8 @@ class TSRecordingLibrary {
   std::vector<TSRecordingInfo> list() const;
   /// A new file name for a game starting now (the folder is made when missing).
   std::filesystem::path newPath(uint64_t seed) const;
-  /// The newest recording of a game still going whose last save is this line.
+  /// The newest recording of a game still going whose last save, or the one before it, is this
+  /// line.
   std::optional<std::filesystem::path> continuationOf(const std::string& savedLine) const;
   /// The game's own finished games with the highest scores, best first.
   std::vector<TSRecordingInfo> best(size_t count = kKeepBest) const;

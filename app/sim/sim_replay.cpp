@@ -23,6 +23,7 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
       case TSSimCommandKind::ForceSpawn:
         return "forcespawn is no player's input and cannot be recorded (doubletap is)";
       case TSSimCommandKind::Save:
+        // Before the scene writes the line to the settings, as the game screen does.
         recorder_->saved();
         break;
       default:

@@ -148,6 +148,12 @@ TEST_F(Library, AFileDescribedFromItsEndsMatchesItsWholeBytes) {
     e.turn = turn;
     e.score = turn * 10;
     encoder.add(e);
+    if (turn % 10 == 0) {  // saves far apart: the last two are some pieces back
+      TSRecordingEvent save;
+      save.kind = TSRecordingEvent::Save;
+      save.text = "line of turn " + std::to_string(turn);
+      encoder.add(save);
+    }
     bytes += encoder.takePiece();
   }
   const struct {
@@ -166,8 +172,17 @@ TEST_F(Library, AFileDescribedFromItsEndsMatchesItsWholeBytes) {
     EXPECT_EQ(fromFile->score, fromBytes->score) << c.name;
     EXPECT_EQ(fromFile->gameOver, fromBytes->gameOver) << c.name;
     EXPECT_EQ(fromFile->lastSave, fromBytes->lastSave) << c.name;
+    EXPECT_EQ(fromFile->previousSave, fromBytes->previousSave) << c.name;
     EXPECT_EQ(fromFile->tablet, fromBytes->tablet) << c.name;
   }
+
+  // A kill after the recording took a save and before the settings did leaves the folder with
+  // the save before it: that one continues the file too, an older one does not.
+  write("20260101-000001-00000000.tsr", bytes);
+  const TSRecordingLibrary library(folder);
+  EXPECT_TRUE(library.continuationOf("line of turn 40"));
+  EXPECT_TRUE(library.continuationOf("line of turn 30"));
+  EXPECT_FALSE(library.continuationOf("line of turn 20"));
 }
 
 }  // namespace
