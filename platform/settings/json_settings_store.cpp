@@ -65,11 +65,18 @@ std::shared_ptr<TSJsonSettingsStore> TSJsonSettingsStore::openDefault() {
 
 void TSJsonSettingsStore::load() {
   TSRemoveStaleTemporaryFiles(file_);
-  // Opened without waiting (a FIFO would block a plain open) and looked at before it is read:
-  // only a regular file is read, and only a regular file is ever kept aside.
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0 && errno == ENOENT) return;  // first run, or a link to a file not made yet
+  // Only a regular file is opened, read and ever kept aside. It is looked at before it is
+  // opened (a device is not opened at all), opened without waiting (a FIFO put in its place
+  // meanwhile would block a plain open) and looked at again once open.
   struct stat info {};
+  const bool seen = ::stat(file_.c_str(), &info) == 0;
+  if (!seen && errno == ENOENT) return;  // first run, or a link to a file not made yet
+  if (seen && !S_ISREG(info.st_mode)) {
+    refuseWrites("is not a regular file");
+    return;
+  }
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) return;
   if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
     ::close(fd);
     refuseWrites("is not a regular file");
@@ -119,8 +126,12 @@ void TSJsonSettingsStore::refuseWrites(const char* problem) {
 void TSJsonSettingsStore::keepDamagedFileAside(const char* problem) {
   // Through a link the damaged file is its target: the link stays for the next writes.
   const std::filesystem::path damaged = TSFileBehindLinks(file_);
-  std::filesystem::path aside = asideName(damaged);
   std::error_code error;
+  if (!std::filesystem::is_regular_file(damaged, error)) {
+    refuseWrites(problem);  // a link going round in a circle, say: nothing to keep
+    return;
+  }
+  std::filesystem::path aside = asideName(damaged);
   std::filesystem::rename(damaged, aside, error);
   if (error) {
     // Never overwrite what could not be kept aside: this run's settings stay in memory only.

@@ -304,4 +304,15 @@ TEST_F(SettingsFile, ALinkToNoRegularFileIsRefusedAndDefaultsUsed) {
   }
   EXPECT_EQ(readText(documents / "letter.txt"), "mine");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(documents), {}), 1);
+
+  // A link going round in a circle cannot be read, and is no file to keep aside either.
+  std::filesystem::remove(file());
+  std::filesystem::create_symlink(file().filename(), file());
+  testing::internal::CaptureStderr();
+  TSJsonSettingsStore circle(file());
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("without saving"));
+  circle.setObject("SoundEnabled", true);
+  EXPECT_FALSE(circle.synchronize());
+  EXPECT_TRUE(std::filesystem::is_symlink(file()));
+  EXPECT_TRUE(damagedCopies(folder.path()).empty());
 }
