@@ -105,4 +105,32 @@ TEST_F(SimReplay, RecordingAnAutoplayedRunPlaysTheSameGamesAndEachReplaysAlone) 
   EXPECT_NE(second.find("\"event\":\"start\",\"seed\":2"), std::string::npos);
 }
 
+// A game started from a saved line it does not hold proves nothing of the score it carried in:
+// a simulator can start anywhere. Nor does a segment that starts from a line its game never saved.
+TEST_F(SimReplay, AGameThatStartsFromALineItDoesNotHoldIsNotVerified) {
+  const std::string sim = TESSILO_SIM;
+  ASSERT_EQ(run(sim +
+                " --saved-game '900000.1.0.1.(N:R:?:0:0);(N:G:?:1:0)' --autoplay 1 --seed 3"
+                " --tutorial off --record " +
+                path("carried.tsr") + " > /dev/null"),
+            0);
+  const TSReplayVerdict carried = TSVerifyRecording(readFile(path("carried.tsr")));
+  EXPECT_FALSE(carried.ok);
+  EXPECT_EQ(carried.reason, "refused: the recording starts from a saved game it does not hold");
+
+  // Put after a genuine game's first segment, it is no continuation of that game either.
+  ASSERT_EQ(run(sim + " --seed 3 --tutorial off --record " + path("first.tsr") + " " +
+                path("game.txt") + " > /dev/null"),
+            0);
+  auto first = TSReadRecording(readFile(path("first.tsr")));
+  auto rest = TSReadRecording(readFile(path("carried.tsr")));
+  ASSERT_TRUE(first.recording && rest.recording);
+  TSRecording joined = *first.recording;
+  joined.segments.push_back(rest.recording->segments.front());
+  const TSReplayVerdict spliced = TSVerifyRecording(TSEncodeRecording(joined));
+  EXPECT_FALSE(spliced.ok);
+  EXPECT_EQ(spliced.reason,
+            "refused: segment 2 starts from a saved game the one before it never saved");
+}
+
 }  // namespace
