@@ -24,7 +24,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxBodyBytes = 1 << 20;  // a long game's recording fits many times over
 constexpr size_t kMaxNameBytes = 40;
 constexpr size_t kMaxMessageBytes = 200;
 constexpr size_t kMaxReceivers = 50;
@@ -181,27 +180,21 @@ TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store
 
 // Limits and log -------------------------------------------------------------------------------
 
-void TSServiceAPI::install(httplib::Server& server) {
+void TSServiceAPI::install(TSHttpServer& server) {
   using httplib::Request;
   using httplib::Response;
-  server.set_payload_max_length(kMaxBodyBytes);
-  server.set_keep_alive_max_count(10000);
-  server.set_tcp_nodelay(true);
-  server.set_read_timeout(10, 0);
-  server.set_write_timeout(10, 0);
-  server.set_pre_routing_handler([this](const Request& req, Response& res) {
+  http_ = &server;
+  server.setPreRouting([this](const Request& req, Response& res) {
     tRequestStart = std::chrono::steady_clock::now();
     tCaller.clear();
     // A preflight counts against the address too; a page may read a refusal of its own.
     const bool preflight = crossOrigin_.apply(req, res);
-    if (perAddress_.allow(req.remote_addr))
-      return preflight ? httplib::Server::HandlerResponse::Handled
-                       : httplib::Server::HandlerResponse::Unhandled;
+    if (perAddress_.allow(req.remote_addr)) return preflight;
     res.set_header("Retry-After", "1");
     refuse(res, 429, "too many requests from this address");
-    return httplib::Server::HandlerResponse::Handled;
+    return true;
   });
-  server.set_exception_handler([](const Request&, Response& res, const std::exception_ptr& ep) {
+  server.setExceptionHandler([](const Request&, Response& res, const std::exception_ptr& ep) {
     std::string what = "internal error";
     try {
       std::rethrow_exception(ep);
@@ -213,7 +206,7 @@ void TSServiceAPI::install(httplib::Server& server) {
     res.set_header("Retry-After", "1");
     refuse(res, 503, what);
   });
-  server.set_logger([this](const Request& req, const Response& res) {
+  server.setLogger([this](const Request& req, const Response& res) {
     auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                       std::chrono::steady_clock::now() - tRequestStart)
                       .count();
@@ -240,21 +233,22 @@ void TSServiceAPI::install(httplib::Server& server) {
       if (auto caller = authenticate(req, res)) (this->*handler)(req, res, *caller);
     };
   };
-  server.Post("/v1/players", route(&TSServiceAPI::signIn));
-  server.Get("/v1/me", signedIn(&TSServiceAPI::me));
-  server.Post("/v1/friends", signedIn(&TSServiceAPI::addFriend));
-  server.Delete(R"(/v1/friends/([A-Za-z0-9]+))", signedIn(&TSServiceAPI::removeFriend));
-  server.Get("/v1/friends", signedIn(&TSServiceAPI::listFriends));
-  server.Post(R"(/v1/leaderboards/([A-Z_]+)/scores)", signedIn(&TSServiceAPI::submitScore));
-  server.Get(R"(/v1/leaderboards/([A-Z_]+)/(top|around|friends))",
-             signedIn(&TSServiceAPI::listScores));
-  server.Get(R"(/v1/leaderboards/([A-Z_]+)/rank)", signedIn(&TSServiceAPI::playerRank));
-  server.Post("/v1/achievements", signedIn(&TSServiceAPI::reportAchievements));
-  server.Get("/v1/achievements", signedIn(&TSServiceAPI::listAchievements));
-  server.Post("/v1/challenges", signedIn(&TSServiceAPI::sendChallenge));
-  server.Get("/v1/challenges", signedIn(&TSServiceAPI::listChallenges));
-  server.Get("/health", route(&TSServiceAPI::health));
-  server.Get("/metrics", route(&TSServiceAPI::metrics));
+  server.route("POST", "/v1/players", route(&TSServiceAPI::signIn));
+  server.route("GET", "/v1/me", signedIn(&TSServiceAPI::me));
+  server.route("POST", "/v1/friends", signedIn(&TSServiceAPI::addFriend));
+  server.route("DELETE", R"(/v1/friends/([A-Za-z0-9]+))", signedIn(&TSServiceAPI::removeFriend));
+  server.route("GET", "/v1/friends", signedIn(&TSServiceAPI::listFriends));
+  server.route("POST", R"(/v1/leaderboards/([A-Z_]+)/scores)",
+               signedIn(&TSServiceAPI::submitScore));
+  server.route("GET", R"(/v1/leaderboards/([A-Z_]+)/(top|around|friends))",
+               signedIn(&TSServiceAPI::listScores));
+  server.route("GET", R"(/v1/leaderboards/([A-Z_]+)/rank)", signedIn(&TSServiceAPI::playerRank));
+  server.route("POST", "/v1/achievements", signedIn(&TSServiceAPI::reportAchievements));
+  server.route("GET", "/v1/achievements", signedIn(&TSServiceAPI::listAchievements));
+  server.route("POST", "/v1/challenges", signedIn(&TSServiceAPI::sendChallenge));
+  server.route("GET", "/v1/challenges", signedIn(&TSServiceAPI::listChallenges));
+  server.route("GET", "/health", route(&TSServiceAPI::health));
+  server.route("GET", "/metrics", route(&TSServiceAPI::metrics));
 }
 
 // "Authorization: Bearer PLAYERID:TOKEN"; every route but sign-in and health asks for it.
