@@ -577,7 +577,25 @@ void TSServiceAPI::listChallenges(const httplib::Request& req, httplib::Response
 
 void TSServiceAPI::health(const httplib::Request&, httplib::Response& res) {
   auto c = pool_.borrow();
-  c->run("SELECT 1", {});
+  // A database can answer reads and refuse every write (a full disk, a read-only replica): the
+  // probe is a committed write of a row that is there anyway.
+  try {
+    c->begin();
+    c->run(
+        "UPDATE schema_version SET version = version"
+        " WHERE version = (SELECT MAX(version) FROM schema_version)",
+        {});
+    c->commit();
+  } catch (const TSSqlError& e) {
+    try {
+      c->rollback();
+    } catch (const TSSqlError&) {
+    }
+    std::fprintf(stderr, "tessilo-server: health: %s\n", e.what());
+    res.set_header("Retry-After", "5");
+    answer(res, 503, {{"status", "the database refuses writes"}});
+    return;
+  }
   answer(res, 200,
          {{"status", "ok"},
           {"schema", TSLatestSchemaVersion()},
