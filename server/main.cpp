@@ -14,6 +14,7 @@
 #include "server/http_server.h"
 #include "server/migrations.h"
 #include "server/postgres_connection.h"
+#include "server/receipt_sweeper.h"
 #include "server/service_api.h"
 #include "server/sqlite_connection.h"
 
@@ -95,6 +96,7 @@ int serve(const TSServerOptions& options) {
   if (options.acceptUnverified)
     std::fprintf(stderr, "tessilo-server: scores without a recording are kept, unverified\n");
   TSServiceAPI api(options, store, pool, verification);
+  TSReceiptSweeper sweeper(pool, 600);
 
   TSHttpServer server(limitsFor(options));
   api.install(server);
