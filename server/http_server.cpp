@@ -146,8 +146,6 @@ class TSHttpServer::Impl {
   void leave(Connection* c);
 
   TSHttpLimits limits;
-  asio::io_context ioc;
-  tcp::acceptor acceptor;
   std::vector<Route> routes;
   PreRouting preRouting;
   ExceptionHandler onException;
@@ -156,6 +154,10 @@ class TSHttpServer::Impl {
   std::atomic<uint64_t> open{0}, idle{0}, refusedFull{0}, refusedBusy{0}, timedOut{0}, tooLarge{0};
   std::mutex connectionsMutex;
   std::unordered_map<Connection*, std::weak_ptr<Connection>> connections;
+  // After the counts: connections still held by handlers go with the loop and count themselves
+  // out as they go.
+  asio::io_context ioc;
+  tcp::acceptor acceptor;
   WorkerPool workers;  // last: its threads are joined before the rest goes away
 };
 
