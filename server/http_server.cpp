@@ -9,6 +9,7 @@
 // Before Asio: Boost 1.74's awaitable.hpp uses std::exchange without including it.
 #include <utility>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -38,6 +39,15 @@ std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t");
   size_t b = s.find_last_not_of(" \t");
   return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// Every X-Forwarded-For line in order as one list: a proxy may add a line of its own rather
+// than extend the client's, and the client's lines come first.
+std::string forwardedFor(const httplib::Request& req) {
+  std::string list;
+  auto [first, last] = req.headers.equal_range("X-Forwarded-For");
+  for (auto it = first; it != last; ++it) list += (list.empty() ? "" : ", ") + it->second;
+  return list;
 }
 
 // Workers --------------------------------------------------------------------------------------
@@ -108,23 +118,40 @@ http::response<http::string_body> refusal(http::status status, const std::string
 
 }  // namespace
 
+namespace {
+
+// An address in the form the socket layer prints, so that one address has one spelling (an
+// IPv4-mapped IPv6 peer is its IPv4 address); nothing for text that is no address.
+std::optional<std::string> canonicalAddress(const std::string& text) {
+  beast::error_code ec;
+  auto address = asio::ip::make_address(text, ec);
+  if (ec) return std::nullopt;
+  if (address.is_v6() && address.to_v6().is_v4_mapped())
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
+  return address.to_string();
+}
+
+}  // namespace
+
 std::string TSClientAddress(const std::string& peer, const std::string& forwardedFor,
                             const std::vector<std::string>& trustedProxies) {
   auto trusted = [&](const std::string& a) {
-    return std::find(trustedProxies.begin(), trustedProxies.end(), a) != trustedProxies.end();
+    return std::any_of(trustedProxies.begin(), trustedProxies.end(),
+                       [&](const std::string& t) { return canonicalAddress(t) == a; });
   };
-  if (!trusted(peer) || forwardedFor.empty()) return peer;
-  // Each proxy appends the address it heard from: read from the right, past our own proxies.
-  std::string address = peer;
+  std::string address = canonicalAddress(peer).value_or(peer);
+  if (!trusted(address) || forwardedFor.empty()) return address;
+  // Each proxy appends the address it heard from: read from the right, past our own proxies. A
+  // hop that is no address ends the walk at the last proxy, so what a client wrote never
+  // becomes a key or a log line.
   size_t end = forwardedFor.size();
   while (end > 0) {
     size_t comma = forwardedFor.rfind(',', end - 1);
     size_t start = comma == std::string::npos ? 0 : comma + 1;
-    std::string hop = trim(forwardedFor.substr(start, end - start));
-    if (hop.empty()) break;
-    address = hop;
-    if (!trusted(hop)) break;
-    if (comma == std::string::npos) break;
+    auto hop = canonicalAddress(trim(forwardedFor.substr(start, end - start)));
+    if (!hop) break;
+    address = *hop;
+    if (!trusted(address) || comma == std::string::npos) break;
     end = comma;
   }
   return address;
@@ -296,8 +323,7 @@ class TSHttpServer::Impl::Connection : public std::enable_shared_from_this<Conne
     if (question != std::string::npos)
       httplib::detail::parse_query_text(req.target.substr(question + 1), req.params);
     req.body = std::move(in.body());
-    req.remote_addr = TSClientAddress(peer_, req.get_header_value("X-Forwarded-For"),
-                                      server_.limits.trustedProxies);
+    req.remote_addr = TSClientAddress(peer_, forwardedFor(req), server_.limits.trustedProxies);
     req.remote_port = peerPort_;
     return req;
   }

@@ -265,9 +265,9 @@ TEST(ServiceOperation, HealthMetricsAndOneLogLinePerRequest) {
   ASSERT_TRUE(metrics);
   EXPECT_NE(metrics->body.find("\ntessilo_scores_accepted_total 1\n"), std::string::npos);
   EXPECT_NE(metrics->body.find("# TYPE tessilo_requests_total counter\n"), std::string::npos);
-  // Prometheus's own checker reads the page as a scraper would.
+  // Prometheus's own checker reads the page as a scraper would; scripts/deps.sh installs it.
   if (TSRun({"sh", "-c", "command -v promtool"}) != 0) {
-    std::printf("SKIPPED: promtool check metrics (promtool is not installed)\n");
+    ADD_FAILURE() << "promtool is not installed (Debian's prometheus package)";
   } else {
     const auto file = folder.path() / "metrics.txt";
     std::ofstream(file) << metrics->body;

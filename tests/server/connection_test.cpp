@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "server/http_server.h"
 #include "tests/server/test_processes.h"
 
 namespace {
@@ -174,7 +175,11 @@ TEST(Connections, ForwardedForCountsOnlyFromATrustedProxy) {
     TSTestServer server(folder.path(), "", 0, extra);
     EXPECT_TRUE(server.running());
     RawSocket c(server.port());
-    c.send("GET /health HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: 203.0.113.9, 127.0.0.1\r\n\r\n");
+    // A proxy that adds a line of its own after the client's: the client's line counts for
+    // nothing more than a hop further left.
+    c.send(
+        "GET /health HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: 198.51.100.7\r\n"
+        "X-Forwarded-For: 203.0.113.9, 127.0.0.1\r\n\r\n");
     EXPECT_EQ(statusOf(c.receive(5)), 200);
     server.stop();
     return server.log();
@@ -185,6 +190,30 @@ TEST(Connections, ForwardedForCountsOnlyFromATrustedProxy) {
   std::string untrusted = logOf({"--trusted-proxy", "10.0.0.1"});
   EXPECT_NE(untrusted.find("\n127.0.0.1 GET /health 200"), std::string::npos) << untrusted;
   EXPECT_EQ(untrusted.find("203.0.113.9"), std::string::npos);
+}
+
+TEST(Connections, TheClientAddressIsTheLastHopBeforeATrustedProxy) {
+  struct Case {
+    std::string peer, forwardedFor, client;
+  };
+  const std::vector<std::string> proxies = {"10.0.0.1", "10.0.0.2"};
+  const Case cases[] = {
+      {"192.0.2.4", "203.0.113.9", "192.0.2.4"},  // not a proxy: the header is ignored
+      {"10.0.0.1", "", "10.0.0.1"},
+      {"10.0.0.1", "203.0.113.9", "203.0.113.9"},
+      {"10.0.0.1", "198.51.100.7, 203.0.113.9", "203.0.113.9"},  // a forged left hop
+      {"10.0.0.1", "203.0.113.9, 10.0.0.2", "203.0.113.9"},      // two proxies
+      {"10.0.0.1", "10.0.0.2", "10.0.0.2"},  // nothing but proxies: the first of them
+      {"10.0.0.1", "unknown", "10.0.0.1"},   // no address: the proxy's own bucket
+      {"10.0.0.1", "203.0.113.9:4711", "10.0.0.1"},
+      {"10.0.0.1", "evil\r\nX, 203.0.113.9", "203.0.113.9"},
+      {"10.0.0.1", " 2001:DB8::1 ", "2001:db8::1"},
+      {"::ffff:10.0.0.1", "203.0.113.9", "203.0.113.9"},  // one address, two spellings
+      {"::ffff:192.0.2.4", "203.0.113.9", "192.0.2.4"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TSClientAddress(c.peer, c.forwardedFor, proxies), c.client)
+        << c.peer << " / " << c.forwardedFor;
 }
 
 }  // namespace
