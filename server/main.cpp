@@ -12,8 +12,10 @@
 #include <fstream>
 #include <thread>
 
+#include "server/memory_rank_index.h"
 #include "server/migrations.h"
 #include "server/postgres_connection.h"
+#include "server/redis_rank_index.h"
 #include "server/service_api.h"
 #include "server/sqlite_connection.h"
 
@@ -29,6 +31,14 @@ TSConnectionPool::Factory factoryFor(const TSServerOptions& options) {
   std::string file = (std::filesystem::path(options.dataDir) / kDatabaseFile).string();
   auto writeLock = std::make_shared<std::mutex>();
   return [file, writeLock] { return std::make_unique<TSSqliteConnection>(file, writeLock); };
+}
+
+// Redis when several processes share the database; throws when it cannot be reached.
+std::unique_ptr<TSRankIndex> rankIndexFor(const TSServerOptions& options) {
+  if (options.redis.empty()) return std::make_unique<TSMemoryRankIndex>();
+  auto index = std::make_unique<TSRedisRankIndex>(*TSParseRedisURL(options.redis), options.threads);
+  std::fprintf(stderr, "tessilo-server: ranks from Redis at %s\n", options.redis.c_str());
+  return index;
 }
 
 // Debian's cpp-httplib is built with a listen backlog of 5, so a burst of new connections
@@ -71,13 +81,15 @@ int serve(const TSServerOptions& options) {
                  options.postgres.empty() ? "SQLite" : "PostgreSQL", version);
   }
   TSConnectionPool pool(factory, options.threads);
-  TSServiceStore store(pool);
+  std::unique_ptr<TSRankIndex> index = rankIndexFor(options);
+  TSServiceStore store(pool, *index);
   // SQLite syncs once per transaction: score and achievement writes share transactions.
   std::unique_ptr<TSWriteBatcher> batcher;
   if (options.postgres.empty()) {
     batcher = std::make_unique<TSWriteBatcher>(factory());
     store.setBatcher(batcher.get());
   }
+  store.loadIndex();
   auto verifier = TSMakeScoreVerifier();
   size_t workers = options.verifyWorkers ? options.verifyWorkers
                                          : std::max(1u, std::thread::hardware_concurrency());

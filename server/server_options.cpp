@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "server/cross_origin.h"
+#include "server/redis_rank_index.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const char* TSServerUsage() {
          "                      [--port N] [--port-file FILE] [--threads N]\n"
          "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
          "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
-         "                      [--accept-unverified] [--quiet]\n";
+         "                      [--accept-unverified] [--quiet] [--redis URL]\n";
 }
 
 TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args) {
@@ -65,6 +66,8 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.playerRate = n;
     } else if (a == "--address-rate" && isNumber) {
       o.addressRate = n;
+    } else if (a == "--redis" && TSParseRedisURL(v)) {
+      o.redis = v;
     } else if (a == "--allow-origin" && TSIsOrigin(v)) {
       o.allowedOrigins.push_back(v);
     } else {

@@ -372,6 +372,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
 
   // A repeat of a write already made is answered from its receipt, without a second replay.
   if (auto seen = store_.receipt(playerID, key)) {
+    store_.indexBest(board, playerID);  // in case the first try failed between commit and index
     json response = json::parse(*seen);
     response["repeated"] = true;
     answer(res, 200, response);
@@ -408,11 +409,10 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
 
   TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
     int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
-    int64_t above =
-        c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2", {board, best})[0]
-            .integer(0);
-    return json{{"best", best}, {"rank", above + 1}, {"verified", verified}}.dump();
+    return json{{"best", best}, {"rank", store_.rankOf(board, best)}, {"verified", verified}}
+        .dump();
   });
+  store_.indexBest(board, playerID);
   ++scoresAccepted_;
   answerReceipt(res, receipt);
 }
