@@ -18,14 +18,13 @@ namespace {
 constexpr int kClaimMillis = 15000;
 
 // Keeps the best: a player's old member goes only when the new value is higher (its score
-// lower, the value being negated).
+// lower, the value being negated). Two bests in one second share a member: ZADD then moves it.
 constexpr const char* kPutScript = R"(
 local old = redis.call('HGET', KEYS[2], ARGV[1])
 if old then
-  if old == ARGV[2] then return 0 end
   local score = redis.call('ZSCORE', KEYS[1], old)
   if score and tonumber(score) <= tonumber(ARGV[3]) then return 0 end
-  redis.call('ZREM', KEYS[1], old)
+  if old ~= ARGV[2] then redis.call('ZREM', KEYS[1], old) end
 end
 redis.call('ZADD', KEYS[1], ARGV[3], ARGV[2])
 redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
@@ -133,7 +132,11 @@ class TSRedisRankIndex::Connection {
   explicit Connection(const TSRedisAddress& address) : address_(address) { connect(); }
   ~Connection() { close(); }
 
-  const std::string& runID() const { return runID_; }
+  /// The run ID of the server reached, connecting first when the last call broke.
+  const std::string& runID() {
+    if (!context_) connect();
+    return runID_;
+  }
 
   Reply command(const std::vector<std::string>& args) {
     appendCommand(args);
