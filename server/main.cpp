@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "server/index_claim.h"
 #include "server/memory_rank_index.h"
 #include "server/migrations.h"
 #include "server/postgres_connection.h"
@@ -80,6 +81,8 @@ int serve(const TSServerOptions& options) {
     std::fprintf(stderr, "tessilo-server: %s database at schema version %d\n",
                  options.postgres.empty() ? "SQLite" : "PostgreSQL", version);
   }
+  auto claim =
+      TSClaimDatabase(factory, !options.postgres.empty(), options.dataDir, !options.redis.empty());
   TSConnectionPool pool(factory, options.threads);
   std::unique_ptr<TSRankIndex> index = rankIndexFor(options);
   TSServiceStore store(pool, *index);
