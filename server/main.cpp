@@ -12,9 +12,12 @@
 #include <thread>
 
 #include "server/http_server.h"
+#include "server/index_claim.h"
+#include "server/memory_rank_index.h"
 #include "server/migrations.h"
 #include "server/postgres_connection.h"
 #include "server/receipt_sweeper.h"
+#include "server/redis_rank_index.h"
 #include "server/service_api.h"
 #include "server/sqlite_connection.h"
 
@@ -30,6 +33,14 @@ TSConnectionPool::Factory factoryFor(const TSServerOptions& options) {
   std::string file = (std::filesystem::path(options.dataDir) / kDatabaseFile).string();
   auto writeLock = std::make_shared<std::mutex>();
   return [file, writeLock] { return std::make_unique<TSSqliteConnection>(file, writeLock); };
+}
+
+// Redis when several processes share the database; throws when it cannot be reached.
+std::unique_ptr<TSRankIndex> rankIndexFor(const TSServerOptions& options) {
+  if (options.redis.empty()) return std::make_unique<TSMemoryRankIndex>();
+  auto index = std::make_unique<TSRedisRankIndex>(*TSParseRedisURL(options.redis), options.threads);
+  std::fprintf(stderr, "tessilo-server: ranks from Redis at %s\n", options.redis.c_str());
+  return index;
 }
 
 // Every connection is a descriptor: take the whole allowance the system gives, and keep the
@@ -81,14 +92,18 @@ int serve(const TSServerOptions& options) {
     std::fprintf(stderr, "tessilo-server: %s database at schema version %d\n",
                  options.postgres.empty() ? "SQLite" : "PostgreSQL", version);
   }
+  auto claim =
+      TSClaimDatabase(factory, !options.postgres.empty(), options.dataDir, !options.redis.empty());
   TSConnectionPool pool(factory, options.threads);
-  TSServiceStore store(pool);
+  std::unique_ptr<TSRankIndex> index = rankIndexFor(options);
+  TSServiceStore store(pool, *index);
   // SQLite syncs once per transaction: score and achievement writes share transactions.
   std::unique_ptr<TSWriteBatcher> batcher;
   if (options.postgres.empty()) {
     batcher = std::make_unique<TSWriteBatcher>(factory());
     store.setBatcher(batcher.get());
   }
+  store.loadIndex();
   auto verifier = TSMakeScoreVerifier();
   size_t workers = options.verifyWorkers ? options.verifyWorkers
                                          : std::max(1u, std::thread::hardware_concurrency());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "server/cross_origin.h"
+#include "server/redis_rank_index.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const char* TSServerUsage() {
          "                      [--request-timeout S] [--trusted-proxy ADDRESS]...\n"
          "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
          "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
-         "                      [--accept-unverified] [--quiet]\n";
+         "                      [--accept-unverified] [--quiet] [--redis URL]\n";
 }
 
 TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args) {
@@ -86,6 +87,8 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.playerRate = n;
     } else if (a == "--address-rate" && isNumber) {
       o.addressRate = n;
+    } else if (a == "--redis" && TSParseRedisURL(v)) {
+      o.redis = v;
     } else if (a == "--allow-origin" && TSIsOrigin(v)) {
       o.allowedOrigins.push_back(v);
     } else {

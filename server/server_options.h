@@ -29,6 +29,9 @@ struct TSServerOptions {
   /// Origins of browser pages that may use the service ("*": any); none by default.
   std::vector<std::string> allowedOrigins;
   bool quiet = false;  ///< no request log
+  /// The shared rank index, redis://HOST:PORT, for several processes on one database; empty:
+  /// an index in this process.
+  std::string redis;
 };
 
 /// The options, or an error text.

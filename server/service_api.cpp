@@ -406,6 +406,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
 
   // A repeat of a write already made is answered from its receipt, without a second replay.
   if (auto seen = store_.receipt(playerID, key)) {
+    store_.indexBest(board, playerID);  // in case the first try failed between commit and index
     json response = json::parse(*seen);
     response[kTSFieldRepeated] = true;
     answer(res, 200, response);
@@ -442,12 +443,12 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
 
   TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
     int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
-    int64_t above =
-        c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2", {board, best})[0]
-            .integer(0);
-    return json{{kTSFieldBest, best}, {kTSFieldRank, above + 1}, {kTSFieldVerified, verified}}
+    return json{{kTSFieldBest, best},
+                {kTSFieldRank, store_.rankOf(board, best)},
+                {kTSFieldVerified, verified}}
         .dump();
   });
+  store_.indexBest(board, playerID);
   ++scoresAccepted_;
   answerReceipt(res, receipt);
 }

@@ -208,15 +208,34 @@ TEST(RestartedDatabase, EveryPooledConnectionReconnectsAndHealthProbesAWrite) {
                       std::chrono::seconds(10)));
 }
 
+// Servers sharing a database share their ranks through Redis; one that would keep them in its
+// own process is refused beside them, as it would not see their writes (and the other way).
 TEST(SharedDatabase, ThreeServersOnOnePostgresAnswerTheSameRanks) {
   TSTestPostgres* pg = sharedPostgres();
-  if (!pg) GTEST_SKIP() << "PostgreSQL is not installed";
+  auto redis = TSTestRedis::start();
+  if (!pg || !redis) GTEST_SKIP() << "PostgreSQL or redis-server is not installed";
   std::string db = pg->freshDatabase("shared");
   TSTestFolder folder;
+  {
+    TSTestServer alone(folder.path() / "alone", db);
+    ASSERT_TRUE(alone.running()) << alone.log();
+    TSTestServer beside(folder.path() / "beside", db, 0,
+                        {"--accept-unverified", "--redis", redis->url()});
+    EXPECT_FALSE(beside.running());
+    EXPECT_NE(beside.log().find("in its own process"), std::string::npos) << beside.log();
+  }
   std::vector<std::unique_ptr<TSTestServer>> servers;
   for (int i = 0; i < 3; ++i) {
-    servers.push_back(std::make_unique<TSTestServer>(folder.path() / std::to_string(i), db));
+    servers.push_back(std::make_unique<TSTestServer>(
+        folder.path() / std::to_string(i), db, 0,
+        std::vector<std::string>{"--accept-unverified", "--redis", redis->url()}));
     ASSERT_TRUE(servers.back()->running()) << servers.back()->log();
+  }
+  {
+    TSTestServer inProcess(folder.path() / "in-process", db);
+    EXPECT_FALSE(inProcess.running());
+    EXPECT_NE(inProcess.log().find("need the same --redis URL"), std::string::npos)
+        << inProcess.log();
   }
   // Players sign in on one server and submit through another.
   std::vector<TSTestClient> players;
