@@ -17,7 +17,7 @@ size_t TSDeleteReceiptsBefore(TSConnectionPool& pool, int64_t cutoff, size_t bat
 /// goes away.
 class TSReceiptSweeper {
  public:
-  static constexpr int64_t kKeepSeconds = 24 * 60 * 60;
+  static constexpr int64_t kKeepSeconds = int64_t{24} * 60 * 60;
 
   TSReceiptSweeper(TSConnectionPool& pool, int64_t intervalSeconds);
   ~TSReceiptSweeper();
