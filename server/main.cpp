@@ -40,8 +40,11 @@ TSConnectionPool::Factory factoryFor(const TSServerOptions& options) {
 // Redis when several processes share the database; throws when it cannot be reached.
 std::unique_ptr<TSRankIndex> rankIndexFor(const TSServerOptions& options) {
   if (options.redis.empty()) return std::make_unique<TSMemoryRankIndex>();
-  auto index = std::make_unique<TSRedisRankIndex>(*TSParseRedisURL(options.redis), options.threads);
-  std::fprintf(stderr, "tessilo-server: ranks from Redis at %s\n", options.redis.c_str());
+  TSRedisAddress address = *TSParseRedisURL(options.redis);
+  auto index = std::make_unique<TSRedisRankIndex>(address, options.threads);
+  // The address without the URL's password, which never reaches the log.
+  std::fprintf(stderr, "tessilo-server: ranks from Redis at %s:%d/%d\n", address.host.c_str(),
+               address.port, address.database);
   return index;
 }
 

@@ -86,7 +86,9 @@ TEST(Connections, SlowSendersAndIdleKeepAlivesLeaveRankReadsAnswered) {
   for (int i = 0; i < 300; ++i) {
     slow.emplace_back(server.port());
     ASSERT_TRUE(slow.back().connected());
-    slow.back().send("GET /v1/me HTTP/1.1\r\nHost: x\r\n");  // headers that never end
+    // Half send headers that never end, half a body that never ends.
+    slow.back().send(i % 2 ? "POST /v1/players HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n"
+                           : "GET /v1/me HTTP/1.1\r\nHost: x\r\n");
   }
   for (int i = 0; i < 300; ++i) {
     idle.emplace_back(server.port());
@@ -105,10 +107,12 @@ TEST(Connections, SlowSendersAndIdleKeepAlivesLeaveRankReadsAnswered) {
   }
   // Past their deadline the slow senders are cut off, however steadily the bytes came.
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  bool closed = false;
-  slow.front().send("X");
-  slow.front().receive(5, &closed);
-  EXPECT_TRUE(closed);
+  for (size_t i : {0, 1}) {
+    bool closed = false;
+    slow[i].send("X");
+    slow[i].receive(5, &closed);
+    EXPECT_TRUE(closed) << (i ? "body" : "headers");
+  }
   // The idle keep-alive connections are still served.
   ASSERT_TRUE(idle.back().send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
   EXPECT_EQ(statusOf(idle.back().receive(10)), 200);

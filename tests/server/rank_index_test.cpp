@@ -143,6 +143,31 @@ TEST(RankIndex, AServerToldToUseAnUnreachableRedisRefusesToStart) {
   EXPECT_NE(server.log().find("cannot reach Redis"), std::string::npos) << server.log();
 }
 
+// A Redis that asks for a password: the right one is sent and never logged, a wrong one stops
+// the server before it listens.
+TEST(RankIndex, TheRedisPasswordIsSentAndNeverLogged) {
+  auto redis = TSTestRedis::start();
+  if (!redis) GTEST_SKIP() << "redis-server is not installed";
+  const std::string password = "pass-word-of-the-ranks";
+  redis->command({"CONFIG", "SET", "requirepass", password});
+  std::string hostPort = redis->url().substr(std::string("redis://").size());
+  TSTestFolder folder;
+  {
+    TSTestServer wrong(folder.path() / "wrong", "", 0,
+                       {"--redis", "redis://:not-" + password + "@" + hostPort});
+    EXPECT_FALSE(wrong.running());
+  }
+  std::vector<std::string> options = kNoLimits;
+  options.insert(options.end(), {"--redis", "redis://:" + password + "@" + hostPort});
+  TSTestServer server(folder.path() / "right", "", 0, options);
+  ASSERT_TRUE(server.running()) << server.log();
+  TSTestClient client(server.port());
+  ASSERT_TRUE(client.signIn("Ana"));
+  ASSERT_EQ(client.post(std::string(kBoard) + "scores", {{"value", 70}}).status, 201);
+  EXPECT_EQ(client.get(std::string(kBoard) + "rank").body["rank"], 1);
+  EXPECT_EQ(server.log().find(password), std::string::npos) << server.log();
+}
+
 // Writers on three servers that share one PostgreSQL database and one Redis, while Redis is
 // flushed and then restarted empty: every acknowledged best is ranked, the same on each server.
 TEST(RankIndex, ThreeServersAgreeThroughAFlushAndARestartOfRedisUnderWriters) {
