@@ -47,6 +47,9 @@ constexpr const char* kChallengesPostgres =
     "CREATE INDEX challenges_to ON challenges (to_player, id);"
     "CREATE INDEX challenges_from ON challenges (from_player, id);";
 
+// Old receipts are found by their age.
+constexpr const char* kReceiptsByAge = "CREATE INDEX receipts_by_age ON receipts (created_at);";
+
 // The recordings kept for watching, gzipped and as base64 text.
 constexpr const char* kKeptRecordings =
     "CREATE TABLE kept_recordings ("
@@ -57,7 +60,8 @@ constexpr const char* kKeptRecordings =
 constexpr std::array kSteps = {
     Step{1, kPlayers, kPlayers},
     Step{2, kChallengesSqlite, kChallengesPostgres},
-    Step{3, kKeptRecordings, kKeptRecordings},
+    Step{3, kReceiptsByAge, kReceiptsByAge},
+    Step{4, kKeptRecordings, kKeptRecordings},
 };
 
 int currentVersion(TSSqlConnection& connection) {

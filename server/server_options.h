@@ -15,6 +15,12 @@ struct TSServerOptions {
   int port = 8717;
   std::string portFile;  ///< where to write the port actually bound (for --port 0)
   size_t threads = 64;
+  size_t maxConnections = 16000;
+  size_t maxIdle = 10000;      ///< keep-alive connections waiting for a request
+  double idleSeconds = 5;      ///< a keep-alive connection unused this long is closed
+  double requestSeconds = 10;  ///< the deadline for a request's headers and body
+  /// Reverse proxies whose X-Forwarded-For names the client (exact addresses).
+  std::vector<std::string> trustedProxies;
   size_t verifyWorkers = 0;  ///< 0: one per core
   size_t verifyQueue = 64;
   double playerRate = 20;    ///< requests per second per player, 0 for no limit
@@ -29,6 +35,9 @@ struct TSServerOptions {
   int64_t keptTop = 100;
   /// The day the server takes as today (days since 1970-01-01), instead of the clock's.
   std::optional<int64_t> day;
+  /// The shared rank index, redis://HOST:PORT, for several processes on one database; empty:
+  /// an index in this process.
+  std::string redis;
 };
 
 /// The options, or an error text.

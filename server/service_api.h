@@ -1,4 +1,4 @@
-// The HTTP/JSON API of the service on cpp-httplib: routes, authentication, validation, rate
+// The HTTP/JSON API of the service: routes, authentication, validation, rate
 // limits, verification of scores, metrics and the request log.
 #pragma once
 
@@ -9,17 +9,12 @@
 
 #include "server/cross_origin.h"
 #include "server/daily_board.h"
+#include "server/http_server.h"
 #include "server/kept_recordings.h"
 #include "server/rate_limiter.h"
 #include "server/score_verifier.h"
 #include "server/server_options.h"
 #include "server/service_store.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 /// The routes of one server process.
 class TSServiceAPI {
@@ -27,7 +22,7 @@ class TSServiceAPI {
   TSServiceAPI(const TSServerOptions& options, TSServiceStore& store, TSConnectionPool& pool,
                TSVerificationPool& verification, TSDailyBoard& daily);
   /// Installs the routes, the limits and the log on the server.
-  void install(httplib::Server& server);
+  void install(TSHttpServer& server);
 
  private:
   struct Caller;
@@ -61,6 +56,7 @@ class TSServiceAPI {
   TSVerificationPool& verification_;
   TSDailyBoard& daily_;
   TSKeptRecordings kept_;
+  TSHttpServer* http_ = nullptr;  ///< its connection counts go to /metrics
   TSCrossOrigin crossOrigin_;
   TSRateLimiter perAddress_;
   TSRateLimiter perPlayer_;

@@ -100,8 +100,6 @@ std::optional<std::string> TSSimulator::setUp() {
   if (options_.serviceURL) service_ = std::make_unique<TSSimService>(options_);
   if (options_.dailyDay) {
     if (auto error = service_->loadDailyBoard()) return error;
-    random_ = std::make_shared<TSSeededRandomSource>(gameSeed());
-    TSRandomSource::setShared(random_);
   }
   TSScoresManager::sharedManager()->initialize();
   TSStatsManager::sharedManager()->initialize();
@@ -131,12 +129,17 @@ std::optional<std::string> TSSimulator::setUp() {
   return std::nullopt;
 }
 
-uint64_t TSSimulator::gameSeed() const {
+uint64_t TSSimulator::runSeed() const {
   if (service_ && service_->dailyBoard()) return service_->dailyBoard()->seed;
   return options_.seed;
 }
 
+// Each game stands alone: its recording holds its seed, and a run recorded or not plays the
+// same games.
 void TSSimulator::startGame() {
+  ++gamesStarted_;
+  random_ = std::make_shared<TSSeededRandomSource>(gameSeed());
+  TSRandomSource::setShared(random_);
   TSAchievementsManager::sharedManager()->onGameStart();
   if (beforeGameStart_) beforeGameStart_();
   driver_->startScene();

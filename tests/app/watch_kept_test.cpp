@@ -11,8 +11,8 @@
 #include "engine/main_queue.h"
 #include "engine/texture.h"
 #include "platform/assets/asset_image_provider.h"
-#include "replay/bot_recording.h"
 #include "play/headless_driver.h"
+#include "replay/bot_recording.h"
 #include "replay/recording.h"
 #include "tests/app/app_fixture.h"
 
