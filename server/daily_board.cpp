@@ -66,15 +66,21 @@ TSDailyEntry TSDailyBoard::keepFirstTry(TSSqlConnection& c, const std::string& b
   return {false, standing.empty() ? value : standing[0].integer(0)};
 }
 
-void TSDailyBoard::pruneOldBoards(TSSqlConnection& c) {
+std::vector<std::string> TSDailyBoard::pruneOldBoards(TSSqlConnection& c) {
   const TSDayNumber now = today();
-  if (prunedOn_.exchange(now) == now) return;
+  if (prunedOn_.exchange(now) == now) return {};
   // The identifiers' digits sort as their days do.
   const std::string oldestKept = TSDailyBoardID(now - kKeptDays);
+  std::vector<std::string> boards;
+  for (const auto& row : c.run("SELECT DISTINCT leaderboard FROM scores WHERE leaderboard "
+                               "LIKE 'TS_DAILY_%' AND leaderboard < $1",
+                               {oldestKept}))
+    boards.push_back(row.text(0));
   for (const char* table : {"scores", "kept_recordings"})
     c.run(std::string("DELETE FROM ") + table +
               " WHERE leaderboard LIKE 'TS_DAILY_%' AND leaderboard < $1",
           {oldestKept});
+  return boards;
 }
 
 TSDailySecretResult TSReadDailySecret(const std::string& file) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "online/daily_day.h"
 
@@ -46,8 +47,9 @@ class TSDailyBoard {
   /// Keeps the player's first try of the day and nothing after it. Part of a write transaction.
   static TSDailyEntry keepFirstTry(TSSqlConnection& c, const std::string& board,
                                    const std::string& playerID, int64_t value);
-  /// Removes the boards older than a week; does the work at most once a day per process.
-  void pruneOldBoards(TSSqlConnection& c);
+  /// Removes the boards older than a week, their scores and kept recordings; does the work at
+  /// most once a day per process. The boards removed, for the rank index to forget.
+  std::vector<std::string> pruneOldBoards(TSSqlConnection& c);
 
  private:
   std::string secret_;

@@ -568,10 +568,12 @@ void TSServiceAPI::dailyBoard(const httplib::Request& req, httplib::Response& re
     refuse(res, 404, "no daily board for that day");
     return;
   }
+  std::vector<std::string> removed;
   {
     auto c = pool_.borrow();
-    daily_.pruneOldBoards(*c);
+    removed = daily_.pruneOldBoards(*c);
   }
+  for (const auto& old : removed) store_.forgetBoard(old);
   answer(res, 200,
          {{kTSFieldDay, TSDayDigits(*day)},
           {kTSFieldSeed, std::to_string(daily_.seed(*day))},
