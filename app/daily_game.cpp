@@ -63,3 +63,8 @@ void TSDailyGame::finishTry(uint32_t score) {
   entry.value = score;
   service_->reportScore(entry, nullptr);
 }
+
+std::string TSDailyGame::watchLink() const {
+  if (!reported_ || !service_) return {};
+  return service_->watchLink(board_.leaderboardID, service_->localPlayer().playerID);
+}

@@ -34,6 +34,8 @@ class TSDailyGame {
   void leave();
   /// A try starts; the day's first is noted in the player's store.
   void beginTry();
+  /// The page that plays the player's counted try, when one was sent; else empty.
+  std::string watchLink() const;
   /// The try ended with this score: sent to the day's board when it counts.
   void finishTry(uint32_t score);
 

@@ -264,14 +264,29 @@ void TSGameViewController::onGameCenterButtonTapped() {
   TSScoresManager::sharedManager()->showGameCenter();
 }
 
+// A game the service keeps to watch is shared as the page that plays it; any other as the
+// store page.
+std::string TSGameViewController::shareLink() const {
+  if (daily_) {
+    const std::string link = daily_->watchLink();
+    if (!link.empty()) return link;
+  }
+  auto scores = TSScoresManager::sharedManager();
+  auto service = scores->onlineService();
+  if (!daily_ && service && service->isAuthenticated() && lastScore_ > 0 &&
+      lastScore_ >= scores->hiScore()) {
+    const std::string link = service->watchLink("TS_HIGHSCORE", service->localPlayer().playerID);
+    if (!link.empty()) return link;
+  }
+  return kTSStorePageURL;
+}
+
 void TSGameViewController::onTwitterButtonTapped() {
-  TSSocialManager::sharedManager()->postOnTwitter(TSGameOverTwitterText(lastScore_),
-                                                  std::string(kTSStorePageURL));
+  TSSocialManager::sharedManager()->postOnTwitter(TSGameOverTwitterText(lastScore_), shareLink());
 }
 
 void TSGameViewController::onFacebookButtonTapped() {
-  TSSocialManager::sharedManager()->postOnFacebook(TSGameOverFacebookText(lastScore_),
-                                                   std::string(kTSStorePageURL));
+  TSSocialManager::sharedManager()->postOnFacebook(TSGameOverFacebookText(lastScore_), shareLink());
 }
 
 void TSGameViewController::onButtonTapPlaySound() {

@@ -31,6 +31,9 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   /// A game screen that plays the day's game, recorded in `recordings`.
   static std::shared_ptr<TSGameViewController> createDaily(TSRecordingLibrary recordings,
                                                            std::shared_ptr<TSDailyGame> daily);
+  /// The link the game-over view's share posts: the page playing this game when the service
+  /// keeps it (the day's counted try, a new best), else the store page.
+  std::string shareLink() const;
   /// The day's game the screen plays, if it plays one.
   const std::shared_ptr<TSDailyGame>& daily() const { return daily_; }
 

@@ -302,6 +302,15 @@ class TSOnlineService {
   virtual void loadKeptRecording(const std::string& leaderboardID, const std::string& playerID,
                                  RecordingCompletion completion);
 
+  /// A link to the browser page that plays a player's kept recording, for sharing; empty for
+  /// a service without a page.
+  virtual std::string watchLink(const std::string& leaderboardID,
+                                const std::string& playerID) const {
+    (void)leaderboardID;
+    (void)playerID;
+    return {};
+  }
+
   /// The local player's friend code for others to type; empty when there is none.
   virtual std::string friendCode() const { return {}; }
   /// Makes the player whose friend code this is a friend, both ways. A service without friend

@@ -2,7 +2,9 @@
 // field of its JSON bodies is written here once.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 // Routes. The paths with a part of their own are built by a function: the client passes the
 // value, the server the pattern that matches it.
@@ -33,6 +35,13 @@ std::string TSRouteKeptRecording(const std::string& leaderboard, const std::stri
 inline std::string TSKeptRecordingETag(const std::string& sha1Hex) {
   return "\"" + sha1Hex + "\"";
 }
+
+/// The browser page's link that plays a kept recording: "PAGE/index.html?watch=BOARD/PLAYERID",
+/// PAGE being the address the server's page is served at (no trailing slash needed).
+std::string TSWatchLink(const std::string& pageAddress, const std::string& leaderboard,
+                        const std::string& playerID);
+/// The board and player of a link's "watch" value ("BOARD/PLAYERID"); nothing when it is not one.
+std::optional<std::pair<std::string, std::string>> TSParseWatchValue(const std::string& value);
 
 // The leaderboard views.
 inline constexpr const char* kTSViewTop = "top";

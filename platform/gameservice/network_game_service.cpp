@@ -466,6 +466,11 @@ void TSNetworkGameService::loadDailyBoard(const std::string& day, DailyCompletio
   });
 }
 
+std::string TSNetworkGameService::watchLink(const std::string& leaderboardID,
+                                            const std::string& playerID) const {
+  return TSWatchLink(serviceURL(), leaderboardID, playerID);
+}
+
 void TSNetworkGameService::loadKeptRecording(const std::string& leaderboardID,
                                              const std::string& playerID,
                                              RecordingCompletion completion) {

@@ -77,6 +77,9 @@ class TSNetworkGameService : public TSOnlineService,
   /// and asked for again by its tag.
   void loadKeptRecording(const std::string& leaderboardID, const std::string& playerID,
                          RecordingCompletion completion) override;
+  /// The server's own page ("SERVER/index.html?watch=..."): the page is served beside the API.
+  std::string watchLink(const std::string& leaderboardID,
+                        const std::string& playerID) const override;
   /// The server's daily board of today or of the day given ("YYYYMMDD").
   void loadDailyBoard(const std::string& day, DailyCompletion completion) override;
   /// The local player's rank on the whole leaderboard (0 when unranked).

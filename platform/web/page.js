@@ -2,6 +2,8 @@
 // the device's pixel ratio), the browser's own scrolling and zooming are blocked, and the
 // query string chooses the device (?device=tablet; else a tablet when the screen is large)
 // and may name the online service's server (?service=https://...; http(s) addresses only).
+// ?watch=BOARD/PLAYERID plays that entry's kept game; its server is ?service= or else the
+// server this page is served from.
 // The game's keys need its canvas focused.
 (function () {
   var canvas = document.getElementById('canvas');
@@ -10,8 +12,14 @@
   var tablet = params.get('device') ? params.get('device') === 'tablet' : shortSide >= 700;
   var scene = tablet ? [768, 1024] : [320, 568];
   var args = ['--device', tablet ? 'tablet' : 'phone'];
-  var service = serviceURL(params.get('service'));
+  var watch = params.get('watch');
+  if (watch && !/^[A-Z0-9_]+\/[A-Za-z0-9]+$/.test(watch)) {
+    console.warn('tessilo: ?watch= is BOARD/PLAYERID, not ' + watch);
+    watch = null;
+  }
+  var service = serviceURL(params.get('service')) || (watch ? location.origin : null);
   if (service) args.push('--service', service);
+  if (watch) args.push('--watch', watch);
 
   function serviceURL(text) {
     try {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/build_settings.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
 #include "engine/main_queue.h"
@@ -32,6 +33,9 @@ class DailyService : public TSOnlineService {
   void loadFriendScores(const std::string&, ScoresCompletion) override {}
   void reportAchievements(const std::vector<TSServiceAchievement>&, Completion) override {}
   void loadAchievements(AchievementsCompletion) override {}
+  std::string watchLink(const std::string& board, const std::string& player) const override {
+    return "https://play.example.org/index.html?watch=" + board + "/" + player;
+  }
   void loadDailyBoard(const std::string&, DailyCompletion completion) override {
     if (!hasBoard) return TSOnlineService::loadDailyBoard("", std::move(completion));
     TSMainQueue::shared().post([completion = std::move(completion)] {
@@ -120,6 +124,8 @@ TEST_F(DailyFixture, TheDaysGamePlaysItsSeedAndLeavesTheClassicGameAndHighScoreA
   ASSERT_EQ(service->reported.size(), 1u) << "to the day's board, not the classic one";
   EXPECT_EQ(service->reported[0].leaderboardID, "TS_DAILY_20261231");
   EXPECT_EQ(service->reported[0].value, 99999);
+  EXPECT_EQ(game->shareLink(), "https://play.example.org/index.html?watch=TS_DAILY_20261231/p1")
+      << "the share posts the page that plays the day's try";
 
   game->onBackToMenuTapped();
   run(1);
@@ -142,6 +148,7 @@ TEST_F(DailyFixture, ALaterTryOfTheDayIsPracticeAndIsNotSent) {
   EXPECT_NE(alerts()[0].find("practice"), std::string::npos) << alerts()[0];
   game->showGameMenuView(TSInGameViewGameOver, 500, 1);
   EXPECT_TRUE(service->reported.empty());
+  EXPECT_EQ(game->shareLink(), kTSStorePageURL) << "a practice game is not kept to watch";
 }
 
 TEST_F(DailyFixture, WithoutTheServiceTheButtonSaysTheDailyBoardNeedsIt) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/main_queue.h"
+#include "online/service_protocol.h"
 #include "platform/gameservice/headless_service_ui.h"
 #include "platform/gameservice/network_game_service.h"
 #include "replay/verify.h"
@@ -153,6 +154,16 @@ TEST_F(KeptRecordings, TheGamesClientDownloadsAGameOnceAndAsksByItsTagAfterwards
       std::string("GET /v1/leaderboards/") + kBoard + "/recordings/" + ana.playerID;
   EXPECT_NE(server_->log().find(route + " 200"), std::string::npos);
   EXPECT_NE(server_->log().find(route + " 304"), std::string::npos) << "the second asks by tag";
+}
+
+TEST(WatchLink, IsThePagePlayingTheEntryAndReadsBackOnlyAsBoardAndPlayer) {
+  EXPECT_EQ(TSWatchLink("https://play.example.org/", "TS_DAILY_20261231", "P12ab"),
+            "https://play.example.org/index.html?watch=TS_DAILY_20261231/P12ab");
+  EXPECT_EQ(TSParseWatchValue("TS_HIGHSCORE/P12ab"),
+            (std::pair<std::string, std::string>{"TS_HIGHSCORE", "P12ab"}));
+  for (const char* bad : {"TS_HIGHSCORE", "TS_HIGHSCORE/", "/P1", "ts_highscore/P1",
+                          "TS_HIGHSCORE/P1/x", "TS_HIGHSCORE/../P1", "TS_HIGHSCORE/P 1"})
+    EXPECT_EQ(TSParseWatchValue(bad), std::nullopt) << bad;
 }
 
 TEST(Gzip, RoundTripsAndRefusesWhatIsNotGzipOrTooLong) {
