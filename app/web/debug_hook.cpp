@@ -6,6 +6,7 @@
 
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
+#include "app/replay_view_controller.h"
 #include "model/slot_geometry.h"
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/sheet_view.h"
@@ -113,6 +114,14 @@ std::string describe(const std::shared_ptr<TSScreenStack>& stack) {
   } else if (auto game = std::dynamic_pointer_cast<TSGameViewController>(top)) {
     out << ",\"screen\":\"game\"";
     describeGame(out, *game);
+  } else if (auto replay = std::dynamic_pointer_cast<TSReplayViewController>(top)) {
+    out << ",\"screen\":\"replay\",\"replayScore\":" << replay->score() << ",\"replayStatus\":\"";
+    for (char c : replay->statusLabel()->text()) {
+      if (c == '"' || c == '\\') out << '\\';
+      out << c;
+    }
+    out << "\"";
+    writePoint(out, "speedButton", windowCenter(*replay->speedButton()));
   }
   out << "}";
   return out.str();
