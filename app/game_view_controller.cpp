@@ -268,14 +268,14 @@ void TSGameViewController::onGameCenterButtonTapped() {
 // store page.
 std::string TSGameViewController::shareLink() const {
   if (daily_) {
-    const std::string link = daily_->watchLink();
+    std::string link = daily_->watchLink();
     if (!link.empty()) return link;
   }
   auto scores = TSScoresManager::sharedManager();
   auto service = scores->onlineService();
   if (!daily_ && service && service->isAuthenticated() && lastScore_ > 0 &&
       lastScore_ >= scores->hiScore()) {
-    const std::string link = service->watchLink("TS_HIGHSCORE", service->localPlayer().playerID);
+    std::string link = service->watchLink("TS_HIGHSCORE", service->localPlayer().playerID);
     if (!link.empty()) return link;
   }
   return kTSStorePageURL;

@@ -219,19 +219,19 @@ void TSMenuViewController::onDailyTapped() {
     offline();
     return;
   }
-  service->loadDailyBoard(
-      "", [self, service, offline](TSDailyBoardInfo board, std::optional<TSServiceError> error) {
-        auto screen = self.lock();
-        auto* stack = screen ? screen->screenStack() : nullptr;
-        if (!stack) return;
-        if (error) {
-          offline();
-          return;
-        }
-        stack->present(TSGameViewController::createDaily(
-            TSRecordingLibrary::inDataFolder(),
-            std::make_shared<TSDailyGame>(std::move(board), service)));
-      });
+  service->loadDailyBoard("", [self, service, offline](TSDailyBoardInfo board,
+                                                       const std::optional<TSServiceError>& error) {
+    auto screen = self.lock();
+    auto* stack = screen ? screen->screenStack() : nullptr;
+    if (!stack) return;
+    if (error) {
+      offline();
+      return;
+    }
+    stack->present(TSGameViewController::createDaily(
+        TSRecordingLibrary::inDataFolder(),
+        std::make_shared<TSDailyGame>(std::move(board), service)));
+  });
 }
 
 void TSMenuViewController::onPlayTapped() {

@@ -9,12 +9,12 @@
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
 
-void TSWatchKeptRecording(std::weak_ptr<TSScreenStack> weakStack,
+void TSWatchKeptRecording(const std::weak_ptr<TSScreenStack>& weakStack,
                           const std::shared_ptr<TSOnlineService>& service,
                           const TSLeaderboardScore& entry) {
   service->loadKeptRecording(
       entry.leaderboardID, entry.playerID,
-      [weakStack](std::string recording, std::optional<TSServiceError> error) {
+      [weakStack](const std::string& recording, std::optional<TSServiceError> error) {
         auto s = weakStack.lock();
         if (!s) return;
         const std::filesystem::path file = TSDataDirectory() / "watched" / "watching.tsr";

@@ -10,6 +10,6 @@ class TSScreenStack;
 
 /// Downloads the entry's recording and presents the replay view on it; a download that fails
 /// is said in one alert.
-void TSWatchKeptRecording(std::weak_ptr<TSScreenStack> stack,
+void TSWatchKeptRecording(const std::weak_ptr<TSScreenStack>& stack,
                           const std::shared_ptr<TSOnlineService>& service,
                           const TSLeaderboardScore& entry);

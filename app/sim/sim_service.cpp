@@ -40,7 +40,7 @@ TSSimService::TSSimService(const TSSimOptions& options)
     // The daily game reports to the day's board alone, never to the classic one.
     std::weak_ptr<TSHeadlessServiceUI> ui = ui_;
     service_->setAuthenticateHandler(
-        [ui](std::shared_ptr<TSSignInScreen> screen, const std::optional<TSServiceError>&) {
+        [ui](const std::shared_ptr<TSSignInScreen>& screen, const std::optional<TSServiceError>&) {
           if (auto shown = ui.lock(); shown && screen) shown->presentSignInScreen(screen);
         });
     return;
