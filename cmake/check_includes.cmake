@@ -11,9 +11,9 @@ set(allowed_presentation engine model presentation)
 set(allowed_services engine online model services)
 set(allowed_play engine online model presentation services play)
 set(allowed_platform engine online platform)
-# The replay verifies scores on the server, so it sits on the game alone; it still takes the
-# images of the orbs from platform until their sizes come from the game's own data.
-set(allowed_replay engine online model presentation services play platform replay)
+# The replay verifies scores on the server, so it sits on the game alone: the sizes the rules
+# need come from the game's own image table, not from the drawn files.
+set(allowed_replay engine online model presentation services play replay)
 set(allowed_app engine online model presentation services play replay platform app)
 set(game_folders model presentation services play replay app)
 

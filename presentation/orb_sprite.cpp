@@ -10,6 +10,7 @@
 #include "model/orb.h"
 #include "model/slot_geometry.h"
 #include "presentation/seeing_aids.h"
+#include "presentation/table_image_provider.h"
 
 namespace {
 
@@ -170,6 +171,8 @@ std::shared_ptr<TSSpriteNode> TSOrbNode::extraSpriteForType(int32_t type, uint32
 }
 
 void TSOrbNode::buildSprites() {
+  // The hit area and the body follow the game's own table, not whatever the drawn file says.
+  setSize(TSTableImageSize("Orb", TSIsTablet() ? TSDeviceClassTablet : TSDeviceClassPhone));
   buildPhysicsBody();
   highlightSprite_ = orbImageSprite();
   highlightSprite_->setAlpha(0.0f);

@@ -8,7 +8,7 @@
 #include "engine/device.h"
 #include "engine/texture.h"
 #include "model/helpers.h"
-#include "platform/assets/asset_image_provider.h"
+#include "presentation/table_image_provider.h"
 #include "replay/replay_player.h"
 
 namespace {
@@ -27,7 +27,8 @@ class DeviceScope {
   explicit DeviceScope(bool tablet)
       : deviceClass_(TSCurrentDeviceClass()), images_(TSImageProvider::shared()) {
     use(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
-    TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
+    TSImageProvider::setShared(
+        std::make_shared<TSTableImageProvider>(tablet ? TSDeviceClassTablet : TSDeviceClassPhone));
   }
   ~DeviceScope() {
     if (deviceClass_)

@@ -16,10 +16,10 @@
 #include "model/levels.h"
 #include "model/orb.h"
 #include "model/slot_geometry.h"
-#include "platform/assets/asset_image_provider.h"
 #include "platform/audio/recording_audio_engine.h"
 #include "platform/settings/json_settings_store.h"
 #include "play/saved_game.h"
+#include "presentation/table_image_provider.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/stats_manager.h"
@@ -95,7 +95,8 @@ std::optional<std::string> TSSimulator::setUp() {
   audio_ = std::make_shared<TSRecordingAudioEngine>();
   TSAudioEngine::setShared(audio_);
   TSTexture::clearCache();
-  TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
+  TSImageProvider::setShared(
+      std::make_shared<TSTableImageProvider>(TSCurrentDeviceClass().value_or(TSDeviceClassPhone)));
 
   if (options_.serviceURL) service_ = std::make_unique<TSSimService>(options_);
   TSScoresManager::sharedManager()->initialize();

@@ -91,7 +91,8 @@ TEST_F(OrbSprite, DrawOrderAndTints) {
   EXPECT_EQ(bomb->extraSprite()->color(), TSColor::white());
 }
 
-TEST_F(OrbSprite, BodyMeasuresFromTheImageAndTheSlot) {
+// Whatever the drawn file measures, the body and the hit area are the game's table's.
+TEST_F(OrbSprite, BodyMeasuresFromTheGamesTableNotTheImage) {
   auto provider = std::make_shared<FixedImageProvider>();
   provider->sizes_["Orb"] = {48, 52};
   TSImageProvider::setShared(provider);
@@ -107,7 +108,7 @@ TEST_F(OrbSprite, BodyMeasuresFromTheImageAndTheSlot) {
   EXPECT_LE(body.restitution(), 0.25f);
   EXPECT_FALSE(body.allowsRotation());
   EXPECT_FALSE(body.isDynamic());
-  EXPECT_EQ(orb->size(), (TSSize{48, 52}));
+  EXPECT_EQ(orb->size(), (TSSize{52, 52}));
   orb->spawn();
   EXPECT_TRUE(body.isDynamic());
   EXPECT_EQ(body.velocity(), (TSVector{0, -0.5f}));
