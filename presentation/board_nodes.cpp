@@ -40,9 +40,9 @@ const TSBoardCachedActions& TSGameBoard::cachedActions() {
 
 void TSGameBoard::makeEffectNodes() {
   TSSize scene = sceneSize();
-  float slot = slotEdge();
+  float slot = slotEdge(device());
 
-  topGradientNode_ = TSSpriteNode::spriteNodeWithImageNamed("TopGradient");
+  topGradientNode_ = TSSpriteNode::spriteNodeWithImageNamed(*context().textures, "TopGradient");
   topGradientNode_->setAnchorPoint({0, 1});
   topGradientNode_->setPosition({0, scene.height});
   topGradientNode_->setHidden(true);
@@ -59,7 +59,7 @@ void TSGameBoard::makeEffectNodes() {
   addChild(extraScoreBkg_);
 
   extraScoreLabel_ = TSLabelNode::labelNodeWithFontNamed("HelveticaNeue-UltraLight");
-  extraScoreLabel_->setFontSize(36 * TSScaleFactor());
+  extraScoreLabel_->setFontSize(36 * TSScaleFactor(device()));
   extraScoreLabel_->setFontColor(TSGrayTextColor());
   extraScoreLabel_->setHorizontalAlignmentMode(TSLabelHorizontalAlignmentModeCenter);
   extraScoreLabel_->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeCenter);

@@ -28,7 +28,6 @@ class TSSimRecorder {
  private:
   void beforeGame();
   void afterGame();
-  void useGameRandom();
   void notePauseMenu();
 
   TSSimulator& simulator_;
@@ -36,7 +35,6 @@ class TSSimRecorder {
   uint32_t game_ = 0;
   std::ofstream file_;
   std::shared_ptr<TSGameRecorder> recorder_;
-  std::shared_ptr<class TSRandomSource> gameRandom_;
   std::string header_;
   std::optional<std::string> error_;
   bool pauseMenuShown_ = false;

@@ -119,7 +119,7 @@ TEST_F(GameScreenFixture, AnInterruptedFlashLeavesTheOverlayAsItWas) {
 }
 
 TEST_F(GameScreenFixture, CalmFlashesRiseToAFaintWashAndEndOnTime) {
-  TSSetCalmFlashesEnabled(true);
+  TSSetCalmFlashesEnabled(*store, true);
   game->blinkOverlayWithColor({1, 0, 0, 1}, 1.6);
   EXPECT_FALSE(game->isGameMenuViewHidden());
   float peak = 0;
@@ -147,7 +147,7 @@ TEST_F(GameScreenFixture, ResigningPausesTheViewAndSavesBecomingActiveOnlyUnpaus
   run(0.5);
   stack->notifications().post(kTSApplicationWillResignActive);
   EXPECT_TRUE(game->skView()->sceneView().isPaused());
-  EXPECT_TRUE(TSSavedGameExists());
+  EXPECT_TRUE(TSSavedGameExists(*store));
   const bool pausedBefore = game->scene()->gamePaused();
   stack->notifications().post(kTSApplicationDidBecomeActive);
   EXPECT_FALSE(game->skView()->sceneView().isPaused());

@@ -14,7 +14,7 @@ class HudTest : public PresentationTest {
   }
 
   std::shared_ptr<TSHudNode> makeHud() {
-    auto hud = TSHudNode::hudWithSize(scene_->size(),
+    auto hud = TSHudNode::hudWithSize(context_, scene_->size(),
                                       [] { return TSScoresManager::sharedManager()->hiScore(); });
     scene_->addChild(hud);
     return hud;
