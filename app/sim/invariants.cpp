@@ -172,32 +172,32 @@ void TSInvariantChecker::checkSavedLine() {
 }
 
 // Restores the saved line into a scene of its own, with a store and random numbers of its own
-// so the game under test is not disturbed, and compares.
+// so the game under test is not disturbed, and compares. The orbs made to compare draw from
+// the scratch source as well: a draw from the game's would change the game.
 void TSInvariantChecker::checkFullRestore() {
   const TSGameScene& scene = *simulator_.driver().scene();
   const std::string line = scene.savedGameLine();
+  if (const std::optional<std::string> fault = restoreFault(scene, line)) fail(*fault);
+}
+
+std::optional<std::string> TSInvariantChecker::restoreFault(const TSGameScene& scene,
+                                                            const std::string& line) {
   TSGameContext scratch = simulator_.driver().context();
   scratch.settings = std::make_shared<TSMemorySettingsStore>();
   scratch.settings->setObject(kTSSavedGameKey, line);
   scratch.random = std::make_shared<TSSeededRandomSource>(0);
-  auto restored = TSGameScene::sceneWithSize(
-      std::make_shared<const TSGameContext>(std::move(scratch)), scene.size(), {});
-
+  const auto context = std::make_shared<const TSGameContext>(std::move(scratch));
+  auto restored = TSGameScene::sceneWithSize(context, scene.size(), {});
   if (restored->score() != scene.score() || restored->turn() != scene.turn() ||
       restored->orbsDestroyed() != scene.orbsDestroyed() ||
       restored->levelsManager()->levelNumber() != scene.levelsManager()->levelNumber() ||
       !(restored->levelsManager()->currentLevel() == scene.levelsManager()->currentLevel())) {
-    fail("a restore of the saved line gives other numbers: " + line);
-    return;
+    return "a restore of the saved line gives other numbers: " + line;
   }
-  // The orbs of the expected board draw from the run's own source, as they always have: the
-  // seeded games' streams depend on it.
-  TSGameContext run = simulator_.driver().context();
-  run.random = simulator_.random();
-  const std::string expected =
-      roundTripped(std::make_shared<const TSGameContext>(std::move(run)), scene.board()->save());
+  const std::string expected = roundTripped(context, scene.board()->save());
   if (restored->board()->save() != expected) {
-    fail("a restore of the saved line gives another board: " + restored->board()->save() +
-         " instead of " + expected);
+    return "a restore of the saved line gives another board: " + restored->board()->save() +
+           " instead of " + expected;
   }
+  return std::nullopt;
 }

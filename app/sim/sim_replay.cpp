@@ -5,7 +5,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/random_source.h"
 #include "engine/settings_store.h"
 #include "model/helpers.h"
 #include "replay/game_recorder.h"
@@ -24,6 +23,7 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
       case TSSimCommandKind::ForceSpawn:
         return "forcespawn is no player's input and cannot be recorded (doubletap is)";
       case TSSimCommandKind::Save:
+        // Before the scene writes the line to the settings, as the game screen does.
         recorder_->saved();
         break;
       default:
@@ -51,8 +51,7 @@ void TSSimRecorder::beforeGame() {
   h = TSRecordingHeader{};
   h.build = TSBuildIdentity("tessilo-sim");
   h.tablet = simulator_.options().tablet;
-  h.seed = simulator_.options().seed + game_ - 1;
-  simulator_.driver().setRandomSource(std::make_shared<TSSeededRandomSource>(h.seed));
+  h.seed = simulator_.gameSeed();
   h.timeBase = TSHeadlessDriver::kPlatformTimeBase;
   h.ticksPerSecond = kTSHeadlessFrameRate;
   h.tutorial = TSTutorialStateForRecording(*simulator_.store());
