@@ -149,10 +149,10 @@ class TSGameBoard : public TSNode, public TSContextual {
   double newOrbsHighlightTime() const;
 
   // Effects.
-  /// Builds the actions every board shares.
-  static void setupCachedActions();
-  /// The shared actions of the last board made.
-  static const TSBoardCachedActions& cachedActions();
+  /// Builds the actions the board's effects share.
+  void setupCachedActions();
+  /// The actions its effects share.
+  const TSBoardCachedActions& cachedActions() const { return cachedActions_; }
   /// Blinks the top edge red: the stack nears the top.
   void runWarnEffect();
   /// Fades the top glow in and out, unless a blink is already running.
@@ -194,6 +194,7 @@ class TSGameBoard : public TSNode, public TSContextual {
   void makeBoundary();
   void makeEffectNodes();
 
+  TSBoardCachedActions cachedActions_;
   std::weak_ptr<TSBoardGame> game_;
   uint32_t rowsNumber_ = 0;
   std::vector<TSOrbRef> mutableOrbs_;

@@ -9,11 +9,6 @@
 
 namespace {
 
-TSBoardCachedActions& cachedActionsSlot() {
-  static TSBoardCachedActions actions;
-  return actions;
-}
-
 // Fade out over 0.4 s, easing in, then leave the board.
 std::shared_ptr<TSAction> blastAction() {
   auto blast =
@@ -24,18 +19,15 @@ std::shared_ptr<TSAction> blastAction() {
 
 }  // namespace
 
+// Each board's own: boards of games on other threads never share them.
 void TSGameBoard::setupCachedActions() {
-  TSBoardCachedActions& actions = cachedActionsSlot();
+  TSBoardCachedActions& actions = cachedActions_;
   actions.highlightIn = TSAction::fadeInWithDuration(0.17);
   actions.highlightOut = TSAction::fadeOutWithDuration(0.17);
   actions.columnBlast = blastAction();
   actions.rowBlast = blastAction();
   actions.rectBlast = blastAction();
   actions.colorBlast = blastAction();
-}
-
-const TSBoardCachedActions& TSGameBoard::cachedActions() {
-  return cachedActionsSlot();
 }
 
 void TSGameBoard::makeEffectNodes() {

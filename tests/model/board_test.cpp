@@ -56,8 +56,8 @@ TEST_F(PhoneBoard, CreationSizesRowsBoundaryAndEffectNodes) {
   EXPECT_EQ(label->horizontalAlignmentMode(), TSLabelHorizontalAlignmentModeCenter);
   EXPECT_EQ(label->verticalAlignmentMode(), TSLabelVerticalAlignmentModeCenter);
   EXPECT_EQ(label->name(), "extraScoreLabel");
-  ASSERT_TRUE(TSGameBoard::cachedActions().rowBlast);
-  EXPECT_NEAR(TSGameBoard::cachedActions().rowBlast->duration(), 0.4, 1e-9);
+  ASSERT_TRUE(board_->cachedActions().rowBlast);
+  EXPECT_NEAR(board_->cachedActions().rowBlast->duration(), 0.4, 1e-9);
 
   board_->removeBoundaries();
   EXPECT_FALSE(board_->physicsBody());

@@ -62,11 +62,12 @@ double TSSceneLog::entryTime(TSGameState state, double after) const {
 
 void SceneTest::SetUp() {
   store = std::make_shared<TSMemorySettingsStore>();
-  random = std::make_shared<TSSwitchableRandomSource>(std::make_shared<TSSeededRandomSource>(1));
+  randomSource =
+      std::make_shared<TSSwitchableRandomSource>(std::make_shared<TSSeededRandomSource>(1));
   audio = std::make_shared<TSRecordingAudioEngine>();
   TSEngineContext engine = TSHeadlessEngineContext(TSDeviceClassPhone, 1, nullptr);
   engine.settings = store;
-  engine.random = random;
+  engine.random = randomSource;
   engine.audio = audio;
   engine.textures = images(TSDeviceClassPhone);
   context = TSMakeGameContext(std::move(engine));
@@ -88,7 +89,7 @@ void SceneTest::useTablet() {
 std::shared_ptr<TSScriptedRandomSource> SceneTest::scriptRandom(
     std::initializer_list<uint32_t> values) {
   auto source = std::make_shared<TSScriptedRandomSource>(values);
-  random->use(source);
+  randomSource->use(source);
   return source;
 }
 

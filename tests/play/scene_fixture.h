@@ -104,7 +104,7 @@ class SceneTest : public ::testing::Test {
   TSGameContext context;
   std::unique_ptr<TSHeadlessDriver> driver;
   std::shared_ptr<TSMemorySettingsStore> store;
-  std::shared_ptr<TSSwitchableRandomSource> random;
+  std::shared_ptr<TSSwitchableRandomSource> randomSource;
   std::shared_ptr<TSRecordingAudioEngine> audio;
   std::shared_ptr<TSSceneLog> log;
   double startTime = 0;

@@ -58,9 +58,9 @@ TEST(SpawnRules, OverlapRuleMovesTheSecondFigure) {
 TEST_F(SceneTest, OverlapRuleChoosesLeftOrRightByChanceWhenBothFit) {
   // Last figure at 2, width 1; new width 1 drawn at 2: left 1, right 3 < 5, so a coin decides.
   scriptRandom({0});  // fraction 0: chance 0.5 holds, left
-  EXPECT_EQ(TSAvoidLastFigure(*random, 2, 1, 2, 1, 6), 1u);
+  EXPECT_EQ(TSAvoidLastFigure(*randomSource, 2, 1, 2, 1, 6), 1u);
   scriptRandom({0xFFFFFFFFu});  // fraction 1: right
-  EXPECT_EQ(TSAvoidLastFigure(*random, 2, 1, 2, 1, 6), 3u);
+  EXPECT_EQ(TSAvoidLastFigure(*randomSource, 2, 1, 2, 1, 6), 3u);
 }
 
 TEST_F(SceneTest, PhaseSizeIsDrawnUpToTheCapOfTheStack) {
