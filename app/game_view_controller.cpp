@@ -1,6 +1,7 @@
 // TSGameViewController: layout, the scene, touches and the application's notifications.
 // The two in-game menus and the overlay flash are in game_menu.cpp.
 #include "app/game_view_controller.h"
+#include "app/default_context.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,7 +58,7 @@ std::shared_ptr<TSButton> TSGameViewController::makeButton(const std::string& im
 
 void TSGameViewController::loadView() {
   const TSSize win = viewSize();
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   const float cx = win.width / 2;
   auto root = setWhiteRootView();
 
@@ -139,28 +140,28 @@ void TSGameViewController::restartGame() {
   if (recording_) recording_->finish();
   recording_.reset();
   lastRecording_.clear();
-  if (daily_) {
-    daily_->enter();
-    daily_->beginTry();
-  }
+  if (daily_) daily_->beginTry();
   auto random = daily_ ? std::make_shared<TSSeededRandomSource>(daily_->board().seed)
                        : TSSeededRandomSource::fromEntropy();
-  TSRandomSource::setShared(random);
+  TSGameContext game = daily_ ? daily_->gameContext() : TSProcessGameContext();
+  game.random = random;
+  const auto context = std::make_shared<const TSGameContext>(std::move(game));
   std::shared_ptr<TSGameScene> scene;
   if (recordings_) {
+    // The store the game saves in (the day's game has one of its own, holding none).
+    TSSettingsStore& store = *context->settings;
     const std::string saved =
-        TSSavedGameExists() ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
-                            : std::string();
+        TSSavedGameExists(store) ? store.stringForKey(kTSSavedGameKey).value_or("") : std::string();
     recording_ =
         std::make_unique<TSGameRecording>(*recordings_, random->seed(), saved,
                                           static_cast<uint32_t>(TSSceneHostView::kTicksPerSecond));
     TSGameRecorder& recorder = recording_->recorder();
-    scene = TSGameScene::sceneWithSize(skView_->size(), recorder.screen(weakSelf()));
+    scene = TSGameScene::sceneWithSize(context, skView_->size(), recorder.screen(weakSelf()));
     recorder.setScene(scene);
     scene->setObserver(recording_->sharedRecorder());
     scene->setTapClock(recorder.tapClock(std::make_shared<TSSystemClock>()));
   } else {
-    scene = TSGameScene::sceneWithSize(skView_->size(), weakSelf());
+    scene = TSGameScene::sceneWithSize(context, skView_->size(), weakSelf());
   }
   TSAchievementsManager::sharedManager()->onGameStart();
   skView_->sceneView().presentScene(scene);
@@ -190,7 +191,6 @@ void TSGameViewController::onWatchButtonTapped() {
 }
 
 void TSGameViewController::viewWillAppear(bool) {
-  if (daily_) daily_->enter();
   auto* stack = screenStack();
   if (stack && !resignToken_) {
     std::weak_ptr<TSGameViewController> self = weakSelf();
@@ -213,7 +213,6 @@ void TSGameViewController::viewWillAppear(bool) {
 
 void TSGameViewController::viewWillDisappear(bool) {
   TSScoresManager::sharedManager()->removeDelegate(scoresLink_);
-  if (daily_) daily_->leave();
   if (auto* stack = screenStack()) {
     stack->notifications().removeObserver(resignToken_);
     stack->notifications().removeObserver(activeToken_);
@@ -290,7 +289,7 @@ void TSGameViewController::onFacebookButtonTapped() {
 }
 
 void TSGameViewController::onButtonTapPlaySound() {
-  TSPlayEffect("SFX/Button.caf");
+  TSPlayEffect(TSProcessGameContext(), "SFX/Button.caf");
 }
 
 void TSGameViewController::onBackToMenuTapped() {

@@ -18,8 +18,10 @@ constexpr double kWaitSeconds = 20;
 constexpr const char* kLeaderboard = "TS_HIGHSCORE";
 }  // namespace
 
-TSSimService::TSSimService(const TSSimOptions& options)
-    : options_(options), ui_(std::make_shared<TSHeadlessServiceUI>()) {
+TSSimService::TSSimService(const TSSimOptions& options, TSGameContext context)
+    : options_(options),
+      context_(std::move(context)),
+      ui_(std::make_shared<TSHeadlessServiceUI>()) {
   ui_->setSignInName(options.signInName);
   TSNetworkGameService::Timing timing;
   timing.retryDelay = 0.5;
@@ -35,7 +37,7 @@ TSSimService::TSSimService(const TSSimOptions& options)
       return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     });
   }
-  TSAchievementsManager::sharedManager()->setOnlineService(service_);
+  context_.achievements->setOnlineService(service_);
   if (options.dailyDay) {
     // The daily game reports to the day's board alone, never to the classic one.
     std::weak_ptr<TSHeadlessServiceUI> ui = ui_;
@@ -45,9 +47,8 @@ TSSimService::TSSimService(const TSSimOptions& options)
         });
     return;
   }
-  auto scores = TSScoresManager::sharedManager();
-  scores->setOnlineService(service_);
-  scores->setServiceUI(ui_);
+  context_.scores->setOnlineService(service_);
+  context_.scores->setServiceUI(ui_);
 }
 
 std::optional<std::string> TSSimService::loadDailyBoard() {
@@ -76,8 +77,8 @@ void TSSimService::reportDailyScore(TSSimulator& sim) {
 }
 
 TSSimService::~TSSimService() {
-  TSScoresManager::sharedManager()->setOnlineService(nullptr);
-  TSAchievementsManager::sharedManager()->setOnlineService(nullptr);
+  context_.scores->setOnlineService(nullptr);
+  context_.achievements->setOnlineService(nullptr);
 }
 
 void TSSimService::pump() {
@@ -115,7 +116,7 @@ void TSSimService::finish(TSSimulator& sim) {
 
   if (options_.challengeFriends) {
     // The menu's challenge button: friends' scores, then the compose screen, sent.
-    TSScoresManager::sharedManager()->challengeForBestScore();
+    context_.scores->challengeForBestScore();
     waitFor([&] { return !ui_->challengeScreens().empty() || !ui_->alerts().empty(); },
             kWaitSeconds);
     waitFor([&] { return service.isIdle(); }, kWaitSeconds);

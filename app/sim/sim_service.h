@@ -11,6 +11,7 @@
 
 #include "app/sim/options.h"
 #include "online/online_service.h"
+#include "services/game_context.h"
 
 class TSNetworkGameService;
 class TSHeadlessServiceUI;
@@ -19,8 +20,8 @@ class TSSimulator;
 /// The service side of one simulator run.
 class TSSimService {
  public:
-  /// Makes the client and hands it to the managers (before they initialise).
-  explicit TSSimService(const TSSimOptions& options);
+  /// Makes the client and hands it to the run's managers (before they initialise).
+  TSSimService(const TSSimOptions& options, TSGameContext context);
   ~TSSimService();
   /// Signs in and loads the daily board the options ask for; an error text when there is none.
   std::optional<std::string> loadDailyBoard();
@@ -36,6 +37,7 @@ class TSSimService {
   void reportDailyScore(TSSimulator& simulator);
 
   TSSimOptions options_;
+  TSGameContext context_;
   std::shared_ptr<TSHeadlessServiceUI> ui_;
   std::shared_ptr<TSNetworkGameService> service_;
   std::optional<TSDailyBoardInfo> daily_;

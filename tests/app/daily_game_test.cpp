@@ -61,7 +61,6 @@ struct DailyFixture : TSAppFixture {
     TSAppFixture::SetUp();
     fs::create_directories(dataDir);
     ::setenv("TESSILO_DATA_DIR", dataDir.c_str(), 1);
-    TSTexture::clearCache();
     TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
     // The player's own records: a game played, a high score, a game in progress.
     TSStatsManager::sharedManager()->initialize();
@@ -96,13 +95,14 @@ struct DailyFixture : TSAppFixture {
         shown.push_back(alert->title() + ": " + alert->message());
     return shown;
   }
-  // What the scene writes at a game's end, as it writes it.
-  static void endGame(uint32_t score) {
-    TSScoresManager::sharedManager()->saveScore(score);
-    TSScoresManager::sharedManager()->synchronize();
-    TSStatsManager::sharedManager()->endGameWithPoints(score, 1);
-    TSStatsManager::sharedManager()->synchronize();
-    TSRemoveSavedGame();
+  // What the scene writes at a game's end, as it writes it: to its own context.
+  static void endGame(const TSGameScene& scene, uint32_t score) {
+    const TSGameContext& context = scene.gameContext();
+    context.scores->saveScore(score);
+    context.scores->synchronize();
+    context.stats->endGameWithPoints(score, 1);
+    context.stats->synchronize();
+    TSRemoveSavedGame(*context.settings);
   }
 };
 
@@ -119,7 +119,8 @@ TEST_F(DailyFixture, TheDaysGamePlaysItsSeedAndLeavesTheClassicGameAndHighScoreA
 
   game->applicationWillResignActive();  // the day's game saves where the player's is not
   game->applicationDidBecomeActive();
-  endGame(99999);
+  ASSERT_TRUE(game->scene());
+  endGame(*game->scene(), 99999);
   game->showGameMenuView(TSInGameViewGameOver, 99999, 1);
   ASSERT_EQ(service->reported.size(), 1u) << "to the day's board, not the classic one";
   EXPECT_EQ(service->reported[0].leaderboardID, "TS_DAILY_20261231");

@@ -9,7 +9,6 @@
 #include "app/replay_view_controller.h"
 #include "app/service_screens.h"
 #include "engine/main_queue.h"
-#include "engine/texture.h"
 #include "platform/assets/asset_image_provider.h"
 #include "play/headless_driver.h"
 #include "replay/bot_recording.h"
@@ -62,13 +61,12 @@ struct WatchKept : TSAppFixture {
     TSAppFixture::SetUp();
     fs::create_directories(dataDir);
     ::setenv("TESSILO_DATA_DIR", dataDir.c_str(), 1);
-    TSTexture::clearCache();
     TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
-    TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
-    TSMarkTutorialShown();
-    game = TSRecordBotGame(21, 600);
-    TSSettingsStore::setStandard(store);
-    resetProcess();
+    // The game is played in a context of its own, as by another player.
+    TSGameContext other = TSMakeGameContext(
+        TSHeadlessEngineContext(TSDeviceClassPhone, 0, TSAssetImageProvider::forThisDevice()));
+    TSMarkTutorialShown(*other.settings);
+    game = TSRecordBotGame(other, 21, 600);
     service->recording = game.bytes;
     service->score = game.score;
     screens = std::make_shared<TSServiceScreens>(stack);
