@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "online/daily_day.h"
+#include "tests/server/backend_fixture.h"
 #include "tests/server/sim_output.h"
-#include "tests/server/test_processes.h"
 
 using nlohmann::json;
 
@@ -19,16 +19,20 @@ std::vector<std::string> dailyServer(const std::filesystem::path& secret, const 
   return {"--daily-secret-file", secret.string(), "--day", today};
 }
 
-class DailyBoard : public testing::Test {
+// On both backends: the first-try rule and the week's pruning are statements of their own.
+class DailyBoard : public BackendTest {
  protected:
   void SetUp() override {
+    database_ = database();
+    if (database_ == "unavailable") GTEST_SKIP() << "PostgreSQL is not installed";
     secret_ = folder_.path() / "daily.secret";
     std::ofstream(secret_) << "a secret of this server only, not built in\n";
     start(kToday);
   }
+  // A server (again) on the test's database, its day `today`.
   void start(const char* today) {
     server_.reset();
-    server_ = std::make_unique<TSTestServer>(folder_.path() / "server", "", 0,
+    server_ = std::make_unique<TSTestServer>(folder_.path() / "server", database_, 0,
                                              dailyServer(secret_, today));
     ASSERT_TRUE(server_->running()) << server_->log();
   }
@@ -51,12 +55,12 @@ class DailyBoard : public testing::Test {
     EXPECT_TRUE(c.signIn("Reader"));
     return c;
   }
-  TSTestFolder folder_;
+  std::string database_;
   std::filesystem::path secret_;
   std::unique_ptr<TSTestServer> server_;
 };
 
-TEST_F(DailyBoard, ADayIsPlayedVerifiedAndRankedOnItsOwnBoardWithTheSameFiguresForAll) {
+TEST_P(DailyBoard, ADayIsPlayedVerifiedAndRankedOnItsOwnBoardWithTheSameFiguresForAll) {
   const std::string ana = play("Ana", "3");
   const std::string bo = play("Bo", "11");
   for (const std::string* out : {&ana, &bo}) {
@@ -89,7 +93,7 @@ TEST_F(DailyBoard, ADayIsPlayedVerifiedAndRankedOnItsOwnBoardWithTheSameFiguresF
             std::string::npos);
 }
 
-TEST_F(DailyBoard, OnlyTheFirstTryOfTheDayCounts) {
+TEST_P(DailyBoard, OnlyTheFirstTryOfTheDayCounts) {
   const json first = TSSimEvents(play("Ana", "3"), "end").at(0);
   const std::string again = play("Ana", "4");
   const json second = TSSimEvents(again, "end").at(0);
@@ -117,7 +121,7 @@ TEST_F(DailyBoard, OnlyTheFirstTryOfTheDayCounts) {
   EXPECT_EQ(later.body["best"], second["score"]);
 }
 
-TEST_F(DailyBoard, SeedsAreServedForDaysBegunAndKeptAndGamesOfOtherDaysAreRefused) {
+TEST_P(DailyBoard, SeedsAreServedForDaysBegunAndKeptAndGamesOfOtherDaysAreRefused) {
   TSTestClient r = reader();
   TSTestAnswer today = r.get("/v1/daily");
   ASSERT_EQ(today.status, 200);
@@ -167,7 +171,7 @@ TEST_F(DailyBoard, SeedsAreServedForDaysBegunAndKeptAndGamesOfOtherDaysAreRefuse
   EXPECT_EQ(reader().get("/v1/daily").status, 404);
 }
 
-TEST_F(DailyBoard, ABoardIsRemovedOnceItIsMoreThanAWeekOld) {
+TEST_P(DailyBoard, ABoardIsRemovedOnceItIsMoreThanAWeekOld) {
   play("Ana", "3");
   start("2027-01-07");  // a week on: still read
   EXPECT_EQ(reader().get(std::string("/v1/leaderboards/") + kBoard + "/top").body["entries"], 1);
@@ -176,6 +180,9 @@ TEST_F(DailyBoard, ABoardIsRemovedOnceItIsMoreThanAWeekOld) {
   start(kToday);  // back on the day: its scores are gone
   EXPECT_EQ(reader().get(std::string("/v1/leaderboards/") + kBoard + "/top").body["entries"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DailyBoard,
+                         testing::Values(TSBackend::SQLite, TSBackend::PostgreSQL), backendName);
 
 TEST(DailyDay, DaysReadAndWriteAsTheCalendarHasThem) {
   struct Case {

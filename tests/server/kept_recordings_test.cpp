@@ -12,8 +12,8 @@
 #include "platform/gameservice/network_game_service.h"
 #include "replay/verify.h"
 #include "server/kept_recordings.h"
+#include "tests/server/backend_fixture.h"
 #include "tests/server/sim_output.h"
-#include "tests/server/test_processes.h"
 
 using nlohmann::json;
 
@@ -39,14 +39,17 @@ Download download(int port, const std::string& playerID, bool gzip, const std::s
   return {r->status, r->body, r->get_header_value("ETag"), r->get_header_value("Content-Encoding")};
 }
 
-class KeptRecordings : public testing::Test {
+// On both backends: keeping and pruning are statements of their own.
+class KeptRecordings : public BackendTest {
  protected:
   void SetUp() override {
+    const std::string db = database();
+    if (db == "unavailable") GTEST_SKIP() << "PostgreSQL is not installed";
     const auto secret = folder_.path() / "daily.secret";
     std::ofstream(secret) << "a secret of this server only, not built in\n";
     // The top two keep their games, so a third player pushes one out.
     server_ = std::make_unique<TSTestServer>(
-        folder_.path() / "server", "", 0,
+        folder_.path() / "server", db, 0,
         std::vector<std::string>{"--daily-secret-file", secret.string(), "--day", "2026-12-31",
                                  "--kept-top", "2"});
     ASSERT_TRUE(server_->running()) << server_->log();
@@ -77,11 +80,10 @@ class KeptRecordings : public testing::Test {
     const json service = TSSimEvents(out, "service").at(0);
     return {service["player"], service["best"]};
   }
-  TSTestFolder folder_;
   std::unique_ptr<TSTestServer> server_;
 };
 
-TEST_F(KeptRecordings, TheTopsGamesAreServedGzippedAndReplayAndOneThatFallsOutIsPruned) {
+TEST_P(KeptRecordings, TheTopsGamesAreServedGzippedAndReplayAndOneThatFallsOutIsPruned) {
   std::vector<Played> played = {play("Cy", "4"), play("Ana", "3")};
   for (const Played& p : played) {
     Download d = download(server_->port(), p.playerID, true);
@@ -116,7 +118,7 @@ TEST_F(KeptRecordings, TheTopsGamesAreServedGzippedAndReplayAndOneThatFallsOutIs
   }
 }
 
-TEST_F(KeptRecordings, TheClassicBoardKeepsEveryPlayersOwnBestBeyondItsTop) {
+TEST_P(KeptRecordings, TheClassicBoardKeepsEveryPlayersOwnBestBeyondItsTop) {
   const std::vector<Played> played = {play("Cy", "4", false), play("Ana", "3", false),
                                       play("Bo", "11", false)};
   for (const Played& p : played) {
@@ -127,7 +129,7 @@ TEST_F(KeptRecordings, TheClassicBoardKeepsEveryPlayersOwnBestBeyondItsTop) {
   EXPECT_EQ(download(server_->port(), played[0].playerID, true, "", "TS_NOSUCH").status, 404);
 }
 
-TEST_F(KeptRecordings, TheGamesClientDownloadsAGameOnceAndAsksByItsTagAfterwards) {
+TEST_P(KeptRecordings, TheGamesClientDownloadsAGameOnceAndAsksByItsTagAfterwards) {
   const Played ana = play("Ana", "3");
   TSTestFolder data;
   auto ui = std::make_shared<TSHeadlessServiceUI>();
@@ -155,6 +157,9 @@ TEST_F(KeptRecordings, TheGamesClientDownloadsAGameOnceAndAsksByItsTagAfterwards
   EXPECT_NE(server_->log().find(route + " 200"), std::string::npos);
   EXPECT_NE(server_->log().find(route + " 304"), std::string::npos) << "the second asks by tag";
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KeptRecordings,
+                         testing::Values(TSBackend::SQLite, TSBackend::PostgreSQL), backendName);
 
 TEST(WatchLink, IsThePagePlayingTheEntryAndReadsBackOnlyAsBoardAndPlayer) {
   EXPECT_EQ(TSWatchLink("https://play.example.org/", "TS_DAILY_20261231", "P12ab"),
