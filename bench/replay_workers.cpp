@@ -1,6 +1,6 @@
 // Verifications per second with 1, 2, 4 and 8 workers in one process, each verification in a
 // context of its own (as tessilo-server's --verify-workers runs them). Every worker verifies the
-// same eight recorded bot games in turn; scripts/verify_workers.sh prints the figures with the
+// same eight recorded bot games; scripts/verify_workers.sh prints the figures with the
 // instructions one verification costs.
 #include <benchmark/benchmark.h>
 
@@ -31,15 +31,18 @@ const std::vector<std::string>& recordedGames() {
   return games;
 }
 
+// One iteration verifies the eight games, each worker starting at a game of its own.
 void BM_VerifyOnWorkers(benchmark::State& state) {
   const auto& games = recordedGames();
-  size_t next = static_cast<size_t>(state.thread_index());
+  const auto first = static_cast<size_t>(state.thread_index());
   for (auto _ : state) {
-    TSCountedWork counted;
-    const TSReplayVerdict verdict = TSVerifyRecording(games[next++ % games.size()]);
-    if (!verdict.ok) state.SkipWithError(verdict.reason.c_str());
+    for (size_t i = 0; i < games.size(); ++i) {
+      TSCountedWork counted;
+      const TSReplayVerdict verdict = TSVerifyRecording(games[(first + i) % games.size()]);
+      if (!verdict.ok) state.SkipWithError(verdict.reason.c_str());
+    }
   }
-  state.SetItemsProcessed(state.iterations());
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(games.size()));
 }
 BENCHMARK(BM_VerifyOnWorkers)
     ->Threads(1)

@@ -13,7 +13,7 @@ cmake --build "$build" --target bench_replay_workers --parallel 4 >/dev/null
 bench="$build/bench/bench_replay_workers"
 
 echo "commit $(git rev-parse --short HEAD), $(nproc) cores"
-echo "== wall time per verification and verifications per second (median of 3)"
+echo "== wall time per round of eight verifications a worker, verifications per second (median of 3)"
 "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=2 2>/dev/null | grep -E '_median'
 
