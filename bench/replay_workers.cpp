@@ -1,9 +1,11 @@
 // Verifications per second with 1, 2, 4 and 8 workers in one process, each verification in a
-// context of its own (as tessilo-server's --verify-workers runs them). Every worker verifies the
+// context of its own (as tessilo-server's --verify-workers runs them), beside the same work
+// behind one lock. Every worker verifies the
 // same eight recorded bot games; scripts/verify_workers.sh prints the figures with the
 // instructions one verification costs.
 #include <benchmark/benchmark.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,27 @@ void BM_VerifyOnWorkers(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(games.size()));
 }
+// The baseline: the same work with every verification behind one lock, as the process ran them
+// while they shared its instances.
+void BM_VerifyBehindOneLock(benchmark::State& state) {
+  static std::mutex oneAtATime;
+  const auto& games = recordedGames();
+  const auto first = static_cast<size_t>(state.thread_index());
+  for (auto _ : state) {
+    for (size_t i = 0; i < games.size(); ++i) {
+      std::lock_guard guard(oneAtATime);
+      const TSReplayVerdict verdict = TSVerifyRecording(games[(first + i) % games.size()]);
+      if (!verdict.ok) state.SkipWithError(verdict.reason.c_str());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(games.size()));
+}
+BENCHMARK(BM_VerifyBehindOneLock)
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_VerifyOnWorkers)
     ->Threads(1)
     ->Threads(2)

@@ -22,7 +22,7 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 for threads in 1 8; do
   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/cg.$threads" \
-    "$bench" --benchmark_filter="threads:$threads\$" --benchmark_min_time=0.01 \
+    "$bench" --benchmark_filter="OnWorkers.*threads:$threads\$" --benchmark_min_time=0.01 \
     >/dev/null 2>"$out/log.$threads"
   units=$(grep -o 'counted units: [0-9.]*' "$out/log.$threads" | awk '{print $3}')
   total=$(callgrind_annotate "$out/cg.$threads" 2>/dev/null | grep -m1 'PROGRAM TOTALS' |
