@@ -5,8 +5,10 @@
 // instructions one verification costs.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "instruction_count.h"
@@ -33,47 +35,42 @@ const std::vector<std::string>& recordedGames() {
   return games;
 }
 
-// One iteration verifies the eight games, each worker starting at a game of its own.
-void BM_VerifyOnWorkers(benchmark::State& state) {
+// One round: `workers` threads started together, each verifying the eight games from a game of
+// its own, every verification behind `lock` when one is given; the round ends when all are done.
+void verifyRound(size_t workers, std::mutex* lock) {
   const auto& games = recordedGames();
-  const auto first = static_cast<size_t>(state.thread_index());
-  for (auto _ : state) {
-    for (size_t i = 0; i < games.size(); ++i) {
-      TSCountedWork counted;
-      const TSReplayVerdict verdict = TSVerifyRecording(games[(first + i) % games.size()]);
-      if (!verdict.ok) state.SkipWithError(verdict.reason.c_str());
-    }
+  std::vector<std::thread> threads;
+  for (size_t w = 0; w < workers; ++w) {
+    threads.emplace_back([&games, w, lock] {
+      for (size_t i = 0; i < games.size(); ++i) {
+        std::unique_lock<std::mutex> guard;
+        if (lock) guard = std::unique_lock(*lock);
+        TSCountedWork counted;
+        if (!TSVerifyRecording(games[(w + i) % games.size()]).ok) std::abort();
+      }
+    });
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(games.size()));
+  for (auto& thread : threads) thread.join();
 }
-// The baseline: the same work with every verification behind one lock, as the process ran them
-// while they shared its instances.
+
+void BM_VerifyOnWorkers(benchmark::State& state) {
+  const auto workers = static_cast<size_t>(state.range(0));
+  recordedGames();
+  for (auto _ : state) verifyRound(workers, nullptr);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(workers * kGames));
+}
+BENCHMARK(BM_VerifyOnWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
+
+// The baseline: the same rounds with every verification behind one lock, as the process ran
+// them while they shared its instances.
 void BM_VerifyBehindOneLock(benchmark::State& state) {
   static std::mutex oneAtATime;
-  const auto& games = recordedGames();
-  const auto first = static_cast<size_t>(state.thread_index());
-  for (auto _ : state) {
-    for (size_t i = 0; i < games.size(); ++i) {
-      std::lock_guard guard(oneAtATime);
-      const TSReplayVerdict verdict = TSVerifyRecording(games[(first + i) % games.size()]);
-      if (!verdict.ok) state.SkipWithError(verdict.reason.c_str());
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(games.size()));
+  const auto workers = static_cast<size_t>(state.range(0));
+  recordedGames();
+  for (auto _ : state) verifyRound(workers, &oneAtATime);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(workers * kGames));
 }
-BENCHMARK(BM_VerifyBehindOneLock)
-    ->Threads(1)
-    ->Threads(8)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_VerifyOnWorkers)
-    ->Threads(1)
-    ->Threads(2)
-    ->Threads(4)
-    ->Threads(8)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyBehindOneLock)->Arg(1)->Arg(8)->UseRealTime();
 
 }  // namespace
 
