@@ -318,10 +318,11 @@ TEST_F(OnlineService, DefaultDatabaseLivesInTheDataFolder) {
   EXPECT_EQ(TSGameServiceDatabase::load(folder / "gameservice.json").localPlayerID,
             installed->localPlayer().playerID);
   auto social = TSSocialManager::sharedManager();
-  social->setSocialService(std::make_shared<TSWebShareService>());
+  social->setSocialService(
+      std::make_shared<TSWebShareService>(TSLaunchProgram, [] { return false; }));
   social->setServiceUI(ui);
   social->postOnTwitter("text");
-  EXPECT_EQ(ui->alerts().size(), 1u) << "no account set up";
+  EXPECT_EQ(ui->alerts().size(), 1u) << "no account set up and no way to open a link";
   if (previous) {
     ::setenv("TESSILO_DATA_DIR", saved.c_str(), 1);
   } else {
