@@ -27,6 +27,11 @@ class TSReplayViewController : public TSViewController {
   void loadView() override;
   void viewDidLoad() override;
   void update(double dt) override;
+  /// Escape leaves as CLOSE does.
+  bool goBack() override {
+    onCloseTapped();
+    return true;
+  }
 
   /// Speeds 1, 2 and 4 in turn.
   void onSpeedTapped();

@@ -25,7 +25,69 @@ std::string tap(double time, TSPoint p) {
   return TSTapLine(time, p, kPhoneHeight);
 }
 
+// A saved game at level 3 whose first column reaches above the top row (as the game-over test
+// in game_e2e_test.cpp): one move ends the game.
+std::string overflowingColumn() {
+  std::string board;
+  for (int row = 0; row < 12; ++row) {
+    if (!board.empty()) board += ";";
+    board += std::string("(") + TSLetterForOrbType(TSOrbTypeNormal) + ":" +
+             TSLetterForOrbColor(row % 2 ? TSOrbColorRed : TSOrbColorGreen) +
+             ":?:0:" + std::to_string(row) + ")";
+  }
+  return board;
+}
+
 }  // namespace
+
+// Escape closes what is on top (the leaderboard sheet, an alert, the game-over view back to the
+// menu) and the game plays on: a tap on Play afterwards starts a game. A window closed before
+// its last frame writes no description.
+TEST(DesktopScreensEndToEnd, EscapeClosesWhatIsOnTopAndQuitsOnlyAtTheBareMenu) {
+  struct Case {
+    const char* name;
+    std::string script;
+    bool linksOpen;
+  } cases[] = {
+      {"leaderboard", tap(3.5, kLeaderboardButton) + "4.6 key escape\n" + tap(5.6, kPlay), true},
+      {"alert", tap(3.5, kTwitterButton) + "4.6 key escape\n" + tap(5.6, kPlay), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSGameRun run;
+    run.folder = TSFreshTestFolder(std::string("escape-over-") + c.name);
+    TSMakeReturningPlayer(run);
+    run.linksOpen = c.linksOpen;
+    run.frames = 480;
+    // Without the Escape the sheet or the alert would be up.
+    run.script = c.script.substr(0, c.script.find("4.6 key"));
+    ASSERT_TRUE(run.run());
+    EXPECT_TRUE(run.shows("text Leaderboard") || run.shows("text Twitter")) << "nothing on top";
+    run.script = c.script;
+    ASSERT_TRUE(run.run());
+    ASSERT_TRUE(std::filesystem::exists(run.description())) << "Escape closed the window";
+    EXPECT_FALSE(run.shows("text Leaderboard"));
+    EXPECT_FALSE(run.shows("text Twitter"));
+    EXPECT_TRUE(run.shows("scene-label ")) << "the game went on to play";
+  }
+
+  // The game-over view: Escape goes back to the menu.
+  TSGameRun over;
+  over.folder = TSFreshTestFolder("escape-at-game-over");
+  TSMakeReturningPlayer(over);
+  {
+    TSJsonSettingsStore store(over.settingsFile());
+    store.setObject("SavedGame", TSSavedGameLine({900, 20, 40, 3, overflowingColumn()}));
+    ASSERT_TRUE(store.synchronize());
+  }
+  over.frames = 16 * 60;
+  over.script = tap(3.5, kPlay) + "6.0 down 27 27\n6.1 move 50 27\n6.2 move 80 27\n6.3 up 80 27\n" +
+                "13.5 key escape\n";
+  ASSERT_TRUE(over.run());
+  ASSERT_TRUE(std::filesystem::exists(over.description())) << "Escape closed the window";
+  EXPECT_FALSE(over.shows("image PlayAgainDefault"));
+  EXPECT_TRUE(over.shows("image PlayDefault")) << "back at the menu";
+}
 
 // "t" opens the share sheet and Post opens the site's share page through the machine's link
 // opener; a machine that cannot open a link still gets the alert.
