@@ -81,9 +81,11 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
     row->addSubview(TSSheetText(std::to_string(s.rank > 0 ? s.rank : static_cast<int>(i + 1)),
                                 {8 * u, 0, 34 * u, 36 * u}, 15 * u, TSUIStyle::secondaryText()));
     const std::string name = s.alias.empty() ? s.playerID : s.alias;
-    row->addSubview(TSSheetText(mine ? name + " (you)" : name,
-                                {46 * u, 0, w * 0.55f - 46 * u, 36 * u}, 16 * u,
-                                TSUIStyle::text()));
+    const std::string you = " (you)";
+    auto nameLabel = TSSheetText(mine ? name + you : name, {46 * u, 0, w * 0.55f - 46 * u, 36 * u},
+                                 16 * u, TSUIStyle::text());
+    nameLabel->setShortensToFit(true, mine ? you.size() : 0);
+    row->addSubview(nameLabel);
     row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
                                 {w * 0.55f, 0, w * 0.45f - 10 * u, 36 * u}, 16 * u,
                                 TSUIStyle::text(), TSTextAlignmentRight));

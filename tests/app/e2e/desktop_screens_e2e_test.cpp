@@ -89,6 +89,43 @@ TEST(DesktopScreensEndToEnd, EscapeClosesWhatIsOnTopAndQuitsOnlyAtTheBareMenu) {
   EXPECT_TRUE(over.shows("image PlayDefault")) << "back at the menu";
 }
 
+// Names of the game's longest (24 bytes) are shortened with an ellipsis to their column, the
+// player's own keeping its "(you)"; the score beside them is whole. Both devices.
+TEST(DesktopScreensEndToEnd, LongNamesAreShortenedToTheirColumn) {
+  const std::string own = "Bartholomew Featherstone", friendName = "Wolfeschlegelsteinhausen";
+  ASSERT_EQ(own.size(), 24u);
+  ASSERT_EQ(friendName.size(), 24u);
+  for (const char* device : {"phone", "tablet"}) {
+    SCOPED_TRACE(device);
+    TSGameRun run;
+    run.device = device;
+    run.folder = TSFreshTestFolder(std::string("long-names-") + device);
+    TSMakeReturningPlayer(run);
+    std::ofstream(run.folder / "data" / "gameservice.json") << R"({"localPlayer": "L:1",
+  "players": {"L:1": {"alias": ")" << own << R"(", "friends": ["L:2", "L:3"]},
+              "L:2": {"alias": ")" << friendName << R"(", "friends": ["L:1"]},
+              "L:3": {"alias": "Cyrus", "friends": ["L:1"]}},
+  "leaderboards": {"TS_HIGHSCORE": {"L:1": 33780, "L:2": 1234567890, "L:3": 12000}},
+  "achievements": {}, "challenges": []})";
+    const bool tablet = std::string(device) == "tablet";
+    const float height = tablet ? 1024 : kPhoneHeight;
+    const TSPoint button = tablet ? TSPoint{384 - 100, 1024 * 0.71f} : kLeaderboardButton;
+    run.frames = 300;
+    run.script = TSTapLine(3.5, button, height);
+    ASSERT_TRUE(run.run());
+    bool ownShortened = false, friendShortened = false;
+    for (const auto& line : run.lines()) {
+      if (line.rfind("text Bar", 0) == 0 && line.find("(you)") != std::string::npos)
+        ownShortened = line.find("\u2026 (you) @") != std::string::npos;
+      if (line.rfind("text Wolfe", 0) == 0)
+        friendShortened = line.find("\u2026 @") != std::string::npos;
+    }
+    EXPECT_TRUE(ownShortened) << "the player's name is not shortened before its (you)";
+    EXPECT_TRUE(friendShortened) << "the friend's name is not shortened";
+    EXPECT_TRUE(run.shows("text 1'234'567'890"));
+  }
+}
+
 // "t" opens the share sheet and Post opens the site's share page through the machine's link
 // opener; a machine that cannot open a link still gets the alert.
 TEST(DesktopScreensEndToEnd, TheShareButtonOpensTheSharePageWhereLinksOpen) {
