@@ -126,6 +126,27 @@ TEST(DesktopScreensEndToEnd, LongNamesAreShortenedToTheirColumn) {
   }
 }
 
+// The focus ring is round on a round button and follows the shape of a wide one (BEST GAMES
+// above Play), where a square ring would cover the title and leave the window.
+TEST(DesktopScreensEndToEnd, TheFocusRingTakesTheButtonsShape) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("focus-ring");
+  TSMakeReturningPlayer(run);
+  run.frames = 240;
+  run.script = "3.2 key down\n";  // the first arrow shows the focus, on Play
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows("image FocusRing"));
+
+  run.script = "3.2 key down\n3.4 key up\n";
+  ASSERT_TRUE(run.run());
+  EXPECT_FALSE(run.shows("image FocusRing")) << "a square ring over BEST GAMES";
+  TSFrame frame(run.screenshot());
+  ASSERT_TRUE(frame.loaded());
+  // The outline's lower edge, just under the 140 x 32 button at (160, 24).
+  const TSRgb edge = frame.at(160, 24 + 16 + 1);
+  EXPECT_GT(edge.b, edge.r + 100) << edge.r << "," << edge.g << "," << edge.b;
+}
+
 // "t" opens the share sheet and Post opens the site's share page through the machine's link
 // opener; a machine that cannot open a link still gets the alert.
 TEST(DesktopScreensEndToEnd, TheShareButtonOpensTheSharePageWhereLinksOpen) {
