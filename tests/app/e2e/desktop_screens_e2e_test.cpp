@@ -25,6 +25,17 @@ std::string tap(double time, TSPoint p) {
   return TSTapLine(time, p, kPhoneHeight);
 }
 
+// Where a description line starting with `start` says it is drawn; false when none does.
+bool placeOf(const TSGameRun& run, const std::string& start, TSPoint& at) {
+  for (const auto& line : run.lines()) {
+    if (line.rfind(start, 0) != 0) continue;
+    const auto sign = line.rfind(" @");
+    if (sign == std::string::npos) continue;
+    return std::sscanf(line.c_str() + sign + 2, "%f,%f", &at.x, &at.y) == 2;
+  }
+  return false;
+}
+
 // A saved game at level 3 whose first column reaches above the top row (as the game-over test
 // in game_e2e_test.cpp): one move ends the game.
 std::string overflowingColumn() {
@@ -145,6 +156,33 @@ TEST(DesktopScreensEndToEnd, TheFocusRingTakesTheButtonsShape) {
   // The outline's lower edge, just under the 140 x 32 button at (160, 24).
   const TSRgb edge = frame.at(160, 24 + 16 + 1);
   EXPECT_GT(edge.b, edge.r + 100) << edge.r << "," << edge.g << "," << edge.b;
+}
+
+// With the settings fan open, the credits ("Proudly made / by / ...") stand clear of the two
+// seeing-aid buttons (40 points each): the credits' boxes are generous (0.6 em a letter).
+TEST(DesktopScreensEndToEnd, TheCreditsStandClearOfTheSeeingAids) {
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("credits");
+  TSMakeReturningPlayer(run);
+  run.frames = 400;
+  run.script = tap(3.5, kSettingsButton) + tap(4.6, kInfoButton);
+  ASSERT_TRUE(run.run());
+  const struct {
+    const char* text;
+    float size;
+  } credits[] = {{"Proudly made", 15}, {"by", 13}, {"Tallowbyte", 20}};
+  for (const char* aid : {"image ColorMarksButton", "image CalmFlashesButton"}) {
+    TSPoint button;
+    ASSERT_TRUE(placeOf(run, aid, button)) << aid;
+    for (const auto& credit : credits) {
+      TSPoint text;
+      ASSERT_TRUE(placeOf(run, std::string("text ") + credit.text + " @", text)) << credit.text;
+      const float halfWidth = 0.3f * credit.size * static_cast<float>(std::strlen(credit.text));
+      const bool apartX = std::abs(text.x - button.x) > halfWidth + 20;
+      const bool apartY = std::abs(text.y - button.y) > 0.6f * credit.size + 20;
+      EXPECT_TRUE(apartX || apartY) << credit.text << " over " << aid;
+    }
+  }
 }
 
 // "t" opens the share sheet and Post opens the site's share page through the machine's link
