@@ -139,10 +139,10 @@ TEST_F(OnlineService, ADeclinedSignInIsAskedAgainOnlyWhenThePlayerTapsAnOnlineBu
   ASSERT_TRUE(ui->openLeaderboard()) << "the leaderboard tapped opens after signing in";
   EXPECT_EQ(service->localPlayer().alias, "Robin");
 
-  // The service going away is no decline: nothing to ask.
+  // A service that goes away leaves the online buttons to try again.
   service->setMode(TSLocalGameServiceUnavailable);
   drainQueue();
-  EXPECT_FALSE(scores->canAskToSignIn());
+  EXPECT_TRUE(scores->canAskToSignIn());
 }
 
 TEST_F(OnlineService, ServiceGoingAwaySignsThePlayerOutAndBackIn) {

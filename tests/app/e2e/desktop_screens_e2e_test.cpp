@@ -185,6 +185,29 @@ TEST(DesktopScreensEndToEnd, TheCreditsStandClearOfTheSeeingAids) {
   }
 }
 
+// A sign-in with no server to answer says so and leaves the online buttons to try again: the
+// service tries the name again on its own every 5 s without a word, and a tap on the
+// leaderboard button brings the next outcome to the player.
+TEST(DesktopScreensEndToEnd, ASignInThatFindsNoServerSaysSoAndTheButtonsStayTappable) {
+  const std::string offline = "text Offline: the service did";  // the alert's message breaks
+  TSGameRun run;
+  run.folder = TSFreshTestFolder("sign-in-offline");
+  run.options = {"--service", "http://127.0.0.1:" + std::to_string(TSFreePort())};
+  run.frames = 330;
+  const std::string signIn = "4.5 type Ann\n4.7 key return\n";
+  run.script = signIn;
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows(offline));
+
+  run.frames = 13 * 60;
+  run.script = signIn + "6.0 key escape\n";
+  ASSERT_TRUE(run.run());
+  EXPECT_FALSE(run.shows(offline)) << "the service's own retries said something";
+  run.script = signIn + "6.0 key escape\n" + tap(6.5, kLeaderboardButton);
+  ASSERT_TRUE(run.run());
+  EXPECT_TRUE(run.shows(offline)) << "the leaderboard button did nothing";
+}
+
 // "t" opens the share sheet and Post opens the site's share page through the machine's link
 // opener; a machine that cannot open a link still gets the alert.
 TEST(DesktopScreensEndToEnd, TheShareButtonOpensTheSharePageWhereLinksOpen) {
