@@ -1,6 +1,7 @@
 // TSServiceScreens: the leaderboard sheet, with tabs for the scores (the friends', the top and
 // those around the player, with the player's rank), the achievements and the friends.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/leaderboard_tabs.h"
@@ -146,7 +147,8 @@ void showAchievements(TSScrollView& list, float u, const std::vector<Achievement
     title->setFontName(TSUIStyle::mediumFont());
     row->addSubview(title);
     char pct[16];
-    std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>(percent));
+    // Rounded to the nearest whole per cent, and one short of the goal reads 99.
+    std::snprintf(pct, sizeof pct, "%d%%", std::min(99, static_cast<int>(std::lround(percent))));
     row->addSubview(TSSheetText(complete ? "Done" : pct, {w * 0.72f, 0, w * 0.28f - 8 * u, 22 * u},
                                 14 * u, complete ? TSUIStyle::accent() : TSUIStyle::secondaryText(),
                                 TSTextAlignmentRight));

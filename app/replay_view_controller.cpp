@@ -8,6 +8,8 @@
 #include "model/helpers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_stack.h"
+#include "presentation/seeing_aids.h"
+#include "services/scores_manager.h"
 
 namespace {
 
@@ -124,10 +126,18 @@ void TSReplayViewController::open() {
       return;
     }
   }
+  // The seeing aids and the best score shown are the player's, not the recorded game's: they
+  // change what is drawn, never what is played.
+  const bool colorMarks = TSColorMarksEnabled(), calmFlashes = TSCalmFlashesEnabled();
+  const auto scores = TSScoresManager::sharedManager();
+  const uint32_t best = scores ? scores->hiScore() : 0;
   sandbox_ = std::make_unique<TSReplaySandbox>();
   screen_ = std::make_shared<TSReplayScreen>();
   {
     TSReplaySandbox::Scope scope(*sandbox_);
+    TSSetColorMarksEnabled(colorMarks);
+    TSSetCalmFlashesEnabled(calmFlashes);
+    if (auto watched = TSScoresManager::sharedManager()) watched->saveScore(best);
     driver_ = std::make_unique<TSHeadlessDriver>(screen_);
   }
   player_ =
@@ -179,7 +189,7 @@ void TSReplayViewController::showStatus() {
 }
 
 void TSReplayViewController::onSpeedTapped() {
-  speed_ = speed_ == 4 ? 1 : speed_ * 2;
+  speed_ = speed_ == 1 ? 2 : speed_ == 2 ? 4 : speed_ == 4 ? 16 : 1;
   showStatus();
 }
 

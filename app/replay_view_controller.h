@@ -1,5 +1,5 @@
-// TSReplayViewController: watching a recorded game. The real scene plays the file at 1x, 2x
-// or 4x, or stands still; a ring shows where the finger touched; the close button leaves at
+// TSReplayViewController: watching a recorded game. The real scene plays the file at 1x, 2x,
+// 4x or 16x, or stands still; a ring shows where the finger touched; the close button leaves at
 // any moment. The replay runs on its own services (app/replay/replay_sandbox.h), so watching
 // changes no statistics, high score, achievement, tutorial state or saved game.
 #pragma once
@@ -33,7 +33,7 @@ class TSReplayViewController : public TSViewController {
     return true;
   }
 
-  /// Speeds 1, 2 and 4 in turn.
+  /// Speeds 1, 2, 4 and 16 in turn (16 runs through a game's idle minutes).
   void onSpeedTapped();
   /// Stands still or plays on.
   void onPauseTapped();
