@@ -22,6 +22,9 @@ install(DIRECTORY "${TESSILO_ASSET_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/
         PATTERN ".generated" EXCLUDE)
 install(FILES "${desktop_file}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${metainfo_file}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${CMAKE_SOURCE_DIR}/app/desktop/tessilo.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${CMAKE_SOURCE_DIR}/app/desktop/copyright" "${CMAKE_SOURCE_DIR}/app/desktop/changelog"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tessilo")
 foreach(size 16 24 32 48 64 128 256 512)
   install(FILES "${TESSILO_ICON_DIR}/${size}x${size}.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
@@ -32,11 +35,26 @@ set(CPACK_PACKAGE_NAME "tessilo")
 set(CPACK_PACKAGE_VENDOR "Tallowbyte")
 set(CPACK_PACKAGE_CONTACT "Tallowbyte <games@tallowbyte.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Action-puzzle game: slide rows of orbs to match colours")
+# The extended description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Coloured orbs drop in small figures and settle into a grid. Drag a whole row
+sideways, with wrap-around, to make groups of three or more of a colour; they
+are scored as chains and removed, and cascades follow. Counter, dual-colour,
+multicolour and chameleon orbs and five kinds of bombs keep every level
+different.
+.
+Every colour can carry its own symbol, the flashes can be made gentle, and the
+game plays with a mouse, the keyboard or a gamepad, against a local or an
+online leaderboard.")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+# Debian's layout for a game: the program in /usr/games, the manual page and the changelog
+# compressed (the installed tree keeps bin/ and plain files).
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/deb_layout.cmake")
 # The fonts are found through fontconfig at run time, so no library names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_GENERATOR "DEB")

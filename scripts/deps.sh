@@ -20,5 +20,19 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}" >&2
+# A fresh machine's automatic updates may hold the package locks for minutes: wait for them
+# (apt-get update takes no lock timeout, so it waits here; install waits through apt's own).
+locks=${TESSILO_PACKAGE_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock}
+locks_held() {
+  local held
+  held=$(lslocks --noheadings --output PATH 2>/dev/null) || return 1
+  for lock in $locks; do grep -qxF "$lock" <<<"$held" && return 0; done
+  return 1
+}
+if locks_held; then
+  echo "Waiting for another package run to release the package lock (up to 10 minutes)..." >&2
+  for _ in $(seq 300); do locks_held || break; sleep 2; done
+fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
+  "${missing[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # package_test.sh BUILD_DIR CPACK: validates the desktop entry and the AppStream metadata,
-# builds the Debian package, checks what it holds and needs, unpacks it into a folder of its
-# own and starts the game from there for a first frame.
+# builds the Debian package, checks what it holds and needs and that lintian finds nothing in
+# it, unpacks it into a folder of its own and starts the game from there for a first frame.
 set -euo pipefail
 build="$1"
 cpack="$2"
@@ -22,7 +22,9 @@ for need in libsdl2 libsdl2-image libsdl2-ttf libopenal libsndfile libbox2d font
   grep -q "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 contents=$(dpkg-deb --contents "$deb")
-for path in ./usr/bin/tessilo ./usr/share/applications/$id.desktop \
+for path in ./usr/games/tessilo ./usr/share/applications/$id.desktop \
+  ./usr/share/man/man6/tessilo.6.gz ./usr/share/doc/tessilo/copyright \
+  ./usr/share/doc/tessilo/changelog.gz \
   ./usr/share/metainfo/$id.metainfo.xml ./usr/share/tessilo/assets/GameAssets/Orb.png \
   ./usr/share/tessilo/assets/SFX/Bomb.caf; do
   grep -q " $path\$" <<<"$contents" || fail "package lacks $path"
@@ -31,6 +33,12 @@ for size in 16 24 32 48 64 128 256 512; do
   icon=./usr/share/icons/hicolor/${size}x${size}/apps/$id.png
   grep -q " $icon\$" <<<"$contents" || fail "package lacks $icon"
 done
+
+# Every tag lintian has (pedantic and experimental ones aside) counts as a fault.
+# (It warns on stderr when run as root, which is no finding.)
+lintian --fail-on error,warning,info --tag-display-limit 0 "$deb" >"$work/lintian.txt" \
+  2>"$work/lintian-errors.txt" || fail "lintian: $(cat "$work/lintian.txt" "$work/lintian-errors.txt")"
+[ -s "$work/lintian.txt" ] && fail "lintian: $(cat "$work/lintian.txt")"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -43,7 +51,7 @@ for size in 16 48 512; do
   [ "$header" = "$want" ] || fail "icon ${size}x${size} measures $header"
 done
 
-SDL_VIDEODRIVER=dummy TESSILO_DATA_DIR="$work/data" "$root/usr/bin/tessilo" --software --scale 1 \
+SDL_VIDEODRIVER=dummy TESSILO_DATA_DIR="$work/data" "$root/usr/games/tessilo" --software --scale 1 \
   --frames 20 --screenshot "$work/first.png" 2>/dev/null || fail "the packaged game did not run"
 [ "$(od -An -tx1 -N4 "$work/first.png" | tr -d ' \n')" = "89504e47" ] || fail "no first frame"
 echo "package $(basename "$deb"): validated, $(wc -l <<<"$contents") entries, first frame drawn"
