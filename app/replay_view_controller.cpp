@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/replay/replay_player.h"
 #include "model/helpers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_stack.h"
 #include "presentation/seeing_aids.h"
+#include "replay/replay_player.h"
 #include "services/scores_manager.h"
 
 namespace {

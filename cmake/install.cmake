@@ -55,7 +55,8 @@ set(CPACK_STRIP_FILES ON)
 # Debian's layout for a game: the program in /usr/games, the manual page and the changelog
 # compressed (the installed tree keeps bin/ and plain files).
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/deb_layout.cmake")
-# The fonts are found through fontconfig at run time, so no library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-dejavu-core, fonts-dejavu-extra")
+# The fonts are found through fontconfig at run time, and libcurl is opened when a service is
+# named, so no library of the binaries names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-dejavu-core, fonts-dejavu-extra, libcurl4")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/orb.h"
 #include "model/orb_types.h"
+#include "model/slot_geometry.h"
 #include "presentation/hud_node.h"
 #include "scene_fixture.h"
 #include "services/stats_manager.h"
