@@ -5,12 +5,12 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   clang-format-14 clang-tidy-14
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
-  libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
+  libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
   fonts-lato fonts-dejavu-core fonts-dejavu-extra
   libopenal-dev libsndfile1-dev nlohmann-json3-dev libssl-dev libcairo2-dev
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
-  desktop-file-utils appstream dpkg-dev ccache
-  emscripten python3 chromium node-ws xvfb xauth
+  desktop-file-utils appstream dpkg-dev lintian ccache
+  emscripten python3 chromium node-ws xvfb xauth openbox x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -69,4 +69,7 @@ class TSWindow {
   int pixelsPerPoint_ = 1;
   bool vsync_ = false;
   bool visible_ = false;
+  /// Full screen made by covering the display ourselves (no window manager to ask), and the
+  /// frame to come back to.
+  std::optional<TSWindowFrame> coveredFrom_;
 };
