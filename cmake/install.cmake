@@ -14,15 +14,25 @@ set(metainfo_file "${CMAKE_BINARY_DIR}/desktop/${TESSILO_APP_ID}.metainfo.xml")
 configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.desktop.in" "${desktop_file}" @ONLY)
 configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.metainfo.xml.in" "${metainfo_file}" @ONLY)
 
-if(TARGET tessilo)
-  install(TARGETS tessilo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# Each program with its manual page: the game and its simulator in section 6, the server, a
+# system service, in section 8 (and in sbin).
+foreach(program tessilo tessilo-sim)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    install(FILES "${CMAKE_SOURCE_DIR}/app/desktop/${program}.6"
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+  endif()
+endforeach()
+if(TARGET tessilo-server)
+  install(TARGETS tessilo-server RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}")
+  install(FILES "${CMAKE_SOURCE_DIR}/app/desktop/tessilo-server.8"
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man8")
 endif()
 # The game finds its data at ../share/tessilo/assets from its own folder.
 install(DIRECTORY "${TESSILO_ASSET_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tessilo/assets"
         PATTERN ".generated" EXCLUDE)
 install(FILES "${desktop_file}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${metainfo_file}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-install(FILES "${CMAKE_SOURCE_DIR}/app/desktop/tessilo.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${CMAKE_SOURCE_DIR}/app/desktop/copyright" "${CMAKE_SOURCE_DIR}/app/desktop/changelog"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tessilo")
 foreach(size 16 24 32 48 64 128 256 512)

@@ -22,8 +22,10 @@ for need in libsdl2 libsdl2-image libsdl2-ttf libopenal libsndfile libbox2d font
   grep -q "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 contents=$(dpkg-deb --contents "$deb")
-for path in ./usr/games/tessilo ./usr/share/applications/$id.desktop \
-  ./usr/share/man/man6/tessilo.6.gz ./usr/share/doc/tessilo/copyright \
+for path in ./usr/games/tessilo ./usr/games/tessilo-sim ./usr/sbin/tessilo-server \
+  ./usr/share/applications/$id.desktop ./usr/share/man/man6/tessilo.6.gz \
+  ./usr/share/man/man6/tessilo-sim.6.gz ./usr/share/man/man8/tessilo-server.8.gz \
+  ./usr/share/doc/tessilo/copyright \
   ./usr/share/doc/tessilo/changelog.gz \
   ./usr/share/metainfo/$id.metainfo.xml ./usr/share/tessilo/assets/GameAssets/Orb.png \
   ./usr/share/tessilo/assets/SFX/Bomb.caf; do
@@ -49,6 +51,16 @@ for size in 16 48 512; do
   header=$(od -An -tx1 -j16 -N8 "$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | tr -d ' \n')
   printf -v want '%08x%08x' "$size" "$size"
   [ "$header" = "$want" ] || fail "icon ${size}x${size} measures $header"
+done
+
+# Each manual page names every option its program's usage lists.
+for program in games/tessilo:6 games/tessilo-sim:6 sbin/tessilo-server:8; do
+  binary="$root/usr/${program%:*}"
+  page=$(zcat "$root/usr/share/man/man${program#*:}/$(basename "${program%:*}").${program#*:}.gz" |
+    sed 's/\\-/-/g')
+  for option in $("$binary" --help | grep -o -- '--[a-z-]*' | sort -u) --help --version; do
+    grep -q -- "$option" <<<"$page" || fail "the manual page of ${program%:*} lacks $option"
+  done
 done
 
 SDL_VIDEODRIVER=dummy TESSILO_DATA_DIR="$work/data" "$root/usr/games/tessilo" --software --scale 1 \
