@@ -16,6 +16,8 @@ namespace {
 // Frames are run until the replay has caught up with the clock, but no more than this many in
 // one window frame, so a slow machine falls behind instead of stalling.
 constexpr int kMostFramesPerUpdate = 16;
+// The strip under the game for the status line and the buttons, in points of the phone.
+constexpr float kControlStrip = 66;
 
 // Draws the replay's scene.
 class ReplaySceneView : public TSView {
@@ -64,9 +66,17 @@ void TSReplayViewController::loadView() {
 
   sceneView_ = std::make_shared<ReplaySceneView>(
       [this]() -> std::shared_ptr<TSScene> { return driver_ ? driver_->scene() : nullptr; });
-  sceneView_->setFrame({0, 0, win.width, win.height});
+  // The game, shrunk to its own shape, stands above the controls, which cover none of it.
+  sceneScale_ = (win.height - kControlStrip * s) / win.height;
+  const TSSize shown{win.width * sceneScale_, win.height * sceneScale_};
+  // A row wrapping round draws past the board's edges: the frame around the game cuts it off.
+  auto gameFrame = TSView::create({(win.width - shown.width) / 2, 0, shown.width, shown.height});
+  gameFrame->setClipsToBounds(true);
+  gameFrame->setUserInteractionEnabled(false);
+  sceneView_->setFrame({0, 0, shown.width, shown.height});
   sceneView_->setUserInteractionEnabled(false);
-  root->addSubview(sceneView_);
+  gameFrame->addSubview(sceneView_);
+  root->addSubview(gameFrame);
 
   finger_ = TSView::create(TSViewRectCentered({0, 0}, {34 * s, 34 * s}));
   finger_->setBackgroundColor({0.1f, 0.45f, 0.95f, 0.35f});
@@ -76,7 +86,7 @@ void TSReplayViewController::loadView() {
   finger_->setName("Finger");
   root->addSubview(finger_);
 
-  const float y = win.height - 24 * s;
+  const float y = win.height - 20 * s;
   closeButton_ = textButton("CLOSE", {44 * s, y}, s);
   pauseButton_ = textButton("PAUSE", {win.width / 2, y}, s);
   speedButton_ = textButton("1x", {win.width - 44 * s, y}, s);
@@ -98,7 +108,7 @@ void TSReplayViewController::loadView() {
   root->addSubview(speedButton_);
 
   statusLabel_ =
-      TSLabel::create(TSViewRectCentered({win.width / 2, y - 34 * s}, {win.width, 24 * s}));
+      TSLabel::create(TSViewRectCentered({win.width / 2, y - 29 * s}, {win.width, 22 * s}));
   statusLabel_->setFontName("HelveticaNeue");
   statusLabel_->setFontSize(15 * s);
   statusLabel_->setTextColor({0.19f, 0.19f, 0.19f, 1});
@@ -162,7 +172,9 @@ void TSReplayViewController::update(double dt) {
   const auto finger = player_->outcome().finished ? std::nullopt : player_->finger();
   if (finger) {
     finger_->setHidden(false);
-    finger_->setCenter({finger->x, viewSize().height - finger->y});
+    const TSViewRect shown = sceneView_->superview()->frame();
+    finger_->setCenter({shown.x + finger->x * sceneScale_,
+                        shown.y + (viewSize().height - finger->y) * sceneScale_});
   } else {
     finger_->setHidden(true);
   }

@@ -66,6 +66,7 @@ class TSReplayViewController : public TSViewController {
   std::unique_ptr<TSHeadlessDriver> driver_;
   std::shared_ptr<TSReplayPlayer> player_;
   std::shared_ptr<TSView> sceneView_, finger_;
+  float sceneScale_ = 1;  ///< the game's size on the screen against the window's
   std::shared_ptr<TSButton> closeButton_, speedButton_, pauseButton_;
   std::shared_ptr<TSLabel> statusLabel_;
   std::string problem_;
