@@ -9,6 +9,7 @@
 
 #include "model/orb_types.h"
 #include "platform/settings/json_settings_store.h"
+#include "replay/recording.h"
 #include "tests/app/e2e/game_run.h"
 #include "tests/server/test_processes.h"
 
@@ -227,4 +228,36 @@ TEST(DesktopScreensEndToEnd, TheShareButtonOpensTheSharePageWhereLinksOpen) {
   run.script = tap(3.5, kTwitterButton);
   ASSERT_TRUE(run.run());
   EXPECT_TRUE(run.shows("text You need to connect to"));  // the message breaks into lines
+}
+
+// BEST GAMES on a tablet lists the player's phone games too, after its own and marked, where it
+// said "No finished games yet.".
+TEST(DesktopScreensEndToEnd, BestGamesListsTheOtherBoardsGamesMarked) {
+  TSGameRun run;
+  run.device = "tablet";
+  run.folder = TSFreshTestFolder("best-games-both-boards");
+  TSMakeReturningPlayer(run);
+  std::filesystem::create_directories(run.folder / "data" / "recordings");
+  for (const bool tablet : {false, true}) {
+    TSRecording game;
+    game.segments.emplace_back();
+    game.segments[0].header.tablet = tablet;
+    TSRecordingEvent over;
+    over.kind = TSRecordingEvent::GameOver;
+    over.score = tablet ? 1500 : 4321;
+    over.level = 3;
+    game.segments[0].events.push_back(over);
+    std::ofstream(run.folder / "data" / "recordings" /
+                      (tablet ? "20261201-100000-1.tsr" : "20261202-100000-2.tsr"),
+                  std::ios::binary)
+        << TSEncodeRecording(game);
+  }
+  run.frames = 300;
+  run.script = TSTapLine(3.5, {384, 48}, 1024);  // BEST GAMES
+  ASSERT_TRUE(run.run());
+  EXPECT_FALSE(run.shows("text No finished games yet."));
+  EXPECT_TRUE(run.shows("text 1.   1'500   LEVEL 3")) << "the tablet's own game first";
+  EXPECT_TRUE(run.shows("text 2.   4'321   LEVEL 3"));
+  EXPECT_TRUE(run.shows("text played on a phone"));
+  EXPECT_FALSE(run.shows("text played on a tablet"));
 }
