@@ -211,6 +211,10 @@ void TSReplayViewController::onPauseTapped() {
   showStatus();
 }
 
+std::shared_ptr<TSScene> TSReplayViewController::watchedScene() const {
+  return driver_ ? driver_->scene() : nullptr;
+}
+
 void TSReplayViewController::onCloseTapped() {
   if (auto* stack = screenStack()) stack->unwind();
 }

@@ -46,6 +46,8 @@ class TSReplayViewController : public TSViewController {
   const std::string& problem() const { return problem_; }
   /// Game seconds watched so far.
   double watchedSeconds() const;
+  /// The scene being watched (null when the file could not be played).
+  std::shared_ptr<TSScene> watchedScene() const;
   const std::shared_ptr<TSButton>& closeButton() const { return closeButton_; }
   const std::shared_ptr<TSButton>& speedButton() const { return speedButton_; }
   const std::shared_ptr<TSButton>& pauseButton() const { return pauseButton_; }
