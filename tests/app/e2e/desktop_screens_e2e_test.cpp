@@ -21,6 +21,8 @@ constexpr TSPoint kLeaderboardButton{110, 568 * 0.71f};
 constexpr TSPoint kTwitterButton{320 - 84, 568 - 46};
 constexpr TSPoint kSettingsButton{34, 568 - 60};
 constexpr TSPoint kInfoButton{34 + 48, 568 - 60 - 26};
+constexpr TSPoint kBestGames{160, 24};
+constexpr TSPoint kFirstBestGame{160, 140};
 
 std::string tap(double time, TSPoint p) {
   return TSTapLine(time, p, kPhoneHeight);
@@ -35,6 +37,21 @@ bool placeOf(const TSGameRun& run, const std::string& start, TSPoint& at) {
     return std::sscanf(line.c_str() + sign + 2, "%f,%f", &at.x, &at.y) == 2;
   }
   return false;
+}
+
+// A finished game of `score` at level 3 in the player's recordings, played on a tablet or not.
+void writeFinishedGame(const TSGameRun& run, bool tablet, uint32_t score, const std::string& name) {
+  TSRecording game;
+  game.segments.emplace_back();
+  game.segments[0].header.tablet = tablet;
+  TSRecordingEvent over;
+  over.kind = TSRecordingEvent::GameOver;
+  over.score = score;
+  over.level = 3;
+  game.segments[0].events.push_back(over);
+  std::filesystem::create_directories(run.folder / "data" / "recordings");
+  std::ofstream(run.folder / "data" / "recordings" / name, std::ios::binary)
+      << TSEncodeRecording(game);
 }
 
 // A saved game at level 3 whose first column reaches above the top row (as the game-over test
@@ -52,34 +69,37 @@ std::string overflowingColumn() {
 
 }  // namespace
 
-// Escape closes what is on top (the leaderboard sheet, an alert, the game-over view back to the
-// menu) and the game plays on: a tap on Play afterwards starts a game. A window closed before
-// its last frame writes no description.
+// Escape closes what is on top (the leaderboard sheet, an alert, a replay, the game-over view
+// back to the menu) and the game plays on: a tap on Play afterwards starts a game. A window
+// closed before its last frame writes no description.
 TEST(DesktopScreensEndToEnd, EscapeClosesWhatIsOnTopAndQuitsOnlyAtTheBareMenu) {
   struct Case {
     const char* name;
-    std::string script;
+    std::string before;  ///< taps that bring up what is on top
+    const char* onTop;   ///< a line of what is on top
     bool linksOpen;
+    int escapes;  ///< to the bare menu: a replay goes back to BEST GAMES first
   } cases[] = {
-      {"leaderboard", tap(3.5, kLeaderboardButton) + "4.6 key escape\n" + tap(5.6, kPlay), true},
-      {"alert", tap(3.5, kTwitterButton) + "4.6 key escape\n" + tap(5.6, kPlay), false},
+      {"leaderboard", tap(3.5, kLeaderboardButton), "text Leaderboard", true, 1},
+      {"alert", tap(3.5, kTwitterButton), "text Twitter", false, 1},
+      {"replay", tap(3.5, kBestGames) + tap(4.3, kFirstBestGame), "text CLOSE", true, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TSGameRun run;
     run.folder = TSFreshTestFolder(std::string("escape-over-") + c.name);
     TSMakeReturningPlayer(run);
+    writeFinishedGame(run, false, 4321, "20261202-100000-2.tsr");
     run.linksOpen = c.linksOpen;
     run.frames = 480;
-    // Without the Escape the sheet or the alert would be up.
-    run.script = c.script.substr(0, c.script.find("4.6 key"));
+    run.script = c.before;
     ASSERT_TRUE(run.run());
-    EXPECT_TRUE(run.shows("text Leaderboard") || run.shows("text Twitter")) << "nothing on top";
-    run.script = c.script;
+    EXPECT_TRUE(run.shows(c.onTop)) << "nothing on top";
+    run.script =
+        c.before + "5.0 key escape\n" + (c.escapes > 1 ? "5.8 key escape\n" : "") + tap(6.8, kPlay);
     ASSERT_TRUE(run.run());
     ASSERT_TRUE(std::filesystem::exists(run.description())) << "Escape closed the window";
-    EXPECT_FALSE(run.shows("text Leaderboard"));
-    EXPECT_FALSE(run.shows("text Twitter"));
+    EXPECT_FALSE(run.shows(c.onTop));
     EXPECT_TRUE(run.shows("scene-label ")) << "the game went on to play";
   }
 
@@ -237,23 +257,10 @@ TEST(DesktopScreensEndToEnd, BestGamesListsTheOtherBoardsGamesMarked) {
   run.device = "tablet";
   run.folder = TSFreshTestFolder("best-games-both-boards");
   TSMakeReturningPlayer(run);
-  std::filesystem::create_directories(run.folder / "data" / "recordings");
-  for (const bool tablet : {false, true}) {
-    TSRecording game;
-    game.segments.emplace_back();
-    game.segments[0].header.tablet = tablet;
-    TSRecordingEvent over;
-    over.kind = TSRecordingEvent::GameOver;
-    over.score = tablet ? 1500 : 4321;
-    over.level = 3;
-    game.segments[0].events.push_back(over);
-    std::ofstream(run.folder / "data" / "recordings" /
-                      (tablet ? "20261201-100000-1.tsr" : "20261202-100000-2.tsr"),
-                  std::ios::binary)
-        << TSEncodeRecording(game);
-  }
+  writeFinishedGame(run, false, 4321, "20261202-100000-2.tsr");
+  writeFinishedGame(run, true, 1500, "20261201-100000-1.tsr");
   run.frames = 300;
-  run.script = TSTapLine(3.5, {384, 48}, 1024);  // BEST GAMES
+  run.script = TSTapLine(3.5, {kBestGames.x * 2, kBestGames.y * 2}, 1024);
   ASSERT_TRUE(run.run());
   EXPECT_FALSE(run.shows("text No finished games yet."));
   EXPECT_TRUE(run.shows("text 1.   1'500   LEVEL 3")) << "the tablet's own game first";
