@@ -222,7 +222,7 @@ void TSNetworkGameService::requestSignIn() {
 
 void TSNetworkGameService::retrySignInLater(std::optional<std::string> name) {
   signingIn_ = true;
-  retry_ = Retry{name};
+  retry_ = Retry{std::move(name)};
   const uint64_t round = ++retryRound_;
   TSHttpRequest wait{"GET", kTSRouteHealth, "", {}, timing_.retryDelay, true};
   request(std::move(wait), [this, round](const TSHttpResponse&) {

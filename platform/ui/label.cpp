@@ -63,6 +63,12 @@ std::string TSLabel::fittedText(TSCanvas& measurer) const {
   const size_t tailSize = std::min(keptTail_, text_.size());
   const std::string tail = text_.substr(text_.size() - tailSize);
   std::string kept = text_.substr(0, text_.size() - tailSize);
+  const auto shortened = [&kept, &tail] {
+    std::string shown = kept;
+    shown += kEllipsis;
+    shown += tail;
+    return shown;
+  };
   while (!kept.empty()) {
     // Drop one whole character (a UTF-8 lead byte and its continuation bytes) and any space
     // that would then stand before the ellipsis.
@@ -70,9 +76,9 @@ std::string TSLabel::fittedText(TSCanvas& measurer) const {
     while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
     kept.erase(cut);
     while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    if (measurer.textWidth(kept + kEllipsis + tail, fontName_, fontSize_) <= width) break;
+    if (measurer.textWidth(shortened(), fontName_, fontSize_) <= width) break;
   }
-  return kept + kEllipsis + tail;
+  return shortened();
 }
 
 int TSLabel::estimatedLineCount() const {
