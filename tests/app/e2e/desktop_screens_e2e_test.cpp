@@ -89,7 +89,7 @@ TEST(DesktopScreensEndToEnd, EscapeClosesWhatIsOnTopAndQuitsOnlyAtTheBareMenu) {
     TSGameRun run;
     run.folder = TSFreshTestFolder(std::string("escape-over-") + c.name);
     TSMakeReturningPlayer(run);
-    writeFinishedGame(run, false, 4321, "20261202-100000-2.tsr");
+    writeFinishedGame(run, false, 4321, "20261202-100000-00000002.tsr");
     run.linksOpen = c.linksOpen;
     run.frames = 480;
     run.script = c.before;
@@ -257,8 +257,8 @@ TEST(DesktopScreensEndToEnd, BestGamesListsTheOtherBoardsGamesMarked) {
   run.device = "tablet";
   run.folder = TSFreshTestFolder("best-games-both-boards");
   TSMakeReturningPlayer(run);
-  writeFinishedGame(run, false, 4321, "20261202-100000-2.tsr");
-  writeFinishedGame(run, true, 1500, "20261201-100000-1.tsr");
+  writeFinishedGame(run, false, 4321, "20261202-100000-00000002.tsr");
+  writeFinishedGame(run, true, 1500, "20261201-100000-00000001.tsr");
   run.frames = 300;
   run.script = TSTapLine(3.5, {kBestGames.x * 2, kBestGames.y * 2}, 1024);
   ASSERT_TRUE(run.run());
