@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/service_screens.h"
+#include "engine/multiline_label_node.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/focus_navigator.h"
 #include "platform/ui/screen_stack.h"
@@ -198,6 +199,35 @@ class TabDelegate : public TSLeaderboardScreenDelegate {
     screens->dismissLeaderboardScreen(s);
   }
 };
+
+// On a board of millions the ranks have seven digits: the rank column grows to hold them, and
+// the names start after it.
+TEST_F(SheetsFixture, ScoreRowsHoldRanksOfSevenDigits) {
+  auto service = std::make_shared<FakeService>();
+  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
+  screens->presentLeaderboardScreen(board);
+  settle();
+  ASSERT_TRUE(service->pendingScores);
+  TSLeaderboardPage page;
+  page.scores = {{"TS_HIGHSCORE", "p2", "Bea", 40, 9999998},
+                 {"TS_HIGHSCORE", "p1", "Ann", 39, 9999999}};
+  page.localPlayerScore = page.scores[1];
+  service->pendingScores(page, std::nullopt);
+  int rows = 0;
+  for (const char* name : {"ScoreRow", "OwnScoreRow"}) {
+    auto row = screens->currentSheet()->viewWithName(name);
+    ASSERT_TRUE(row) << name;
+    ++rows;
+    auto rank = std::dynamic_pointer_cast<TSLabel>(row->subviews().at(0));
+    auto player = std::dynamic_pointer_cast<TSLabel>(row->subviews().at(1));
+    ASSERT_TRUE(rank && player);
+    const float rankWidth =
+        TSTextMeasurer::shared().widthOfText(rank->text(), rank->fontName(), rank->fontSize());
+    EXPECT_LE(rankWidth, rank->size().width) << rank->text();
+    EXPECT_GE(player->frame().x, rank->frame().x + rankWidth) << "the name over the rank";
+  }
+  EXPECT_EQ(rows, 2);
+}
 
 TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
   auto service = std::make_shared<FakeService>();
