@@ -15,7 +15,8 @@ configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.desktop.in" "${desktop_f
 configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.metainfo.xml.in" "${metainfo_file}" @ONLY)
 
 # Each program with its manual page: the game and its simulator in section 6, the server, a
-# system service, in section 8 (and in sbin).
+# system service, in section 8 (and in sbin). The server is installed as a component of its
+# own, which the player's package leaves out (it would bring the databases' libraries).
 foreach(program tessilo tessilo-sim)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -24,9 +25,9 @@ foreach(program tessilo tessilo-sim)
   endif()
 endforeach()
 if(TARGET tessilo-server)
-  install(TARGETS tessilo-server RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}")
+  install(TARGETS tessilo-server RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}" COMPONENT server)
   install(FILES "${CMAKE_SOURCE_DIR}/app/desktop/tessilo-server.8"
-          DESTINATION "${CMAKE_INSTALL_MANDIR}/man8")
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man8" COMPONENT server)
 endif()
 # The game finds its data at ../share/tessilo/assets from its own folder.
 install(DIRECTORY "${TESSILO_ASSET_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tessilo/assets"
@@ -69,4 +70,6 @@ set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/deb_layout.cmake")
 # named, so no library of the binaries names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-dejavu-core, fonts-dejavu-extra, libcurl4")
 set(CPACK_GENERATOR "DEB")
+# The game's files only: everything but the server's component.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};tessilo;Unspecified;/")
 include(CPack)
