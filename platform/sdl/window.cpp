@@ -148,6 +148,11 @@ TSPoint TSWindow::scenePointFromNormalised(float nx, float ny) const {
 }
 
 TSWindowFrame TSWindow::frame() const {
+  if (windowed_ && isFullscreen()) {
+    TSWindowFrame f = *windowed_;  // what the window comes back to
+    f.fullscreen = true;
+    return f;
+  }
   TSWindowFrame f;
   SDL_GetWindowPosition(window_, &f.x, &f.y);
   // SDL gives the inside's place, and a window manager puts a new window's frame where it is
@@ -163,24 +168,29 @@ TSWindowFrame TSWindow::frame() const {
 }
 
 bool TSWindow::isFullscreen() const {
-  return coveredFrom_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return covers_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void TSWindow::toggleFullscreen() {
-  if (coveredFrom_) {
-    const TSWindowFrame back = *std::exchange(coveredFrom_, std::nullopt);
-    SDL_SetWindowSize(window_, back.width, back.height);
-    SDL_SetWindowPosition(window_, back.x, back.y);
+  if (isFullscreen()) {
+    const std::optional<TSWindowFrame> back = std::exchange(windowed_, std::nullopt);
+    if (!std::exchange(covers_, false)) {
+      SDL_SetWindowFullscreen(window_, 0);
+    } else if (back) {
+      SDL_SetWindowSize(window_, back->width, back->height);
+      SDL_SetWindowPosition(window_, back->x, back->y);
+    }
     return;
   }
-  if (isFullscreen() || hasWindowManager(window_)) {
-    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  windowed_ = frame();
+  if (hasWindowManager(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
   // Nobody to ask: the window itself covers its display.
   SDL_Rect bounds;
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
-  coveredFrom_ = frame();
+  covers_ = true;
   SDL_SetWindowPosition(window_, bounds.x, bounds.y);
   SDL_SetWindowSize(window_, bounds.w, bounds.h);
 }

@@ -74,4 +74,19 @@ edge=$(convert "$work/screen.png" -format '%[fx:int(255*p{1270,512}.b)]' info:)
 [ "$menu" -gt 200 ] && [ "$edge" -gt 20 ] || fail "the picture is cut (menu $menu, edge $edge)"
 [ "$(stored)" = "$windowed" ] || fail "the windowed frame became $(stored), was $windowed"
 [ "$back" = "${width}x${height}" ] || fail "after full screen the window is $back"
+
+# A start in full screen covers the screen, and closing it there keeps the window's own frame
+# to come back to.
+python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); d["WindowFrame"]["fullscreen"]=True
+json.dump(d, open(sys.argv[1], "w"))' "$TESSILO_DATA_DIR/settings.json"
+printf '2.0 close\n' >"$work/close.txt"
+"$game" --software --input "$work/close.txt" >/dev/null 2>&1 &
+game_pid=$!
+while kill -0 "$game_pid" 2>/dev/null && [ "$(on_screen 2>/dev/null)" != 1280x1024 ]; do sleep 0.1; done
+started=$(on_screen 2>/dev/null || true)
+wait "$game_pid" || fail "the game started in full screen did not end well"
+[ "$started" = "1280x1024" ] || fail "a start in full screen did not cover the screen"
+read -r x y _ <<<"$windowed"
+[ "$(stored)" = "$x $y $width $height True" ] ||
+  fail "closed in full screen, the frame became $(stored), was $windowed"
 echo "the window stays put under a window manager; F11 without one fills the screen and comes back"
