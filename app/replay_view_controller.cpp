@@ -1,5 +1,6 @@
 // TSReplayViewController: the file, the scene view, the controls and the clock of watching.
 #include "app/replay_view_controller.h"
+#include "app/default_context.h"
 
 #include <fstream>
 #include <iterator>
@@ -53,15 +54,13 @@ TSReplayViewController::TSReplayViewController(std::filesystem::path file)
     : file_(std::move(file)) {}
 
 TSReplayViewController::~TSReplayViewController() {
-  if (!sandbox_) return;
-  TSReplaySandbox::Scope scope(*sandbox_);
   player_.reset();
   driver_.reset();
 }
 
 void TSReplayViewController::loadView() {
   const TSSize win = viewSize();
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   auto root = setWhiteRootView();
 
   sceneView_ = std::make_shared<ReplaySceneView>(
@@ -130,28 +129,23 @@ void TSReplayViewController::open() {
     return;
   }
   for (const auto& segment : read.recording->segments) {
-    if (segment.header.tablet != TSIsTablet()) {
+    if (segment.header.tablet != TSIsTablet(TSAppDeviceClass())) {
       problem_ = segment.header.tablet ? "This game was played on a tablet."
                                        : "This game was played on a phone.";
       return;
     }
   }
-  // The seeing aids and the best score shown are the player's, not the recorded game's: they
-  // change what is drawn, never what is played.
-  const bool colorMarks = TSColorMarksEnabled(), calmFlashes = TSCalmFlashesEnabled();
-  const auto scores = TSScoresManager::sharedManager();
-  const uint32_t best = scores ? scores->hiScore() : 0;
-  sandbox_ = std::make_unique<TSReplaySandbox>();
   screen_ = std::make_shared<TSReplayScreen>();
-  {
-    TSReplaySandbox::Scope scope(*sandbox_);
-    TSSetColorMarksEnabled(colorMarks);
-    TSSetCalmFlashesEnabled(calmFlashes);
-    if (auto watched = TSScoresManager::sharedManager()) watched->saveScore(best);
-    driver_ = std::make_unique<TSHeadlessDriver>(screen_);
-  }
-  player_ =
-      std::make_shared<TSReplayPlayer>(std::move(*read.recording), *driver_, screen_, *sandbox_);
+  // The program's images and sound, but touches of its own: the watched game's fingers reach
+  // only the watched scene.
+  TSGameContext context = TSProcessGameContext();
+  context.touches = std::make_shared<TSTouchDispatcher>();
+  driver_ = std::make_unique<TSHeadlessDriver>(context, screen_);
+  player_ = std::make_shared<TSReplayPlayer>(std::move(*read.recording), *driver_, screen_);
+  // The seeing aids and the best score shown are the player's, not the recorded game's.
+  player_->setLooks({TSColorMarksEnabled(*context.settings),
+                     TSCalmFlashesEnabled(*context.settings),
+                     context.scores ? context.scores->hiScore() : 0});
   player_->step();  // the first frame, so there is a board to see
 }
 

@@ -1,6 +1,6 @@
 # Installing the game as a desktop program: the binary, its generated data, a desktop entry,
-# the icon at the theme's usual sizes and AppStream metadata; and a Debian package of the same
-# tree (`cpack -G DEB`).
+# the icon at the theme's usual sizes and AppStream metadata; the online service with its
+# systemd unit; and a Debian package of the same tree (`cpack -G DEB`).
 include(GNUInstallDirs)
 
 set(TESSILO_APP_ID "com.tallowbyte.tessilo")
@@ -15,8 +15,7 @@ configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.desktop.in" "${desktop_f
 configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.metainfo.xml.in" "${metainfo_file}" @ONLY)
 
 # Each program with its manual page: the game and its simulator in section 6, the server, a
-# system service, in section 8 (and in sbin). The server is installed as a component of its
-# own, which the player's package leaves out (it would bring the databases' libraries).
+# system service, in section 8.
 foreach(program tessilo tessilo-sim)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -25,9 +24,23 @@ foreach(program tessilo tessilo-sim)
   endif()
 endforeach()
 if(TARGET tessilo-server)
-  install(TARGETS tessilo-server RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}" COMPONENT server)
   install(FILES "${CMAKE_SOURCE_DIR}/app/desktop/tessilo-server.8"
-          DESTINATION "${CMAKE_INSTALL_MANDIR}/man8" COMPONENT server)
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man8")
+endif()
+# The service needs no art: the rules take their sizes from the game's own table. Its unit names
+# the binary where this install puts it, so the path is filled in at install time (the package
+# installs under /usr whatever this build was configured with).
+if(TARGET tessilo-server)
+  # A system service, in sbin (and a game's package may have nothing in usr/bin).
+  install(TARGETS tessilo-server RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}")
+  set(unit_source "${CMAKE_SOURCE_DIR}/server/systemd/tessilo-server.service.in")
+  set(unit_file "${CMAKE_BINARY_DIR}/systemd/tessilo-server.service")
+  install(CODE "
+    file(READ \"${unit_source}\" unit)
+    string(REPLACE \"@TESSILO_SERVER_BINARY@\"
+           \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_SBINDIR}/tessilo-server\" unit \"\${unit}\")
+    file(WRITE \"${unit_file}\" \"\${unit}\")")
+  install(FILES "${unit_file}" DESTINATION lib/systemd/system)
 endif()
 # The game finds its data at ../share/tessilo/assets from its own folder.
 install(DIRECTORY "${TESSILO_ASSET_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tessilo/assets"
@@ -70,6 +83,4 @@ set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/deb_layout.cmake")
 # named, so no library of the binaries names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-dejavu-core, fonts-dejavu-extra, libcurl4")
 set(CPACK_GENERATOR "DEB")
-# The game's files only: everything but the server's component.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};tessilo;Unspecified;/")
 include(CPack)

@@ -29,15 +29,13 @@ struct Watching : TSAppFixture {
 
   void SetUp() override {
     TSAppFixture::SetUp();
-    TSTexture::clearCache();
     TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
-    // The game is played on services of its own, as on another day.
-    TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
-    TSMarkTutorialShown();
-    game = TSRecordBotGame(21, 600);
+    // The game is played in a context of its own, as on another day.
+    TSGameContext other = TSMakeGameContext(
+        TSHeadlessEngineContext(TSDeviceClassPhone, 0, TSAssetImageProvider::forThisDevice()));
+    TSMarkTutorialShown(*other.settings);
+    game = TSRecordBotGame(other, 21, 600);
     std::ofstream(file, std::ios::binary) << game.bytes;
-    TSSettingsStore::setStandard(store);
-    resetProcess();
     // The player's own records: a played game, a high score, a game in progress.
     TSStatsManager::sharedManager()->initialize();
     TSStatsManager::sharedManager()->endGameWithPoints(1234, 2);
@@ -107,7 +105,7 @@ void forEachNode(const TSNode& node, const std::function<void(const TSNode&)>& v
 // What is drawn is the player's: the colour marks switched on, the best score on the HI line;
 // the speeds run 1, 2, 4, 16 and round again.
 TEST_F(Watching, ShowsThePlayersSeeingAidsAndBestAndRunsAtSixteenTimes) {
-  TSSetColorMarksEnabled(true);
+  TSSetColorMarksEnabled(*store, true);
   auto watch = TSReplayViewController::create(file);
   stack->setRoot(watch);
   for (int i = 0; i < 240; ++i) stack->update(1.0 / 60);

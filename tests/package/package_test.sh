@@ -22,9 +22,10 @@ for need in libsdl2 libsdl2-image libsdl2-ttf libopenal libsndfile libbox2d font
   grep -q "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 contents=$(dpkg-deb --contents "$deb")
-for path in ./usr/games/tessilo ./usr/games/tessilo-sim \
-  ./usr/share/applications/$id.desktop ./usr/share/man/man6/tessilo.6.gz \
-  ./usr/share/man/man6/tessilo-sim.6.gz ./usr/share/doc/tessilo/copyright \
+for path in ./usr/games/tessilo ./usr/games/tessilo-sim ./usr/sbin/tessilo-server \
+  ./usr/lib/systemd/system/tessilo-server.service ./usr/share/applications/$id.desktop \
+  ./usr/share/man/man6/tessilo.6.gz ./usr/share/man/man6/tessilo-sim.6.gz \
+  ./usr/share/man/man8/tessilo-server.8.gz ./usr/share/doc/tessilo/copyright \
   ./usr/share/doc/tessilo/changelog.gz \
   ./usr/share/metainfo/$id.metainfo.xml ./usr/share/tessilo/assets/GameAssets/Orb.png \
   ./usr/share/tessilo/assets/SFX/Bomb.caf; do
@@ -34,9 +35,6 @@ for size in 16 24 32 48 64 128 256 512; do
   icon=./usr/share/icons/hicolor/${size}x${size}/apps/$id.png
   grep -q " $icon\$" <<<"$contents" || fail "package lacks $icon"
 done
-# The server and the libraries of its databases stay out of the player's package.
-grep -q "tessilo-server" <<<"$contents" && fail "the package holds the server"
-grep -q "libpq" <<<"$depends" && fail "the package needs the server's libraries: $depends"
 
 # Every tag lintian has (pedantic and experimental ones aside) counts as a fault.
 # (It warns on stderr when run as root, which is no finding.)
@@ -55,20 +53,31 @@ for size in 16 48 512; do
   [ "$header" = "$want" ] || fail "icon ${size}x${size} measures $header"
 done
 
-# Each manual page names every option its program's usage lists: the packaged game's and
-# simulator's, and the server's (installed on its own) against the server built.
-page_names_options() {  # BINARY PAGE_TEXT
-  for option in $("$1" --help | grep -o -- '--[a-z-]*' | sort -u) --help --version; do
-    grep -q -- "$option" <<<"$2" || fail "the manual page of $(basename "$1") lacks $option"
+# Each manual page names every option its program's usage lists.
+for program in games/tessilo:6 games/tessilo-sim:6 sbin/tessilo-server:8; do
+  binary="$root/usr/${program%:*}"
+  page=$(zcat "$root/usr/share/man/man${program#*:}/$(basename "${program%:*}").${program#*:}.gz" |
+    sed 's/\\-/-/g')
+  for option in $("$binary" --help | grep -o -- '--[a-z-]*' | sort -u) --help --version; do
+    grep -q -- "$option" <<<"$page" || fail "the manual page of ${program%:*} lacks $option"
   done
-}
-for program in tessilo tessilo-sim; do
-  page_names_options "$root/usr/games/$program" \
-    "$(zcat "$root/usr/share/man/man6/$program.6.gz" | sed 's/\\-/-/g')"
 done
-server=$(find "$build" -name tessilo-server -type f -perm -u+x | head -1)
-[ -n "$server" ] || fail "no tessilo-server in $build"
-page_names_options "$server" "$(sed 's/\\-/-/g' "$(dirname "$0")/../../app/desktop/tessilo-server.8")"
+
+# The service's unit runs the packaged binary as a user of its own, on loopback only.
+unit="$root/usr/lib/systemd/system/tessilo-server.service"
+grep -qx 'ExecStart=/usr/sbin/tessilo-server --host 127.0.0.1 .*' "$unit" || fail "unit ExecStart"
+grep -qx 'DynamicUser=yes' "$unit" || fail "unit runs as root"
+if command -v systemd-analyze >/dev/null; then
+  sed "s|/usr/sbin/tessilo-server|$root/usr/sbin/tessilo-server|" "$unit" >"$work/tessilo-server.service"
+  systemd-analyze verify "$work/tessilo-server.service" || fail "unit does not verify"
+fi
+# The packaged service starts and listens (on a free port, in a data folder of the test's).
+"$root/usr/sbin/tessilo-server" --port 0 --port-file "$work/port" --data-dir "$work/srv" --quiet \
+  2>"$work/server.log" &
+server=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+kill "$server" && wait "$server" || true
+[ -s "$work/port" ] || fail "the packaged server did not listen: $(cat "$work/server.log")"
 
 SDL_VIDEODRIVER=dummy TESSILO_DATA_DIR="$work/data" "$root/usr/games/tessilo" --software --scale 1 \
   --frames 20 --screenshot "$work/first.png" 2>/dev/null || fail "the packaged game did not run"

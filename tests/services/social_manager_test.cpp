@@ -20,7 +20,7 @@ class Social : public ServicesTest {
         [this] { return linksOpen; });
     ui = std::make_shared<TSHeadlessServiceUI>();
     ui->setSendsWhatIsShown(false);
-    social = TSSocialManager::sharedManager();
+    social = std::make_shared<TSSocialManager>();
     social->setSocialService(service);
     social->setServiceUI(ui);
     TSWebShareService::setAccountSetUp(TSSocialNetworkTwitter, true);
