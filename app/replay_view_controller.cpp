@@ -124,6 +124,10 @@ void TSReplayViewController::open() {
       return;
     }
   }
+  if (TSRecordingBeyondItsGame(*read.recording)) {
+    problem_ = "This recording runs longer than its game could.";
+    return;
+  }
   sandbox_ = std::make_unique<TSReplaySandbox>();
   screen_ = std::make_shared<TSReplayScreen>();
   {
