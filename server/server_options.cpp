@@ -20,7 +20,8 @@ bool number(const std::string& text, double* out) {
 const char* TSServerUsage() {
   return "usage: tessilo-server [--data-dir DIR] [--postgres CONNINFO] [--host ADDRESS]\n"
          "                      [--port N] [--port-file FILE] [--threads N]\n"
-         "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
+         "                      [--verify-workers N] [--verify-queue N] [--verify-wait S]\n"
+         "                      [--verify-budget S] [--player-rate R]\n"
          "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
          "                      [--accept-unverified] [--quiet]\n";
 }
@@ -61,6 +62,10 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.verifyWorkers = static_cast<size_t>(n);
     } else if (a == "--verify-queue" && isNumber && n >= 1) {
       o.verifyQueue = static_cast<size_t>(n);
+    } else if (a == "--verify-wait" && isNumber && n <= 60) {
+      o.verifyWait = n;
+    } else if (a == "--verify-budget" && isNumber) {
+      o.verifyBudget = n;
     } else if (a == "--player-rate" && isNumber) {
       o.playerRate = n;
     } else if (a == "--address-rate" && isNumber) {

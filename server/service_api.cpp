@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -139,6 +140,14 @@ void answerReceipt(httplib::Response& res, const TSReceipt& receipt) {
   answer(res, receipt.repeated ? 200 : 201, response);
 }
 
+// A submission still verified: where to ask for its answer, and when.
+void answerPending(httplib::Response& res, const std::string& id) {
+  const std::string where = "/v1/verifications/" + id;
+  res.set_header("Location", where);
+  res.set_header("Retry-After", "2");
+  answer(res, 202, {{"status", "pending"}, {"verification", id}, {"location", where}});
+}
+
 json scoresJson(const std::vector<TSRankedScore>& scores) {
   json list = json::array();
   for (const auto& s : scores)
@@ -177,7 +186,8 @@ TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store
       verification_(verification),
       crossOrigin_(options.allowedOrigins),
       perAddress_(options.addressRate, options.addressRate * 2),
-      perPlayer_(options.playerRate, options.playerRate * 2) {}
+      perPlayer_(options.playerRate, options.playerRate * 2),
+      verifyBudget_(options.verifyBudget) {}
 
 // Limits and log -------------------------------------------------------------------------------
 
@@ -249,6 +259,7 @@ void TSServiceAPI::install(httplib::Server& server) {
   server.Get(R"(/v1/leaderboards/([A-Z_]+)/(top|around|friends))",
              signedIn(&TSServiceAPI::listScores));
   server.Get(R"(/v1/leaderboards/([A-Z_]+)/rank)", signedIn(&TSServiceAPI::playerRank));
+  server.Get(R"(/v1/verifications/([0-9a-f]+))", signedIn(&TSServiceAPI::verification));
   server.Post("/v1/achievements", signedIn(&TSServiceAPI::reportAchievements));
   server.Get("/v1/achievements", signedIn(&TSServiceAPI::listAchievements));
   server.Post("/v1/challenges", signedIn(&TSServiceAPI::sendChallenge));
@@ -377,44 +388,110 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     answer(res, 200, response);
     return;
   }
-  bool verified = false;
   const std::string encoded = body->value("recording", std::string());
-  if (!encoded.empty()) {
-    auto recording = decodeBase64(encoded);
-    if (!recording || recording->empty()) {
+  if (encoded.empty()) {
+    if (!options_.acceptUnverified) {
       ++scoresRefused_;
-      refuse(res, 400, "the recording is not base64");
+      refuse(res, 422, "a score needs the recording of its game");
       return;
     }
-    auto pending = verification_.submit(std::move(*recording), value);
-    if (!pending) {
-      ++scoresBusy_;
-      res.set_header("Retry-After", "2");
-      refuse(res, 503, "verification is busy; try again");
-      return;
-    }
-    TSVerdict verdict = pending->get();
-    if (!verdict.accepted) {
-      ++scoresRefused_;
-      refuse(res, 422, "the recording does not reproduce the score: " + verdict.reason);
-      return;
-    }
-    verified = true;
-  } else if (!options_.acceptUnverified) {
-    ++scoresRefused_;
-    refuse(res, 422, "a score needs the recording of its game");
+    const TSSubmissionAnswer done =
+        settle({true, "", 0, 0, false}, false, board, playerID, key, value);
+    res.status = done.status;
+    res.set_content(done.body, "application/json");
     return;
   }
+  auto recording = decodeBase64(encoded);
+  if (!recording || recording->empty()) {
+    ++scoresRefused_;
+    refuse(res, 400, "the recording is not base64");
+    return;
+  }
+  // A repeat while the first is still verified learns of that one, not of a second replay.
+  if (auto id = submissions_.pending(playerID, key)) {
+    answerPending(res, *id);
+    return;
+  }
+  if (const double wait = verifyBudget_.waitFor(playerID); wait > 0) {
+    ++scoresBusy_;
+    res.set_header("Retry-After", std::to_string(static_cast<int64_t>(std::ceil(wait))));
+    refuse(res, 429, "this player's verification time for the hour is spent");
+    return;
+  }
+  const std::string id = submissions_.open(playerID, key);
+  const bool queued = verification_.submit(
+      std::move(*recording), value,
+      [this, id, board, playerID, key, value](const TSVerdict& verdict) {
+        verifyBudget_.charge(playerID, verdict.cpuSeconds);
+        submissions_.finish(id, settle(verdict, true, board, playerID, key, value));
+      });
+  if (!queued) {
+    submissions_.drop(id);
+    ++scoresBusy_;
+    res.set_header("Retry-After", "2");
+    refuse(res, 503, "verification is busy; try again");
+    return;
+  }
+  // The answer as it always was when the replay is quick; else where to learn it.
+  if (auto done = submissions_.wait(id, options_.verifyWait)) {
+    res.status = done->status;
+    res.set_content(done->body, "application/json");
+    return;
+  }
+  answerPending(res, id);
+}
 
-  TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
-    int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
-    int64_t above =
-        c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2", {board, best})[0]
-            .integer(0);
-    return json{{"best", best}, {"rank", above + 1}, {"verified", verified}}.dump();
-  });
-  ++scoresAccepted_;
-  answerReceipt(res, receipt);
+// The answer a verified (or unverified but allowed) score gets; the write is made here, on the
+// worker when there was a replay, so a score counts even when its request gave up waiting.
+TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
+                                        const std::string& board, const std::string& playerID,
+                                        const std::string& key, int64_t value) {
+  if (verdict.retry) {
+    ++scoresBusy_;
+    return {503, json{{"error", verdict.reason}}.dump()};
+  }
+  if (!verdict.accepted) {
+    ++scoresRefused_;
+    return {
+        422,
+        json{{"error", "the recording does not reproduce the score: " + verdict.reason}}.dump()};
+  }
+  try {
+    TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
+      int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
+      int64_t above = c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2",
+                            {board, best})[0]
+                          .integer(0);
+      return json{{"best", best}, {"rank", above + 1}, {"verified", verified}}.dump();
+    });
+    ++scoresAccepted_;
+    json response = json::parse(receipt.response);
+    response["repeated"] = receipt.repeated;
+    return {receipt.repeated ? 200 : 201, response.dump()};
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tessilo-server: %s\n", error.what());
+    ++scoresBusy_;
+    return {503, json{{"error", "internal error"}}.dump()};
+  }
+}
+
+// Where a submission still verified is answered: GET /v1/verifications/ID by its player.
+void TSServiceAPI::verification(const httplib::Request& req, httplib::Response& res,
+                                const Caller& caller) {
+  std::optional<TSSubmissionAnswer> done;
+  if (!submissions_.owns(req.matches[1], caller.player.id, &done)) {
+    refuse(res, 404, "no such verification");
+    return;
+  }
+  if (!done) {
+    answerPending(res, req.matches[1]);
+    return;
+  }
+  json body = json::parse(done->body, nullptr, false);
+  if (!body.is_object()) body = json::object();
+  body["status"] = done->status < 300 ? "accepted" : done->status == 503 ? "retry" : "refused";
+  body["code"] = done->status;
+  answer(res, 200, body);
 }
 
 void TSServiceAPI::listScores(const httplib::Request& req, httplib::Response& res,

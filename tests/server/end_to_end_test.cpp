@@ -3,6 +3,7 @@
 // and the challenged one sees the challenge alert; an edited recording is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <latch>
 #include <sstream>
@@ -167,6 +168,127 @@ TEST(Verification, AFullQueueAnswersBusyWithRetryAfter) {
   EXPECT_GE(accepted, 1);
   EXPECT_GE(busy, 1);
   EXPECT_EQ(accepted + busy, kPlayers);
+}
+
+// A game of the simulator's bot and its recording.
+struct RecordedGame {
+  int64_t score = 0;
+  std::string recording;  // base64
+};
+
+RecordedGame recordGame(const std::filesystem::path& folder, int seed) {
+  std::string out;
+  const auto file = folder / ("game" + std::to_string(seed) + ".rec");
+  EXPECT_EQ(TSRun({TESSILO_SIM, "--autoplay", "1", "--seed", std::to_string(seed), "--record",
+                   file.string()},
+                  &out),
+            0);
+  return {events(out, "end").at(0)["score"], base64(readBytes(file))};
+}
+
+TEST(Verification, ASlowVerificationAnswers202AndItsAnswerCanBeFetchedLater) {
+  TSTestFolder folder;
+  const RecordedGame game = recordGame(folder.path(), 5);
+  // A wait of 0: no verification is quick enough for the synchronous answer.
+  TSTestServer server(folder.path() / "server", "", 0, {"--verify-wait", "0"});
+  ASSERT_TRUE(server.running());
+  TSTestClient player(server.port());
+  ASSERT_TRUE(player.signIn("Patient"));
+  const TSTestAnswer first =
+      player.post(kScores, {{"value", game.score}, {"recording", game.recording}}, "game-0001");
+  ASSERT_EQ(first.status, 202) << first.body.dump();
+  const std::string where = first.body["location"];
+  EXPECT_EQ(first.headers.at("Location"), where);
+  EXPECT_EQ(first.headers.at("Retry-After"), "2");
+  // Another player cannot read it.
+  TSTestClient other(server.port());
+  ASSERT_TRUE(other.signIn("Nosy"));
+  EXPECT_EQ(other.get(where).status, 404);
+  TSTestAnswer polled;
+  for (int i = 0; i < 600; ++i) {
+    polled = player.get(where);
+    if (polled.body.value("status", "") != "pending") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(polled.status, 200);
+  EXPECT_EQ(polled.body["status"], "accepted") << polled.body.dump();
+  EXPECT_EQ(polled.body["code"], 201);
+  EXPECT_EQ(polled.body["verified"], true);
+  EXPECT_EQ(polled.body["best"], game.score);
+  // The score counted though the request did not wait; its key now answers from the receipt.
+  EXPECT_EQ(player.get("/v1/leaderboards/TS_HIGHSCORE/rank").body["value"], game.score);
+  const TSTestAnswer again =
+      player.post(kScores, {{"value", game.score}, {"recording", game.recording}}, "game-0001");
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.body["repeated"], true);
+}
+
+TEST(Verification, APlayerWhoseHourOfVerificationIsSpentWaitsForTheNextHour) {
+  TSTestFolder folder;
+  const RecordedGame game = recordGame(folder.path(), 5);
+  TSTestServer server(folder.path() / "server", "", 0, {"--verify-budget", "0.000001"});
+  ASSERT_TRUE(server.running());
+  TSTestClient player(server.port());
+  ASSERT_TRUE(player.signIn("Busy"));
+  EXPECT_EQ(player.post(kScores, {{"value", game.score}, {"recording", game.recording}}).status,
+            201);
+  const TSTestAnswer spent =
+      player.post(kScores, {{"value", game.score}, {"recording", game.recording}});
+  EXPECT_EQ(spent.status, 429) << spent.body.dump();
+  EXPECT_GT(std::stoi(spent.headers.at("Retry-After")), 3000);
+  // Other players have their own hour.
+  TSTestClient other(server.port());
+  ASSERT_TRUE(other.signIn("Fresh"));
+  EXPECT_EQ(other.post(kScores, {{"value", game.score}, {"recording", game.recording}}).status,
+            201);
+}
+
+TEST(Verification, AGameThatGoesOnAfterItsEndIsRefusedWithoutItsFrames) {
+  TSTestFolder folder;
+  const RecordedGame game = recordGame(folder.path(), 5);
+  TSTestServer server(folder.path() / "server", "", 0, {});
+  ASSERT_TRUE(server.running());
+  TSTestClient player(server.port());
+  ASSERT_TRUE(player.signIn("Padder"));
+  // The game, then an events piece of a run of 1,290,000 frames (an item's kind is the low four
+  // bits of its varint; a run is kind 0).
+  std::string body;
+  for (uint64_t v = 1'290'000ull << 4;; v >>= 7) {
+    body += static_cast<char>(v >= 0x80 ? (v & 0x7F) | 0x80 : v);
+    if (v < 0x80) break;
+  }
+  std::string piece = "E" + std::string(1, static_cast<char>(body.size())) + body;
+  uint32_t h = 2166136261u;
+  for (unsigned char c : "E" + body) h = (h ^ c) * 16777619u;
+  for (int i = 0; i < 4; ++i) piece += static_cast<char>((h >> (8 * i)) & 0xFF);
+  const std::string decoded = readBytes(folder.path() / "game5.rec");
+  const TSTestAnswer padded =
+      player.post(kScores, {{"value", game.score}, {"recording", base64(decoded + piece)}});
+  EXPECT_EQ(padded.status, 422) << padded.body.dump();
+  EXPECT_NE(padded.body["error"].get<std::string>().find("goes on after its game ended"),
+            std::string::npos)
+      << padded.body.dump();
+}
+
+TEST(Verification, SigtermStopsTheServerWithVerificationsQueued) {
+  TSTestFolder folder;
+  const RecordedGame game = recordGame(folder.path(), 5);
+  TSTestServer server(folder.path() / "server", "", 0,
+                      {"--verify-workers", "1", "--verify-queue", "64", "--verify-wait", "0",
+                       "--player-rate", "0", "--address-rate", "0"});
+  ASSERT_TRUE(server.running());
+  TSTestClient player(server.port());
+  ASSERT_TRUE(player.signIn("Many"));
+  for (int i = 0; i < 48; ++i) {
+    const TSTestAnswer a =
+        player.post(kScores, {{"value", game.score}, {"recording", game.recording}},
+                    "queued-" + std::to_string(1000 + i));
+    ASSERT_TRUE(a.status == 202 || a.status == 201) << a.status;
+  }
+  // Forty-eight replays one after another take far longer than the stop may.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(server.stop(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(EndToEnd, TwoPlayersBecomeFriendsAndTheChallengedOneSeesTheAlert) {

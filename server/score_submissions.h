@@ -1,0 +1,67 @@
+// Submitted scores whose verification runs on the pool: the answer each will get, kept for
+// the request that waits a short while and for a client that asks again later, and the CPU
+// time of verification each player may use in an hour.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+/// The answer of a submission: an HTTP status and a JSON body.
+struct TSSubmissionAnswer {
+  int status = 0;
+  std::string body;
+};
+
+/// Verifications under way and their answers once they end, by an id of their own.
+class TSSubmissionBoard {
+ public:
+  /// A new submission of the player's idempotency key; its id.
+  std::string open(const std::string& playerID, const std::string& key);
+  /// The id of the player's submission of this key while it is still verified.
+  std::optional<std::string> pending(const std::string& playerID, const std::string& key);
+  /// Gives the submission its answer and wakes whoever waits for it.
+  void finish(const std::string& id, TSSubmissionAnswer answer);
+  /// Forgets a submission that never started (the queue was full).
+  void drop(const std::string& id);
+  /// The answer, waiting for it at most `seconds`; nothing while it is still verified.
+  std::optional<TSSubmissionAnswer> wait(const std::string& id, double seconds);
+  /// Whether the submission is the player's; its answer if it has one.
+  bool owns(const std::string& id, const std::string& playerID,
+            std::optional<TSSubmissionAnswer>* answer);
+
+ private:
+  struct Entry {
+    std::string playerID, key;
+    std::optional<TSSubmissionAnswer> answer;
+    std::chrono::steady_clock::time_point finished;
+  };
+  void forgetOld(std::chrono::steady_clock::time_point now);
+
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+/// CPU seconds of verification per player and hour; 0 for no limit. A player's hour starts at
+/// the first verification after the last one ended.
+class TSVerificationBudget {
+ public:
+  explicit TSVerificationBudget(double secondsPerHour) : perHour_(secondsPerHour) {}
+  /// Seconds until the player may be verified again; 0 when now.
+  double waitFor(const std::string& playerID);
+  void charge(const std::string& playerID, double cpuSeconds);
+
+ private:
+  struct Window {
+    std::chrono::steady_clock::time_point start;
+    double spent = 0;
+  };
+  double perHour_;
+  std::mutex mutex_;
+  std::map<std::string, Window> windows_;
+};
