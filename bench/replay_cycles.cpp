@@ -4,9 +4,9 @@
 // (collection off at start) the units are cycles: instructions per cycle.
 #include <benchmark/benchmark.h>
 
-#include "app/replay/recording.h"
-#include "app/replay/verify.h"
 #include "instruction_count.h"
+#include "replay/recording.h"
+#include "replay/verify.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/replay/bot_recording.h"
-#include "app/replay/replay_limits.h"
-#include "app/replay/verify.h"
+#include "replay/bot_recording.h"
+#include "replay/replay_limits.h"
+#include "replay/verify.h"
 #include "tests/helpers/headless_scene.h"
 
 namespace {

@@ -212,7 +212,7 @@ TEST(Verification, ASlowVerificationAnswers202AndItsAnswerCanBeFetchedLater) {
   }
   EXPECT_EQ(polled.status, 200);
   EXPECT_EQ(polled.body["status"], "accepted") << polled.body.dump();
-  EXPECT_EQ(polled.body["code"], 201);
+  EXPECT_EQ(polled.body["statusCode"], 201);
   EXPECT_EQ(polled.body["verified"], true);
   EXPECT_EQ(polled.body["best"], game.score);
   // The score counted though the request did not wait; its key now answers from the receipt.

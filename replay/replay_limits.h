@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/replay/recording.h"
+#include "replay/recording.h"
 
 /// What a recording holds, counted without playing it.
 struct TSRecordingLength {

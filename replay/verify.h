@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/replay/replay_limits.h"
+#include "replay/replay_limits.h"
 
 /// Limits of one verification.
 struct TSReplayVerifyOptions {

@@ -1,5 +1,5 @@
 // Counting a recording's frames and turns, and the limits a replay holds it to.
-#include "app/replay/replay_limits.h"
+#include "replay/replay_limits.h"
 
 #include <algorithm>
 #include <cmath>
