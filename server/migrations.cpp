@@ -47,9 +47,16 @@ constexpr const char* kChallengesPostgres =
     "CREATE INDEX challenges_to ON challenges (to_player, id);"
     "CREATE INDEX challenges_from ON challenges (from_player, id);";
 
+// Each game a player's recording proved, so that it counts once.
+constexpr const char* kPlayedGames =
+    "CREATE TABLE played_games ("
+    " player_id TEXT NOT NULL REFERENCES players(id), game BIGINT NOT NULL,"
+    " PRIMARY KEY (player_id, game));";
+
 constexpr std::array kSteps = {
     Step{1, kPlayers, kPlayers},
     Step{2, kChallengesSqlite, kChallengesPostgres},
+    Step{3, kPlayedGames, kPlayedGames},
 };
 
 int currentVersion(TSSqlConnection& connection) {

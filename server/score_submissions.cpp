@@ -11,12 +11,20 @@ constexpr auto kAnswersKept = std::chrono::hours(1);
 
 }  // namespace
 
-std::string TSSubmissionBoard::open(const std::string& playerID, const std::string& key) {
+std::string TSSubmissionBoard::open(const std::string& playerID, const std::string& key,
+                                    uint32_t game) {
   std::lock_guard<std::mutex> lock(mutex_);
   forgetOld(Clock::now());
   std::string id = TSRandomHex(16);
-  entries_[id] = {playerID, key, std::nullopt, {}};
+  entries_[id] = {playerID, key, game, std::nullopt, {}};
   return id;
+}
+
+bool TSSubmissionBoard::verifying(const std::string& playerID, uint32_t game) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& [id, e] : entries_)
+    if (!e.answer && e.playerID == playerID && e.game == game) return true;
+  return false;
 }
 
 std::optional<std::string> TSSubmissionBoard::pending(const std::string& playerID,

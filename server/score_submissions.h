@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,13 +18,23 @@ struct TSSubmissionAnswer {
   std::string body;
 };
 
+/// What a submission claims: the player's score on a board, under an idempotency key, and the
+/// player's game number its recording proves (none for a score taken without a recording).
+struct TSScoreClaim {
+  std::string board, playerID, key;
+  int64_t value = 0;
+  std::optional<uint32_t> game;
+};
+
 /// Verifications under way and their answers once they end, by an id of their own.
 class TSSubmissionBoard {
  public:
-  /// A new submission of the player's idempotency key; its id.
-  std::string open(const std::string& playerID, const std::string& key);
+  /// A new submission of the player's idempotency key and game number; its id.
+  std::string open(const std::string& playerID, const std::string& key, uint32_t game);
   /// The id of the player's submission of this key while it is still verified.
   std::optional<std::string> pending(const std::string& playerID, const std::string& key);
+  /// Whether a submission of the player's game number is still verified.
+  bool verifying(const std::string& playerID, uint32_t game);
   /// Gives the submission its answer and wakes whoever waits for it.
   void finish(const std::string& id, TSSubmissionAnswer answer);
   /// Forgets a submission that never started (the queue was full).
@@ -37,6 +48,7 @@ class TSSubmissionBoard {
  private:
   struct Entry {
     std::string playerID, key;
+    uint32_t game = 0;
     std::optional<TSSubmissionAnswer> answer;
     std::chrono::steady_clock::time_point finished;
   };

@@ -20,6 +20,7 @@
 #include "online/achievement_catalogue.h"
 #include "online/service_protocol.h"
 #include "server/migrations.h"
+#include "server/recorded_game.h"
 #include "server/token.h"
 
 using nlohmann::json;
@@ -139,6 +140,18 @@ void answerReceipt(httplib::Response& res, const TSReceipt& receipt) {
   json response = json::parse(receipt.response);
   response[kTSFieldRepeated] = receipt.repeated;
   answer(res, receipt.repeated ? 200 : 201, response);
+}
+
+constexpr const char* kNotThisPlayersGame =
+    "the recording is not a game of this player: its seed is not one of theirs";
+constexpr const char* kGameCountedAlready = "this game has counted already";
+
+// A score's stored answer: the best and rank it made, or the refusal of a game counted before.
+TSSubmissionAnswer scoreReceiptAnswer(const TSReceipt& receipt) {
+  json response = json::parse(receipt.response);
+  if (response.contains(kTSFieldError)) return {409, receipt.response};
+  response[kTSFieldRepeated] = receipt.repeated;
+  return {receipt.repeated ? 200 : 201, response.dump()};
 }
 
 // A submission still verified: where to ask for its answer, and when.
@@ -397,20 +410,20 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
 
   // A repeat of a write already made is answered from its receipt, without a second replay.
   if (auto seen = store_.receipt(playerID, key)) {
-    json response = json::parse(*seen);
-    response[kTSFieldRepeated] = true;
-    answer(res, 200, response);
+    const TSSubmissionAnswer done = scoreReceiptAnswer({*seen, true});
+    res.status = done.status;
+    res.set_content(done.body, "application/json");
     return;
   }
   const std::string encoded = body->value(kTSFieldRecording, std::string());
+  TSScoreClaim claim{board, playerID, key, value, std::nullopt};
   if (encoded.empty()) {
     if (!options_.acceptUnverified) {
       ++scoresRefused_;
       refuse(res, 422, "a score needs the recording of its game");
       return;
     }
-    const TSSubmissionAnswer done =
-        settle({true, "", 0, 0, false}, false, board, playerID, key, value);
+    const TSSubmissionAnswer done = settle({true, "", 0, 0, false}, false, claim);
     res.status = done.status;
     res.set_content(done.body, "application/json");
     return;
@@ -426,18 +439,29 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     answerPending(res, *id);
     return;
   }
+  // The recording's seed says whose game it is and which of theirs; each counts once.
+  claim.game = TSRecordedPlayerGame(*recording, playerID);
+  if (!claim.game) {
+    ++scoresRefused_;
+    refuse(res, 422, kNotThisPlayersGame);
+    return;
+  }
+  if (submissions_.verifying(playerID, *claim.game) || store_.gameCounted(playerID, *claim.game)) {
+    ++scoresRefused_;
+    refuse(res, 409, kGameCountedAlready);
+    return;
+  }
   if (const double wait = verifyBudget_.waitFor(playerID); wait > 0) {
     ++scoresBusy_;
     res.set_header("Retry-After", std::to_string(static_cast<int64_t>(std::ceil(wait))));
     refuse(res, 429, "this player's verification time for the hour is spent");
     return;
   }
-  const std::string id = submissions_.open(playerID, key);
+  const std::string id = submissions_.open(playerID, key, *claim.game);
   const bool queued = verification_.submit(
-      std::move(*recording), value,
-      [this, id, board, playerID, key, value](const TSVerdict& verdict) {
-        verifyBudget_.charge(playerID, verdict.cpuSeconds);
-        submissions_.finish(id, settle(verdict, true, board, playerID, key, value));
+      std::move(*recording), value, [this, id, claim](const TSVerdict& verdict) {
+        verifyBudget_.charge(claim.playerID, verdict.cpuSeconds);
+        submissions_.finish(id, settle(verdict, true, claim));
       });
   if (!queued) {
     submissions_.drop(id);
@@ -458,8 +482,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
 // The answer a verified (or unverified but allowed) score gets; the write is made here, on the
 // worker when there was a replay, so a score counts even when its request gave up waiting.
 TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
-                                        const std::string& board, const std::string& playerID,
-                                        const std::string& key, int64_t value) {
+                                        const TSScoreClaim& claim) {
   if (verdict.retry) {
     ++scoresBusy_;
     return {503, json{{kTSFieldError, verdict.reason}}.dump()};
@@ -471,18 +494,20 @@ TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
                 .dump()};
   }
   try {
-    TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
-      int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
+    TSReceipt receipt = store_.once(claim.playerID, claim.key, [&](TSSqlConnection& c) {
+      if (claim.game && !TSServiceStore::countGameOnce(c, claim.playerID, *claim.game))
+        return json{{kTSFieldError, kGameCountedAlready}}.dump();
+      int64_t best =
+          TSServiceStore::keepBestScore(c, claim.board, claim.playerID, claim.value, verified);
       int64_t above = c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2",
-                            {board, best})[0]
+                            {claim.board, best})[0]
                           .integer(0);
       return json{{kTSFieldBest, best}, {kTSFieldRank, above + 1}, {kTSFieldVerified, verified}}
           .dump();
     });
-    ++scoresAccepted_;
-    json response = json::parse(receipt.response);
-    response[kTSFieldRepeated] = receipt.repeated;
-    return {receipt.repeated ? 200 : 201, response.dump()};
+    const TSSubmissionAnswer done = scoreReceiptAnswer(receipt);
+    ++(done.status == 409 ? scoresRefused_ : scoresAccepted_);
+    return done;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tessilo-server: %s\n", error.what());
     ++scoresBusy_;

@@ -38,8 +38,7 @@ class TSServiceAPI {
   void listFriends(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void submitScore(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void verification(const httplib::Request& req, httplib::Response& res, const Caller& caller);
-  TSSubmissionAnswer settle(const TSVerdict& verdict, bool verified, const std::string& board,
-                            const std::string& playerID, const std::string& key, int64_t value);
+  TSSubmissionAnswer settle(const TSVerdict& verdict, bool verified, const TSScoreClaim& claim);
   void listScores(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void playerRank(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void reportAchievements(const httplib::Request& req, httplib::Response& res,

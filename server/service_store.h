@@ -84,6 +84,11 @@ class TSServiceStore {
   /// Keeps the player's best; returns the best after the write. Part of a `once` transaction.
   static int64_t keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
                                const std::string& playerID, int64_t value, bool verified);
+  /// Marks the player's game number as counted; false when it had counted before. Part of a
+  /// `once` transaction.
+  static bool countGameOnce(TSSqlConnection& c, const std::string& playerID, uint32_t game);
+  /// Whether the player's game number has counted.
+  bool gameCounted(const std::string& playerID, uint32_t game);
   /// Raises each achievement's progress, never lowers it. Part of a `once` transaction.
   static void raiseAchievements(TSSqlConnection& c, const std::string& playerID,
                                 const std::vector<TSAchievementProgress>& progress);

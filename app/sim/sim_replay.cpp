@@ -53,7 +53,7 @@ void TSSimRecorder::beforeGame() {
   h = TSRecordingHeader{};
   h.build = TSBuildIdentity("tessilo-sim");
   h.tablet = simulator_.options().tablet;
-  h.seed = simulator_.options().seed + game_ - 1;
+  h.seed = simulator_.nextPlayerGameSeed().value_or(simulator_.options().seed + game_ - 1);
   gameRandom_ = std::make_shared<TSSeededRandomSource>(h.seed);
   useGameRandom();
   h.timeBase = TSHeadlessDriver::kPlatformTimeBase;

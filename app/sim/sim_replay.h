@@ -16,8 +16,9 @@ class TSGameRecorder;
 inline constexpr int TSSimExitReplayDiverged = 4;
 
 /// Records every game of a simulator run: the first into `path`, game k > 1 into "path.k".
-/// Each game draws from a random source of its own, seeded with the run's seed + k - 1, so
-/// each recording stands alone; nothing outside the scene draws from it.
+/// Each game draws from a random source of its own, seeded with the run's seed + k - 1 (or a
+/// player's game seed, see TSSimulator::nextPlayerGameSeed), so each recording stands alone;
+/// nothing outside the scene draws from it.
 class TSSimRecorder {
  public:
   TSSimRecorder(TSSimulator& simulator, std::string path);

@@ -49,6 +49,11 @@ void TSSimService::pump() {
   TSMainQueue::shared().runPending();
 }
 
+std::optional<uint64_t> TSSimService::nextGameSeed() {
+  waitFor([&] { return !service_->localPlayer().playerID.empty(); }, kWaitSeconds);
+  return service_->nextGameSeed();
+}
+
 bool TSSimService::waitFor(const std::function<bool()>& done, double seconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {

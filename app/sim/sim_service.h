@@ -4,6 +4,7 @@
 // the service showed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ class TSSimService {
   ~TSSimService();
   /// Runs the answers that arrived; after every frame.
   void pump();
+  /// The seed of the account's next game, once there is an account (a first run waits,
+  /// bounded, for the sign-in); nothing without one.
+  std::optional<uint64_t> nextGameSeed();
   /// Waits for sign-in, friends, reports and challenges, then prints what the service says.
   void finish(TSSimulator& simulator);
 

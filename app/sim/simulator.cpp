@@ -16,6 +16,7 @@
 #include "model/levels.h"
 #include "model/orb.h"
 #include "model/slot_geometry.h"
+#include "online/game_seed.h"
 #include "platform/assets/asset_image_provider.h"
 #include "platform/audio/recording_audio_engine.h"
 #include "platform/settings/json_settings_store.h"
@@ -178,6 +179,13 @@ void TSSimulator::flushSounds() {
     audio_->clear();
     soundsPrinted_ = 0;
   }
+}
+
+std::optional<uint64_t> TSSimulator::nextPlayerGameSeed() {
+  if (const auto& player = options_.playerGame)
+    return TSPlayerGameSeed(player->first, player->second + playerGamesStarted_++);
+  if (service_) return service_->nextGameSeed();
+  return std::nullopt;
 }
 
 void TSSimulator::finishService() {

@@ -64,6 +64,9 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   void printEnd(uint32_t game = 0);
   /// With a service: waits for its answers and prints what it says of the player.
   void finishService();
+  /// The seed of the next recorded game when it is to be a player's (--player-game, or the
+  /// signed-in account of --service); nothing for the run's own seeds.
+  std::optional<uint64_t> nextPlayerGameSeed();
 
   TSHeadlessDriver& driver() { return *driver_; }
   /// The run's settings store and random source, as installed by setUp.
@@ -112,6 +115,7 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::shared_ptr<TSSettingsStore> store_;
   std::shared_ptr<TSRandomSource> random_;
   std::unique_ptr<TSSimService> service_;
+  uint32_t playerGamesStarted_ = 0;
   size_t soundsPrinted_ = 0;
   std::function<void()> afterFrame_;
   std::function<void()> beforeGameStart_, onGameStart_;

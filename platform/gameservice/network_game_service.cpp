@@ -10,6 +10,7 @@
 #include <random>
 
 #include "engine/main_queue.h"
+#include "online/game_seed.h"
 #include "online/service_protocol.h"
 
 using nlohmann::json;
@@ -224,6 +225,7 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
             if (r.status == 201) {
               json p = parsed(r);
               state_.playerID = textOf(p, kTSFieldPlayerID);
+              state_.gamesStarted = 0;
               state_.token = textOf(p, kTSFieldToken);
               state_.alias = textOf(p, kTSFieldAlias);
               state_.friendCode = textOf(p, kTSFieldFriendCode);
@@ -245,6 +247,13 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
               createPlayer(name);
             });
           });
+}
+
+std::optional<uint64_t> TSNetworkGameService::nextGameSeed() {
+  if (!state_.hasAccount() || state_.gamesStarted == 0xFFFFFFFFu) return std::nullopt;
+  ++state_.gamesStarted;
+  save();
+  return TSPlayerGameSeed(state_.playerID, state_.gamesStarted);
 }
 
 TSPlayer TSNetworkGameService::localPlayer() const {

@@ -51,6 +51,39 @@ std::string base64(const std::string& bytes) {
   return out;
 }
 
+// A game of the simulator's bot and its recording.
+struct RecordedGame {
+  int64_t score = 0;
+  std::string recording;  // base64
+  std::string bytes;
+};
+
+// The bot's games `first`, `first` + 1, ... of a player, played offline.
+std::vector<RecordedGame> recordGames(const std::filesystem::path& folder,
+                                      const std::string& playerID, uint32_t first = 1,
+                                      uint32_t count = 1) {
+  std::string out;
+  const auto file = folder / (playerID + "-" + std::to_string(first) + ".rec");
+  EXPECT_EQ(TSRun({TESSILO_SIM, "--autoplay", std::to_string(count), "--player-game",
+                   playerID + ":" + std::to_string(first), "--record", file.string()},
+                  &out),
+            0)
+      << out;
+  std::vector<RecordedGame> games;
+  const auto ends = events(out, "end");
+  for (uint32_t k = 1; k <= count && k <= ends.size(); ++k) {
+    const auto path = k == 1 ? file.string() : file.string() + "." + std::to_string(k);
+    const std::string bytes = readBytes(path);
+    games.push_back({ends[k - 1]["score"], base64(bytes), bytes});
+  }
+  return games;
+}
+
+RecordedGame recordGame(const std::filesystem::path& folder, const std::string& playerID) {
+  auto games = recordGames(folder, playerID);
+  return games.empty() ? RecordedGame{} : games.front();
+}
+
 class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
@@ -98,17 +131,12 @@ TEST_F(EndToEnd, TheSimulatorSignsInPlaysSubmitsAndSeesItsRank) {
 }
 
 TEST_F(EndToEnd, AnEditedRecordingOrAnInflatedScoreIsRefused) {
-  auto dir = folder_.path() / "offline";
-  std::string out;
-  ASSERT_EQ(
-      TSRun({TESSILO_SIM, "--autoplay", "1", "--seed", "5", "--record", (dir.string() + ".rec")},
-            &out),
-      0);
-  const int64_t score = events(out, "end").at(0)["score"];
-  const std::string recording = readBytes(dir.string() + ".rec");
-  ASSERT_FALSE(recording.empty());
   TSTestClient cheat(server_->port());
   ASSERT_TRUE(cheat.signIn("Cheat"));
+  const RecordedGame game = recordGame(folder_.path(), cheat.playerID());
+  const int64_t score = game.score;
+  const std::string recording = game.bytes;
+  ASSERT_FALSE(recording.empty());
 
   TSTestAnswer inflated =
       cheat.post(kScores, {{"value", score + 1000}, {"recording", base64(recording)}});
@@ -128,14 +156,43 @@ TEST_F(EndToEnd, AnEditedRecordingOrAnInflatedScoreIsRefused) {
   EXPECT_EQ(honest.body["verified"], true);
 }
 
+// A recording's seed names its player and game: another player's game is refused, a game counts
+// once under any key, and games arriving out of their order (played offline) still count.
+TEST_F(EndToEnd, ARecordingCountsForItsOwnPlayerAndEachGameOnce) {
+  TSTestClient ana(server_->port()), bo(server_->port());
+  ASSERT_TRUE(ana.signIn("Ana"));
+  ASSERT_TRUE(bo.signIn("Bo"));
+  const auto games = recordGames(folder_.path(), ana.playerID(), 1, 2);
+  ASSERT_EQ(games.size(), 2u);
+  auto submit = [](const TSTestClient& player, const RecordedGame& game, const std::string& key) {
+    return player.post(kScores, {{"value", game.score}, {"recording", game.recording}}, key);
+  };
+  const TSTestAnswer stolen = submit(bo, games[0], "bo-game-0001");
+  EXPECT_EQ(stolen.status, 422) << stolen.body.dump();
+  EXPECT_NE(stolen.body["error"].get<std::string>().find("not a game of this player"),
+            std::string::npos);
+  std::string plain;
+  const auto plainFile = folder_.path() / "plain.rec";
+  ASSERT_EQ(TSRun({TESSILO_SIM, "--autoplay", "1", "--seed", "5", "--record", plainFile.string()},
+                  &plain),
+            0);
+  EXPECT_EQ(ana.post(kScores, {{"value", events(plain, "end").at(0)["score"]},
+                               {"recording", base64(readBytes(plainFile))}})
+                .status,
+            422);
+
+  EXPECT_EQ(submit(ana, games[1], "ana-game-0002").status, 201);
+  EXPECT_EQ(submit(ana, games[0], "ana-game-0001").status, 201);  // the earlier game, sent later
+  const TSTestAnswer twice = submit(ana, games[0], "ana-game-0003");
+  EXPECT_EQ(twice.status, 409) << twice.body.dump();
+  EXPECT_EQ(submit(ana, games[0], "ana-game-0001").status, 200);  // its own key: the first answer
+  EXPECT_EQ(ana.get("/v1/leaderboards/TS_HIGHSCORE/rank").body["value"],
+            std::max(games[0].score, games[1].score));
+  EXPECT_EQ(bo.get("/v1/leaderboards/TS_HIGHSCORE/rank").status, 404);
+}
+
 TEST(Verification, AFullQueueAnswersBusyWithRetryAfter) {
   TSTestFolder folder;
-  std::string out;
-  const auto file = folder.path() / "game.rec";
-  ASSERT_EQ(TSRun({TESSILO_SIM, "--autoplay", "1", "--seed", "5", "--record", file.string()}, &out),
-            0);
-  const int64_t score = events(out, "end").at(0)["score"];
-  const std::string recording = base64(readBytes(file));
   TSTestServer server(folder.path() / "server", "", 0,
                       {"--verify-workers", "1", "--verify-queue", "1", "--player-rate", "0",
                        "--address-rate", "0"});
@@ -144,16 +201,19 @@ TEST(Verification, AFullQueueAnswersBusyWithRetryAfter) {
   constexpr int kPlayers = 12;
   std::vector<TSTestAnswer> answers(kPlayers);
   std::vector<TSTestClient> players;
+  std::vector<RecordedGame> games;
   for (int i = 0; i < kPlayers; ++i) {
     players.emplace_back(server.port());
     ASSERT_TRUE(players.back().signIn("P" + std::to_string(i)));
+    games.push_back(recordGame(folder.path(), players.back().playerID()));
   }
   std::latch start(kPlayers);
   std::vector<std::thread> senders;
   for (int i = 0; i < kPlayers; ++i) {
     senders.emplace_back([&, i] {
       start.arrive_and_wait();
-      answers[i] = players[i].post(kScores, {{"value", score}, {"recording", recording}});
+      answers[i] =
+          players[i].post(kScores, {{"value", games[i].score}, {"recording", games[i].recording}});
     });
   }
   for (auto& s : senders) s.join();
@@ -170,30 +230,14 @@ TEST(Verification, AFullQueueAnswersBusyWithRetryAfter) {
   EXPECT_EQ(accepted + busy, kPlayers);
 }
 
-// A game of the simulator's bot and its recording.
-struct RecordedGame {
-  int64_t score = 0;
-  std::string recording;  // base64
-};
-
-RecordedGame recordGame(const std::filesystem::path& folder, int seed) {
-  std::string out;
-  const auto file = folder / ("game" + std::to_string(seed) + ".rec");
-  EXPECT_EQ(TSRun({TESSILO_SIM, "--autoplay", "1", "--seed", std::to_string(seed), "--record",
-                   file.string()},
-                  &out),
-            0);
-  return {events(out, "end").at(0)["score"], base64(readBytes(file))};
-}
-
 TEST(Verification, ASlowVerificationAnswers202AndItsAnswerCanBeFetchedLater) {
   TSTestFolder folder;
-  const RecordedGame game = recordGame(folder.path(), 5);
   // A wait of 0: no verification is quick enough for the synchronous answer.
   TSTestServer server(folder.path() / "server", "", 0, {"--verify-wait", "0"});
   ASSERT_TRUE(server.running());
   TSTestClient player(server.port());
   ASSERT_TRUE(player.signIn("Patient"));
+  const RecordedGame game = recordGame(folder.path(), player.playerID());
   const TSTestAnswer first =
       player.post(kScores, {{"value", game.score}, {"recording", game.recording}}, "game-0001");
   ASSERT_EQ(first.status, 202) << first.body.dump();
@@ -225,31 +269,34 @@ TEST(Verification, ASlowVerificationAnswers202AndItsAnswerCanBeFetchedLater) {
 
 TEST(Verification, APlayerWhoseHourOfVerificationIsSpentWaitsForTheNextHour) {
   TSTestFolder folder;
-  const RecordedGame game = recordGame(folder.path(), 5);
   TSTestServer server(folder.path() / "server", "", 0, {"--verify-budget", "0.000001"});
   ASSERT_TRUE(server.running());
   TSTestClient player(server.port());
   ASSERT_TRUE(player.signIn("Busy"));
-  EXPECT_EQ(player.post(kScores, {{"value", game.score}, {"recording", game.recording}}).status,
-            201);
+  const auto games = recordGames(folder.path(), player.playerID(), 1, 2);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(
+      player.post(kScores, {{"value", games[0].score}, {"recording", games[0].recording}}).status,
+      201);
   const TSTestAnswer spent =
-      player.post(kScores, {{"value", game.score}, {"recording", game.recording}});
+      player.post(kScores, {{"value", games[1].score}, {"recording", games[1].recording}});
   EXPECT_EQ(spent.status, 429) << spent.body.dump();
   EXPECT_GT(std::stoi(spent.headers.at("Retry-After")), 3000);
   // Other players have their own hour.
   TSTestClient other(server.port());
   ASSERT_TRUE(other.signIn("Fresh"));
-  EXPECT_EQ(other.post(kScores, {{"value", game.score}, {"recording", game.recording}}).status,
+  const RecordedGame fresh = recordGame(folder.path(), other.playerID());
+  EXPECT_EQ(other.post(kScores, {{"value", fresh.score}, {"recording", fresh.recording}}).status,
             201);
 }
 
 TEST(Verification, AGameThatGoesOnAfterItsEndIsRefusedWithoutItsFrames) {
   TSTestFolder folder;
-  const RecordedGame game = recordGame(folder.path(), 5);
   TSTestServer server(folder.path() / "server", "", 0, {});
   ASSERT_TRUE(server.running());
   TSTestClient player(server.port());
   ASSERT_TRUE(player.signIn("Padder"));
+  const RecordedGame game = recordGame(folder.path(), player.playerID());
   // The game, then an events piece of a run of 1,290,000 frames (an item's kind is the low four
   // bits of its varint; a run is kind 0).
   std::string body;
@@ -261,9 +308,8 @@ TEST(Verification, AGameThatGoesOnAfterItsEndIsRefusedWithoutItsFrames) {
   uint32_t h = 2166136261u;
   for (unsigned char c : "E" + body) h = (h ^ c) * 16777619u;
   for (int i = 0; i < 4; ++i) piece += static_cast<char>((h >> (8 * i)) & 0xFF);
-  const std::string decoded = readBytes(folder.path() / "game5.rec");
   const TSTestAnswer padded =
-      player.post(kScores, {{"value", game.score}, {"recording", base64(decoded + piece)}});
+      player.post(kScores, {{"value", game.score}, {"recording", base64(game.bytes + piece)}});
   EXPECT_EQ(padded.status, 422) << padded.body.dump();
   EXPECT_NE(padded.body["error"].get<std::string>().find("goes on after its game ended"),
             std::string::npos)
@@ -272,20 +318,21 @@ TEST(Verification, AGameThatGoesOnAfterItsEndIsRefusedWithoutItsFrames) {
 
 TEST(Verification, SigtermStopsTheServerWithVerificationsQueued) {
   TSTestFolder folder;
-  const RecordedGame game = recordGame(folder.path(), 5);
   TSTestServer server(folder.path() / "server", "", 0,
                       {"--verify-workers", "1", "--verify-queue", "64", "--verify-wait", "0",
                        "--player-rate", "0", "--address-rate", "0"});
   ASSERT_TRUE(server.running());
   TSTestClient player(server.port());
   ASSERT_TRUE(player.signIn("Many"));
-  for (int i = 0; i < 48; ++i) {
+  const auto games = recordGames(folder.path(), player.playerID(), 1, 32);
+  ASSERT_EQ(games.size(), 32u);
+  for (size_t i = 0; i < games.size(); ++i) {
     const TSTestAnswer a =
-        player.post(kScores, {{"value", game.score}, {"recording", game.recording}},
+        player.post(kScores, {{"value", games[i].score}, {"recording", games[i].recording}},
                     "queued-" + std::to_string(1000 + i));
     ASSERT_TRUE(a.status == 202 || a.status == 201) << a.status;
   }
-  // Forty-eight replays one after another take far longer than the stop may.
+  // Thirty-two replays one after another take longer than the stop may.
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(server.stop(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
