@@ -46,9 +46,12 @@ std::string recordingOf(int64_t cycles, bool withLifecycle) {
 void replay(benchmark::State& state, bool withLifecycle) {
   const int64_t cycles = state.range(0);
   const std::string bytes = recordingOf(cycles, withLifecycle);
+  // The whole replay is measured: no CPU budget cuts a slow one short.
+  TSReplayVerifyOptions options;
+  options.cpuSeconds = 1e9;
   for (auto _ : state) {
     TSCountedWork counted(static_cast<double>(cycles));
-    const TSReplayVerdict verdict = TSVerifyRecording(bytes);
+    const TSReplayVerdict verdict = TSVerifyRecording(bytes, options);
     benchmark::DoNotOptimize(verdict);
   }
   state.counters["bytes"] = static_cast<double>(bytes.size());

@@ -4,7 +4,8 @@
 # instructions per cycle (callgrind, collection off outside the replays), beside the same
 # frames without the cycles. A cost that grows linearly keeps the per-cycle figures flat.
 # Given a second benchmark binary (a build before a change), its figures are printed beside;
-# its largest sizes are left out when they would take too long (BASELINE_CYCLES).
+# its largest sizes are left out when they would take too long (BASELINE_CYCLES, and
+# BASELINE_COUNTED for the sizes counted under callgrind, some fifty times slower).
 #
 #   scripts/replay_cycles.sh [BENCH [BASELINE_BENCH]]
 #   (BENCH defaults to build/release/bench/bench_replay_cycles)
@@ -14,6 +15,7 @@ bench="${1:-build/release/bench/bench_replay_cycles}"
 baseline="${2:-}"
 cycles="${CYCLES:-1000 10000 100000}"
 baseline_cycles="${BASELINE_CYCLES:-1000 10000}"
+baseline_counted="${BASELINE_COUNTED:-1000}"
 commit="$(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . || echo +)"
 
 # Milliseconds of one replay of n cycles, and the per-cycle microseconds.
@@ -38,9 +40,11 @@ instructions() {
 }
 
 row() {
-  local label=$1 binary=$2 name=$3 n=$4
+  local label=$1 binary=$2 name=$3 n=$4 count=${5:-1}
+  local counted="-"
+  [ "$count" = 1 ] && counted="$(instructions "$binary" "$name" "$n")"
   printf '%-10s %-26s %7s %s %s\n' "$label" "$name" "$n" "$(timed "$binary" "$name" "$n")" \
-    "$(instructions "$binary" "$name" "$n")"
+    "$counted"
 }
 
 echo "== lifecycle cycles replayed (TSVerifyRecording), at $commit"
@@ -51,7 +55,9 @@ done
 if [ -n "$baseline" ]; then
   echo "== the same with $baseline"
   for n in $baseline_cycles; do
-    row baseline "$baseline" BM_ReplayLifecycleCycles "$n"
-    row baseline "$baseline" BM_ReplaySameFramesOnly "$n"
+    count=0
+    [[ " $baseline_counted " == *" $n "* ]] && count=1
+    row baseline "$baseline" BM_ReplayLifecycleCycles "$n" "$count"
+    row baseline "$baseline" BM_ReplaySameFramesOnly "$n" "$count"
   done
 fi
