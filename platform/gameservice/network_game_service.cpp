@@ -49,9 +49,11 @@ std::optional<TSServiceError> errorOf(const TSHttpResponse& r) {
 }
 
 // An answer that settles an outbox item for good: accepted, or refused for a reason that a
-// second try would not change. No answer, a busy or failing server, or lost credentials wait.
+// second try would not change. No answer, a busy or failing server, lost credentials, or a
+// score still being verified (202: sent again under its key, it is answered once verified)
+// wait.
 bool settles(const TSHttpResponse& r) {
-  if (!r.answered() || r.status >= 500) return false;
+  if (!r.answered() || r.status >= 500 || r.status == 202) return false;
   return r.status != 401 && r.status != 408 && r.status != 429;
 }
 

@@ -88,10 +88,10 @@ class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     // Verified scores only: no --accept-unverified.
-    server_ = std::make_unique<TSTestServer>(folder_.path() / "server", "", 0,
-                                             std::vector<std::string>{});
+    server_ = std::make_unique<TSTestServer>(folder_.path() / "server", "", 0, serverOptions());
     ASSERT_TRUE(server_->running()) << server_->log();
   }
+  virtual std::vector<std::string> serverOptions() const { return {}; }
   // One simulated player's run: its output.
   std::string play(const std::string& player, std::vector<std::string> extra) {
     auto dir = folder_.path() / player;
@@ -154,6 +154,27 @@ TEST_F(EndToEnd, AnEditedRecordingOrAnInflatedScoreIsRefused) {
   TSTestAnswer honest = cheat.post(kScores, {{"value", score}, {"recording", base64(recording)}});
   EXPECT_EQ(honest.status, 201) << honest.body.dump();
   EXPECT_EQ(honest.body["verified"], true);
+}
+
+// A server that answers every submission 202 before its verdict: the simulator's client sends
+// it again under its key until the verdict comes, and the score counts once.
+class EndToEndAnswered202 : public EndToEnd {
+  std::vector<std::string> serverOptions() const override { return {"--verify-wait", "0"}; }
+};
+
+TEST_F(EndToEndAnswered202, TheClientSendsAgainUntilTheVerdictAndItsScoreCountsOnce) {
+  std::string out = play("Ana", {"--seed", "3"});
+  auto end = events(out, "end");
+  auto service = events(out, "service");
+  ASSERT_EQ(service.size(), 1u) << out;
+  EXPECT_EQ(service[0]["best"], end.at(0)["score"]);
+  EXPECT_EQ(service[0]["rank"], 1);
+  EXPECT_EQ(service[0]["outbox"], 0);
+  const std::string log = server_->log();
+  const std::string scores = "POST /v1/leaderboards/TS_HIGHSCORE/scores ";
+  EXPECT_NE(log.find(scores + "202"), std::string::npos) << log;
+  EXPECT_NE(log.find(scores + "200"), std::string::npos) << log;  // the repeat, from its receipt
+  EXPECT_EQ(log.find(scores + "409"), std::string::npos) << log;
 }
 
 // A recording's seed names its player and game: another player's game is refused, a game counts
