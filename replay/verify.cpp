@@ -70,6 +70,11 @@ class DeviceScope {
 
 }  // namespace
 
+double TSVerifyBudgetSeconds(const TSRecording& recording, const TSReplayVerifyOptions& options) {
+  return options.cpuSeconds +
+         options.cpuSecondsPerFrame * static_cast<double>(TSMeasureRecording(recording).frames);
+}
+
 TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOptions& options) {
   static std::mutex oneAtATime;
   std::lock_guard<std::mutex> guard(oneAtATime);
@@ -84,9 +89,7 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
     verdict.reason = "refused: " + *beyond;
     return verdict;
   }
-  const double budget =
-      options.cpuSeconds +
-      options.cpuSecondsPerFrame * static_cast<double>(TSMeasureRecording(recording).frames);
+  const double budget = TSVerifyBudgetSeconds(recording, options);
   const double cpuStart = threadCpuSeconds();
   const bool tablet = recording.segments.front().header.tablet;
   for (const auto& segment : recording.segments) {

@@ -46,6 +46,12 @@ struct TSReplayVerdict {
   double cpuSeconds = 0;
 };
 
+struct TSRecording;
+
+/// The CPU seconds a verification of the recording may take under these options.
+double TSVerifyBudgetSeconds(const TSRecording& recording,
+                             const TSReplayVerifyOptions& options = {});
+
 /// Replays the recording's bytes and checks it.
 TSReplayVerdict TSVerifyRecording(std::string_view bytes,
                                   const TSReplayVerifyOptions& options = {});

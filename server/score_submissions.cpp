@@ -1,6 +1,8 @@
 // The submission board and the verification budget.
 #include "server/score_submissions.h"
 
+#include <algorithm>
+
 #include "server/service_store.h"
 
 namespace {
@@ -83,28 +85,29 @@ void TSSubmissionBoard::forgetOld(Clock::time_point now) {
   }
 }
 
-double TSVerificationBudget::waitFor(const std::string& playerID) {
-  if (perHour_ <= 0) return 0;
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = windows_.find(playerID);
-  if (it == windows_.end()) return 0;
-  const auto now = Clock::now();
-  if (now - it->second.start >= kHour) {
-    windows_.erase(it);
-    return 0;
-  }
-  if (it->second.spent < perHour_) return 0;
-  return std::chrono::duration<double>(it->second.start + kHour - now).count();
-}
-
-void TSVerificationBudget::charge(const std::string& playerID, double cpuSeconds) {
-  if (perHour_ <= 0) return;
+TSVerificationBudget::Reservation TSVerificationBudget::reserve(const std::string& playerID,
+                                                                double seconds) {
+  if (perHour_ <= 0) return {};
   std::lock_guard<std::mutex> lock(mutex_);
   const auto now = Clock::now();
-  auto [it, fresh] = windows_.try_emplace(playerID, Window{now, 0});
-  if (!fresh && now - it->second.start >= kHour) it->second = {now, 0};
-  it->second.spent += cpuSeconds;
   // Windows of players gone for an hour are forgotten, so the table stays small.
   if (windows_.size() > 4096)
     std::erase_if(windows_, [&](const auto& w) { return now - w.second.start >= kHour; });
+  auto [it, fresh] = windows_.try_emplace(playerID, Window{now, 0});
+  Window& window = it->second;
+  if (!fresh && now - window.start >= kHour) window = {now, 0};
+  if (window.spent > 0 && window.spent + seconds > perHour_)
+    return {std::max(std::chrono::duration<double>(window.start + kHour - now).count(), 1.0), 0,
+            window.start};
+  window.spent += seconds;
+  return {0, seconds, window.start};
+}
+
+void TSVerificationBudget::settle(const std::string& playerID, const Reservation& reservation,
+                                  double used) {
+  if (perHour_ <= 0 || reservation.wait > 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(playerID);
+  if (it == windows_.end() || it->second.start != reservation.hour) return;
+  it->second.spent = std::max(0.0, it->second.spent + used - reservation.seconds);
 }

@@ -59,19 +59,30 @@ class TSSubmissionBoard {
   std::unordered_map<std::string, Entry> entries_;
 };
 
-/// CPU seconds of verification per player and hour; 0 for no limit. A player's hour starts at
-/// the first verification after the last one ended.
+/// CPU seconds of verification per player and hour; 0 for no limit. A verification reserves
+/// the most it may take before it is queued and gives back what it did not use, so a player
+/// cannot queue more than the hour holds. A player's hour starts at the first reservation after
+/// the last hour ended; one verification is always let in at the start of an hour, however
+/// long, so a long game is never refused for its length alone.
 class TSVerificationBudget {
  public:
   explicit TSVerificationBudget(double secondsPerHour) : perHour_(secondsPerHour) {}
-  /// Seconds until the player may be verified again; 0 when now.
-  double waitFor(const std::string& playerID);
-  void charge(const std::string& playerID, double cpuSeconds);
+  /// A reservation: `wait` 0 when made, else the seconds until the hour ends (nothing made).
+  struct Reservation {
+    double wait = 0;
+    double seconds = 0;
+    std::chrono::steady_clock::time_point hour;  ///< the start of the hour it was made in
+  };
+  /// Reserves `seconds` of the player's hour.
+  Reservation reserve(const std::string& playerID, double seconds);
+  /// Settles a reservation with the CPU time the verification used; one of an hour that has
+  /// ended since went with that hour.
+  void settle(const std::string& playerID, const Reservation& reservation, double used);
 
  private:
   struct Window {
     std::chrono::steady_clock::time_point start;
-    double spent = 0;
+    double spent = 0;  ///< used, and reserved by verifications still under way
   };
   double perHour_;
   std::mutex mutex_;

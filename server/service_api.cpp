@@ -440,7 +440,8 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     return;
   }
   // The recording's seed says whose game it is and which of theirs; each counts once.
-  claim.game = TSRecordedPlayerGame(*recording, playerID);
+  const std::optional<TSRecordedGame> recorded = TSRecordedPlayerGame(*recording, playerID);
+  if (recorded) claim.game = recorded->game;
   if (!claim.game) {
     ++scoresRefused_;
     refuse(res, 422, kNotThisPlayersGame);
@@ -451,19 +452,22 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     refuse(res, 409, kGameCountedAlready);
     return;
   }
-  if (const double wait = verifyBudget_.waitFor(playerID); wait > 0) {
+  const TSVerificationBudget::Reservation reserved =
+      verifyBudget_.reserve(playerID, recorded->verifySeconds);
+  if (reserved.wait > 0) {
     ++scoresBusy_;
-    res.set_header("Retry-After", std::to_string(static_cast<int64_t>(std::ceil(wait))));
+    res.set_header("Retry-After", std::to_string(static_cast<int64_t>(std::ceil(reserved.wait))));
     refuse(res, 429, "this player's verification time for the hour is spent");
     return;
   }
   const std::string id = submissions_.open(playerID, key, *claim.game);
   const bool queued = verification_.submit(
-      std::move(*recording), value, [this, id, claim](const TSVerdict& verdict) {
-        verifyBudget_.charge(claim.playerID, verdict.cpuSeconds);
+      std::move(*recording), value, [this, id, claim, reserved](const TSVerdict& verdict) {
+        verifyBudget_.settle(claim.playerID, reserved, verdict.cpuSeconds);
         submissions_.finish(id, settle(verdict, true, claim));
       });
   if (!queued) {
+    verifyBudget_.settle(playerID, reserved, 0);
     submissions_.drop(id);
     ++scoresBusy_;
     res.set_header("Retry-After", "2");

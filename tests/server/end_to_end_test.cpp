@@ -341,7 +341,7 @@ TEST(Verification, SigtermStopsTheServerWithVerificationsQueued) {
   TSTestFolder folder;
   TSTestServer server(folder.path() / "server", "", 0,
                       {"--verify-workers", "1", "--verify-queue", "64", "--verify-wait", "0",
-                       "--player-rate", "0", "--address-rate", "0"});
+                       "--verify-budget", "0", "--player-rate", "0", "--address-rate", "0"});
   ASSERT_TRUE(server.running());
   TSTestClient player(server.port());
   ASSERT_TRUE(player.signIn("Many"));
