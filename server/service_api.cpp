@@ -509,7 +509,7 @@ TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
       return json{{kTSFieldBest, best}, {kTSFieldRank, above + 1}, {kTSFieldVerified, verified}}
           .dump();
     });
-    const TSSubmissionAnswer done = scoreReceiptAnswer(receipt);
+    TSSubmissionAnswer done = scoreReceiptAnswer(receipt);
     ++(done.status == 409 ? scoresRefused_ : scoresAccepted_);
     return done;
   } catch (const std::exception& error) {
