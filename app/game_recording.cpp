@@ -7,6 +7,7 @@
 
 #include "app/recording_library.h"
 #include "model/helpers.h"
+#include "online/game_seed.h"
 #include "platform/files/append_file.h"
 #include "platform/gameservice/network_game_service.h"
 
@@ -48,8 +49,10 @@ void TSSendScoresWithRecordings(const std::shared_ptr<TSOnlineService>& service)
   auto network = std::dynamic_pointer_cast<TSNetworkGameService>(service);
   if (!network) return;
   network->setRecordingSource([](const TSLeaderboardScore& score) -> std::optional<std::string> {
+    // Only a game of this player proves the score to a verifying server.
     for (const auto& info : TSRecordingLibrary::inDataFolder().best()) {
       if (!info.gameOver || info.score != score.value) continue;
+      if (!TSPlayerGameOfSeed(info.seed, score.playerID)) continue;
       std::ifstream in(info.path, std::ios::binary);
       return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }

@@ -31,6 +31,7 @@ std::optional<TSRecordingInfo> TSDescribeRecording(const std::string& bytes) {
   TSRecordingInfo info;
   const TSRecordingSegment& last = read.recording->segments.back();
   info.tablet = last.header.tablet;
+  info.seed = read.recording->segments.front().header.seed;
   for (const TSRecordingEvent& e : last.events) {
     if (e.kind == TSRecordingEvent::Checkpoint) info.score = e.score;
     if (e.kind == TSRecordingEvent::Save) info.lastSave = e.text;

@@ -16,6 +16,7 @@ struct TSRecordingInfo {
   bool gameOver = false;
   bool tablet = false;
   std::string lastSave;  ///< the last saved line of a game still going, else empty
+  uint64_t seed = 0;     ///< the game's own seed (its first segment's)
 };
 
 /// One folder of recordings.
