@@ -1,15 +1,34 @@
 // Recording the window's games into the data folder.
 #include "app/game_recording.h"
+#include "app/default_context.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "app/recording_library.h"
+#include "engine/settings_store.h"
 #include "model/helpers.h"
 #include "online/game_seed.h"
 #include "platform/files/append_file.h"
 #include "platform/gameservice/network_game_service.h"
+#include "replay/recording.h"
+
+namespace {
+
+// Whether the recording is one of the player's games: its first segment's seed says so.
+bool isGameOf(const std::string& bytes, const std::string& playerID) {
+  const TSRecordingReadResult read = TSReadRecording(bytes);
+  return read.recording && !read.recording->segments.empty() &&
+         TSPlayerGameOfSeed(read.recording->segments.front().header.seed, playerID);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
 
 TSGameRecording::TSGameRecording(TSRecordingLibrary library, uint64_t seed,
                                  const std::string& savedLine, uint32_t ticksPerSecond)
@@ -17,6 +36,8 @@ TSGameRecording::TSGameRecording(TSRecordingLibrary library, uint64_t seed,
   const auto continued = library_.continuationOf(savedLine);
   path_ = continued ? *continued : library_.newPath(seed);
   file_ = std::make_unique<TSAppendFile>(path_, !continued);
+  // A kill may have torn the last piece: the new segment follows the last whole one.
+  if (continued) file_->cutTo(TSReadRecording(readFile(path_)).wholeLength);
   recorder_ = std::make_shared<TSGameRecorder>([this](std::string_view bytes, bool durable) {
     const bool ok = file_->append(bytes) && (!durable || file_->sync());
     // A recording that cannot be written costs the player nothing else: said once, then quiet.
@@ -26,11 +47,11 @@ TSGameRecording::TSGameRecording(TSRecordingLibrary library, uint64_t seed,
   });
   TSRecordingHeader header;
   header.build = TSBuildIdentity("tessilo");
-  header.tablet = TSIsTablet();
+  header.tablet = TSIsTablet(TSAppDeviceClass());
   header.seed = seed;
   header.timeBase = 0;
   header.ticksPerSecond = ticksPerSecond;
-  header.tutorial = TSTutorialStateForRecording();
+  header.tutorial = TSTutorialStateForRecording(TSSettingsStore::standard());
   header.savedLine = savedLine;
   recorder_->beginSegment(header, !continued);
   library_.prune(path_);
@@ -52,9 +73,8 @@ void TSSendScoresWithRecordings(const std::shared_ptr<TSOnlineService>& service)
     // Only a game of this player proves the score to a verifying server.
     for (const auto& info : TSRecordingLibrary::inDataFolder().best()) {
       if (!info.gameOver || info.score != score.value) continue;
-      if (!TSPlayerGameOfSeed(info.seed, score.playerID)) continue;
-      std::ifstream in(info.path, std::ios::binary);
-      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string bytes = readFile(info.path);
+      if (isGameOf(bytes, score.playerID)) return bytes;
     }
     return std::nullopt;
   });

@@ -1,6 +1,7 @@
 // TSGameViewController: layout, the scene, touches and the application's notifications.
 // The two in-game menus and the overlay flash are in game_menu.cpp.
 #include "app/game_view_controller.h"
+#include "app/default_context.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,7 +51,7 @@ std::shared_ptr<TSButton> TSGameViewController::makeButton(const std::string& im
 
 void TSGameViewController::loadView() {
   const TSSize win = viewSize();
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   const float cx = win.width / 2;
   auto root = setWhiteRootView();
 
@@ -133,25 +134,29 @@ void TSGameViewController::restartGame() {
   if (recording_) recording_->finish();
   recording_.reset();
   lastRecording_.clear();
-  const std::optional<uint64_t> playerSeed = TSScoresManager::sharedManager()->nextGameSeed();
+  TSGameContext game = TSProcessGameContext();
+  const std::optional<uint64_t> playerSeed =
+      game.scores ? game.scores->nextGameSeed() : std::nullopt;
   auto random = playerSeed ? std::make_shared<TSSeededRandomSource>(*playerSeed)
                            : TSSeededRandomSource::fromEntropy();
-  TSRandomSource::setShared(random);
+  game.random = random;
+  const auto context = std::make_shared<const TSGameContext>(std::move(game));
   std::shared_ptr<TSGameScene> scene;
   if (recordings_) {
     const std::string saved =
-        TSSavedGameExists() ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
-                            : std::string();
+        TSSavedGameExists(TSSettingsStore::standard())
+            ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
+            : std::string();
     recording_ =
         std::make_unique<TSGameRecording>(*recordings_, random->seed(), saved,
                                           static_cast<uint32_t>(TSSceneHostView::kTicksPerSecond));
     TSGameRecorder& recorder = recording_->recorder();
-    scene = TSGameScene::sceneWithSize(skView_->size(), recorder.screen(weakSelf()));
+    scene = TSGameScene::sceneWithSize(context, skView_->size(), recorder.screen(weakSelf()));
     recorder.setScene(scene);
     scene->setObserver(recording_->sharedRecorder());
     scene->setTapClock(recorder.tapClock(std::make_shared<TSSystemClock>()));
   } else {
-    scene = TSGameScene::sceneWithSize(skView_->size(), weakSelf());
+    scene = TSGameScene::sceneWithSize(context, skView_->size(), weakSelf());
   }
   TSAchievementsManager::sharedManager()->onGameStart();
   skView_->sceneView().presentScene(scene);
@@ -225,9 +230,11 @@ void TSGameViewController::applicationWillResignActive() {
   if (auto s = scene()) {
     // A card already seen must not come back when the player leaves before ever pausing.
     if (auto tutorial = s->tutorial()) tutorial->synchronize();
+    // The recording takes the line first: killed between the two writes, the folder holds a
+    // line the recording has, so the next start continues it.
+    if (recording_) recording_->recorder().saved();
     s->save();
   }
-  if (recording_) recording_->recorder().saved();
 }
 
 void TSGameViewController::applicationDidBecomeActive() {
@@ -256,7 +263,7 @@ void TSGameViewController::onFacebookButtonTapped() {
 }
 
 void TSGameViewController::onButtonTapPlaySound() {
-  TSPlayEffect("SFX/Button.caf");
+  TSPlayEffect(TSProcessGameContext(), "SFX/Button.caf");
 }
 
 void TSGameViewController::onBackToMenuTapped() {

@@ -1,67 +1,51 @@
-// Verifications a second through the server's verification pool with 1, 2, 4 and 8 workers:
-// a batch of recorded bot games is queued at once and the wall time until the last verdict is
-// measured. While TSVerifyRecording runs one replay at a time per process (its process-wide game
-// services), more workers wait on each other and the rate stays that of one; once replays run
-// on a game context of their own, the rate should grow with the workers up to the cores.
+// Verifications per second with 1, 2, 4 and 8 workers in one process, each verification in a
+// context of its own (as tessilo-server's --verify-workers runs them). Every worker verifies the
+// same eight recorded bot games in turn; scripts/verify_workers.sh prints the figures with the
+// instructions one verification costs.
 #include <benchmark/benchmark.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <string>
 #include <vector>
 
+#include "instruction_count.h"
+#include "presentation/table_image_provider.h"
 #include "replay/bot_recording.h"
-#include "server/score_verifier.h"
-#include "tests/helpers/headless_scene.h"
+#include "replay/verify.h"
+#include "services/game_context.h"
 
 namespace {
 
 constexpr uint64_t kFirstSeed = 7;
 constexpr int kGames = 8;
-constexpr int kBatch = 32;
 
-const std::vector<TSBotRecording>& recordedGames() {
-  static const std::vector<TSBotRecording> games = [] {
-    std::vector<TSBotRecording> all;
+const std::vector<std::string>& recordedGames() {
+  static const std::vector<std::string> games = [] {
+    std::vector<std::string> all;
     for (int i = 0; i < kGames; ++i) {
-      TSInstallHeadlessServices(kFirstSeed + i);
-      all.push_back(TSRecordBotGame(kFirstSeed + i, 3600));
+      const TSGameContext context = TSMakeGameContext(TSHeadlessEngineContext(
+          TSDeviceClassPhone, 0, std::make_shared<TSTableImageProvider>(TSDeviceClassPhone)));
+      all.push_back(TSRecordBotGame(context, kFirstSeed + i, 3600).bytes);
     }
     return all;
   }();
   return games;
 }
 
-void BM_VerificationsThroughThePool(benchmark::State& state) {
+void BM_VerifyOnWorkers(benchmark::State& state) {
   const auto& games = recordedGames();
-  auto verifier = TSMakeScoreVerifier();
-  TSVerificationPool pool(*verifier, static_cast<size_t>(state.range(0)), kBatch);
-  int64_t verified = 0;
+  size_t next = static_cast<size_t>(state.thread_index());
   for (auto _ : state) {
-    std::mutex mutex;
-    std::condition_variable done;
-    int left = kBatch;
-    bool allAccepted = true;
-    for (int i = 0; i < kBatch; ++i) {
-      const TSBotRecording& game = games[static_cast<size_t>(i) % games.size()];
-      pool.submit(game.bytes, game.score, [&](const TSVerdict& verdict) {
-        std::lock_guard<std::mutex> lock(mutex);
-        allAccepted = allAccepted && verdict.accepted;
-        if (--left == 0) done.notify_one();
-      });
-    }
-    std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [&] { return left == 0; });
-    if (!allAccepted) state.SkipWithError("a recording was not accepted");
-    verified += kBatch;
+    TSCountedWork counted;
+    const TSReplayVerdict verdict = TSVerifyRecording(games[next++ % games.size()]);
+    if (!verdict.ok) state.SkipWithError(verdict.reason.c_str());
   }
-  state.counters["verificationsPerSecond"] =
-      benchmark::Counter(static_cast<double>(verified), benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_VerificationsThroughThePool)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+BENCHMARK(BM_VerifyOnWorkers)
+    ->Threads(1)
+    ->Threads(2)
+    ->Threads(4)
+    ->Threads(8)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,16 +1,15 @@
-// Verifying a recording headless, with the device class and images of the recording and the
-// caller's services put back afterwards.
+// Verifying a recording headless, in a context of its own with the recording's device class and
+// the image sizes of the game's own table.
 #include "replay/verify.h"
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <mutex>
+#include <string>
+#include <utility>
 
-#include "engine/device.h"
-#include "engine/texture.h"
-#include "model/helpers.h"
-#include "platform/assets/asset_image_provider.h"
+#include "engine/engine_context.h"
+#include "presentation/table_image_provider.h"
 #include "replay/replay_player.h"
 
 namespace {
@@ -42,31 +41,33 @@ std::optional<std::string> runWithinBudget(TSReplayPlayer& player, double budget
   return std::nullopt;
 }
 
-// The device class and images the recording was made with, for as long as it lives.
-class DeviceScope {
- public:
-  explicit DeviceScope(bool tablet)
-      : deviceClass_(TSCurrentDeviceClass()), images_(TSImageProvider::shared()) {
-    use(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
-    TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
-  }
-  ~DeviceScope() {
-    if (deviceClass_)
-      use(*deviceClass_);
-    else
-      TSResetDeviceClass(), TSResetHelperCaches(), TSTexture::clearCache();
-    TSImageProvider::setShared(images_);
-  }
+// A context of the verification's own for the recording's device class: nothing in it is
+// shared with the caller or with another verification.
+TSGameContext verificationContext(TSDeviceClass deviceClass) {
+  return TSMakeGameContext(
+      TSHeadlessEngineContext(deviceClass, 0, std::make_shared<TSTableImageProvider>(deviceClass)));
+}
 
- private:
-  static void use(TSDeviceClass deviceClass) {
-    TSSetDeviceClass(deviceClass);
-    TSResetHelperCaches();
-    TSTexture::clearCache();
+// Why the recording does not hold the whole game, if it does not: a game proves only the points
+// it played for. The first segment starts a new game; each later one starts from a line the
+// segment before it saved (which the replay checks against the scene) or started from: its last
+// save, or the one before it when the program was killed between writing the last to the
+// recording and to the settings.
+std::optional<std::string> missingStart(const TSRecording& recording) {
+  if (!recording.segments.front().header.savedLine.empty())
+    return "refused: the recording starts from a saved game it does not hold";
+  for (size_t i = 1; i < recording.segments.size(); ++i) {
+    const TSRecordingSegment& before = recording.segments[i - 1];
+    std::string last = before.header.savedLine, previous;
+    for (const TSRecordingEvent& e : before.events)
+      if (e.kind == TSRecordingEvent::Save) previous = std::exchange(last, e.text);
+    const std::string& start = recording.segments[i].header.savedLine;
+    if (start.empty() || (start != last && start != previous))
+      return "refused: segment " + std::to_string(i + 1) +
+             " starts from a saved game the one before it never saved";
   }
-  std::optional<TSDeviceClass> deviceClass_;
-  std::shared_ptr<TSImageProvider> images_;
-};
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -76,8 +77,6 @@ double TSVerifyBudgetSeconds(const TSRecording& recording, const TSReplayVerifyO
 }
 
 TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOptions& options) {
-  static std::mutex oneAtATime;
-  std::lock_guard<std::mutex> guard(oneAtATime);
   TSReplayVerdict verdict;
   TSRecordingReadResult read = TSReadRecording(bytes);
   if (!read.recording) {
@@ -87,6 +86,10 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
   const TSRecording& recording = *read.recording;
   if (auto beyond = TSRecordingBeyondItsGame(recording, options.limits)) {
     verdict.reason = "refused: " + *beyond;
+    return verdict;
+  }
+  if (auto missing = missingStart(recording)) {
+    verdict.reason = *missing;
     return verdict;
   }
   const double budget = TSVerifyBudgetSeconds(recording, options);
@@ -99,28 +102,18 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
     }
   }
 
-  DeviceScope device(tablet);
-  TSReplaySandbox sandbox;
   auto screen = std::make_shared<TSReplayScreen>();
-  std::unique_ptr<TSHeadlessDriver> driver;
-  {
-    TSReplaySandbox::Scope scope(sandbox);
-    driver = std::make_unique<TSHeadlessDriver>(screen);
-  }
-  auto player = std::make_shared<TSReplayPlayer>(recording, *driver, screen, sandbox);
+  TSHeadlessDriver driver(verificationContext(tablet ? TSDeviceClassTablet : TSDeviceClassPhone),
+                          screen);
+  auto player = std::make_shared<TSReplayPlayer>(recording, driver, screen);
   player->setLimits(options.limits);
   const std::optional<std::string> stopped = runWithinBudget(*player, budget, options.cancel);
   const TSReplayOutcome outcome = player->outcome();
-  {
-    TSReplaySandbox::Scope scope(sandbox);
-    if (const auto& scene = driver->scene()) {
-      verdict.finalScore = scene->score();
-      verdict.turnCount = scene->turn();
-    }
-    verdict.gameSeconds = player->gameSeconds();
-    player.reset();
-    driver.reset();
+  if (const auto& scene = driver.scene()) {
+    verdict.finalScore = scene->score();
+    verdict.turnCount = scene->turn();
   }
+  verdict.gameSeconds = player->gameSeconds();
   verdict.cpuSeconds = threadCpuSeconds() - cpuStart;
   verdict.gameOver = outcome.gameOver;
   verdict.failingTurn = outcome.failingTurn;

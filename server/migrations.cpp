@@ -47,6 +47,9 @@ constexpr const char* kChallengesPostgres =
     "CREATE INDEX challenges_to ON challenges (to_player, id);"
     "CREATE INDEX challenges_from ON challenges (from_player, id);";
 
+// Old receipts are found by their age.
+constexpr const char* kReceiptsByAge = "CREATE INDEX receipts_by_age ON receipts (created_at);";
+
 // Each game a player's recording proved, so that it counts once.
 constexpr const char* kPlayedGames =
     "CREATE TABLE played_games ("
@@ -56,7 +59,8 @@ constexpr const char* kPlayedGames =
 constexpr std::array kSteps = {
     Step{1, kPlayers, kPlayers},
     Step{2, kChallengesSqlite, kChallengesPostgres},
-    Step{3, kPlayedGames, kPlayedGames},
+    Step{3, kReceiptsByAge, kReceiptsByAge},
+    Step{4, kPlayedGames, kPlayedGames},
 };
 
 int currentVersion(TSSqlConnection& connection) {

@@ -13,6 +13,7 @@
 
 #include "app/app_client.h"
 #include "app/app_delegate.h"
+#include "app/default_context.h"
 #include "app/game/demo_client.h"
 #include "app/game/demo_scene.h"
 #include "app/game_recording.h"
@@ -195,17 +196,19 @@ int main(int argc, char** argv) {
   }
   // One game per data folder: a second would overwrite the first one's settings.
   std::string busy;
-  const auto dataLock = TSDataFolderLock::acquire(TSDataDirectory(), &busy);
+  const std::shared_ptr<TSDataFolderLock> dataLock =
+      TSDataFolderLock::acquire(TSDataDirectory(), &busy);
   if (!dataLock) {
     std::fprintf(stderr, "tessilo: %s\n", busy.c_str());
     return 1;
   }
   // Settings file, device class (--device, else the setting, else phone) and OpenAL audio.
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
+  backends.settings->setFolderLock(dataLock);
   if (options->tablet) TSSetDeviceClass(TSDeviceClassTablet);
   if (app.demo) return runDemo(*options, backends);
   auto run = *options;
-  run.tablet = TSIsTablet();
+  run.tablet = TSIsTablet(TSAppDeviceClass());
   const int code = runGame(run, app);
   TSAudioEngine::setShared(nullptr);
   return code;

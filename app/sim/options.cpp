@@ -18,7 +18,7 @@ bool readWhole(const std::string& text, Number& out) {
 const char* TSSimUsage() {
   return "usage: tessilo-sim [--device phone|tablet] [--seed N] [--data-dir DIR]\n"
          "                   [--saved-game SCORE.TURN.DESTROYED.LEVEL.BOARD] [--tutorial on|off]\n"
-         "                   [--autoplay GAMES] [--record FILE [--player-game ID:N]]\n"
+         "                   [--autoplay GAMES] [--record FILE] [--player-game ID:N]\n"
          "                   [--service URL\n"
          "                   [--sign-in NAME] [--add-friend CODE]... [--challenge]] [SCRIPT]\n"
          "       tessilo-sim --replay FILE\n";
@@ -84,8 +84,8 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
   }
   if (o.autoplayGames && o.scriptPath) return fail("--autoplay runs without a script");
   if (o.serviceURL && !o.dataDir) return fail("--service keeps its account in --data-dir");
-  if (o.playerGame && (!o.recordPath || o.serviceURL))
-    return fail("--player-game seeds recorded games without a service");
+  if (o.playerGame && o.serviceURL)
+    return fail("--player-game plays without a service (--service seeds as its account)");
   if (o.replayPath && (o.autoplayGames || o.scriptPath || o.recordPath))
     return fail("--replay plays the recording alone");
   return result;

@@ -22,8 +22,8 @@ struct TSSimOptions {
   std::string signInName = "Simulator";   // the name typed at a first sign-in
   std::vector<std::string> friendCodes;   // friends added once signed in
   bool challengeFriends = false;          // challenge them to the best score at the end
-  // --player-game ID:N: recorded games are this player's games N, N+1, ... (seeded so a
-  // service counts them as that player's) instead of the run's seed, seed + 1, ...
+  // --player-game ID:N: the games are this player's games N, N+1, ... (seeded so a service
+  // counts them as that player's) instead of the run's seed, seed + 1, ...
   std::optional<std::pair<std::string, uint32_t>> playerGame;
 };
 

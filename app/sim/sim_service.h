@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/sim/options.h"
+#include "services/game_context.h"
 
 class TSNetworkGameService;
 class TSHeadlessServiceUI;
@@ -19,8 +20,8 @@ class TSSimulator;
 /// The service side of one simulator run.
 class TSSimService {
  public:
-  /// Makes the client and hands it to the managers (before they initialise).
-  explicit TSSimService(const TSSimOptions& options);
+  /// Makes the client and hands it to the run's managers (before they initialise).
+  TSSimService(const TSSimOptions& options, TSGameContext context);
   ~TSSimService();
   /// Runs the answers that arrived; after every frame.
   void pump();
@@ -34,6 +35,8 @@ class TSSimService {
   bool waitFor(const std::function<bool()>& done, double seconds);
 
   TSSimOptions options_;
+  TSGameContext context_;
   std::shared_ptr<TSHeadlessServiceUI> ui_;
   std::shared_ptr<TSNetworkGameService> service_;
+  bool waitedForAccount_ = false;  // a first run's sign-in, waited for once
 };

@@ -46,8 +46,7 @@ TSRecordingEvent frameAfter(const TSRecordingSegment& segment, uint64_t count) {
 class ReplayLimits : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    TSInstallHeadlessServices(9);
-    game_ = new TSBotRecording(TSRecordBotGame(9, 3600));
+    game_ = new TSBotRecording(TSRecordBotGame(TSHeadlessTestContext(9), 9, 3600));
   }
   static void TearDownTestSuite() { delete game_; }
   static TSRecording honest() { return *TSReadRecording(game_->bytes).recording; }

@@ -82,7 +82,7 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadOnes) {
       {"--record", "g.rec", "--player-game", "ab"},
       {"--record", "g.rec", "--player-game", "ab:0"},
       {"--record", "g.rec", "--player-game", ":3"},
-      {"--player-game", "ab:1"},  // nothing recorded
+      {"--service", "http://127.0.0.1:1", "--data-dir", "d", "--player-game", "ab:1"},
   };
   for (const auto& args : bad) EXPECT_TRUE(TSParseSimOptions(args).error) << args[0];
 }
