@@ -500,6 +500,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   // The answer as it always was when the replay is quick; else where to learn it.
   if (auto done = submissions_.wait(id, options_.verifyWait)) {
     res.status = done->status;
+    if (done->status == 503) res.set_header("Retry-After", "2");  // stopped or a failed write
     res.set_content(done->body, "application/json");
     return;
   }
