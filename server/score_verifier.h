@@ -3,9 +3,7 @@
 // submissions waits or is turned away instead of taking every core. Each job ends with a
 // completion called on its worker, so a verification that outlasts the request still counts.
 //
-// The workers run in parallel as far as the replay lets them: today TSVerifyRecording takes one
-// recording at a time per process (its process-wide game services), so more workers queue on
-// it; once the replay runs on a game context of its own, they run side by side unchanged.
+// Each replay runs in a game context of its own, so the workers verify side by side.
 #pragma once
 
 #include <atomic>
