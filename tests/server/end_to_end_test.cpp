@@ -6,9 +6,11 @@
 #include <chrono>
 #include <fstream>
 #include <latch>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "tests/server/backend_fixture.h"
 #include "tests/server/test_processes.h"
 
 using nlohmann::json;
@@ -210,6 +212,46 @@ TEST_F(EndToEnd, ARecordingCountsForItsOwnPlayerAndEachGameOnce) {
   EXPECT_EQ(ana.get("/v1/leaderboards/TS_HIGHSCORE/rank").body["value"],
             std::max(games[0].score, games[1].score));
   EXPECT_EQ(bo.get("/v1/leaderboards/TS_HIGHSCORE/rank").status, 404);
+}
+
+// Two servers on one database: a game sent to both under two keys counts once. On B it waits
+// behind other replays, so it is still to be verified when A has counted it: the database's own
+// record of the game, not the request's first look, refuses it there.
+TEST(Verification, OneGameSentToTwoServersCountsOnce) {
+  TSTestPostgres* pg = sharedPostgres();
+  auto redis = TSTestRedis::start();
+  if (!pg || !redis) GTEST_SKIP() << "PostgreSQL or redis-server is not installed";
+  static int made = 0;
+  const std::string database = pg->freshDatabase("games_once" + std::to_string(++made));
+  TSTestFolder folder;
+  TSTestServer a(folder.path() / "a", database, 0, {"--redis", redis->url()});
+  TSTestServer b(folder.path() / "b", database, 0,
+                 {"--redis", redis->url(), "--verify-workers", "1", "--verify-wait", "0",
+                  "--verify-budget", "0", "--player-rate", "0"});
+  ASSERT_TRUE(a.running() && b.running()) << a.log() << b.log();
+  TSTestClient ana(a.port()), anaOnB(b.port()), bo(b.port());
+  ASSERT_TRUE(ana.signIn("Ana"));
+  ASSERT_TRUE(bo.signIn("Bo"));
+  anaOnB.setCredentials(ana.playerID(), ana.token());
+  const RecordedGame game = recordGame(folder.path(), ana.playerID());
+  const auto ahead = recordGames(folder.path(), bo.playerID(), 1, 6);
+  auto post = [](const TSTestClient& player, const RecordedGame& g, const std::string& key) {
+    return player.post(kScores, {{"value", g.score}, {"recording", g.recording}}, key);
+  };
+  for (size_t i = 0; i < ahead.size(); ++i)
+    ASSERT_EQ(post(bo, ahead[i], "bo-ahead-" + std::to_string(i + 100)).status, 202);
+  const TSTestAnswer queued = post(anaOnB, game, "ana-on-b-0001");
+  ASSERT_EQ(queued.status, 202) << queued.body.dump();
+  const TSTestAnswer counted = post(ana, game, "ana-on-a-0001");
+  EXPECT_EQ(counted.status, 201) << counted.body.dump();
+  TSTestAnswer verdict;
+  for (int i = 0; i < 600; ++i) {
+    verdict = anaOnB.get(queued.body["location"]);
+    if (verdict.body.value("status", "") != "pending") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(verdict.body["statusCode"], 409) << verdict.body.dump();
+  EXPECT_EQ(anaOnB.get("/v1/leaderboards/TS_HIGHSCORE/rank").body["value"], game.score);
 }
 
 // The rules take their sizes from the game's own table, so a server installed on its own, with
