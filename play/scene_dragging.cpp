@@ -1,6 +1,7 @@
 // Row dragging: the four touch handlers. A touch on the top area pauses; in the resting state a
 // touch takes hold of a row, which follows the finger with wrap-around and slides into its
 // columns on release; two quick taps force a figure.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -16,7 +17,7 @@
 bool TSGameScene::touchBegan(const TSTouch& touch) {
   if (gamePaused_ || state_ == TSGameStateGameOver) return false;
   const TSPoint p = touch.locationInNode(*this);
-  const SlotPosition s = slotOfPosition(p);
+  const SlotPosition s = slotOfPosition(device(), p);
 
   if (board_->allOrbsUnderHeight(size().height) && p.y > hud_->minHeightForSwitchHud()) {
     const bool onStackOrb = board_->maxCurrentRow() >= s.y && board_->getOrbAt(s) != nullptr;
@@ -44,9 +45,8 @@ namespace {
 
 // x moved back into 0 to `rightLimit` by whole widths of the columns, however far the finger
 // jumped in one move: a single shift would leave a long jump's orbs past the edge, in one slot.
-// On a tablet the columns are wider than the board (770 and 768 points), so a wrap may end just
-// past the other edge, as a single shift always did. The remainders are exact, so a move of
-// less than a width gives the single shift's value to the last bit.
+// The remainders are exact, so a move of less than a width gives the single shift's value to
+// the last bit.
 float wrappedIntoTheRow(float x, float width, float rightLimit) {
   if (!std::isfinite(x)) return x;
   if (x < 0) {
@@ -66,12 +66,15 @@ void TSGameScene::touchMoved(const TSTouch& touch) {
   if (!selectedRow_ || selectedRow_->empty()) return;
   const TSPoint p = touch.locationInNode(*this);
   const TSPoint q = touch.previousLocationInNode(*this);
-  const float wrapWidth = slotEdge() * columnsNumber();
+  const float wrapWidth = slotEdge(device()) * columnsNumber(device());
   // A jump of whole widths moves no orb: only the rest is added, so that a far jump keeps the
   // orbs' spacing exact (the remainder is exact, and a move of less than a width is itself).
   const float dx = std::fmod(p.x - q.x, wrapWidth);
 
-  const float rightLimit = TSGameBoard::boardWidth();
+  // The columns' own width, where it is the wider: on a tablet an orb between the board's edge
+  // (768) and the columns' (770) is still in the last column, and one wrapped to just below 0
+  // would snap into column 0 beside the orb there.
+  const float rightLimit = std::max(TSGameBoard::boardWidth(device()), wrapWidth);
   for (const auto& orb : *selectedRow_) {
     TSPoint position = orb->position();
     position.x += dx;
@@ -82,9 +85,10 @@ void TSGameScene::touchMoved(const TSTouch& touch) {
     }
   }
 
-  const SlotPosition first = slotOfPosition(selectedRow_->front()->position());
-  const float rowY = positionOfSlot(first).y;
-  const bool crossedColumn = !(slotOfPosition({p.x, rowY}) == slotOfPosition({q.x, rowY}));
+  const SlotPosition first = slotOfPosition(device(), selectedRow_->front()->position());
+  const float rowY = positionOfSlot(device(), first).y;
+  const bool crossedColumn =
+      !(slotOfPosition(device(), {p.x, rowY}) == slotOfPosition(device(), {q.x, rowY}));
   if (first == startSlotPos_ && crossedColumn) {
     board_->highlightOrbsAtRow(static_cast<uint32_t>(selectedRowNum_));
   }
@@ -94,12 +98,11 @@ void TSGameScene::touchEnded(const TSTouch& touch) {
   (void)touch;
   bool unmoved = true;
   if (selectedRow_ && !selectedRow_->empty()) {
-    unmoved = slotOfPosition(selectedRow_->front()->position()) == startSlotPos_;
+    unmoved = slotOfPosition(device(), selectedRow_->front()->position()) == startSlotPos_;
   }
 
   if (state_ == TSGameStateMatching && unmoved) {
-    const double now =
-        (tapClock_ ? *tapClock_ : TSClock::shared()).timeIntervalSinceReferenceDate();
+    const double now = (tapClock_ ? *tapClock_ : *context().clock).timeIntervalSinceReferenceDate();
     if (lastTapTime_ != 0 && now - lastTapTime_ <= kDoubleTapWindow) {
       forceSpawn();
     } else {
@@ -111,7 +114,8 @@ void TSGameScene::touchEnded(const TSTouch& touch) {
   board_->hideHighlightAtRowNum(static_cast<uint32_t>(selectedRowNum_));
   for (const auto& orb : *selectedRow_) {
     const TSPoint position = orb->position();
-    auto slide = TSAction::moveTo({snappedPosition(position).x, position.y}, kSlideBackDuration);
+    auto slide =
+        TSAction::moveTo({snappedPosition(device(), position).x, position.y}, kSlideBackDuration);
     slide->setTimingMode(TSActionTimingEaseOut);
     orb->runAction(slide);
   }

@@ -128,7 +128,7 @@ TEST_F(GameScreenFixture, AnInterruptedFlashLeavesTheOverlayAsItWas) {
 }
 
 TEST_F(GameScreenFixture, CalmFlashesRiseToAFaintWashAndEndOnTime) {
-  TSSetCalmFlashesEnabled(true);
+  TSSetCalmFlashesEnabled(*store, true);
   game->blinkOverlayWithColor({1, 0, 0, 1}, 1.6);
   EXPECT_FALSE(game->isGameMenuViewHidden());
   float peak = 0;
@@ -156,7 +156,7 @@ TEST_F(GameScreenFixture, ResigningPausesTheViewAndSavesBecomingActiveOnlyUnpaus
   run(0.5);
   stack->notifications().post(kTSApplicationWillResignActive);
   EXPECT_TRUE(game->skView()->sceneView().isPaused());
-  EXPECT_TRUE(TSSavedGameExists());
+  EXPECT_TRUE(TSSavedGameExists(*store));
   const bool pausedBefore = game->scene()->gamePaused();
   stack->notifications().post(kTSApplicationDidBecomeActive);
   EXPECT_FALSE(game->skView()->sceneView().isPaused());
@@ -236,7 +236,7 @@ struct KilledBetweenWrites : TSAppFixture {
     watching->recordings = folder;
     TSSettingsStore::setStandard(watching);
     TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());  // the verifier's sizes
-    TSMarkTutorialShown();
+    TSMarkTutorialShown(*watching);
     TSScoresManager::sharedManager()->initialize();
   }
   void TearDown() override {
@@ -259,14 +259,18 @@ struct KilledBetweenWrites : TSAppFixture {
 // the folder holds the save before the last, which the recording has: the next start continues
 // the same file, and it replays.
 TEST_F(KilledBetweenWrites, TheNextStartContinuesTheRecordingWhichStillReplays) {
-  start();
+  auto game = start();
   run(2);
   stack->notifications().post(kTSApplicationWillResignActive);
   stack->notifications().post(kTSApplicationDidBecomeActive);
   const std::string folderLine = watching->stringForKey(kTSSavedGameKey).value_or("");
   ASSERT_FALSE(folderLine.empty());
-  stack->controlPressed(TSControlDrop);  // a figure falls: the next save is another line
-  run(3);
+  // A figure falls (once the board is at rest): the next save is another line.
+  for (int i = 0; i < 20 && game->scene()->savedGameLine() == folderLine; ++i) {
+    stack->controlPressed(TSControlDrop);
+    run(1);
+  }
+  ASSERT_NE(game->scene()->savedGameLine(), folderLine);
   watching->dead = true;
   stack->notifications().post(kTSApplicationWillResignActive);
   EXPECT_EQ(watching->linesAheadOfRecording, 0) << "the settings took a line first";

@@ -2,12 +2,16 @@
 // pause tap, the timed removal and bomb sequences, scoring and the level-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "model/board.h"
 #include "model/orb.h"
+#include "model/orb_types.h"
 #include "model/slot_geometry.h"
 #include "presentation/hud_node.h"
 #include "scene_fixture.h"
@@ -44,7 +48,7 @@ TEST_F(SceneTest, WholeTurnFromReleaseToRest) {
   storeBoard(kOneShiftFromAMatch);
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 2);
-  const uint32_t turnsBooked = TSStatsManager::sharedManager()->numberOfTurns();
+  const uint32_t turnsBooked = context.stats->numberOfTurns();
 
   dragRow(0, 1);
   const double release = elapsed();
@@ -79,8 +83,8 @@ TEST_F(SceneTest, WholeTurnFromReleaseToRest) {
   const auto& rest = log->states.back();
   EXPECT_EQ(rest.combos, 1u) << "the move is booked with its one match";
   EXPECT_EQ(game.combos(), 0u);
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfTurns(), turnsBooked + 1);
-  EXPECT_EQ(TSStatsManager::sharedManager()->maxComboSize(), 1u);
+  EXPECT_EQ(context.stats->numberOfTurns(), turnsBooked + 1);
+  EXPECT_EQ(context.stats->maxComboSize(), 1u);
 }
 
 TEST_F(SceneTest, ReleasedRowSnapsToTheColumnsItIsOver) {
@@ -93,7 +97,8 @@ TEST_F(SceneTest, ReleasedRowSnapsToTheColumnsItIsOver) {
   EXPECT_EQ(game.turn(), 2u);
   ASSERT_NE(log->entryTime(TSGameStateRemoving), -1);
   for (const auto& orb : row) {
-    EXPECT_FLOAT_EQ(orb->position().x, snappedPosition(orb->position()).x) << orb->description();
+    EXPECT_FLOAT_EQ(orb->position().x, snappedPosition(context.deviceClass, orb->position()).x)
+        << orb->description();
   }
   EXPECT_FLOAT_EQ(row.front()->position().x, 133.5f);
 }
@@ -102,14 +107,14 @@ TEST_F(SceneTest, RowDraggedAFullTurnCountsAsATap) {
   storeBoard(kQuietRows);
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 2);
-  const uint32_t turnsBooked = TSStatsManager::sharedManager()->numberOfTurns();
+  const uint32_t turnsBooked = context.stats->numberOfTurns();
   dragRow(0, 6);
   EXPECT_NE(game.lastTapTime(), 0.0) << "the release was a tap";
   driver->run(0.3);
   EXPECT_EQ(game.turn(), 1u);
   EXPECT_EQ(log->entryTime(TSGameStateRemoving), -1);
   EXPECT_EQ(game.state(), TSGameStateMatching);
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfTurns(), turnsBooked + 1)
+  EXPECT_EQ(context.stats->numberOfTurns(), turnsBooked + 1)
       << "the end of the move is booked again";
   EXPECT_FALSE(game.boardLocked());
 }
@@ -158,7 +163,7 @@ TEST_F(SceneTest, RowJumpsOfSeveralBoardWidthsStillWrapIntoTheRow) {
     for (const auto& orb : row) {
       EXPECT_GE(orb->position().x, 0.0f);
       EXPECT_LE(orb->position().x, 320.0f);
-      columns.insert(slotOfPosition(orb->position()).x);
+      columns.insert(slotOfPosition(context.deviceClass, orb->position()).x);
     }
     EXPECT_EQ(columns.size(), row.size()) << "two orbs of the row share a column";
     driver->touchUp();
@@ -229,7 +234,7 @@ TEST_F(SceneTest, TapDuringTheSlideBackStillCounts) {
   storeBoard(kQuietRows);
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 2);
-  const TSPoint onRow = positionOfSlot(SlotPositionMake(2, 0));
+  const TSPoint onRow = positionOfSlot(context.deviceClass, SlotPositionMake(2, 0));
   tap(onRow);  // takes hold of row 0 and lets go where it was: a tap, then a slide back
   ASSERT_TRUE(game.orbsMovingBack());
   driver->run(0.05);
@@ -252,15 +257,16 @@ TEST_F(SceneTest, TopAreaTapPausesUnlessItLandsOnAnOrbOfTheStack) {
   storeBoard(column);
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 3);
-  ASSERT_GT(positionOfSlot(SlotPositionMake(0, 9)).y, game.hud()->minHeightForSwitchHud());
+  ASSERT_GT(positionOfSlot(context.deviceClass, SlotPositionMake(0, 9)).y,
+            game.hud()->minHeightForSwitchHud());
 
-  driver->touchDown(positionOfSlot(SlotPositionMake(0, 9)));
+  driver->touchDown(positionOfSlot(context.deviceClass, SlotPositionMake(0, 9)));
   EXPECT_FALSE(game.gamePaused()) << "an orb of the stack under the finger";
   EXPECT_TRUE(game.selectedRow());
   driver->touchUp();
   driver->run(0.3);
 
-  tap(positionOfSlot(SlotPositionMake(4, 9)));
+  tap(positionOfSlot(context.deviceClass, SlotPositionMake(4, 9)));
   EXPECT_TRUE(game.gamePaused());
   EXPECT_EQ(screen().shownView(), TSInGameViewPause);
   EXPECT_EQ(pitchesOf(*audio, "SFX/Button.caf").size(), 1u);
@@ -386,4 +392,59 @@ TEST_F(SceneTest, ContactsReachTheOrbsTheyInvolve) {
   audio->clear();
   game.didBeginContact({game.board()->physicsBody(), orbs[0]->physicsBody(), 1e6f});
   EXPECT_EQ(pitchesOf(*audio, "SFX/OrbCollision.caf").size(), 1u) << "the orb alone";
+}
+
+// A full row let go with an orb on either side of every column edge, of the wrap width and of
+// the board's edge, on both boards (the tablet's seven columns of 110 points are 770 wide on a
+// 768-point board): after the slide no two orbs share a slot.
+TEST_F(SceneTest, NoReleaseLeavesTwoOrbsInOneSlot) {
+  for (const bool tablet : {false, true}) {
+    const int columns = tablet ? 7 : 6;
+    std::string tokens;
+    for (int c = 0; c < columns; ++c) {
+      tokens += std::string(c ? ";" : "") + "(N:" + TSLetterForOrbColor(c) +
+                ":?:" + std::to_string(c) + ":0)";
+    }
+    const float edge = tablet ? 110 : 53;
+    std::vector<float> boundaries;
+    for (int c = 0; c <= columns; ++c) boundaries.push_back(static_cast<float>(c) * edge);
+    boundaries.push_back(tablet ? 768 : 320);
+    for (const float boundary : boundaries) {
+      for (const float offset : {-1.0f, -0.25f, 0.25f, 1.0f}) {
+        // The last orb taken right to the point, and the first one taken left to it.
+        for (const bool lastOrb : {true, false}) {
+          SCOPED_TRACE(::testing::Message() << (tablet ? "tablet" : "phone") << " x "
+                                            << boundary + offset << (lastOrb ? " last" : " first"));
+          SetUp();
+          if (tablet) useTablet();
+          storeBoard(tokens);
+          TSGameScene& game = startScene();
+          runUntilState(TSGameStateMatching, 2);
+          const auto row = game.board()->getRowNum(0);
+          ASSERT_EQ(row.size(), static_cast<size_t>(columns));
+          const auto byX = [](const auto& a, const auto& b) {
+            return a->position().x < b->position().x;
+          };
+          const auto ends = std::minmax_element(row.begin(), row.end(), byX);
+          const TSPoint from = (lastOrb ? *ends.second : *ends.first)->position();
+          float to = boundary + offset;
+          if (!lastOrb && to > from.x) to -= edge * static_cast<float>(columns);
+          driver->touchDown(from);
+          driver->touchMove({to, from.y});
+          driver->touchUp();
+          driver->run(0.5);
+          // Where each orb is drawn is the slot the board files it under, and no other's.
+          std::set<std::pair<uint32_t, uint32_t>> slots;
+          for (const auto& orb : game.board()->orbs()) {
+            const SlotPosition drawnAt = slotOfPosition(context.deviceClass, orb->position());
+            EXPECT_FLOAT_EQ(orb->position().x, positionOfSlot(context.deviceClass, drawnAt).x);
+            EXPECT_EQ(drawnAt, orb->slotPosition()) << orb->description();
+            slots.insert({drawnAt.x, drawnAt.y});
+          }
+          EXPECT_EQ(slots.size(), game.board()->orbs().size()) << "two orbs share a slot";
+          TearDown();
+        }
+      }
+    }
+  }
 }
