@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Where a busy page frame goes, before and after a change, in one run (docs/performance.md):
-# the WebGL calls a frame (draw calls, texture binds, uploads, quads drawn), counted by a wrapper
-# over the page's WebGL context, and the CPU time a frame of headless Chromium's GPU process
-# (SwiftShader runs WebGL there) and of its renderer, on the desktop window's 640 x 1136 pixels
-# and the phone's 780 x 1384. The builds take turns, ROUNDS times (medians given).
+# Where a busy page frame goes, in one run (docs/performance.md): the WebGL calls a frame (draw
+# calls, texture binds, uploads, quads drawn), counted by a wrapper over the page's WebGL
+# context, and the CPU time a frame of headless Chromium's GPU process (SwiftShader runs WebGL
+# there) and of its renderer, on the desktop window's 640 x 1136 pixels and the phone's
+# 780 x 1384. This tree's page is played with SDL's batching off (SDL_RENDER_BATCHING=0: one
+# draw call a quad) and as it ships; with --before, COMMIT's page too (its files exported with
+# git archive into build/draws-before-src). The pages take turns, ROUNDS times (medians given).
 #   scripts/web_draw_calls.sh [--before COMMIT] [--rounds N]
-# The "before" page is built from COMMIT's files (default: main), exported with git archive into
-# build/draws-before-src; "after" is this tree. Both are test builds (the page's debug call).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-before=main rounds=3
+before='' rounds=3
 while [ $# -gt 0 ]; do
   case "$1" in
     --before) before=$2; shift ;;
@@ -19,13 +19,17 @@ while [ $# -gt 0 ]; do
   shift
 done
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
-before_commit=$(git rev-parse --short "$before")
-after_commit=$(git rev-parse --short HEAD)$(git diff --quiet HEAD || echo "+changes")
-src=build/draws-before-src
-rm -rf "$src" && mkdir -p "$src"
-git archive "$before_commit" | tar -x -C "$src"
-(cd "$src" && scripts/web.sh --build-only --test-hooks --out build/web) >/dev/null
-scripts/web.sh --build-only --test-hooks --out build/web-draws-after >/dev/null
+commit=$(git rev-parse --short HEAD)$(git diff --quiet HEAD || echo "+changes")
+pages=("unbatched=build/web-draws+SDL_RENDER_BATCHING=0" "batched=build/web-draws")
+if [ -n "$before" ]; then
+  before_commit=$(git rev-parse --short "$before")
+  src=build/draws-before-src
+  rm -rf "$src" && mkdir -p "$src"
+  git archive "$before_commit" | tar -x -C "$src"
+  (cd "$src" && scripts/web.sh --build-only --test-hooks --out build/web) >/dev/null
+  pages+=("$before_commit=$src/build/web")
+fi
+scripts/web.sh --build-only --test-hooks --out build/web-draws >/dev/null
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --target tessilo-sim >/dev/null
 work=$(mktemp -d)
@@ -42,15 +46,15 @@ printf 'until Matching\nsave\n' |
     --saved-game "12340.20.80.3.$board" >/dev/null
 printf '{"localPlayer": "", "signInDeclined": true}\n' >"$work/gameservice.json"
 
-echo "before: $before_commit, after: $after_commit, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "commit $commit${before:+ beside $before_commit}, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 NODE_PATH=/usr/share/nodejs node tests/web/measure_draws.js "$work" --rounds "$rounds" \
-  "before=$src/build/web" "after=build/web-draws-after" | python3 -c '
+  "${pages[@]}" | python3 -c '
 import json, sys
 result = json.load(sys.stdin)
 print("busy page frame, medians of %d rounds:" % result["rounds"])
 for build, canvases in result["figures"].items():
     for canvas, f in canvases.items():
-        print("  %-6s %-13s %4dx%-4d draws %5.1f  quads %5.1f  binds %5.1f  uploads %5.1f  "
+        print("  %-9s %-13s %4dx%-4d draws %5.1f  quads %5.1f  binds %5.1f  uploads %5.1f  "
               "WebGL calls %6.1f | GPU process %5.1f ms (%s), renderer %5.1f ms, frame %5.1f ms"
               % (build, canvas, f["canvas"][0], f["canvas"][1], f["draws"], f["quads"],
                  f["textureBinds"], f["uploads"], f["glCalls"], f["gpuProcessCpuMs"],
