@@ -135,15 +135,20 @@ void TSGameViewController::viewDidLoad() {
 }
 
 // Every game is recorded: its own seeded random source, and the scene's screen and tap clock
-// go through the recorder, which also hears the scene's events.
+// go through the recorder, which also hears the scene's events. A signed-in player's game takes
+// the seed its service counts as that player's next game, so its recording proves whose it is.
 void TSGameViewController::restartGame() {
   if (recording_) recording_->finish();
   recording_.reset();
   lastRecording_.clear();
   if (daily_) daily_->beginTry();
-  auto random = daily_ ? std::make_shared<TSSeededRandomSource>(daily_->board().seed)
-                       : TSSeededRandomSource::fromEntropy();
   TSGameContext game = daily_ ? daily_->gameContext() : TSProcessGameContext();
+  // The day's game is every player's seed of that day; any other is the player's own.
+  const std::optional<uint64_t> playerSeed =
+      daily_ ? std::optional<uint64_t>(daily_->board().seed)
+             : (game.scores ? game.scores->nextGameSeed() : std::nullopt);
+  auto random = playerSeed ? std::make_shared<TSSeededRandomSource>(*playerSeed)
+                           : TSSeededRandomSource::fromEntropy();
   game.random = random;
   const auto context = std::make_shared<const TSGameContext>(std::move(game));
   std::shared_ptr<TSGameScene> scene;

@@ -55,3 +55,7 @@ std::optional<std::pair<std::string, std::string>> TSParseWatchValue(const std::
   if (!plain(board, true) || !plain(player, false)) return std::nullopt;
   return std::pair{board, player};
 }
+
+std::string TSRouteVerification(const std::string& id) {
+  return "/v1/verifications/" + id;
+}

@@ -42,6 +42,8 @@ std::string TSWatchLink(const std::string& pageAddress, const std::string& leade
                         const std::string& playerID);
 /// The board and player of a link's "watch" value ("BOARD/PLAYERID"); nothing when it is not one.
 std::optional<std::pair<std::string, std::string>> TSParseWatchValue(const std::string& value);
+/// "/v1/verifications/ID": the answer of a submission still verified when it was answered 202.
+std::string TSRouteVerification(const std::string& id);
 
 // The leaderboard views.
 inline constexpr const char* kTSViewTop = "top";
@@ -51,6 +53,12 @@ inline constexpr const char* kTSViewFriends = "friends";
 // The challenge boxes (query `box`).
 inline constexpr const char* kTSBoxReceived = "received";
 inline constexpr const char* kTSBoxSent = "sent";
+
+// The states of a submission's verification (field `status`).
+inline constexpr const char* kTSStatusPending = "pending";
+inline constexpr const char* kTSStatusAccepted = "accepted";
+inline constexpr const char* kTSStatusRefused = "refused";
+inline constexpr const char* kTSStatusRetry = "retry";
 
 // Fields of the JSON bodies and of the query.
 inline constexpr const char* kTSFieldError = "error";
@@ -68,6 +76,10 @@ inline constexpr const char* kTSFieldRepeated = "repeated";
 inline constexpr const char* kTSFieldRank = "rank";
 inline constexpr const char* kTSFieldBest = "best";
 inline constexpr const char* kTSFieldVerified = "verified";
+inline constexpr const char* kTSFieldStatus = "status";
+inline constexpr const char* kTSFieldStatusCode = "statusCode";
+inline constexpr const char* kTSFieldVerification = "verification";
+inline constexpr const char* kTSFieldLocation = "location";
 inline constexpr const char* kTSFieldLeaderboard = "leaderboard";
 inline constexpr const char* kTSFieldScores = "scores";
 inline constexpr const char* kTSFieldEntries = "entries";

@@ -7,12 +7,19 @@
 #include <fstream>
 
 #include "replay/recording.h"
+#include "replay/verify.h"
 #include "server/service_store.h"
 #include "server/sql_connection.h"
 
 namespace {
 constexpr size_t kMinSecretBytes = 16;
 }  // namespace
+
+std::optional<TSRecordedGame> TSRecordedDailyGame(std::string_view recording) {
+  const TSRecordingReadResult read = TSReadRecording(recording);
+  if (!read.recording || read.recording->segments.empty()) return std::nullopt;
+  return TSRecordedGame{kTSDailyGameNumber, TSVerifyBudgetSeconds(*read.recording)};
+}
 
 TSDailyBoard::TSDailyBoard(std::string secret, std::optional<TSDayNumber> fixedDay)
     : secret_(std::move(secret)), fixedDay_(fixedDay) {}

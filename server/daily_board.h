@@ -13,7 +13,15 @@
 
 #include "online/daily_day.h"
 
+#include "server/recorded_game.h"
+
 class TSSqlConnection;
+
+/// The game number a day's try is verified under: a day's game is no player's numbered game.
+inline constexpr uint32_t kTSDailyGameNumber = UINT32_MAX;
+
+/// What a day's recording asks of the verifier; nothing when it is unreadable.
+std::optional<TSRecordedGame> TSRecordedDailyGame(std::string_view recording);
 
 /// The outcome of keeping a daily score.
 struct TSDailyEntry {

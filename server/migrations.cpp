@@ -50,6 +50,12 @@ constexpr const char* kChallengesPostgres =
 // Old receipts are found by their age.
 constexpr const char* kReceiptsByAge = "CREATE INDEX receipts_by_age ON receipts (created_at);";
 
+// Each game a player's recording proved, so that it counts once.
+constexpr const char* kPlayedGames =
+    "CREATE TABLE played_games ("
+    " player_id TEXT NOT NULL REFERENCES players(id), game BIGINT NOT NULL,"
+    " PRIMARY KEY (player_id, game));";
+
 // The recordings kept for watching, gzipped and as base64 text.
 constexpr const char* kKeptRecordings =
     "CREATE TABLE kept_recordings ("
@@ -61,7 +67,8 @@ constexpr std::array kSteps = {
     Step{1, kPlayers, kPlayers},
     Step{2, kChallengesSqlite, kChallengesPostgres},
     Step{3, kReceiptsByAge, kReceiptsByAge},
-    Step{4, kKeptRecordings, kKeptRecordings},
+    Step{4, kPlayedGames, kPlayedGames},
+    Step{5, kKeptRecordings, kKeptRecordings},
 };
 
 int currentVersion(TSSqlConnection& connection) {

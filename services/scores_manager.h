@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   void setOnlineService(std::shared_ptr<TSOnlineService> service);
   /// The service set, if any.
   const std::shared_ptr<TSOnlineService>& onlineService() const { return service_; }
+  /// The seed of a new game that the service counts as the local player's; nothing without
+  /// such a service or account (the game then seeds itself).
+  std::optional<uint64_t> nextGameSeed();
   /// Where the service's screens and the alerts are shown.
   void setServiceUI(std::shared_ptr<TSGameServiceUI> ui);
 

@@ -20,7 +20,8 @@ bool readWhole(const std::string& text, Number& out) {
 const char* TSSimUsage() {
   return "usage: tessilo-sim [--device phone|tablet] [--seed N] [--data-dir DIR]\n"
          "                   [--saved-game SCORE.TURN.DESTROYED.LEVEL.BOARD] [--tutorial on|off]\n"
-         "                   [--autoplay GAMES] [--record FILE] [--service URL\n"
+         "                   [--autoplay GAMES] [--record FILE] [--player-game ID:N]\n"
+         "                   [--service URL\n"
          "                   [--sign-in NAME] [--add-friend CODE]... [--challenge]\n"
          "                   [--daily | --day YYYY-MM-DD]] [SCRIPT]\n"
          "       tessilo-sim --replay FILE\n";
@@ -38,7 +39,8 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
     const bool takesValue = arg == "--device" || arg == "--seed" || arg == "--data-dir" ||
                             arg == "--saved-game" || arg == "--tutorial" || arg == "--autoplay" ||
                             arg == "--service" || arg == "--sign-in" || arg == "--add-friend" ||
-                            arg == "--record" || arg == "--replay" || arg == "--day";
+                            arg == "--record" || arg == "--replay" || arg == "--player-game" ||
+                            arg == "--day";
     if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
     const std::string value = takesValue ? args[i + 1] : std::string();
     if (takesValue) ++i;
@@ -68,6 +70,13 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
       o.signInName = value;
     } else if (arg == "--add-friend") {
       o.friendCodes.push_back(value);
+    } else if (arg == "--player-game") {
+      const size_t colon = value.rfind(':');
+      uint32_t game = 0;
+      if (colon == std::string::npos || colon == 0 || !readWhole(value.substr(colon + 1), game) ||
+          game == 0)
+        return fail("--player-game needs a player ID, a colon and a game number from 1");
+      o.playerGame = std::make_pair(value.substr(0, colon), game);
     } else if (arg == "--challenge") {
       o.challengeFriends = true;
     } else if (arg == "--daily") {
@@ -87,6 +96,8 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
   if (o.serviceURL && !o.dataDir) return fail("--service keeps its account in --data-dir");
   if (o.dailyDay && !o.serviceURL) return fail("the daily game is the service's: --service URL");
   if (o.dailyDay && !o.recordPath) return fail("a daily game is verified by its --record FILE");
+  if (o.playerGame && o.serviceURL)
+    return fail("--player-game plays without a service (--service seeds as its account)");
   if (o.replayPath && (o.autoplayGames || o.scriptPath || o.recordPath))
     return fail("--replay plays the recording alone");
   return result;

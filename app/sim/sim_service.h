@@ -4,6 +4,7 @@
 // the service showed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ class TSSimService {
   const std::optional<TSDailyBoardInfo>& dailyBoard() const { return daily_; }
   /// Runs the answers that arrived; after every frame.
   void pump();
+  /// The seed of the account's next game, once there is an account (a first run waits,
+  /// bounded, for the sign-in); nothing without one.
+  std::optional<uint64_t> nextGameSeed();
   /// Waits for sign-in, friends, reports and challenges, then prints what the service says.
   void finish(TSSimulator& simulator);
 
@@ -41,4 +45,5 @@ class TSSimService {
   std::shared_ptr<TSHeadlessServiceUI> ui_;
   std::shared_ptr<TSNetworkGameService> service_;
   std::optional<TSDailyBoardInfo> daily_;
+  bool waitedForAccount_ = false;  // a first run's sign-in, waited for once
 };
