@@ -88,6 +88,7 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
     if (const auto& scene = driver->scene()) {
       verdict.finalScore = scene->score();
       verdict.turnCount = scene->turn();
+      verdict.boardDigest = TSCheckpointOf(*scene).digest;
     }
     verdict.gameSeconds = player->gameSeconds();
     player.reset();
