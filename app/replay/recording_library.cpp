@@ -31,6 +31,8 @@ std::optional<TSRecordingInfo> TSDescribeRecording(const std::string& bytes) {
   TSRecordingInfo info;
   const TSRecordingSegment& last = read.recording->segments.back();
   info.tablet = last.header.tablet;
+  info.continuable = read.recording->formatVersion == kTSRecordingVersion &&
+                     TSRecordingPlayAge(*read.recording) == TSPlayAge::Same;
   for (const TSRecordingEvent& e : last.events) {
     if (e.kind == TSRecordingEvent::Checkpoint) info.score = e.score;
     if (e.kind == TSRecordingEvent::Save) info.lastSave = e.text;
@@ -80,7 +82,7 @@ fs::path TSRecordingLibrary::newPath(uint64_t seed) const {
 std::optional<fs::path> TSRecordingLibrary::continuationOf(const std::string& savedLine) const {
   if (savedLine.empty()) return std::nullopt;
   for (const auto& info : list())
-    if (!info.gameOver && info.lastSave == savedLine) return info.path;
+    if (!info.gameOver && info.continuable && info.lastSave == savedLine) return info.path;
   return std::nullopt;
 }
 

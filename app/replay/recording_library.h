@@ -16,6 +16,8 @@ struct TSRecordingInfo {
   bool gameOver = false;
   bool tablet = false;
   std::string lastSave;  ///< the last saved line of a game still going, else empty
+  /// Whether a restored game may append to it: written in this build's format and play.
+  bool continuable = false;
 };
 
 /// One folder of recordings.

@@ -59,6 +59,10 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
     return verdict;
   }
   const TSRecording& recording = *read.recording;
+  if (const std::string refusal = TSPlayVersionRefusal(recording); !refusal.empty()) {
+    verdict.reason = "refused: " + refusal;
+    return verdict;
+  }
   if (frameCount(recording) > options.maxFrames) {
     verdict.reason =
         "refused: the recording is longer than " + std::to_string(options.maxFrames) + " frames";

@@ -117,6 +117,10 @@ int TSRunReplay(const TSSimOptions& given, const std::string& path) {
     std::cerr << "tessilo-sim: " << path << ": " << read.error << "\n";
     return TSSimExitBadArguments;
   }
+  if (const std::string refusal = TSPlayVersionRefusal(*read.recording); !refusal.empty()) {
+    std::cerr << "tessilo-sim: " << path << ": " << refusal << "\n";
+    return TSSimExitBadArguments;
+  }
   TSSimOptions options = given;
   const TSRecordingHeader& first = read.recording->segments.front().header;
   options.tablet = first.tablet;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/replay/bot_recording.h"
+#include "app/replay/recording.h"
 #include "app/replay_view_controller.h"
 #include "engine/texture.h"
 #include "platform/assets/asset_image_provider.h"
@@ -89,6 +90,18 @@ TEST_F(Watching, StandsStillWhenPausedAndRefusesADamagedFile) {
   stack->setRoot(damaged);
   stack->update(1.0 / 60);
   EXPECT_NE(damaged->statusLabel()->text().find("cannot be played"), std::string::npos);
+}
+
+TEST_F(Watching, RefusesAGameOfAnotherPlayVersionInOneLine) {
+  TSRecording recording = *TSReadRecording(game.bytes).recording;
+  recording.segments[0].header.playVersion = kTSPlayVersion + 1;
+  std::ofstream(file, std::ios::binary) << TSEncodeRecording(recording);
+  auto watch = TSReplayViewController::create(file);
+  stack->setRoot(watch);
+  stack->update(1.0 / 60);
+  EXPECT_EQ(watch->statusLabel()->text(),
+            "This recording was made by a newer version of the game.");
+  EXPECT_EQ(watch->watchedSeconds(), 0);
 }
 
 }  // namespace
