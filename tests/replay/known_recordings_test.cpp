@@ -11,8 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/replay/recording.h"
-#include "app/replay/verify.h"
+#include "replay/recording.h"
+#include "replay/verify.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/replay/recording.h"
+#include "replay/recording.h"
 #include "tests/server/test_processes.h"
 
 using nlohmann::json;

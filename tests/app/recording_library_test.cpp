@@ -7,8 +7,8 @@
 #include <iterator>
 #include <set>
 
-#include "app/replay/recording.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
+#include "replay/recording.h"
 
 namespace {
 
