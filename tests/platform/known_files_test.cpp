@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "model/helpers.h"
 #include "platform/gameservice/game_service_database.h"
 #include "platform/gameservice/service_client_state.h"
 #include "platform/settings/json_settings_store.h"
@@ -39,7 +40,7 @@ TEST_F(KnownFiles, SettingsKeepTheirValuesKindsSavedGameAndProtectedHighScore) {
   auto store = std::make_shared<TSJsonSettingsStore>(copyOf("settings.json"));
   expectNothingKeptAside();
 
-  const std::optional<std::string> line = store->stringForKey("SavedGame");
+  const std::optional<std::string> line = store->stringForKey(kTSSavedGameKey);
   ASSERT_TRUE(line);
   const auto saved = TSParseSavedGameLine(*line);
   ASSERT_TRUE(saved) << *line;

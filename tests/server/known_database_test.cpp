@@ -4,8 +4,11 @@
 
 #include <filesystem>
 
+#include "server/connection_pool.h"
 #include "server/migrations.h"
+#include "server/service_store.h"
 #include "server/sqlite_connection.h"
+#include "server/token.h"
 #include "tests/server/test_processes.h"
 
 using nlohmann::json;
@@ -120,6 +123,34 @@ TEST_F(KnownDatabase, TheServerAnswersFromItAndWritesTheNewTable) {
   TSTestAnswer received = bea.get("/v1/challenges?box=received");
   ASSERT_EQ(received.body["challenges"].size(), 1u) << received.body.dump();
   EXPECT_EQ(received.body["challenges"][0]["value"], 23936);
+}
+
+// The kept hash signs its player in; a hash that differs in any one place, the last as well as
+// the first, or is one shorter, does not (two tokens' hashes this close cannot be made through
+// the service, so the store is asked directly).
+TEST_F(KnownDatabase, OnlyTheExactKeptHashSignsIn) {
+  const auto lock = std::make_shared<std::mutex>();
+  TSConnectionPool pool(
+      [&] { return std::make_unique<TSSqliteConnection>(database().string(), lock); }, 1);
+  TSMigrate(*pool.borrow());
+  TSServiceStore store(pool);
+  const std::string kept = TSTokenHash(kAnn.token);
+  ASSERT_EQ(kept.size(), 64u);
+  const auto ann = store.authenticate(kAnn.id, kept);
+  ASSERT_TRUE(ann);
+  EXPECT_EQ(ann->alias, kAnn.alias);
+
+  auto changedAt = [&kept](size_t i) {
+    std::string hash = kept;
+    hash[i] = hash[i] == '0' ? '1' : '0';
+    return hash;
+  };
+  for (const std::string& near : {changedAt(0), changedAt(31), changedAt(63), kept.substr(0, 63),
+                                  kept + "0", std::string()}) {
+    SCOPED_TRACE(near);
+    EXPECT_FALSE(store.authenticate(kAnn.id, near));
+  }
+  EXPECT_FALSE(store.authenticate(kBea.id, kept));  // another player's hash
 }
 
 }  // namespace
