@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/program_info.h"
+#include "replay/recording.h"
 #include "server/migrations.h"
 #include "server/postgres_connection.h"
 #include "server/service_api.h"
@@ -126,7 +128,11 @@ int serve(const TSServerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto parsed = TSParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto code = TSAnswerInfoOption(args, TSServerUsage(),
+                                           TSVersionLine(TSBuildIdentity("tessilo-server"))))
+    return *code;
+  auto parsed = TSParseServerOptions(args);
   if (parsed.error) {
     std::fprintf(stderr, "tessilo-server: %s\n%s", parsed.error->c_str(), TSServerUsage());
     return 2;

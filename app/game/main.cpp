@@ -34,10 +34,12 @@
 #include "platform/backends.h"
 #include "platform/data_dir.h"
 #include "platform/gameservice/service_choice.h"
+#include "platform/program_info.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/text_measurer.h"
 #include "platform/social/web_share_service.h"
 #include "platform/ui/sdl_canvas.h"
+#include "replay/recording.h"
 
 namespace {
 
@@ -181,10 +183,12 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto code = TSAnswerInfoOption(args, kUsage, TSVersionLine(TSBuildIdentity("tessilo"))))
+    return *code;
   std::string error;
   TSAppOptions app;
-  auto options = TSParseRunOptions(
-      takeAppOptions(std::vector<std::string>(argv + 1, argv + argc), &app), &error);
+  auto options = TSParseRunOptions(takeAppOptions(args, &app), &error);
   if (!options) {
     std::fprintf(stderr, "tessilo: %s\n%s", error.c_str(), kUsage);
     return 2;

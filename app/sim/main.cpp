@@ -13,10 +13,15 @@
 #include "app/sim/sim_replay.h"
 #include "app/sim/simulator.h"
 #include "platform/data_dir.h"
+#include "platform/program_info.h"
+#include "replay/recording.h"
 
 int main(int argc, char** argv) {
-  const TSSimOptionsResult parsed =
-      TSParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto code =
+          TSAnswerInfoOption(args, TSSimUsage(), TSVersionLine(TSBuildIdentity("tessilo-sim"))))
+    return *code;
+  const TSSimOptionsResult parsed = TSParseSimOptions(args);
   if (parsed.error) {
     std::cerr << "tessilo-sim: " << *parsed.error << "\n" << TSSimUsage();
     return TSSimExitBadArguments;
