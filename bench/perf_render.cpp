@@ -53,6 +53,9 @@ constexpr int kScale = 2;
 // A busy scene is made afresh every this many frames, before its figure lands and the row's
 // drag ends; a board at rest stays at rest.
 constexpr int kBusyFrames = 30;
+// Frames of each run into a surface: three rounds of the busy scene, so that every run, however
+// fast, draws the same frames and its instruction count is the same.
+constexpr int kCountedFrames = 3 * kBusyFrames;
 
 // A fresh scene on the stored board, at rest, or played into its busiest moment.
 void prepareScene(TSHeadlessDriver& driver, bool tablet, bool busy) {
@@ -186,16 +189,19 @@ BENCHMARK(BM_DrawRestingFramePhone2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawRestingFrameTablet2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusyFramePhone2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawRestingWindowTablet2x)
     ->ArgNames({"opengl", "cached"})
@@ -211,6 +217,7 @@ BENCHMARK(BM_DrawBusyFrameTablet2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
