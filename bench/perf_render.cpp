@@ -78,9 +78,10 @@ void playFrame(TSHeadlessDriver& driver, bool busy, int frame) {
 }
 
 // Frames played and drawn one after the other into `sdl`, the drawing timed; with `cached`
-// off the scene cache is off and every frame is drawn whole, as the baseline.
+// off the scene cache is off and every frame is drawn whole, as the baseline. `surfaceFormat` is
+// that of the surface `sdl` draws into, if it is not a window's.
 void drawFrames(benchmark::State& state, TSHeadlessDriver& driver, bool tablet, bool busy,
-                bool cached, SDL_Renderer* sdl) {
+                bool cached, SDL_Renderer* sdl, Uint32 surfaceFormat = SDL_PIXELFORMAT_UNKNOWN) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(sdl, &width, &height);
   const double pixels = static_cast<double>(width) * height;
@@ -89,6 +90,7 @@ void drawFrames(benchmark::State& state, TSHeadlessDriver& driver, bool tablet, 
     TSSceneRenderer renderer(sdl, kScale, TSAssetImageProvider::forThisDevice(),
                              std::make_shared<TSFontLibrary>());
     renderer.setCachesScenes(cached);
+    if (surfaceFormat != SDL_PIXELFORMAT_UNKNOWN) renderer.setOutputFormat(surfaceFormat);
     // A few frames first: the textures, the text and the steady tints' copies are made once.
     for (int i = 0; i < 3; ++i) {
       renderer.drawScene(*driver.scene());
@@ -131,7 +133,7 @@ void drawFrames(benchmark::State& state, bool tablet, bool busy) {
                                                        static_cast<int>(size.height) * kScale, 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-  drawFrames(state, driver, tablet, busy, state.range(0) != 0, sdl);
+  drawFrames(state, driver, tablet, busy, state.range(0) != 0, sdl, target->format->format);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(target);
   if (driver.isTouching()) driver.touchUp();
