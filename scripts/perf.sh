@@ -4,8 +4,9 @@
 # times (medians of 5 repetitions) beside the instructions the same work costs (callgrind: they
 # do not drift with the machine's load as times do), each beside its baseline; the game's start
 # to its first drawn frame; peak resident memory of the game and the simulator; the instructions
-# of seeded autoplays. A change that moves a figure by more than its noise reruns this script
-# and commits the page with it.
+# of seeded autoplays. The table and its preamble go between the page's two marker lines; the
+# notes below them are kept. A change that moves a figure by more than its noise reruns this
+# script and commits the page with it.
 #
 #   scripts/perf.sh [--no-callgrind] [--out FILE]   (default docs/performance.md)
 set -euo pipefail
@@ -41,7 +42,7 @@ B=build/release/bench
 times="$work/times"
 bench() {
   "$B/$1" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "${@:2}" 2>/dev/null |
-    grep -E '_median' >>"$times"
+    grep -E '_median' >>"$times" || true
 }
 bench bench_scene_frames --benchmark_filter='BM_Frame'
 bench bench_perf_physics --benchmark_filter='FigureFalling'
@@ -54,14 +55,15 @@ if command -v xvfb-run >/dev/null; then
   window=1
   SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1700x2200x24" "$B/bench_perf_render" \
     --benchmark_filter='Window' --benchmark_repetitions=5 \
-    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median' >>"$times"
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median' >>"$times" || true
 fi
 # The CPU time of a benchmark's median line, with its unit ("4.21 ms").
 t() { awk -v n="$1_median" '$1 == n {print $4, $5; exit}' "$times"; }
 # A counter of a benchmark's median line (its value, without a rate's "/s").
 counter() {
-  awk -v n="$1_median" '$1 == n' "$times" | grep -o "$2=[0-9.e+k M]*" | head -1 | cut -d= -f2 |
-    sed 's/[ ]*$//'
+  awk -v n="$1_median" -v c="$2" '$1 == n {
+    for (f = 1; f <= NF; ++f) if (index($f, c "=") == 1) {sub(/^[^=]*=/, "", $f); sub(/\/s$/, "", $f); print $f}
+  }' "$times"
 }
 
 start_times=()
@@ -128,7 +130,7 @@ if [ "$callgrind" = 1 ]; then
     --autoplay 1 --seed 1 >"$work/sim.out" 2>&1
   ir[sim]=$(awk '/^summary:/ {print $2}' "$profile")
   ir[checks]=$(callgrind_annotate --inclusive=yes "$profile" 2>/dev/null | tr -d , |
-    awk '/TSInvariantChecker::afterFrame/ {print $1; exit}')
+    awk '/TSInvariantChecker::afterFrame/ && !seen++ {print $1}')
 
   # The game's main thread up to its first frame, and its other threads.
   valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/start" \
@@ -145,12 +147,8 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 # --- the page ------------------------------------------------------------------------------------
 I() { [ "$callgrind" = 1 ] && M "${ir[$1]}" || echo "—"; }
 seedRange() {
-  local lo hi
-  lo=$(for s in $(seq 16); do counter "BM_AutoplaySeed/seed:$s/iterations:1" sceneSecondsPerCpuSecond; done |
-    sort -g | head -1)
-  hi=$(for s in $(seq 16); do counter "BM_AutoplaySeed/seed:$s/iterations:1" sceneSecondsPerCpuSecond; done |
-    sort -g | tail -1)
-  awk -v a="$lo" -v b="$hi" 'BEGIN {printf "%.0f–%.0f ×", a, b}'
+  for s in $(seq 16); do counter "BM_AutoplaySeed/seed:$s/iterations:1" sceneSecondsPerCpuSecond; done |
+    sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.0f–%.0f ×", lo, hi}'
 }
 render() {  # kind device
   local w c
@@ -158,9 +156,8 @@ render() {  # kind device
   c="BM_Draw$1Frame$22x/cached:1/iterations:90"
   echo "| $3 | $(t "$w") vs $(t "$c") | $(I "$1${2}0") vs $(I "$1${2}1") | — | \`bench_perf_render\` |"
 }
+table="$work/table.md"
 {
-  echo "# Performance figures"
-  echo
   echo "Written by \`scripts/perf.sh\`: **commit $commit**, $started, on a machine of $(nproc) cores"
   echo "(load average $load_before before the run, $load_after after). Release build; times are"
   echo "medians of 5 repetitions on one core, CPU time; instructions are callgrind's count of the"
@@ -211,5 +208,16 @@ render() {  # kind device
   echo "game declares a board at rest and stops stepping while Box2D still holds most bodies awake,"
   echo "so the wrapper does no work there and the raw world's cost depends only on how many rounds"
   echo "the benchmark's timer allows; the two sides do different work."
-} >"$out"
+} >"$table"
+
+begin='<!-- scripts/perf.sh writes from here -->'
+end='<!-- to here -->'
+if [ -f "$out" ] && grep -qxF "$begin" "$out" && grep -qxF "$end" "$out"; then
+  awk -v b="$begin" -v e="$end" -v t="$table" '
+    $0 == b {print; while ((getline line < t) > 0) print line; skip = 1; next}
+    $0 == e {skip = 0}
+    !skip' "$out" >"$work/page" && mv "$work/page" "$out"
+else
+  { echo "# Performance figures"; echo; echo "$begin"; cat "$table"; echo "$end"; } >"$out"
+fi
 echo "wrote $out (commit $commit)"
