@@ -78,8 +78,8 @@ struct TSRecordingSegment {
 struct TSRecording {
   uint8_t formatVersion = kTSRecordingVersion;  ///< of the file it was read from
   std::vector<TSRecordingSegment> segments;
-  /// False when the file ends in a piece cut short (a crash while it was written); what came
-  /// before is whole.
+  /// False when the file ends in a piece cut short (a crash while it was written) or a piece
+  /// fails its check; what came before is whole.
   bool endsCleanly = true;
   friend bool operator==(const TSRecording&, const TSRecording&) = default;
 };
@@ -88,9 +88,12 @@ struct TSRecording {
 struct TSRecordingReadResult {
   std::optional<TSRecording> recording;
   std::string error;
+  /// The bytes up to the end of the last whole piece read: where a writer continues the file.
+  size_t wholeLength = 0;
 };
 
-/// Reads a recording; refuses foreign, damaged or newer files with a reason.
+/// Reads a recording up to its first torn or damaged piece (`endsCleanly` is then false);
+/// refuses foreign or newer files, and files with no whole segment, with a reason.
 TSRecordingReadResult TSReadRecording(std::string_view bytes);
 
 /// How the play a recording was made with stands to this build's (by its segments' play versions).

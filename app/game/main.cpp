@@ -195,13 +195,15 @@ int main(int argc, char** argv) {
   }
   // One game per data folder: a second would overwrite the first one's settings.
   std::string busy;
-  const auto dataLock = TSDataFolderLock::acquire(TSDataDirectory(), &busy);
+  const std::shared_ptr<TSDataFolderLock> dataLock =
+      TSDataFolderLock::acquire(TSDataDirectory(), &busy);
   if (!dataLock) {
     std::fprintf(stderr, "tessilo: %s\n", busy.c_str());
     return 1;
   }
   // Settings file, device class (--device, else the setting, else phone) and OpenAL audio.
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
+  backends.settings->setFolderLock(dataLock);
   if (options->tablet) TSSetDeviceClass(TSDeviceClassTablet);
   if (app.demo) return runDemo(*options, backends);
   auto run = *options;

@@ -14,6 +14,7 @@
 #include "app/sim/simulator.h"
 #include "platform/data_dir.h"
 #include "platform/program_info.h"
+#include "platform/settings/json_settings_store.h"
 #include "replay/recording.h"
 
 int main(int argc, char** argv) {
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   }
 
   // A data folder on disk is held as the game holds it: one process at a time.
-  std::unique_ptr<TSDataFolderLock> dataLock;
+  std::shared_ptr<TSDataFolderLock> dataLock;
   if (options.dataDir) {
     std::string busy;
     dataLock = TSDataFolderLock::acquire(*options.dataDir, &busy);
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     std::cerr << "tessilo-sim: " << *error << "\n" << TSSimUsage();
     return TSSimExitBadArguments;
   }
+  if (auto file = std::dynamic_pointer_cast<TSJsonSettingsStore>(simulator->store()))
+    file->setFolderLock(dataLock);
   std::optional<TSSimRecorder> recorder;
   if (options.recordPath) recorder.emplace(*simulator, *options.recordPath);
   int status = options.autoplayGames ? TSRunAutoplay(*simulator, *options.autoplayGames)

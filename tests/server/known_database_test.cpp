@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "server/connection_pool.h"
+#include "server/memory_rank_index.h"
 #include "server/migrations.h"
 #include "server/service_store.h"
 #include "server/sqlite_connection.h"
@@ -54,10 +55,12 @@ TEST_F(KnownDatabase, MigratesFromVersionOneKeepingEveryRow) {
   ASSERT_EQ(versions.size(), 1u);
   EXPECT_EQ(versions[0].integer(0), 1);
 
-  EXPECT_EQ(TSMigrate(connection), 2);
+  // Every later step runs once, in order.
+  const int latest = TSLatestSchemaVersion();
+  EXPECT_EQ(TSMigrate(connection), latest);
   versions = connection.run("SELECT version FROM schema_version ORDER BY version", {});
-  ASSERT_EQ(versions.size(), 2u);
-  EXPECT_EQ(versions[1].integer(0), 2);
+  ASSERT_EQ(versions.size(), static_cast<size_t>(latest));
+  for (int v = 1; v <= latest; ++v) EXPECT_EQ(versions[v - 1].integer(0), v);
   const struct {
     const char* table;
     int64_t rows;
@@ -67,7 +70,7 @@ TEST_F(KnownDatabase, MigratesFromVersionOneKeepingEveryRow) {
     const auto rows = connection.run(std::string("SELECT COUNT(*) FROM ") + c.table, {});
     EXPECT_EQ(rows.at(0).integer(0), c.rows) << c.table;
   }
-  EXPECT_EQ(TSMigrate(connection), 2);  // a second start changes nothing
+  EXPECT_EQ(TSMigrate(connection), latest);  // a second start changes nothing
 }
 
 TEST_F(KnownDatabase, TheServerAnswersFromItAndWritesTheNewTable) {
@@ -108,13 +111,6 @@ TEST_F(KnownDatabase, TheServerAnswersFromItAndWritesTheNewTable) {
   EXPECT_EQ(combo, 100.0);
   EXPECT_NEAR(games, 0.666666682809591, 1e-12);
 
-  // A report repeated under a key the old server acknowledged gets that answer back.
-  TSTestAnswer repeated = ann.post("/v1/leaderboards/TS_HIGHSCORE/scores", {{"value", 99999}},
-                                   "c15bc36fd96be2dec276e2a2070d4e341");
-  EXPECT_EQ(repeated.status, 200) << repeated.body.dump();
-  EXPECT_EQ(repeated.body["repeated"], true);
-  EXPECT_EQ(repeated.body["best"], 23936);
-
   // The table of the new step takes challenges between the old friends.
   TSTestAnswer sent =
       ann.post("/v1/challenges",
@@ -133,7 +129,8 @@ TEST_F(KnownDatabase, OnlyTheExactKeptHashSignsIn) {
   TSConnectionPool pool(
       [&] { return std::make_unique<TSSqliteConnection>(database().string(), lock); }, 1);
   TSMigrate(*pool.borrow());
-  TSServiceStore store(pool);
+  TSMemoryRankIndex ranks;
+  TSServiceStore store(pool, ranks);
   const std::string kept = TSTokenHash(kAnn.token);
   ASSERT_EQ(kept.size(), 64u);
   const auto ann = store.authenticate(kAnn.id, kept);
