@@ -31,7 +31,9 @@ git diff --quiet HEAD -- . ':!docs/performance.md' || commit="$commit with uncom
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+# OpenAL finds no sound device on a headless machine, as when the baselines were measured (its
+# null device, ALSOFT_DRIVERS=null, adds its mixing buffers: about 7.7 MB to the game's peak).
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export TESSILO_DATA_DIR="$work/data"
@@ -89,8 +91,15 @@ instructions() {
   u=$(awk '/counted units/ {print $NF}' <<<"$o")
   awk -v i="$i" -v u="$u" 'BEGIN {printf "%.0f", i / u}'
 }
-M() { awk -v v="$1" 'BEGIN {printf "%.1f M", v / 1e6}'; }
-commas() { LC_ALL=en_US.UTF-8 printf "%'d" "$1" 2>/dev/null || printf '%d' "$1"; }
+# A count with its thousands marked; from ten million on, in millions.
+commas() { printf '%d' "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
+M() {
+  if [ "$(awk -v v="$1" 'BEGIN {print (v < 1e7)}')" = 1 ]; then
+    commas "$(awk -v v="$1" 'BEGIN {printf "%.0f", v}')"
+  else
+    awk -v v="$1" 'BEGIN {printf "%.1f M", v / 1e6}'
+  fi
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 if [ "$callgrind" = 1 ]; then
@@ -116,11 +125,11 @@ if [ "$callgrind" = 1 ]; then
   done
   # One game a seed, four at a time: the range over 16 seeds.
   for seed in $(seq 16); do
-    instructions bench_autoplay_games "BM_AutoplaySeed/seed:$seed/iterations:1" >"$work/seed.$seed" &
+    { instructions bench_autoplay_games "BM_AutoplaySeed/seed:$seed/iterations:1"; echo; } >"$work/seed.$seed" &
     if ((seed % 4 == 0)); then wait; fi
   done
   wait
-  cat "$work"/seed.* | tr ' ' '\n' >"$work/seeds"
+  cat "$work"/seed.* >"$work/seeds"
   read -r seed_min_ir seed_max_ir seed_median_ir < <(sort -n "$work/seeds" |
     awk '{v[NR] = $1} END {print v[1], v[NR], (v[8] + v[9]) / 2}')
 
@@ -171,7 +180,7 @@ table="$work/table.md"
   if [ "$callgrind" = 1 ]; then
     pct=$(awk -v a="${ir[wrapper]}" -v b="${ir[box2d]}" 'BEGIN {printf "%+.2f %%", 100 * (a - b) / b}')
   else pct="—"; fi
-  echo "| physics wrapper vs Box2D stepping the same live world, figure falling | $(t BM_PhysicsWrapperFigureFalling) vs $(t BM_PhysicsRawBox2DFigureFalling) | $(I wrapper) vs $(I box2d) a frame ($pct) | wrapper within 5 % | \`bench_perf_physics\` |"
+  echo "| physics wrapper vs Box2D stepping the same live world, figure falling | $(counter BM_PhysicsWrapperFigureFalling perFrame) vs $(counter BM_PhysicsRawBox2DFigureFalling perFrame) a frame | $(I wrapper) vs $(I box2d) a frame ($pct) | wrapper within 5 % | \`bench_perf_physics\` |"
   if [ "$callgrind" = 1 ]; then
     seeds="$(M "$seed_min_ir")–$(M "$seed_max_ir") a scene second (median $(M "$seed_median_ir"))"
   else seeds="—"; fi
