@@ -15,8 +15,7 @@ void BM_AutoplayGame(benchmark::State& state) {
   uint64_t turns = 0;
   uint64_t seed = 7;
   for (auto _ : state) {
-    TSInstallHeadlessServices(seed);
-    TSHeadlessDriver driver;
+    TSHeadlessDriver driver(TSHeadlessTestContext(seed));
     TSHeadlessBot bot(driver, seed++);
     driver.startScene();
     TSCountedWork counted;
@@ -43,8 +42,7 @@ void BM_AutoplaySeed(benchmark::State& state) {
   const auto seed = static_cast<uint64_t>(state.range(0));
   double sceneSeconds = 0;
   for (auto _ : state) {
-    TSInstallHeadlessServices(seed);
-    TSHeadlessDriver driver;
+    TSHeadlessDriver driver(TSHeadlessTestContext(seed));
     TSHeadlessBot bot(driver, seed);
     driver.startScene();
     TSCountedWork counted;
