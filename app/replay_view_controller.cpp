@@ -140,6 +140,10 @@ void TSReplayViewController::open() {
       return;
     }
   }
+  if (TSRecordingBeyondItsGame(*read.recording)) {
+    problem_ = "This recording runs longer than its game could.";
+    return;
+  }
   screen_ = std::make_shared<TSReplayScreen>();
   // The program's images and sound, but touches of its own: the watched game's fingers reach
   // only the watched scene.
