@@ -128,6 +128,11 @@ void TSReplayViewController::open() {
     problem_ = "This recording cannot be played: " + read.error;
     return;
   }
+  if (const TSPlayAge age = TSRecordingPlayAge(*read.recording); age != TSPlayAge::Same) {
+    problem_ = age == TSPlayAge::Older ? "This recording was made by an older version of the game."
+                                       : "This recording was made by a newer version of the game.";
+    return;
+  }
   for (const auto& segment : read.recording->segments) {
     if (segment.header.tablet != TSIsTablet(TSAppDeviceClass())) {
       problem_ = segment.header.tablet ? "This game was played on a tablet."
