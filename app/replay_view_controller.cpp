@@ -148,6 +148,11 @@ void TSReplayViewController::open() {
     problem_ = "This recording cannot be played: " + read.error;
     return;
   }
+  if (const TSPlayAge age = TSRecordingPlayAge(*read.recording); age != TSPlayAge::Same) {
+    problem_ = age == TSPlayAge::Older ? "This recording was made by an older version of the game."
+                                       : "This recording was made by a newer version of the game.";
+    return;
+  }
   if (const std::string other = otherBuild(*read.recording); !other.empty()) {
     // Another build may play the same touches differently: checked whole before it is shown.
     if (!TSVerifyRecording(bytes).ok) {

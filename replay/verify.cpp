@@ -84,6 +84,10 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
     return verdict;
   }
   const TSRecording& recording = *read.recording;
+  if (const std::string refusal = TSPlayVersionRefusal(recording); !refusal.empty()) {
+    verdict.reason = "refused: " + refusal;
+    return verdict;
+  }
   if (auto beyond = TSRecordingBeyondItsGame(recording, options.limits)) {
     verdict.reason = "refused: " + *beyond;
     return verdict;
@@ -112,6 +116,7 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
   if (const auto& scene = driver.scene()) {
     verdict.finalScore = scene->score();
     verdict.turnCount = scene->turn();
+    verdict.boardDigest = TSCheckpointOf(*scene).digest;
   }
   verdict.gameSeconds = player->gameSeconds();
   verdict.cpuSeconds = threadCpuSeconds() - cpuStart;

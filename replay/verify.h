@@ -33,6 +33,8 @@ struct TSReplayVerdict {
   /// The score and turn the replayed scene reached (at game over when ok).
   uint32_t finalScore = 0;
   uint32_t turnCount = 0;
+  /// The digest of the replayed board's tokens where the replay stopped (as checkpoints hold it).
+  uint64_t boardDigest = 0;
   /// Set when the replay left the recording: the turn of the first checkpoint that differed.
   std::optional<uint32_t> failingTurn;
   /// Empty when ok; else why not, in a sentence ("checkpoint of turn 12 differs: ...").

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "replay/recording.h"
 #include "tests/server/backend_fixture.h"
 #include "tests/server/test_processes.h"
 
@@ -150,6 +151,14 @@ TEST_F(EndToEnd, AnEditedRecordingOrAnInflatedScoreIsRefused) {
   TSTestAnswer tampered = cheat.post(kScores, {{"value", score}, {"recording", base64(edited)}});
   EXPECT_EQ(tampered.status, 422) << tampered.body.dump();
   EXPECT_EQ(cheat.post(kScores, {{"value", score}}).status, 422);  // no recording at all
+  TSRecording otherPlay = *TSReadRecording(recording).recording;
+  otherPlay.segments[0].header.playVersion = kTSPlayVersion + 1;
+  TSTestAnswer refused =
+      cheat.post(kScores, {{"value", score}, {"recording", base64(TSEncodeRecording(otherPlay))}});
+  EXPECT_EQ(refused.status, 422);
+  EXPECT_EQ(refused.body["error"],
+            "the recording does not reproduce the score: refused: the recording was made by a "
+            "newer version of the game");
   EXPECT_EQ(cheat.get("/v1/leaderboards/TS_HIGHSCORE/rank").status, 404);
 
   // The honest submission of the same game is accepted.
