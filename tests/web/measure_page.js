@@ -1,4 +1,4 @@
-// Figures of the browser build in headless Chromium (not a test: numbers for the README).
+// Figures of the browser build in headless Chromium (not a test: numbers for docs/performance.md).
 //   node tests/web/measure_page.js BUILD_DIR DATA_DIR [SCREENSHOT_DIR]
 // Prints one JSON object: page load to the first drawn frame over five fresh loads, and the
 // working time of the game's frames (the frame loop's runFrame: input, scene, drawing) while a
