@@ -270,6 +270,13 @@ void TSGameViewController::onBackToMenuTapped() {
   });
 }
 
+bool TSGameViewController::goBack() {
+  if (inGameViewType_ != TSInGameViewGameOver || !inGameMenuView_ || inGameMenuView_->isHidden())
+    return false;
+  onBackToMenuTapped();
+  return true;
+}
+
 // Touches ------------------------------------------------------------------------------------
 
 // Every finger lands on a 1/16-point grid, far finer than a finger, so a recording keeps it in

@@ -12,7 +12,9 @@
 #include "model/helpers.h"
 #include "model/orb.h"
 #include "play/game_scene.h"
+#include "presentation/seeing_aids.h"
 #include "presentation/tutorial_node.h"
+#include "services/scores_manager.h"
 
 /// The clock the replayed scene times its taps by: the recorded readings, in order.
 class TSTapeClock : public TSClock {
@@ -91,6 +93,11 @@ void TSReplayPlayer::prepareContext(const TSRecordingHeader& header) {
     store.removeObjectForKey(kTSSavedGameKey);
   else
     store.setObject(kTSSavedGameKey, header.savedLine);
+  if (looks_) {
+    TSSetColorMarksEnabled(store, looks_->colorMarks);
+    TSSetCalmFlashesEnabled(store, looks_->calmFlashes);
+    if (context_.scores) context_.scores->saveScore(looks_->best);
+  }
   store.synchronize();
   driver_.setContext(context_);
 }

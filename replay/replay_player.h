@@ -55,6 +55,15 @@ class TSReplayPlayer : public TSForwardingSceneObserver,
   /// The context the replayed game runs in.
   const TSGameContext& context() const { return context_; }
 
+  /// What a watcher's own settings change in what is drawn, never in what is played.
+  struct Looks {
+    bool colorMarks = false;
+    bool calmFlashes = false;
+    uint32_t best = 0;  ///< the best score on the HI line
+  };
+  /// Draws the replay with the watcher's looks (a verification keeps the recorded game's).
+  void setLooks(const Looks& looks) { looks_ = looks; }
+
   /// Called after each segment's scene is made (the simulator prints its start line).
   void setOnSegmentStart(std::function<void(const TSRecordingHeader&)> f) {
     onSegmentStart_ = std::move(f);
@@ -89,6 +98,7 @@ class TSReplayPlayer : public TSForwardingSceneObserver,
   TSHeadlessDriver& driver_;
   std::shared_ptr<TSReplayScreen> screen_;
   TSGameContext context_;
+  std::optional<Looks> looks_;
   std::shared_ptr<class TSTapeClock> tapClock_;
   std::function<void(const TSRecordingHeader&)> onSegmentStart_;
   size_t segment_ = 0, event_ = 0, end_ = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 
 #include "engine/main_queue.h"
 #include "online/service_protocol.h"
@@ -203,16 +204,36 @@ void TSNetworkGameService::signIn() {
   });
 }
 
+// A player who asks (a tap on an online button) does not wait for the next try: it goes now,
+// and the try that was waiting is dropped when its time comes.
 void TSNetworkGameService::requestSignIn() {
-  if (!authenticated_) signIn();
+  if (authenticated_) return;
+  if (retry_) {
+    ++retryRound_;
+    const std::optional<std::string> name = std::exchange(retry_, std::nullopt)->name;
+    signingIn_ = false;
+    if (name) {
+      createPlayer(*name);
+      return;
+    }
+  }
+  signIn();
 }
 
-void TSNetworkGameService::retrySignInLater() {
+void TSNetworkGameService::retrySignInLater(std::optional<std::string> name) {
   signingIn_ = true;
+  retry_ = Retry{std::move(name)};
+  const uint64_t round = ++retryRound_;
   TSHttpRequest wait{"GET", kTSRouteHealth, "", {}, timing_.retryDelay, true};
-  request(std::move(wait), [this](const TSHttpResponse&) {
+  request(std::move(wait), [this, round](const TSHttpResponse&) {
+    if (round != retryRound_) return;
+    const std::optional<std::string> again = std::exchange(retry_, std::nullopt)->name;
     signingIn_ = false;
-    signIn();
+    if (again) {
+      createPlayer(*again);
+    } else {
+      signIn();
+    }
   });
 }
 
@@ -235,15 +256,9 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
               pollChallenges(0);
               return;
             }
-            reportSignIn(nullptr, errorOf(r));
-            if (settles(r)) return;
             // Offline at the first sign-in: the name is kept and tried again.
-            TSHttpRequest wait{"GET", kTSRouteHealth, "", {}, timing_.retryDelay, true};
-            signingIn_ = true;
-            request(std::move(wait), [this, name](const TSHttpResponse&) {
-              signingIn_ = false;
-              createPlayer(name);
-            });
+            reportSignIn(nullptr, errorOf(r));
+            if (!settles(r)) retrySignInLater(name);
           });
 }
 
@@ -406,6 +421,8 @@ void TSNetworkGameService::loadPage(const std::string& leaderboardID, const std:
           if (body[kTSFieldScores].is_array())
             for (const auto& entry : body[kTSFieldScores]) {
               page.scores.push_back(scoreOf(leaderboardID, entry));
+              const auto& score = page.scores.back();
+              if (!score.alias.empty()) aliases_[score.playerID] = score.alias;
               if (page.scores.back().playerID == state_.playerID)
                 page.localPlayerScore = page.scores.back();
             }
@@ -561,7 +578,7 @@ std::shared_ptr<TSChallengeScreen> TSNetworkGameService::challengeComposeScreen(
   if (requestError() || score.playerID != state_.playerID || playerIDs.empty()) return nullptr;
   TSChallenge challenge{score.leaderboardID, score.value, playerIDs, message};
   std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
-  return std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
+  auto screen = std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
     auto self = weakSelf.lock();
     if (!self || self->requestError()) return;
     json body{{kTSFieldLeaderboard, sent.leaderboardID},
@@ -572,6 +589,14 @@ std::shared_ptr<TSChallengeScreen> TSNetworkGameService::challengeComposeScreen(
         std::fprintf(stderr, "tessilo: the challenge was not sent: %s\n", error->message.c_str());
     });
   });
+  // The friends as the scores they were picked from name them.
+  std::vector<std::string> names;
+  for (const auto& id : playerIDs) {
+    auto known = aliases_.find(id);
+    names.push_back(known == aliases_.end() ? std::string() : known->second);
+  }
+  screen->setRecipientNames(std::move(names));
+  return screen;
 }
 
 void TSNetworkGameService::checkChallenges() {

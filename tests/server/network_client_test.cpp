@@ -240,3 +240,33 @@ TEST_F(NetworkClient, FriendsByCodeTellEachOutcomeApart) {
   ASSERT_TRUE(pumpUntil([&] { return offline.has_value(); }));
   EXPECT_EQ(offline->code, TSServiceErrorUnavailable);
 }
+
+// The challenge sheet names the friends as their scores do, not by their player IDs.
+TEST_F(NetworkClient, AChallengeNamesItsFriendsByTheirNames) {
+  TSTestServer server(serverData_.path(), "", 0, {"--accept-unverified"});
+  ASSERT_TRUE(server.running());
+  TSTestClient bea(server.port());
+  ASSERT_TRUE(bea.signIn("Bea"));
+  ASSERT_EQ(bea.post("/v1/leaderboards/TS_HIGHSCORE/scores", {{"value", 5000}}).status, 201);
+  ui_->setSignInName("Ann");
+  auto ann = client(server.url());
+  ASSERT_TRUE(pumpUntil([&] { return ann->isAuthenticated(); }));
+  bool added = false;
+  ann->addFriend(bea.friendCode(), [&](auto, auto e) { added = !e; });
+  ASSERT_TRUE(pumpUntil([&] { return added; }));
+  std::vector<TSLeaderboardScore> scores;
+  bool loaded = false;
+  ann->loadFriendScores("TS_HIGHSCORE", [&](const TSLeaderboardPage& page, auto) {
+    scores = page.scores;
+    loaded = true;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return loaded; }));
+  ASSERT_EQ(scores.size(), 1u);
+  TSLeaderboardScore own;
+  own.leaderboardID = "TS_HIGHSCORE";
+  own.playerID = ann->localPlayer().playerID;
+  own.value = 100;
+  auto screen = ann->challengeComposeScreen(own, {scores[0].playerID}, "Beat this");
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->recipientNames(), std::vector<std::string>{"Bea"});
+}
