@@ -20,9 +20,12 @@ namespace {
 constexpr const char* kExtension = ".tsr";
 constexpr size_t kFileStartBytes = 5;  // "TSRC" and the version
 
-TSRecordingInfo describeSegment(const TSRecordingSegment& last) {
+TSRecordingInfo describeSegment(const TSRecording& recording) {
+  const TSRecordingSegment& last = recording.segments.back();
   TSRecordingInfo info;
   info.tablet = last.header.tablet;
+  info.continuable = recording.formatVersion == kTSRecordingVersion &&
+                     TSRecordingPlayAge(recording) == TSPlayAge::Same;
   // A segment killed before its own first save still ends at the line it started from.
   info.lastSave = last.header.savedLine;
   for (const TSRecordingEvent& e : last.events) {
@@ -92,7 +95,7 @@ std::vector<PieceSpot> walkPieces(const TSReadFile& file, uint64_t fileSize) {
 std::optional<TSRecordingInfo> TSDescribeRecording(const std::string& bytes) {
   const TSRecordingReadResult read = TSReadRecording(bytes);
   if (!read.recording) return std::nullopt;
-  return describeSegment(read.recording->segments.back());
+  return describeSegment(*read.recording);
 }
 
 std::optional<TSRecordingInfo> TSDescribeRecordingFile(const fs::path& path) {
@@ -115,7 +118,7 @@ std::optional<TSRecordingInfo> TSDescribeRecordingFile(const fs::path& path) {
       if (!read.recording || !read.recording->endsCleanly || read.recording->segments.size() != 1)
         break;  // a damaged piece: the whole file says where it ends
       const TSRecordingSegment& last = read.recording->segments.back();
-      if (first == header + 1 || tellsEnough(last.events)) return describeSegment(last);
+      if (first == header + 1 || tellsEnough(last.events)) return describeSegment(*read.recording);
     }
   }
   return TSDescribeRecording(file.read(0, *size));
@@ -180,7 +183,7 @@ fs::path TSRecordingLibrary::newPath(uint64_t seed) const {
 std::optional<fs::path> TSRecordingLibrary::continuationOf(const std::string& savedLine) const {
   if (savedLine.empty()) return std::nullopt;
   for (const auto& info : list())
-    if (!info.playersOwn && !info.gameOver &&
+    if (!info.playersOwn && !info.gameOver && info.continuable &&
         (info.lastSave == savedLine || info.previousSave == savedLine))
       return info.path;
   return std::nullopt;

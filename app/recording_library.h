@@ -16,6 +16,8 @@ struct TSRecordingInfo {
   bool gameOver = false;
   bool tablet = false;
   std::string lastSave;  ///< the last saved line of a game still going, else empty
+  /// Whether a restored game may append to it: written in this build's format and play.
+  bool continuable = false;
   /// The line saved before it (or the segment's starting line): a kill after the recording took
   /// the last save and before the settings did leaves the folder with this one.
   std::string previousSave;

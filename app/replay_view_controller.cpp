@@ -128,12 +128,21 @@ void TSReplayViewController::open() {
     problem_ = "This recording cannot be played: " + read.error;
     return;
   }
+  if (const TSPlayAge age = TSRecordingPlayAge(*read.recording); age != TSPlayAge::Same) {
+    problem_ = age == TSPlayAge::Older ? "This recording was made by an older version of the game."
+                                       : "This recording was made by a newer version of the game.";
+    return;
+  }
   for (const auto& segment : read.recording->segments) {
     if (segment.header.tablet != TSIsTablet(TSAppDeviceClass())) {
       problem_ = segment.header.tablet ? "This game was played on a tablet."
                                        : "This game was played on a phone.";
       return;
     }
+  }
+  if (TSRecordingBeyondItsGame(*read.recording)) {
+    problem_ = "This recording runs longer than its game could.";
+    return;
   }
   screen_ = std::make_shared<TSReplayScreen>();
   // The program's images and sound, but touches of its own: the watched game's fingers reach

@@ -36,6 +36,31 @@ void BM_AutoplayGame(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayGame)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// One game of each of seeds 1 to 16: games differ by half again in the work a scene second
+// costs (how full the board runs, how many cascades), so a figure is a range over them.
+void BM_AutoplaySeed(benchmark::State& state) {
+  const auto seed = static_cast<uint64_t>(state.range(0));
+  double sceneSeconds = 0;
+  for (auto _ : state) {
+    TSHeadlessDriver driver(TSHeadlessTestContext(seed));
+    TSHeadlessBot bot(driver, seed);
+    driver.startScene();
+    TSCountedWork counted;
+    while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < 3600) {
+      bot.advance();
+    }
+    counted.setUnits(driver.sceneTime());
+    sceneSeconds += driver.sceneTime();
+  }
+  state.counters["sceneSecondsPerCpuSecond"] =
+      benchmark::Counter(sceneSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoplaySeed)
+    ->ArgName("seed")
+    ->DenseRange(1, 16)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

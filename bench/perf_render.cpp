@@ -53,6 +53,9 @@ constexpr int kScale = 2;
 // A busy scene is made afresh every this many frames, before its figure lands and the row's
 // drag ends; a board at rest stays at rest.
 constexpr int kBusyFrames = 30;
+// Frames of each run into a surface: three rounds of the busy scene, so that every run, however
+// fast, draws the same frames and its instruction count is the same.
+constexpr int kCountedFrames = 3 * kBusyFrames;
 
 // A fresh scene on the stored board, at rest, or played into its busiest moment.
 void prepareScene(TSHeadlessDriver& driver, bool tablet, bool busy) {
@@ -76,9 +79,10 @@ void playFrame(TSHeadlessDriver& driver, bool busy, int frame) {
 }
 
 // Frames played and drawn one after the other into `sdl`, the drawing timed; with `cached`
-// off the scene cache is off and every frame is drawn whole, as the baseline.
+// off the scene cache is off and every frame is drawn whole, as the baseline. `surfaceFormat` is
+// that of the surface `sdl` draws into, if it is not a window's.
 void drawFrames(benchmark::State& state, TSHeadlessDriver& driver, bool tablet, bool busy,
-                bool cached, SDL_Renderer* sdl) {
+                bool cached, SDL_Renderer* sdl, Uint32 surfaceFormat = SDL_PIXELFORMAT_UNKNOWN) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(sdl, &width, &height);
   const double pixels = static_cast<double>(width) * height;
@@ -89,6 +93,7 @@ void drawFrames(benchmark::State& state, TSHeadlessDriver& driver, bool tablet, 
         std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / "GameAssets", tablet),
         std::make_shared<TSFontLibrary>());
     renderer.setCachesScenes(cached);
+    if (surfaceFormat != SDL_PIXELFORMAT_UNKNOWN) renderer.setOutputFormat(surfaceFormat);
     // A few frames first: the textures, the text and the steady tints' copies are made once.
     for (int i = 0; i < 3; ++i) {
       renderer.drawScene(*driver.scene());
@@ -131,7 +136,7 @@ void drawFrames(benchmark::State& state, bool tablet, bool busy) {
                                                        static_cast<int>(size.height) * kScale, 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-  drawFrames(state, driver, tablet, busy, state.range(0) != 0, sdl);
+  drawFrames(state, driver, tablet, busy, state.range(0) != 0, sdl, target->format->format);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(target);
   if (driver.isTouching()) driver.touchUp();
@@ -189,16 +194,19 @@ BENCHMARK(BM_DrawRestingFramePhone2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawRestingFrameTablet2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusyFramePhone2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawRestingWindowTablet2x)
     ->ArgNames({"opengl", "cached"})
@@ -214,6 +222,7 @@ BENCHMARK(BM_DrawBusyFrameTablet2x)
     ->ArgName("cached")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kCountedFrames)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

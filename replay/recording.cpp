@@ -1,4 +1,4 @@
-// Writing and reading recordings. Layout (docs/recordings.md): "TSRC", the version byte, then
+// Writing and reading recordings. Layout (docs/recording-format.md): "TSRC", the version byte, then
 // pieces; a piece is its type byte, the length of its body (varint), the body and a 32-bit
 // FNV-1a of type and body. Inside an events piece every item starts with a varint whose low
 // four bits are the kind and whose other bits are a small argument.
@@ -139,7 +139,8 @@ class Reader {
   size_t pos_ = 0;
 };
 
-bool readHeader(std::string_view body, TSRecordingHeader* h) {
+// Version 1 headers end with the saved line and were all made with play version 1.
+bool readHeader(std::string_view body, uint8_t version, TSRecordingHeader* h) {
   Reader r(body);
   uint64_t tablet = 0, ticks = 0, count = 0;
   if (!r.text(&h->build) || !r.fixed(&tablet, 1) || tablet > 1 || !r.fixed(&h->seed, 8) ||
@@ -155,7 +156,14 @@ bool readHeader(std::string_view body, TSRecordingHeader* h) {
     if (!r.text(&id) || !r.fixed(&shown, 1) || shown > 1) return false;
     h->tutorial.emplace_back(std::move(id), shown == 1);
   }
-  return r.text(&h->savedLine) && r.done();
+  if (!r.text(&h->savedLine)) return false;
+  h->playVersion = 1;
+  if (version >= 2) {
+    uint64_t play = 0;
+    if (!r.varint(&play) || play == 0 || play > std::numeric_limits<uint32_t>::max()) return false;
+    h->playVersion = static_cast<uint32_t>(play);
+  }
+  return r.done();
 }
 
 // The frame state of a segment as its events are read.
@@ -266,6 +274,26 @@ bool readEvents(std::string_view body, EventsState* s, std::vector<TSRecordingEv
 
 }  // namespace
 
+TSPlayAge TSRecordingPlayAge(const TSRecording& recording, uint32_t current) {
+  for (const auto& segment : recording.segments) {
+    if (segment.header.playVersion < current) return TSPlayAge::Older;
+    if (segment.header.playVersion > current) return TSPlayAge::Newer;
+  }
+  return TSPlayAge::Same;
+}
+
+std::string TSPlayVersionRefusal(const TSRecording& recording, uint32_t current) {
+  switch (TSRecordingPlayAge(recording, current)) {
+    case TSPlayAge::Older:
+      return "the recording was made by an older version of the game";
+    case TSPlayAge::Newer:
+      return "the recording was made by a newer version of the game";
+    case TSPlayAge::Same:
+      break;
+  }
+  return {};
+}
+
 uint64_t TSBoardTokensDigest(const std::vector<std::string>& tokens) {
   uint64_t h = 14695981039346656037ull;
   auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
@@ -305,6 +333,7 @@ std::string TSRecordingEncoder::beginSegment(const TSRecordingHeader& h) {
     putFixed(body, shown ? 1 : 0, 1);
   }
   putText(body, h.savedLine);
+  putVarint(body, h.playVersion);
   return out + piece(kSegmentPiece, body);
 }
 
@@ -433,12 +462,16 @@ TSRecordingReadResult TSReadRecording(std::string_view bytes) {
     return result;
   }
   const auto version = static_cast<uint8_t>(bytes[kMagic.size()]);
-  if (version != kTSRecordingVersion) {
-    result.error = "recording format version " + std::to_string(version) + " is not the version " +
-                   std::to_string(kTSRecordingVersion) + " this build reads";
+  if (version == 0 || version > kTSRecordingVersion) {
+    result.error =
+        "recording format version " + std::to_string(version) +
+        (version == 0 ? " is not one"
+                      : " is newer than the version " + std::to_string(kTSRecordingVersion)) +
+        " this build reads";
     return result;
   }
   TSRecording recording;
+  recording.formatVersion = version;
   EventsState state;
   size_t pos = kMagic.size() + 1;
   result.wholeLength = pos;
@@ -479,7 +512,8 @@ TSRecordingReadResult TSReadRecording(std::string_view bytes) {
     }
     if (type == kSegmentPiece) {
       TSRecordingSegment segment;
-      if (!readHeader(body, &segment.header)) return fail("a segment header cannot be read");
+      if (!readHeader(body, version, &segment.header))
+        return fail("a segment header cannot be read");
       recording.segments.push_back(std::move(segment));
       state = EventsState{};
     } else if (type == kEventsPiece) {

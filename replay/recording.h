@@ -1,6 +1,6 @@
 // A game's recording: everything the game scene read from outside, frame by frame, so the same
 // scene code plays the game again to the same score. Value types and the file format; the
-// format itself is described in docs/recordings.md.
+// format itself is described in docs/recording-format.md.
 //
 // A recording is one or more segments. A game starts the first; a game restored from its saved
 // line after the program ended continues the same recording in a new segment, which begins
@@ -15,8 +15,12 @@
 
 #include "engine/geometry.h"
 
-/// The format version this build writes and reads.
-inline constexpr uint8_t kTSRecordingVersion = 1;
+/// The format version this build writes; it reads this one and every earlier one.
+inline constexpr uint8_t kTSRecordingVersion = 2;
+
+/// The version of the game's play: raised by any change that moves a replay off its
+/// checkpoints (a physics step, a rule mended). A build replays only recordings of its own.
+inline constexpr uint32_t kTSPlayVersion = 1;
 
 /// What one segment starts from.
 struct TSRecordingHeader {
@@ -27,6 +31,7 @@ struct TSRecordingHeader {
   uint32_t ticksPerSecond = 60;  ///< the simulator's frame rate; the window counts finer
   std::vector<std::pair<std::string, bool>> tutorial;  ///< tutorial events and whether shown
   std::string savedLine;  ///< the saved line the game started from; empty for a new game
+  uint32_t playVersion = kTSPlayVersion;  ///< the play it was made with (1 in format version 1)
   friend bool operator==(const TSRecordingHeader&, const TSRecordingHeader&) = default;
 };
 
@@ -71,6 +76,7 @@ struct TSRecordingSegment {
 
 /// A whole recording as read from a file.
 struct TSRecording {
+  uint8_t formatVersion = kTSRecordingVersion;  ///< of the file it was read from
   std::vector<TSRecordingSegment> segments;
   /// False when the file ends in a piece cut short (a crash while it was written) or a piece
   /// fails its check; what came before is whole.
@@ -89,6 +95,14 @@ struct TSRecordingReadResult {
 /// Reads a recording up to its first torn or damaged piece (`endsCleanly` is then false);
 /// refuses foreign or newer files, and files with no whole segment, with a reason.
 TSRecordingReadResult TSReadRecording(std::string_view bytes);
+
+/// How the play a recording was made with stands to this build's (by its segments' play versions).
+enum class TSPlayAge { Same, Older, Newer };
+TSPlayAge TSRecordingPlayAge(const TSRecording& recording, uint32_t current = kTSPlayVersion);
+
+/// Why this build does not replay the recording ("the recording was made by an older version
+/// of the game"), or empty when it does.
+std::string TSPlayVersionRefusal(const TSRecording& recording, uint32_t current = kTSPlayVersion);
 
 /// The digest of a board's tokens that checkpoints carry (64-bit FNV-1a over "t1;t2;...").
 uint64_t TSBoardTokensDigest(const std::vector<std::string>& tokens);
@@ -127,5 +141,5 @@ class TSRecordingEncoder {
 /// The program's name and the build it is ("tessilo-sim 41804ef").
 std::string TSBuildIdentity(std::string_view program);
 
-/// A whole recording in one buffer (tests, the simulator).
+/// A whole recording in one buffer (tests, the simulator), written in this build's format.
 std::string TSEncodeRecording(const TSRecording& recording);

@@ -213,6 +213,11 @@ bool TSReplayPlayer::applyEvent(const TSRecordingEvent& e) {
 bool TSReplayPlayer::step() {
   if (!started_) {
     started_ = true;
+    if (auto beyond = TSRecordingBeyondItsGame(recording_, limits_)) {
+      diverge(std::nullopt, "refused: " + *beyond);
+      outcome_.refused = true;
+      return false;
+    }
     startSegment();
   }
   while (!outcome_.diverged && !outcome_.finished) {
@@ -236,6 +241,12 @@ bool TSReplayPlayer::step() {
       ++event_;
       applyEvent(e);
       continue;
+    }
+    if (outcome_.gameOver) {
+      diverge(driver_.scene()->turn(), "the replayed game ended at turn " +
+                                           std::to_string(driver_.scene()->turn()) +
+                                           "; the recording goes on");
+      break;
     }
     const int64_t ticks = e.ticks + static_cast<int64_t>(inRun_) * e.step;
     if (++inRun_ >= e.count) {

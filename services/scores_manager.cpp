@@ -26,6 +26,10 @@ void TSScoresManager::setOnlineService(std::shared_ptr<TSOnlineService> service)
   service_ = std::move(service);
 }
 
+std::optional<uint64_t> TSScoresManager::nextGameSeed() {
+  return service_ ? service_->nextGameSeed() : std::nullopt;
+}
+
 void TSScoresManager::setServiceUI(std::shared_ptr<TSGameServiceUI> ui) {
   ui_ = std::move(ui);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
 
   /// The online service to sign in to and report to; without one the service is unavailable.
   void setOnlineService(std::shared_ptr<TSOnlineService> service);
+  /// The seed of a new game that the service counts as the local player's; nothing without
+  /// such a service or account (the game then seeds itself).
+  std::optional<uint64_t> nextGameSeed();
   /// Where the service's screens and the alerts are shown.
   void setServiceUI(std::shared_ptr<TSGameServiceUI> ui);
 

@@ -1,5 +1,5 @@
-// SHA-1 and MD5 written out in full, for builds without OpenSSL (the browser); the tests hold
-// them to OpenSSL's answers.
+// SHA-1 and MD5 written out in full (engine/digest.h hands them on); the tests hold them to
+// OpenSSL's answers.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/main_queue.h"
+#include "online/game_seed.h"
 #include "online/service_protocol.h"
 
 using nlohmann::json;
@@ -49,9 +50,11 @@ std::optional<TSServiceError> errorOf(const TSHttpResponse& r) {
 }
 
 // An answer that settles an outbox item for good: accepted, or refused for a reason that a
-// second try would not change. No answer, a busy or failing server, or lost credentials wait.
+// second try would not change. No answer, a busy or failing server, lost credentials, or a
+// score still being verified (202: sent again under its key, it is answered once verified)
+// wait.
 bool settles(const TSHttpResponse& r) {
-  if (!r.answered() || r.status >= 500) return false;
+  if (!r.answered() || r.status >= 500 || r.status == 202) return false;
   return r.status != 401 && r.status != 408 && r.status != 429;
 }
 
@@ -245,6 +248,7 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
             if (r.status == 201) {
               json p = parsed(r);
               state_.playerID = textOf(p, kTSFieldPlayerID);
+              state_.gamesStarted = 0;
               state_.token = textOf(p, kTSFieldToken);
               state_.alias = textOf(p, kTSFieldAlias);
               state_.friendCode = textOf(p, kTSFieldFriendCode);
@@ -260,6 +264,13 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
             reportSignIn(nullptr, errorOf(r));
             if (!settles(r)) retrySignInLater(name);
           });
+}
+
+std::optional<uint64_t> TSNetworkGameService::nextGameSeed() {
+  if (!state_.hasAccount() || state_.gamesStarted == 0xFFFFFFFFu) return std::nullopt;
+  ++state_.gamesStarted;
+  save();
+  return TSPlayerGameSeed(state_.playerID, state_.gamesStarted);
 }
 
 TSPlayer TSNetworkGameService::localPlayer() const {

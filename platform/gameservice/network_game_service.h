@@ -52,6 +52,8 @@ class TSNetworkGameService : public TSOnlineService,
   void loadAchievements(AchievementsCompletion completion) override;
   void loadAchievementDescriptions(DescriptionsCompletion completion) override;
   void requestSignIn() override;
+  /// The next game number of the account, kept in the client file, made into its seed.
+  std::optional<uint64_t> nextGameSeed() override;
   std::shared_ptr<TSChallengeScreen> challengeComposeScreen(
       const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
       const std::string& message) override;

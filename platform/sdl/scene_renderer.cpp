@@ -39,6 +39,8 @@ TSSceneRenderer::TSSceneRenderer(SDL_Renderer* renderer, int pixelsPerPoint,
   bakesCopies_ =
       SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   cachesScenes_ = bakesCopies_;
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer))
+    outputFormat_ = SDL_GetWindowPixelFormat(window);
 }
 
 TSColor TSSceneRenderer::tintModulation(TSColor color, float blendFactor) {
@@ -121,6 +123,10 @@ void TSSceneRenderer::run(const TSDrawCommand& c) {
       if (c.tint.a == 255 && coversWholeOutput(c.box)) {
         SDL_SetRenderDrawColor(renderer_, c.tint.r, c.tint.g, c.tint.b, 255);
         SDL_RenderClear(renderer_);
+        return;
+      }
+      if (c.tint.a != 255 && bakesCopies_ &&
+          translucentFills_.fill(renderer_, outputFormat_, c.box, c.tint)) {
         return;
       }
       // Blending belongs to this draw, as the renderer's state is shared with every other drawer;

@@ -17,6 +17,7 @@
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/scene_cache.h"
 #include "platform/sdl/text_cache.h"
+#include "platform/sdl/translucent_fill.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -44,6 +45,9 @@ class TSSceneRenderer {
     sceneCache_.forget();
   }
   bool cachesScenes() const { return cachesScenes_; }
+  /// The pixel format of the surface a software renderer draws into, where it has no window to
+  /// ask (a window's own is known): translucent fills take the fast path only on a known format.
+  void setOutputFormat(Uint32 format) { outputFormat_ = format; }
   /// The number of pixels the last cached frame drew again.
   int64_t lastRedrawnPixels() const { return sceneCache_.redrawnPixels(); }
   /// Draws the nodes below `root` in drawing order (global z, then tree order); `toPixels` maps
@@ -113,6 +117,8 @@ class TSSceneRenderer {
   TSImageCache images_;
   TSTextCache text_;
   bool bakesCopies_ = true;  ///< draw tinted, translucent or turned images from baked copies
+  Uint32 outputFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+  TSTranslucentFills translucentFills_;  ///< software drawing's translucent fills
   // The walk of the last tree drawn, kept to reuse their memory.
   std::vector<TSDrawItem> items_;
   std::vector<uint32_t> order_;

@@ -86,6 +86,10 @@ std::unique_ptr<TSWindow> TSWindow::open(const TSWindowOptions& options, std::st
   if (!TTF_WasInit() && TTF_Init() != 0) return fail("SDL_ttf");
   IMG_Init(IMG_INIT_PNG);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Queued draws that share a texture go to the graphics card as one draw call. SDL queues them
+  // by itself only while no renderer is named (SDL_RENDER_DRIVER); the page's frame takes four
+  // times as long without. The environment's SDL_RENDER_BATCHING still decides.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
 
   std::unique_ptr<TSWindow> self(new TSWindow);
   self->scenePoints_ = options.scenePoints;

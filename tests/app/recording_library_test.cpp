@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/recording_library.h"
@@ -74,6 +75,37 @@ TEST_F(Library, ARestoredGameFindsTheRecordingItContinues) {
             folder / "20260101-000002-00000000.tsr");
   EXPECT_FALSE(library.continuationOf("some other line"));
   EXPECT_FALSE(library.continuationOf(""));
+}
+
+// A restored game appends only to a file of this build's format and play; an older one is left
+// as it is (it still lists) and the game starts a new file.
+TEST_F(Library, AFileOfAnEarlierFormatOrPlayIsNotContinued) {
+  std::ifstream in(fs::path(TESSILO_KNOWN_RECORDINGS) / "game_killed.tsr", std::ios::binary);
+  const std::string formatOne{std::istreambuf_iterator<char>(in), {}};
+  const auto described = TSDescribeRecording(formatOne);
+  ASSERT_TRUE(described);
+  const std::string line = described->lastSave;
+  ASSERT_FALSE(line.empty());
+  TSRecording recording = *TSReadRecording(formatOne).recording;
+  const struct {
+    std::string bytes;
+    bool continued;
+  } cases[] = {
+      {formatOne, false},
+      {TSEncodeRecording(recording), true},
+      {TSEncodeRecording([&] {
+         TSRecording otherPlay = recording;
+         otherPlay.segments[0].header.playVersion = kTSPlayVersion + 1;
+         return otherPlay;
+       }()),
+       false},
+  };
+  for (const auto& c : cases) {
+    write("20260101-000001-00000000.tsr", c.bytes);
+    TSRecordingLibrary library(folder);
+    EXPECT_EQ(library.list().size(), 1u);
+    EXPECT_EQ(library.continuationOf(line).has_value(), c.continued) << c.continued;
+  }
 }
 
 // Saved and killed, restored and killed again before its own save: the second segment still

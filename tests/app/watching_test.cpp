@@ -96,6 +96,18 @@ TEST_F(Watching, StandsStillWhenPausedAndRefusesADamagedFile) {
   EXPECT_NE(damaged->statusLabel()->text().find("cannot be played"), std::string::npos);
 }
 
+TEST_F(Watching, RefusesAGameOfAnotherPlayVersionInOneLine) {
+  TSRecording recording = *TSReadRecording(game.bytes).recording;
+  recording.segments[0].header.playVersion = kTSPlayVersion + 1;
+  std::ofstream(file, std::ios::binary) << TSEncodeRecording(recording);
+  auto watch = TSReplayViewController::create(file);
+  stack->setRoot(watch);
+  stack->update(1.0 / 60);
+  EXPECT_EQ(watch->statusLabel()->text(),
+            "This recording was made by a newer version of the game.");
+  EXPECT_EQ(watch->watchedSeconds(), 0);
+}
+
 // The watched scene's nodes, depth first.
 void forEachNode(const TSNode& node, const std::function<void(const TSNode&)>& visit) {
   visit(node);

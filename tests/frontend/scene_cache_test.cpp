@@ -51,6 +51,9 @@ TEST(SceneCache, FramesOfAPlayedSceneMatchDrawingThemWhole) {
         std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / "GameAssets", tablet);
     TSSoftwareCanvas whole(scene.size(), 2, images, false);
     TSSoftwareCanvas cached(scene.size(), 2, images, true);
+    // The frames drawn whole blend their translucent fills with SDL's own code, so the cached
+    // frames' own blend is held to it as well.
+    whole.renderer->setOutputFormat(SDL_PIXELFORMAT_UNKNOWN);
     const int64_t pixels = static_cast<int64_t>(whole.surface->w) * whole.surface->h;
     int partial = 0;
     const TSPoint row = positionOfSlot(scene.device(), SlotPositionMake(0, 4));

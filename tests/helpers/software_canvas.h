@@ -23,6 +23,7 @@ struct TSSoftwareCanvas {
         renderer(std::make_unique<TSSceneRenderer>(sdl, scale, std::move(images),
                                                    std::make_shared<TSFontLibrary>())) {
     renderer->setCachesScenes(cached);
+    renderer->setOutputFormat(surface->format->format);
   }
   TSSoftwareCanvas(const TSSoftwareCanvas&) = delete;
   TSSoftwareCanvas& operator=(const TSSoftwareCanvas&) = delete;

@@ -1,11 +1,29 @@
 // Digests and XTEA against published test vectors.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <string>
 
 #include "engine/digest.h"
 #include "engine/xtea.h"
 #include "platform/digest/portable_digest.h"
+
+namespace {
+
+std::string openSslHex(const EVP_MD* algorithm, const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest, &length, algorithm, nullptr), 1);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text.push_back(kHex[digest[i] >> 4]);
+    text.push_back(kHex[digest[i] & 0xF]);
+  }
+  return text;
+}
+
+}  // namespace
 
 TEST(Digest, Sha1MatchesFips180Vectors) {
   EXPECT_EQ(TSSha1Hex(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
@@ -24,18 +42,18 @@ TEST(Digest, Md5MatchesRfc1321Vectors) {
   EXPECT_EQ(TSMd5Hex("12345"), "827ccb0eea8a706c4c34a16891f84e7b");
 }
 
-// The browser build's own digests give OpenSSL's answers: on the published vectors and on
+// The game's own digests give OpenSSL's answers: on the published vectors and on
 // every length around the padding's block boundaries (55, 56, 63, 64, 119, 120 bytes, ...).
 TEST(Digest, PortableDigestsMatchOpenSsl) {
   for (const char* vector : {"", "a", "abc", "message digest", "12345",
                              "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"}) {
-    EXPECT_EQ(TSPortableSha1Hex(vector), TSSha1Hex(vector)) << vector;
-    EXPECT_EQ(TSPortableMd5Hex(vector), TSMd5Hex(vector)) << vector;
+    EXPECT_EQ(TSPortableSha1Hex(vector), openSslHex(EVP_sha1(), vector)) << vector;
+    EXPECT_EQ(TSPortableMd5Hex(vector), openSslHex(EVP_md5(), vector)) << vector;
   }
   std::string bytes;
   for (int length = 0; length <= 300; ++length) {
-    EXPECT_EQ(TSPortableSha1Hex(bytes), TSSha1Hex(bytes)) << length << " bytes";
-    EXPECT_EQ(TSPortableMd5Hex(bytes), TSMd5Hex(bytes)) << length << " bytes";
+    EXPECT_EQ(TSPortableSha1Hex(bytes), openSslHex(EVP_sha1(), bytes)) << length << " bytes";
+    EXPECT_EQ(TSPortableMd5Hex(bytes), openSslHex(EVP_md5(), bytes)) << length << " bytes";
     bytes.push_back(static_cast<char>((length * 151 + 7) & 0xFF));  // every byte value, NUL too
   }
 }

@@ -72,6 +72,8 @@ TEST(RecordingFormat, RefusesForeignDamagedAndNewerFiles) {
   const std::string good = TSEncodeRecording(sampleRecording());
   std::string newer = good;
   newer[4] = 9;
+  std::string noVersion = good;
+  noVersion[4] = 0;
   std::string damaged = good;
   damaged[20] ^= 0x40;
   damaged += TSEncodeRecording(sampleRecording()).substr(5);  // a later piece follows
@@ -80,7 +82,8 @@ TEST(RecordingFormat, RefusesForeignDamagedAndNewerFiles) {
     const char* says;
   } cases[] = {{"", "not a Tessilo recording"},
                {"PK\x03\x04 zip", "not a Tessilo recording"},
-               {newer, "version 9"},
+               {newer, "version 9 is newer"},
+               {noVersion, "version 0 is not one"},
                {damaged, "damaged"},
                {good.substr(0, 5), "holds no game"}};
   for (const auto& c : cases) {

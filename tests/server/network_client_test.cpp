@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/main_queue.h"
+#include "online/game_seed.h"
 #include "platform/gameservice/headless_service_ui.h"
 #include "platform/gameservice/network_game_service.h"
 #include "tests/server/test_processes.h"
@@ -57,13 +58,17 @@ TEST_F(NetworkClient, SignsInOnceAndKeepsTheAccount) {
   ASSERT_TRUE(server.running());
   ui_->setSignInName("Ana");
   auto first = client(server.url());
+  EXPECT_EQ(first->nextGameSeed(), std::nullopt);  // no account yet: no game of a player
   ASSERT_TRUE(pumpUntil([&] { return first->isAuthenticated(); }));
   EXPECT_EQ(first->localPlayer().alias, "Ana");
   EXPECT_EQ(ui_->signInScreens().size(), 1u);
   const std::string id = first->localPlayer().playerID;
+  EXPECT_EQ(first->nextGameSeed(), TSPlayerGameSeed(id, 1));
   first.reset();
-  // The next start signs in with the stored account, without asking for a name.
+  // The next start signs in with the stored account, without asking for a name, and its games
+  // go on from the last game number.
   auto second = client(server.url());
+  EXPECT_EQ(second->nextGameSeed(), TSPlayerGameSeed(id, 2));
   ASSERT_TRUE(pumpUntil([&] { return second->isAuthenticated(); }));
   EXPECT_EQ(second->localPlayer().playerID, id);
   EXPECT_EQ(ui_->signInScreens().size(), 1u);
