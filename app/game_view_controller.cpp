@@ -118,7 +118,7 @@ void TSGameViewController::loadView() {
 void TSGameViewController::viewDidLoad() {
   inGameViewType_ = TSInGameViewNone;
   currentAnimationTime_ = 0.8;
-  touchDispatcher_ = &TSTouchDispatcher::sharedDispatcher();  // one touch at a time already
+  finger_ = std::make_unique<TSFinger>(TSTouchDispatcher::sharedDispatcher());
   gameCenterButton_->setEnabled(false);
   actionButtonPos_ = actionButton_->center();
   gameCenterButtonPos_ = gameCenterButton_->center();
@@ -223,7 +223,7 @@ void TSGameViewController::viewWillDisappear(bool) {
     stack->notifications().removeObserver(activeToken_);
   }
   resignToken_ = activeToken_ = 0;
-  if (touch_) touchCancelled({});
+  if (finger_ && finger_->isDown()) touchCancelled({});
   if (recording_) recording_->finish();
 }
 
@@ -329,30 +329,24 @@ TSPoint onGrid(TSPoint p) {
 }  // namespace
 
 bool TSGameViewController::fingerDown(TSPoint scenePoint) {
-  if (!touchDispatcher_ || touch_) return false;
+  if (!finger_ || finger_->isDown()) return false;
   const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchDown, p);
-  touch_ = std::make_shared<TSTouch>(nextTouchID_++, p, skView_->sceneTime());
-  touchDispatcher_->touchesBegan({touch_});
-  return true;
+  return finger_->down(p, skView_->sceneTime());
 }
 
 void TSGameViewController::fingerMoved(TSPoint scenePoint) {
-  if (!touch_) return;
+  if (!finger_ || !finger_->isDown()) return;
   const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchMove, p);
-  touch_->moveTo(p, skView_->sceneTime());
-  touchDispatcher_->touchesMoved({touch_});
+  finger_->move(p, skView_->sceneTime());
 }
 
 void TSGameViewController::fingerUp(TSPoint scenePoint) {
-  if (!touch_) return;
-  auto touch = std::move(touch_);
-  touch_.reset();
+  if (!finger_ || !finger_->isDown()) return;
   const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchUp, p);
-  if (p != touch->location()) touch->moveTo(p, skView_->sceneTime());
-  touchDispatcher_->touchesEnded({touch});
+  finger_->up(p, skView_->sceneTime());
 }
 
 void TSGameViewController::touchBegan(const TSUITouch& t) {
@@ -372,13 +366,11 @@ void TSGameViewController::touchEnded(const TSUITouch& t) {
 }
 
 void TSGameViewController::touchCancelled(const TSUITouch&) {
-  if (!touch_) return;
+  if (!finger_ || !finger_->isDown()) return;
   keys_.letGo();
-  if (!touch_) return;
-  auto touch = std::move(touch_);
-  touch_.reset();
+  if (!finger_->isDown()) return;
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchCancel);
-  touchDispatcher_->touchesCancelled({touch});
+  finger_->cancel();
 }
 
 bool TSGameViewController::controlPressed(TSControl control) {
@@ -390,6 +382,6 @@ bool TSGameViewController::controlPressed(TSControl control) {
     return true;
   }
   if (inGameViewType_ != TSInGameViewNone) return false;
-  if (touch_ && !keys_.holding()) return true;  // a finger is on the screen
+  if (finger_ && finger_->isDown() && !keys_.holding()) return true;  // a finger is on the screen
   return keys_.controlPressed(control, *s);
 }

@@ -14,6 +14,7 @@
 #include "app/keyboard_player.h"
 #include "app/recording_library.h"
 #include "app/scores_delegate_link.h"
+#include "engine/finger.h"
 #include "engine/random_source.h"
 #include "engine/touch.h"
 #include "platform/ui/button.h"
@@ -117,7 +118,7 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   void fingerMoved(TSPoint scenePoint);
   void fingerUp(TSPoint scenePoint);
 
-  TSTouchDispatcher* touchDispatcher_ = nullptr;
+  std::unique_ptr<TSFinger> finger_;  // made once the view is loaded
   std::shared_ptr<TSSceneHostView> skView_;
   std::shared_ptr<TSView> inGameMenuView_, overlayView_;
   std::shared_ptr<TSButton> actionButton_, gameCenterButton_, backToMenuButton_, twitterButton_,
@@ -130,8 +131,6 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
       facebookButtonPos_, levelLabelPos_, watchButtonPos_;
   std::shared_ptr<TSScoresDelegateLink> scoresLink_;
   int resignToken_ = 0, activeToken_ = 0;
-  std::shared_ptr<TSTouch> touch_;
-  uint64_t nextTouchID_ = 1;
   std::optional<TSRecordingLibrary> recordings_;
   std::unique_ptr<TSGameRecording> recording_;
   std::shared_ptr<TSDailyGame> daily_;
