@@ -69,6 +69,18 @@ for pkg in libsdl2 box2d libsdl2-ttf freetype libsdl2-image; do
     mv "$(find "$cache/src/tmp-$pkg" -mindepth 1 -maxdepth 1 -type d | head -1)" "$dir"
     rm -rf "$cache/src/tmp-$pkg"
   fi
+  # Our own mends of a package (cmake/web/deps/patches/PKG-*.patch) go on a copy of its
+  # sources named after them, so the untouched sources stay for the next set of mends.
+  patches=(cmake/web/deps/patches/"$pkg"-*.patch)
+  if [ -e "${patches[0]}" ]; then
+    patched=$dir+$(cat "${patches[@]}" | sha256sum | cut -c1-12)
+    if [ ! -d "$patched" ]; then
+      rm -rf "$patched.tmp" && cp -r "$dir" "$patched.tmp"
+      for p in "${patches[@]}"; do patch -s -p1 -d "$patched.tmp" <"$p"; done
+      mv "$patched.tmp" "$patched"
+    fi
+    dir=$patched
+  fi
   src_dirs+=("$dir")
 done
 

@@ -58,6 +58,7 @@ bool openDisplay(TSWebGame& game, bool tablet) {
     std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
     return false;
   }
+  TSReportPageRenderer(game.window->sdlRenderer());
   game.fonts = std::make_shared<TSFontLibrary>();
   TSTextMeasurer::setShared(
       std::make_shared<TSSdlTextMeasurer>(game.fonts, game.window->pixelsPerPoint()));

@@ -5,6 +5,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdio>
+
 namespace {
 
 // The last frames' working times, for measurements from the page.
@@ -66,6 +68,16 @@ void frame(void*) {
 
 void TSPrepareBrowserPage() {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+}
+
+void TSReportPageRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+  const bool software = !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  std::printf("tessilo: drawing with %s, %d x %d pixels\n",
+              software ? "the software renderer (no WebGL)" : "WebGL", width, height);
 }
 
 void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client,
