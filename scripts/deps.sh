@@ -10,7 +10,7 @@ packages=(
   libopenal-dev libsndfile1-dev nlohmann-json3-dev libssl-dev libcairo2-dev
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
   desktop-file-utils appstream dpkg-dev
-  emscripten python3 chromium node-ws xvfb xauth
+  emscripten python3 chromium firefox-esr node-ws xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
