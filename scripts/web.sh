@@ -135,6 +135,9 @@ if [ $hooks = ON ]; then
   cp -r "$pack" "$out/sim/assets"
 fi
 cp -r "$pack/Fonts" "$out/fonts-licences" && rm -f "$out"/fonts-licences/*.ttf
+# The face the page's own name box is set in.
+mkdir -p "$out/fonts" && cp "$pack/Fonts/Lato-Regular.ttf" "$out/fonts/"
+gzip -9 -k -f -n "$out/fonts/Lato-Regular.ttf"
 # Each file's gzip twin, which the server sends to browsers that take it.
 for f in index.html page.js tessilo.js tessilo.wasm tessilo.data; do gzip -9 -k -f -n "$out/$f"; done
 echo "Built $out ($(du -ch "$out"/tessilo.{js,wasm,data} | tail -1 | cut -f1) before compression)" >&2

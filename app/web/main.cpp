@@ -50,7 +50,7 @@ bool openDisplay(TSWebGame& game, bool tablet) {
   TSImageProvider::setShared(game.images);
   TSWindowOptions options;
   options.scenePoints = tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568);
-  options.pixelsPerPoint = 2;
+  options.pixelsPerPoint = TSPagePixelsPerPoint(options.scenePoints.width);
   options.highDensity = true;
   std::string error;
   game.window = TSWindow::open(options, &error);

@@ -53,7 +53,7 @@ const visibility = (hidden) => `(() => {
   document.dispatchEvent(new Event('visibilitychange'));
 })()`;
 
-const kRendererLine = /^tessilo: drawing with (.*), (\d+) x (\d+) pixels$/;
+const kRendererLine = /^tessilo: drawing with (.*), (\d+) x (\d+) pixels/;
 
 // One browser at one pixel ratio: `page` is the browser's page, `logs` the console lines so far.
 async function playAt(name, page, url, logs, ratio, renderer) {
@@ -143,7 +143,11 @@ async function inChromiumWithoutWebGL(url) {
     const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
     chromium.process.kill();
     await exited;
-    fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+    try {  // Chromium's helpers may still be writing their cache after it exits
+      fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch (error) {
+      console.error(`note: the temporary profile was left behind: ${error.message}`);
+    }
   }
 }
 
