@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/online_service.h"
 #include "engine/rating_prompt.h"
 #include "engine/social_service.h"
+#include "online/online_service.h"
 #include "platform/rating/rating_prompt_service.h"
 #include "platform/ui/screen_stack.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/view_controller.h"

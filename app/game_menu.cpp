@@ -1,4 +1,4 @@
-// TSGameScreenController: the pause menu and the game-over view sliding in and out, the action
+// TSGameViewController: the pause menu and the game-over view sliding in and out, the action
 // button, and the overlay flash.
 #include <algorithm>
 #include <cstdio>
@@ -17,19 +17,18 @@ constexpr float kCalmOverlayPeak = 0.3f;
 }  // namespace
 
 // The menus draw from a source of their own: the game's belongs to the recorded scene.
-double TSGameScreenController::randomSlideDuration() {
+double TSGameViewController::randomSlideDuration() {
   if (!menuRandom_) menuRandom_ = TSSeededRandomSource::fromEntropy();
   const auto u = static_cast<float>(static_cast<double>(menuRandom_->next()) * 0x1p-32);
   return static_cast<double>((1.0f - 0.8f) * u + 0.8f);
 }
 
-bool TSGameScreenController::isGameMenuViewHidden() const {
+bool TSGameViewController::isGameMenuViewHidden() const {
   return inGameMenuView_->isHidden() && overlayView_->isHidden();
 }
 
 // Drops the element by the window's height, then eases it back home.
-void TSGameScreenController::slideIn(TSView& element, TSPoint home, double delay,
-                                     double* duration) {
+void TSGameViewController::slideIn(TSView& element, TSPoint home, double delay, double* duration) {
   const float h = viewSize().height;
   element.setCenter({element.center().x, element.center().y + h});
   const double d = randomSlideDuration();
@@ -37,8 +36,7 @@ void TSGameScreenController::slideIn(TSView& element, TSPoint home, double delay
   element.animateCenter(home, TSAnimation(d, delay, TSViewAnimationCurveEaseOut));
 }
 
-void TSGameScreenController::showGameMenuView(TSInGameViewType type, uint32_t score,
-                                              uint32_t level) {
+void TSGameViewController::showGameMenuView(TSInGameViewType type, uint32_t score, uint32_t level) {
   inGameViewType_ = type;
   inGameMenuView_->setHidden(false);
   lastScore_ = score;
@@ -75,7 +73,7 @@ void TSGameScreenController::showGameMenuView(TSInGameViewType type, uint32_t sc
   }
 }
 
-void TSGameScreenController::closeGameMenuView() {
+void TSGameViewController::closeGameMenuView() {
   if (inGameViewType_ == TSInGameViewGameOver) {
     inGameMenuView_->setHidden(true);
     blinkOverlayWithColor(TSColor::white(), 1.6);
@@ -97,7 +95,7 @@ void TSGameScreenController::closeGameMenuView() {
   slideOut(*levelLabel_);
   currentAnimationTime_ = longest + 0.05;
   // A menu opened again within that second must stay up, or a paused game would show nothing.
-  std::weak_ptr<TSGameScreenController> self = weakSelf();
+  std::weak_ptr<TSGameViewController> self = weakSelf();
   if (auto* stack = screenStack()) {
     stack->performAfterDelay(1.0, [self] {
       if (auto s = self.lock(); s && s->inGameViewType_ == TSInGameViewNone)
@@ -108,11 +106,11 @@ void TSGameScreenController::closeGameMenuView() {
   }
 }
 
-void TSGameScreenController::onActionButtonTap() {
+void TSGameViewController::onActionButtonTap() {
   const TSInGameViewType was = inGameViewType_;
   closeGameMenuView();
-  std::weak_ptr<TSGameScreenController> self =
-      std::static_pointer_cast<TSGameScreenController>(shared_from_this());
+  std::weak_ptr<TSGameViewController> self =
+      std::static_pointer_cast<TSGameViewController>(shared_from_this());
   if (auto* stack = screenStack()) {
     if (was == TSInGameViewGameOver) {
       stack->performAfterDelay(0.01, [self] {
@@ -127,7 +125,7 @@ void TSGameScreenController::onActionButtonTap() {
   inGameViewType_ = TSInGameViewNone;
 }
 
-void TSGameScreenController::blinkOverlayWithColor(TSColor color, double duration) {
+void TSGameViewController::blinkOverlayWithColor(TSColor color, double duration) {
   overlayView_->setBackgroundColor(color);
   overlayView_->setHidden(false);
   std::weak_ptr<TSView> overlay = overlayView_;

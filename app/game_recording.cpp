@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 #include "model/helpers.h"
 #include "platform/files/append_file.h"
 #include "platform/gameservice/network_game_service.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/replay/game_recorder.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
+#include "replay/game_recorder.h"
 
 class TSAppendFile;
 class TSOnlineService;

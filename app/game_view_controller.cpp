@@ -1,4 +1,4 @@
-// TSGameScreenController: layout, the scene, touches and the application's notifications.
+// TSGameViewController: layout, the scene, touches and the application's notifications.
 // The two in-game menus and the overlay flash are in game_menu.cpp.
 #include "app/game_view_controller.h"
 
@@ -19,28 +19,28 @@
 #include "services/scores_manager.h"
 #include "services/social_manager.h"
 
-std::shared_ptr<TSGameScreenController> TSGameScreenController::create(
+std::shared_ptr<TSGameViewController> TSGameViewController::create(
     std::optional<TSRecordingLibrary> recordings) {
-  std::shared_ptr<TSGameScreenController> screen(new TSGameScreenController());
+  std::shared_ptr<TSGameViewController> screen(new TSGameViewController());
   screen->recordings_ = std::move(recordings);
   return screen;
 }
 
-std::weak_ptr<TSGameScreenController> TSGameScreenController::weakSelf() {
-  return std::static_pointer_cast<TSGameScreenController>(shared_from_this());
+std::weak_ptr<TSGameViewController> TSGameViewController::weakSelf() {
+  return std::static_pointer_cast<TSGameViewController>(shared_from_this());
 }
 
-std::shared_ptr<TSGameScene> TSGameScreenController::scene() const {
+std::shared_ptr<TSGameScene> TSGameViewController::scene() const {
   return std::dynamic_pointer_cast<TSGameScene>(skView_->sceneView().scene());
 }
 
-std::shared_ptr<TSButton> TSGameScreenController::makeButton(const std::string& image,
-                                                             TSPoint center, float size) {
+std::shared_ptr<TSButton> TSGameViewController::makeButton(const std::string& image, TSPoint center,
+                                                           float size) {
   auto b = TSButton::create(TSViewRectCentered(center, {size, size}));
   b->setImage(image + "Default", TSControlStateNormal);
   b->setImage(image + "Highlight", TSControlStateHighlighted);
   b->setName(image);
-  std::weak_ptr<TSGameScreenController> self = weakSelf();
+  std::weak_ptr<TSGameViewController> self = weakSelf();
   b->setTouchDownAction([self] {
     if (auto s = self.lock()) s->onButtonTapPlaySound();
   });
@@ -48,7 +48,7 @@ std::shared_ptr<TSButton> TSGameScreenController::makeButton(const std::string& 
   return b;
 }
 
-void TSGameScreenController::loadView() {
+void TSGameViewController::loadView() {
   const TSSize win = viewSize();
   const float s = TSScaleFactor();
   const float cx = win.width / 2;
@@ -83,18 +83,18 @@ void TSGameScreenController::loadView() {
   watchButton_->setHidden(true);
   inGameMenuView_->addSubview(watchButton_);
 
-  std::weak_ptr<TSGameScreenController> self = weakSelf();
-  auto on = [self](void (TSGameScreenController::*action)()) {
+  std::weak_ptr<TSGameViewController> self = weakSelf();
+  auto on = [self](void (TSGameViewController::*action)()) {
     return [self, action] {
       if (auto screen = self.lock()) (screen.get()->*action)();
     };
   };
-  actionButton_->setTapAction(on(&TSGameScreenController::onActionButtonTap));
-  gameCenterButton_->setTapAction(on(&TSGameScreenController::onGameCenterButtonTapped));
-  backToMenuButton_->setTapAction(on(&TSGameScreenController::onBackToMenuTapped));
-  twitterButton_->setTapAction(on(&TSGameScreenController::onTwitterButtonTapped));
-  facebookButton_->setTapAction(on(&TSGameScreenController::onFacebookButtonTapped));
-  watchButton_->setTapAction(on(&TSGameScreenController::onWatchButtonTapped));
+  actionButton_->setTapAction(on(&TSGameViewController::onActionButtonTap));
+  gameCenterButton_->setTapAction(on(&TSGameViewController::onGameCenterButtonTapped));
+  backToMenuButton_->setTapAction(on(&TSGameViewController::onBackToMenuTapped));
+  twitterButton_->setTapAction(on(&TSGameViewController::onTwitterButtonTapped));
+  facebookButton_->setTapAction(on(&TSGameViewController::onFacebookButtonTapped));
+  watchButton_->setTapAction(on(&TSGameViewController::onWatchButtonTapped));
 
   overlayView_ = TSView::create({0, 0, win.width, win.height});
   overlayView_->setBackgroundColor(TSColor::white());
@@ -107,7 +107,7 @@ void TSGameScreenController::loadView() {
   overlayView_->setHidden(true);
 }
 
-void TSGameScreenController::viewDidLoad() {
+void TSGameViewController::viewDidLoad() {
   inGameViewType_ = TSInGameViewNone;
   currentAnimationTime_ = 0.8;
   touchDispatcher_ = &TSTouchDispatcher::sharedDispatcher();  // one touch at a time already
@@ -119,7 +119,7 @@ void TSGameScreenController::viewDidLoad() {
   facebookButtonPos_ = facebookButton_->center();
   levelLabelPos_ = levelLabel_->center();
   watchButtonPos_ = watchButton_->center();
-  std::weak_ptr<TSGameScreenController> self = weakSelf();
+  std::weak_ptr<TSGameViewController> self = weakSelf();
   skView_->setBeforeFrame([self](int64_t ticks) {
     if (auto s = self.lock(); s && s->recording_) s->recording_->recorder().frame(ticks);
   });
@@ -128,7 +128,7 @@ void TSGameScreenController::viewDidLoad() {
 
 // Every game is recorded: its own seeded random source, and the scene's screen and tap clock
 // go through the recorder, which also hears the scene's events.
-void TSGameScreenController::restartGame() {
+void TSGameViewController::restartGame() {
   if (recording_) recording_->finish();
   recording_.reset();
   lastRecording_.clear();
@@ -160,21 +160,21 @@ void TSGameScreenController::restartGame() {
   }
 }
 
-void TSGameScreenController::backToGame() {
+void TSGameViewController::backToGame() {
   if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::Resume);
   if (auto s = scene()) s->resumeGame();
 }
 
-void TSGameScreenController::onWatchButtonTapped() {
+void TSGameViewController::onWatchButtonTapped() {
   auto* stack = screenStack();
   if (!stack || lastRecording_.empty()) return;
   stack->present(TSReplayViewController::create(lastRecording_));
 }
 
-void TSGameScreenController::viewWillAppear(bool) {
+void TSGameViewController::viewWillAppear(bool) {
   auto* stack = screenStack();
   if (stack && !resignToken_) {
-    std::weak_ptr<TSGameScreenController> self = weakSelf();
+    std::weak_ptr<TSGameViewController> self = weakSelf();
     resignToken_ = stack->notifications().addObserver(kTSApplicationWillResignActive, [self] {
       if (auto s = self.lock()) s->applicationWillResignActive();
     });
@@ -184,7 +184,7 @@ void TSGameScreenController::viewWillAppear(bool) {
   }
   if (!scoresLink_) {
     scoresLink_ = std::make_shared<TSScoresDelegateLink>();
-    std::weak_ptr<TSGameScreenController> self = weakSelf();
+    std::weak_ptr<TSGameViewController> self = weakSelf();
     scoresLink_->onAuthenticate = [self](bool f) {
       if (auto s = self.lock()) s->gameCenterDidAuthenticate(f);
     };
@@ -192,7 +192,7 @@ void TSGameScreenController::viewWillAppear(bool) {
   TSScoresManager::sharedManager()->addDelegate(scoresLink_);
 }
 
-void TSGameScreenController::viewWillDisappear(bool) {
+void TSGameViewController::viewWillDisappear(bool) {
   TSScoresManager::sharedManager()->removeDelegate(scoresLink_);
   if (auto* stack = screenStack()) {
     stack->notifications().removeObserver(resignToken_);
@@ -203,7 +203,7 @@ void TSGameScreenController::viewWillDisappear(bool) {
   if (recording_) recording_->finish();
 }
 
-void TSGameScreenController::update(double dt) {
+void TSGameViewController::update(double dt) {
   skView_->advance(dt);
   if (auto s = scene()) {
     if (inGameViewType_ == TSInGameViewNone) {
@@ -216,7 +216,7 @@ void TSGameScreenController::update(double dt) {
 }
 
 // Closing the window resigns first, so this also covers the end of the application.
-void TSGameScreenController::applicationWillResignActive() {
+void TSGameViewController::applicationWillResignActive() {
   if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::ResignActive);
   skView_->sceneView().setPaused(true);
   if (auto s = scene()) {
@@ -227,36 +227,36 @@ void TSGameScreenController::applicationWillResignActive() {
   if (recording_) recording_->recorder().saved();
 }
 
-void TSGameScreenController::applicationDidBecomeActive() {
+void TSGameViewController::applicationDidBecomeActive() {
   if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::BecomeActive);
   skView_->sceneView().setPaused(false);
 }
 
 // A player who declined to sign in keeps the button: a tap asks again.
-void TSGameScreenController::gameCenterDidAuthenticate(bool authenticated) {
+void TSGameViewController::gameCenterDidAuthenticate(bool authenticated) {
   gameCenterButton_->setEnabled(authenticated ||
                                 TSScoresManager::sharedManager()->canAskToSignIn());
 }
 
-void TSGameScreenController::onGameCenterButtonTapped() {
+void TSGameViewController::onGameCenterButtonTapped() {
   TSScoresManager::sharedManager()->showGameCenter();
 }
 
-void TSGameScreenController::onTwitterButtonTapped() {
+void TSGameViewController::onTwitterButtonTapped() {
   TSSocialManager::sharedManager()->postOnTwitter(TSGameOverTwitterText(lastScore_),
                                                   std::string(kTSStorePageURL));
 }
 
-void TSGameScreenController::onFacebookButtonTapped() {
+void TSGameViewController::onFacebookButtonTapped() {
   TSSocialManager::sharedManager()->postOnFacebook(TSGameOverFacebookText(lastScore_),
                                                    std::string(kTSStorePageURL));
 }
 
-void TSGameScreenController::onButtonTapPlaySound() {
+void TSGameViewController::onButtonTapPlaySound() {
   TSPlayEffect("SFX/Button.caf");
 }
 
-void TSGameScreenController::onBackToMenuTapped() {
+void TSGameViewController::onBackToMenuTapped() {
   auto* stack = screenStack();
   if (!stack) return;
   stack->unwind([](TSViewController& below) {
@@ -274,7 +274,7 @@ TSPoint onGrid(TSPoint p) {
 }
 }  // namespace
 
-bool TSGameScreenController::fingerDown(TSPoint scenePoint) {
+bool TSGameViewController::fingerDown(TSPoint scenePoint) {
   if (!touchDispatcher_ || touch_) return false;
   const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchDown, p);
@@ -283,7 +283,7 @@ bool TSGameScreenController::fingerDown(TSPoint scenePoint) {
   return true;
 }
 
-void TSGameScreenController::fingerMoved(TSPoint scenePoint) {
+void TSGameViewController::fingerMoved(TSPoint scenePoint) {
   if (!touch_) return;
   const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchMove, p);
@@ -291,7 +291,7 @@ void TSGameScreenController::fingerMoved(TSPoint scenePoint) {
   touchDispatcher_->touchesMoved({touch_});
 }
 
-void TSGameScreenController::fingerUp(TSPoint scenePoint) {
+void TSGameViewController::fingerUp(TSPoint scenePoint) {
   if (!touch_) return;
   auto touch = std::move(touch_);
   touch_.reset();
@@ -301,23 +301,23 @@ void TSGameScreenController::fingerUp(TSPoint scenePoint) {
   touchDispatcher_->touchesEnded({touch});
 }
 
-void TSGameScreenController::touchBegan(const TSUITouch& t) {
+void TSGameViewController::touchBegan(const TSUITouch& t) {
   if (keys_.holding()) return;  // the keys hold a row
   if (auto s = scene()) keys_.stepAside(*s);
   fingerDown(skView_->scenePoint(t.location));
 }
 
-void TSGameScreenController::touchMoved(const TSUITouch& t) {
+void TSGameViewController::touchMoved(const TSUITouch& t) {
   if (keys_.holding()) return;
   fingerMoved(skView_->scenePoint(t.location));
 }
 
-void TSGameScreenController::touchEnded(const TSUITouch& t) {
+void TSGameViewController::touchEnded(const TSUITouch& t) {
   if (keys_.holding()) return;
   fingerUp(skView_->scenePoint(t.location));
 }
 
-void TSGameScreenController::touchCancelled(const TSUITouch&) {
+void TSGameViewController::touchCancelled(const TSUITouch&) {
   if (!touch_) return;
   keys_.letGo();
   if (!touch_) return;
@@ -327,7 +327,7 @@ void TSGameScreenController::touchCancelled(const TSUITouch&) {
   touchDispatcher_->touchesCancelled({touch});
 }
 
-bool TSGameScreenController::controlPressed(TSControl control) {
+bool TSGameViewController::controlPressed(TSControl control) {
   auto s = scene();
   if (!s) return false;
   if (inGameViewType_ == TSInGameViewPause && inGameMenuView_ && !inGameMenuView_->isHidden()) {

@@ -1,7 +1,7 @@
-// TSGameScreenController: the screen on which a game is played. It runs the game scene in its
+// TSGameViewController: the screen on which a game is played. It runs the game scene in its
 // scene view, forwards touches to the touch dispatcher, draws the pause menu and the game-over
 // view over the scene, flashes the overlay, and implements the game-screen interface that the
-// scene calls (TSGameViewController).
+// scene calls (TSGameScreen).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "app/game_recording.h"
 #include "app/keyboard_player.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 #include "app/scores_delegate_link.h"
 #include "engine/random_source.h"
 #include "engine/touch.h"
@@ -22,10 +22,10 @@
 #include "play/game_screen.h"
 
 /// The game screen.
-class TSGameScreenController : public TSViewController, public TSGameViewController {
+class TSGameViewController : public TSViewController, public TSGameScreen {
  public:
   /// A game screen; with a folder of recordings, every game it plays is recorded there.
-  static std::shared_ptr<TSGameScreenController> create(
+  static std::shared_ptr<TSGameViewController> create(
       std::optional<TSRecordingLibrary> recordings = std::nullopt);
 
   // The game-screen interface the scene calls.
@@ -94,12 +94,12 @@ class TSGameScreenController : public TSViewController, public TSGameViewControl
   const TSKeyboardPlayer& keyboardPlayer() const { return keys_; }
 
  protected:
-  TSGameScreenController() = default;
+  TSGameViewController() = default;
 
  private:
   std::shared_ptr<TSButton> makeButton(const std::string& image, TSPoint center, float size);
   void slideIn(TSView& element, TSPoint home, double delay, double* duration);
-  std::weak_ptr<TSGameScreenController> weakSelf();
+  std::weak_ptr<TSGameViewController> weakSelf();
   double randomSlideDuration();
   // One finger at a time, in scene points: the screen's touches and the keys' finger.
   bool fingerDown(TSPoint scenePoint);

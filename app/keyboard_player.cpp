@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "model/board.h"
-#include "model/geometry.h"
+#include "model/slot_geometry.h"
 #include "play/game_scene.h"
 #include "presentation/hud_node.h"
 #include "presentation/tutorial_node.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/replay/replay_player.h"
 #include "model/helpers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_stack.h"
+#include "replay/replay_player.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // TSReplayViewController: watching a recorded game. The real scene plays the file at 1x, 2x
 // or 4x, or stands still; a ring shows where the finger touched; the close button leaves at
-// any moment. The replay runs on its own services (app/replay/replay_sandbox.h), so watching
+// any moment. The replay runs on its own services (replay/replay_sandbox.h), so watching
 // changes no statistics, high score, achievement, tutorial state or saved game.
 #pragma once
 

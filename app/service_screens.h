@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/online_service.h"
 #include "engine/social_service.h"
+#include "online/online_service.h"
 #include "platform/ui/sheet_view.h"
 
 class TSScreenStack;

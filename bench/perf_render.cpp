@@ -10,7 +10,7 @@
 
 #include "instruction_count.h"
 #include "model/board.h"
-#include "model/geometry.h"
+#include "model/slot_geometry.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/window.h"

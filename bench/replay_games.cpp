@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "app/replay/bot_recording.h"
-#include "app/replay/verify.h"
 #include "instruction_count.h"
 #include "play/headless_bot.h"
+#include "replay/bot_recording.h"
+#include "replay/verify.h"
 #include "tests/helpers/headless_scene.h"
 
 namespace {

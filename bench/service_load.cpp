@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay/verify.h"
+#include "replay/verify.h"
 
 namespace {
 

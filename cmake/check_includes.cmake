@@ -5,16 +5,20 @@
 # library's, which have no dot or slash in their names.
 cmake_minimum_required(VERSION 3.25)
 set(allowed_engine engine)
+set(allowed_online engine online)
 set(allowed_model engine model)
 set(allowed_presentation engine model presentation)
-set(allowed_services engine model services)
-set(allowed_play engine model presentation services play)
-set(allowed_platform engine platform)
-set(allowed_app engine model presentation services play platform app)
-set(game_folders model presentation services play app)
+set(allowed_services engine online model services)
+set(allowed_play engine online model presentation services play)
+set(allowed_platform engine online platform)
+# The replay verifies scores on the server, so it sits on the game alone; it still takes the
+# images of the orbs from platform until their sizes come from the game's own data.
+set(allowed_replay engine online model presentation services play platform replay)
+set(allowed_app engine online model presentation services play replay platform app)
+set(game_folders model presentation services play replay app)
 
 set(faults 0)
-foreach(folder engine model presentation services play platform app)
+foreach(folder engine online model presentation services play replay platform app)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include")

@@ -6,9 +6,22 @@
 tessilo_sources(model_sources model presentation)
 tessilo_library(tessilo_model SOURCES ${model_sources} LINK tessilo_engine)
 tessilo_sources(services_sources services)
-tessilo_library(tessilo_services SOURCES ${services_sources} LINK tessilo_model)
+tessilo_library(tessilo_services SOURCES ${services_sources} LINK tessilo_online tessilo_model)
 tessilo_sources(play_sources play)
 tessilo_library(tessilo_play SOURCES ${play_sources} LINK tessilo_services)
 # The whole game under one name, for the programs, tests and benchmarks that want all of it.
 add_library(tessilo_game INTERFACE)
 target_link_libraries(tessilo_game INTERFACE tessilo_play)
+# Recordings of games (replay/): the format, recording, replaying and verifying them headless.
+# A library of its own above play and below the application, so a server links it to verify
+# submitted scores without any of the screens.
+tessilo_sources(replay_sources replay)
+tessilo_library(tessilo_replay SOURCES ${replay_sources}
+  LINK tessilo_platform tessilo_game tessilo_engine)
+execute_process(COMMAND git rev-parse --short HEAD WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+                OUTPUT_VARIABLE tessilo_build_id OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT tessilo_build_id)
+  set(tessilo_build_id "unknown")
+endif()
+set_source_files_properties("${CMAKE_SOURCE_DIR}/replay/build_identity.cpp" PROPERTIES
+  COMPILE_DEFINITIONS "TESSILO_BUILD_ID=\"${tessilo_build_id}\"")

@@ -37,7 +37,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts are found through fontconfig at run time, so no library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-dejavu-core, fonts-dejavu-extra")
+# The fonts are found through fontconfig at run time, and libcurl is opened when a service is
+# named, so no library of the binaries names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-lato, fonts-dejavu-core, fonts-dejavu-extra, libcurl4")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

@@ -22,10 +22,10 @@
 #include "engine/node.h"
 #include "model/board_game.h"
 #include "model/game_state.h"
-#include "model/geometry.h"
 #include "model/levels.h"
 #include "model/orb.h"
 #include "model/orb_types.h"
+#include "model/slot_geometry.h"
 
 class TSAction;
 class TSLabelNode;

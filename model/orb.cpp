@@ -4,9 +4,9 @@
 
 #include "engine/physics.h"
 #include "engine/texture.h"
-#include "model/geometry.h"
 #include "model/helpers.h"
 #include "model/orb_token.h"
+#include "model/slot_geometry.h"
 
 namespace {
 constexpr float kCalmSpeed = 0.005f;

@@ -25,7 +25,7 @@
 #include "model/board.h"
 #include "model/orb_types.h"
 #include "play/game_screen.h"
-#include "play/game_state.h"
+#include "play/game_state_names.h"
 #include "play/scoring.h"
 
 class TSOrbsFigure;
@@ -51,7 +51,7 @@ class TSGameScene : public TSScene,
  public:
   /// A new game scene of the given size for the given screen; restores a saved game if one exists.
   static std::shared_ptr<TSGameScene> sceneWithSize(TSSize size,
-                                                    std::weak_ptr<TSGameViewController> screen);
+                                                    std::weak_ptr<TSGameScreen> screen);
   ~TSGameScene() override;
 
   // Presentation and the frame.
@@ -130,9 +130,7 @@ class TSGameScene : public TSScene,
 
   // Properties: plain access to the fields under their own names.
   std::shared_ptr<TSLevelsManager> levelsManager() const { return levelsManager_; }
-  std::shared_ptr<TSGameViewController> gameViewController() const {
-    return gameViewController_.lock();
-  }
+  std::shared_ptr<TSGameScreen> gameViewController() const { return gameViewController_.lock(); }
   double lastTimeInterval() const { return lastTimeInterval_; }
   uint32_t score() const { return score_; }
   void setScore(uint32_t v) { score_ = v; }
@@ -187,7 +185,7 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSGameSceneObserver> observer() const { return observer_.lock(); }
 
  protected:
-  TSGameScene(TSSize size, std::weak_ptr<TSGameViewController> screen);
+  TSGameScene(TSSize size, std::weak_ptr<TSGameScreen> screen);
 
  private:
   void initWithSize(TSSize size);
@@ -204,7 +202,7 @@ class TSGameScene : public TSScene,
   LevelSpec currentLevel() const;
 
   std::shared_ptr<TSLevelsManager> levelsManager_;
-  std::weak_ptr<TSGameViewController> gameViewController_;
+  std::weak_ptr<TSGameScreen> gameViewController_;
   double lastTimeInterval_ = 0;
   TSTouchDispatcher* touchDispatcher_ = nullptr;
   uint32_t score_ = 0;

@@ -14,9 +14,9 @@ enum TSInGameViewType : int32_t {
 };
 
 /// The game screen as the scene sees it; the scene holds it through a weak link.
-class TSGameViewController {
+class TSGameScreen {
  public:
-  virtual ~TSGameViewController() = default;
+  virtual ~TSGameScreen() = default;
 
   /// True when neither the in-game menu nor the overlay is showing.
   virtual bool isGameMenuViewHidden() const = 0;

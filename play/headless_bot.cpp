@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/orb.h"
+#include "model/slot_geometry.h"
 #include "presentation/hud_node.h"
 #include "presentation/tutorial_node.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/settings_store.h"
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/helpers.h"
 #include "model/orb.h"
+#include "model/slot_geometry.h"
 #include "presentation/tutorial_node.h"
 
 namespace {

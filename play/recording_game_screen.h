@@ -19,7 +19,7 @@ struct TSScreenRequest {
 };
 
 /// The headless game screen.
-class TSRecordingGameScreen : public TSGameViewController {
+class TSRecordingGameScreen : public TSGameScreen {
  public:
   bool isGameMenuViewHidden() const override { return shownView_ == TSInGameViewNone; }
   void blinkOverlayWithColor(TSColor color, double duration) override;

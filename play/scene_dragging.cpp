@@ -7,9 +7,9 @@
 #include "engine/action.h"
 #include "engine/clock.h"
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/helpers.h"
 #include "model/orb.h"
+#include "model/slot_geometry.h"
 #include "play/game_scene.h"
 #include "presentation/hud_node.h"
 

@@ -3,23 +3,23 @@
 
 #include "engine/touch.h"
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/helpers.h"
 #include "model/levels.h"
+#include "model/slot_geometry.h"
 #include "play/game_scene.h"
 #include "play/saved_game.h"
 #include "presentation/hud_node.h"
 #include "presentation/tutorial_node.h"
 #include "services/scores_manager.h"
 
-std::shared_ptr<TSGameScene> TSGameScene::sceneWithSize(
-    TSSize size, std::weak_ptr<TSGameViewController> screen) {
+std::shared_ptr<TSGameScene> TSGameScene::sceneWithSize(TSSize size,
+                                                        std::weak_ptr<TSGameScreen> screen) {
   std::shared_ptr<TSGameScene> scene(new TSGameScene(size, std::move(screen)));
   scene->initWithSize(size);
   return scene;
 }
 
-TSGameScene::TSGameScene(TSSize size, std::weak_ptr<TSGameViewController> screen)
+TSGameScene::TSGameScene(TSSize size, std::weak_ptr<TSGameScreen> screen)
     : TSScene(size), gameViewController_(std::move(screen)) {}
 
 TSGameScene::~TSGameScene() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/orb_types.h"
-#include "play/game_state.h"
+#include "play/game_state_names.h"
 
 class TSOrbNode;
 

@@ -6,9 +6,9 @@
 #include "engine/action.h"
 #include "engine/physics.h"
 #include "engine/texture.h"
-#include "model/geometry.h"
 #include "model/helpers.h"
 #include "model/orb.h"
+#include "model/slot_geometry.h"
 #include "presentation/seeing_aids.h"
 
 namespace {

@@ -6,6 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# A compiler cache keyed on paths below the checkout, so any clone of the same sources reuses
+# what an earlier run compiled.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 browser_build=""
 if [ -x /usr/bin/emcc ] && [ -x /usr/bin/chromium ] && [ -d /usr/share/nodejs/ws ]; then
   scripts/web.sh --build-only --test-hooks --out build/web-test
@@ -16,7 +23,7 @@ else
        "installs them)" >&2
 fi
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSILO_SANITIZE=ON \
-  -DTESSILO_WERROR=ON -DTESSILO_BROWSER_TEST_BUILD="$browser_build" >/dev/null
+  -DTESSILO_WERROR=ON -DTESSILO_BROWSER_TEST_BUILD="$browser_build" "${launcher[@]}" >/dev/null
 cmake --build build/asan
 scripts/tidy.sh build/asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

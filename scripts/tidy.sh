@@ -1,22 +1,15 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the repository's .clang-tidy over the production sources of a configured
 # build (every compiled file outside tests/, bench/ and build folders) and the repository's own
-# headers they include, one file per core; any finding fails.
+# headers they include, one file per core; any finding fails. A file that passed is not checked
+# again until the file, a header it includes, its command or the tools change
+# (scripts/tidy_files.py; the record is kept in ~/.cache/tessilo-tidy, TESSILO_TIDY_CACHE).
 # Usage: scripts/tidy.sh [BUILD_DIR]   (default build/asan; it needs compile_commands.json)
+# TIDY_NINJA_DIR names the build folder whose ninja log lists each file's headers, when
+# BUILD_DIR holds only a compile database.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/asan}
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json" >&2; exit 1; }
-runner=run-clang-tidy-14
-command -v "$runner" >/dev/null || runner=run-clang-tidy
-root=$(printf '%s' "$(pwd)" | sed 's/[][\.*^$+?(){}|]/\\&/g')
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! "$runner" -quiet -p "$build" -j "$(nproc)" -header-filter "^$root/" \
-  "^$root/(?!tests/|bench/|build)" >"$log" 2>&1; then
-  # Only the findings and the lines that show them; the runner also echoes every command.
-  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -e '^clang-tidy' -e 'warnings* generated' \
-    -e '^Suppressed' -e '^Use -header-filter' -e 'NOLINT' >&2 || cat "$log" >&2
-  echo "clang-tidy found the above in the production sources" >&2
-  exit 1
-fi
+exec python3 scripts/tidy_files.py "$build" "$PWD" "${TESSILO_TIDY_CACHE:-$HOME/.cache/tessilo-tidy}" \
+  "${TIDY_NINJA_DIR:-$build}"

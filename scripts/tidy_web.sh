@@ -32,4 +32,4 @@ if not entries:
     sys.exit(f"{source} holds no browser-only sources")
 json.dump(entries, open(target, "w"), indent=1)
 EOF
-scripts/tidy.sh "$db"
+TIDY_NINJA_DIR=$build scripts/tidy.sh "$db"

@@ -2,7 +2,7 @@
 // score is accepted only when the replay ends the game with exactly the claimed score.
 #include <string>
 
-#include "app/replay/verify.h"
+#include "replay/verify.h"
 #include "server/score_verifier.h"
 
 namespace {

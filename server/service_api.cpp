@@ -16,7 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/gameservice/achievement_catalogue.h"
+#include "online/achievement_catalogue.h"
+#include "online/service_protocol.h"
 #include "server/migrations.h"
 #include "server/token.h"
 
@@ -41,7 +42,7 @@ void answer(httplib::Response& res, int status, const json& body) {
 }
 
 void refuse(httplib::Response& res, int status, const std::string& reason) {
-  answer(res, status, json{{"error", reason}});
+  answer(res, status, json{{kTSFieldError, reason}});
 }
 
 // Valid UTF-8 without control characters, 1 to `limit` bytes.
@@ -135,22 +136,30 @@ bool knownBoard(const std::string& board, httplib::Response& res) {
 // The answer to a write made once: its receipt, marked when it repeats an earlier request.
 void answerReceipt(httplib::Response& res, const TSReceipt& receipt) {
   json response = json::parse(receipt.response);
-  response["repeated"] = receipt.repeated;
+  response[kTSFieldRepeated] = receipt.repeated;
   answer(res, receipt.repeated ? 200 : 201, response);
 }
 
 json scoresJson(const std::vector<TSRankedScore>& scores) {
   json list = json::array();
   for (const auto& s : scores)
-    list.push_back(
-        {{"playerID", s.playerID}, {"alias", s.alias}, {"value", s.value}, {"rank", s.rank}});
+    list.push_back({{kTSFieldPlayerID, s.playerID},
+                    {kTSFieldAlias, s.alias},
+                    {kTSFieldValue, s.value},
+                    {kTSFieldRank, s.rank}});
   return list;
 }
 
 json challengeJson(const TSChallengeRecord& c) {
-  return {{"id", c.id},         {"from", c.fromPlayerID}, {"fromAlias", c.fromAlias},
-          {"to", c.toPlayerID}, {"toAlias", c.toAlias},   {"leaderboard", c.leaderboardID},
-          {"value", c.value},   {"message", c.message},   {"createdAt", c.createdAt}};
+  return {{kTSFieldID, c.id},
+          {kTSFieldFrom, c.fromPlayerID},
+          {kTSFieldFromAlias, c.fromAlias},
+          {kTSFieldTo, c.toPlayerID},
+          {kTSFieldToAlias, c.toAlias},
+          {kTSFieldLeaderboard, c.leaderboardID},
+          {kTSFieldValue, c.value},
+          {kTSFieldMessage, c.message},
+          {kTSFieldCreatedAt, c.createdAt}};
 }
 
 int64_t queryNumber(const httplib::Request& req, const char* name, int64_t fallback, int64_t lo,
@@ -240,21 +249,22 @@ void TSServiceAPI::install(httplib::Server& server) {
       if (auto caller = authenticate(req, res)) (this->*handler)(req, res, *caller);
     };
   };
-  server.Post("/v1/players", route(&TSServiceAPI::signIn));
-  server.Get("/v1/me", signedIn(&TSServiceAPI::me));
-  server.Post("/v1/friends", signedIn(&TSServiceAPI::addFriend));
-  server.Delete(R"(/v1/friends/([A-Za-z0-9]+))", signedIn(&TSServiceAPI::removeFriend));
-  server.Get("/v1/friends", signedIn(&TSServiceAPI::listFriends));
-  server.Post(R"(/v1/leaderboards/([A-Z_]+)/scores)", signedIn(&TSServiceAPI::submitScore));
-  server.Get(R"(/v1/leaderboards/([A-Z_]+)/(top|around|friends))",
+  server.Post(kTSRoutePlayers, route(&TSServiceAPI::signIn));
+  server.Get(kTSRouteMe, signedIn(&TSServiceAPI::me));
+  server.Post(kTSRouteFriends, signedIn(&TSServiceAPI::addFriend));
+  server.Delete(TSRouteFriend("([A-Za-z0-9]+)"), signedIn(&TSServiceAPI::removeFriend));
+  server.Get(kTSRouteFriends, signedIn(&TSServiceAPI::listFriends));
+  server.Post(TSRouteScores("([A-Z_]+)"), signedIn(&TSServiceAPI::submitScore));
+  server.Get(TSRouteLeaderboardView("([A-Z_]+)", std::string("(") + kTSViewTop + "|" +
+                                                     kTSViewAround + "|" + kTSViewFriends + ")"),
              signedIn(&TSServiceAPI::listScores));
-  server.Get(R"(/v1/leaderboards/([A-Z_]+)/rank)", signedIn(&TSServiceAPI::playerRank));
-  server.Post("/v1/achievements", signedIn(&TSServiceAPI::reportAchievements));
-  server.Get("/v1/achievements", signedIn(&TSServiceAPI::listAchievements));
-  server.Post("/v1/challenges", signedIn(&TSServiceAPI::sendChallenge));
-  server.Get("/v1/challenges", signedIn(&TSServiceAPI::listChallenges));
-  server.Get("/health", route(&TSServiceAPI::health));
-  server.Get("/metrics", route(&TSServiceAPI::metrics));
+  server.Get(TSRouteRank("([A-Z_]+)"), signedIn(&TSServiceAPI::playerRank));
+  server.Post(kTSRouteAchievements, signedIn(&TSServiceAPI::reportAchievements));
+  server.Get(kTSRouteAchievements, signedIn(&TSServiceAPI::listAchievements));
+  server.Post(kTSRouteChallenges, signedIn(&TSServiceAPI::sendChallenge));
+  server.Get(kTSRouteChallenges, signedIn(&TSServiceAPI::listChallenges));
+  server.Get(kTSRouteHealth, route(&TSServiceAPI::health));
+  server.Get(kTSRouteMetrics, route(&TSServiceAPI::metrics));
 }
 
 // "Authorization: Bearer PLAYERID:TOKEN"; every route but sign-in and health asks for it.
@@ -292,7 +302,7 @@ std::optional<TSServiceAPI::Caller> TSServiceAPI::authenticate(const httplib::Re
 void TSServiceAPI::signIn(const httplib::Request& req, httplib::Response& res) {
   auto body = bodyOf(req, res);
   if (!body) return;
-  std::string name = trimmed(body->value("name", std::string()));
+  std::string name = trimmed(body->value(kTSFieldName, std::string()));
   if (!isCleanText(name, kMaxNameBytes, false)) {
     refuse(res, 400, "a name is 1 to 40 bytes of text");
     return;
@@ -301,15 +311,16 @@ void TSServiceAPI::signIn(const httplib::Request& req, httplib::Response& res) {
   TSPlayerRecord player = store_.createPlayer(name, TSTokenHash(token));
   tCaller = player.id;
   answer(res, 201,
-         {{"playerID", player.id},
-          {"alias", player.alias},
-          {"friendCode", player.friendCode},
-          {"token", token}});
+         {{kTSFieldPlayerID, player.id},
+          {kTSFieldAlias, player.alias},
+          {kTSFieldFriendCode, player.friendCode},
+          {kTSFieldToken, token}});
 }
 
 void TSServiceAPI::me(const httplib::Request&, httplib::Response& res, const Caller& caller) {
   const auto& p = caller.player;
-  answer(res, 200, {{"playerID", p.id}, {"alias", p.alias}, {"friendCode", p.friendCode}});
+  answer(res, 200,
+         {{kTSFieldPlayerID, p.id}, {kTSFieldAlias, p.alias}, {kTSFieldFriendCode, p.friendCode}});
 }
 
 // Friends --------------------------------------------------------------------------------------
@@ -318,7 +329,7 @@ void TSServiceAPI::addFriend(const httplib::Request& req, httplib::Response& res
                              const Caller& caller) {
   auto body = bodyOf(req, res);
   if (!body) return;
-  std::string code = body->value("code", std::string());
+  std::string code = body->value(kTSFieldCode, std::string());
   for (auto& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto other = isKeyText(code, 1, 16) ? store_.playerByCode(code) : std::nullopt;
   if (!other) {
@@ -330,7 +341,7 @@ void TSServiceAPI::addFriend(const httplib::Request& req, httplib::Response& res
     return;
   }
   bool added = store_.addFriend(caller.player.id, other->id);
-  answer(res, added ? 201 : 200, {{"playerID", other->id}, {"alias", other->alias}});
+  answer(res, added ? 201 : 200, {{kTSFieldPlayerID, other->id}, {kTSFieldAlias, other->alias}});
 }
 
 void TSServiceAPI::removeFriend(const httplib::Request& req, httplib::Response& res,
@@ -340,15 +351,16 @@ void TSServiceAPI::removeFriend(const httplib::Request& req, httplib::Response& 
     refuse(res, 404, "not a friend");
     return;
   }
-  answer(res, 200, {{"removed", other->id}});
+  answer(res, 200, {{kTSFieldRemoved, other->id}});
 }
 
 void TSServiceAPI::listFriends(const httplib::Request&, httplib::Response& res,
                                const Caller& caller) {
   json list = json::array();
   for (const auto& f : store_.friends(caller.player.id))
-    list.push_back({{"playerID", f.id}, {"alias", f.alias}, {"friendCode", f.friendCode}});
-  answer(res, 200, {{"friends", list}});
+    list.push_back(
+        {{kTSFieldPlayerID, f.id}, {kTSFieldAlias, f.alias}, {kTSFieldFriendCode, f.friendCode}});
+  answer(res, 200, {{kTSFieldFriends, list}});
 }
 
 // Leaderboards ---------------------------------------------------------------------------------
@@ -359,7 +371,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   if (!knownBoard(board, res)) return;
   auto body = bodyOf(req, res);
   if (!body) return;
-  const auto& v = (*body)["value"];
+  const auto& v = (*body)[kTSFieldValue];
   if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > kMaxScore) {
     refuse(res, 400, "value is a whole number from 0 to 4294967295");
     return;
@@ -373,12 +385,12 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   // A repeat of a write already made is answered from its receipt, without a second replay.
   if (auto seen = store_.receipt(playerID, key)) {
     json response = json::parse(*seen);
-    response["repeated"] = true;
+    response[kTSFieldRepeated] = true;
     answer(res, 200, response);
     return;
   }
   bool verified = false;
-  const std::string encoded = body->value("recording", std::string());
+  const std::string encoded = body->value(kTSFieldRecording, std::string());
   if (!encoded.empty()) {
     auto recording = decodeBase64(encoded);
     if (!recording || recording->empty()) {
@@ -411,7 +423,8 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     int64_t above =
         c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2", {board, best})[0]
             .integer(0);
-    return json{{"best", best}, {"rank", above + 1}, {"verified", verified}}.dump();
+    return json{{kTSFieldBest, best}, {kTSFieldRank, above + 1}, {kTSFieldVerified, verified}}
+        .dump();
   });
   ++scoresAccepted_;
   answerReceipt(res, receipt);
@@ -423,16 +436,18 @@ void TSServiceAPI::listScores(const httplib::Request& req, httplib::Response& re
   const std::string view = req.matches[2];
   if (!knownBoard(board, res)) return;
   std::vector<TSRankedScore> scores;
-  if (view == "top")
-    scores = store_.top(board, queryNumber(req, "limit", 10, 1, kMaxPage),
-                        queryNumber(req, "offset", 0, 0, INT32_MAX));
-  else if (view == "around")
-    scores = store_.around(board, caller.player.id, queryNumber(req, "radius", 5, 0, 50));
+  if (view == kTSViewTop)
+    scores = store_.top(board, queryNumber(req, kTSFieldLimit, 10, 1, kMaxPage),
+                        queryNumber(req, kTSFieldOffset, 0, 0, INT32_MAX));
+  else if (view == kTSViewAround)
+    scores = store_.around(board, caller.player.id, queryNumber(req, kTSFieldRadius, 5, 0, 50));
   else
     scores = store_.friendScores(board, caller.player.id);
-  json body{
-      {"leaderboard", board}, {"scores", scoresJson(scores)}, {"entries", store_.entries(board)}};
-  if (auto mine = store_.rank(board, caller.player.id)) body["player"] = scoresJson({*mine})[0];
+  json body{{kTSFieldLeaderboard, board},
+            {kTSFieldScores, scoresJson(scores)},
+            {kTSFieldEntries, store_.entries(board)}};
+  if (auto mine = store_.rank(board, caller.player.id))
+    body[kTSFieldPlayer] = scoresJson({*mine})[0];
   answer(res, 200, body);
 }
 
@@ -454,21 +469,21 @@ void TSServiceAPI::reportAchievements(const httplib::Request& req, httplib::Resp
                                       const Caller& caller) {
   auto body = bodyOf(req, res);
   if (!body) return;
-  const auto& list = (*body)["achievements"];
+  const auto& list = (*body)[kTSFieldAchievements];
   if (!list.is_array() || list.size() > TSAchievementCatalogue().size()) {
     refuse(res, 400, "achievements is a list of at most 22 entries");
     return;
   }
   std::vector<TSAchievementProgress> progress;
   for (const auto& a : list) {
-    if (!a.is_object() || !a["identifier"].is_string() || !a["percent"].is_number() ||
-        !isKnownAchievement(a["identifier"].get<std::string>())) {
+    if (!a.is_object() || !a[kTSFieldIdentifier].is_string() || !a[kTSFieldPercent].is_number() ||
+        !isKnownAchievement(a[kTSFieldIdentifier].get<std::string>())) {
       refuse(res, 400, "each entry is a known identifier and a percent");
       return;
     }
-    double percent = std::clamp(a["percent"].get<double>(), 0.0, 100.0);
+    double percent = std::clamp(a[kTSFieldPercent].get<double>(), 0.0, 100.0);
     if (!(percent == percent)) percent = 0;
-    progress.push_back({a["identifier"].get<std::string>(), percent});
+    progress.push_back({a[kTSFieldIdentifier].get<std::string>(), percent});
   }
   auto idempotency = idempotencyKey(req, res);
   if (!idempotency) return;
@@ -476,7 +491,7 @@ void TSServiceAPI::reportAchievements(const httplib::Request& req, httplib::Resp
   const std::string playerID = caller.player.id;
   TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
     TSServiceStore::raiseAchievements(c, playerID, progress);
-    return json{{"reported", progress.size()}}.dump();
+    return json{{kTSFieldReported, progress.size()}}.dump();
   });
   answerReceipt(res, receipt);
 }
@@ -488,12 +503,12 @@ void TSServiceAPI::listAchievements(const httplib::Request&, httplib::Response& 
   json list = json::array();
   for (const auto& e : TSAchievementCatalogue()) {
     auto it = stored.find(e.identifier);
-    list.push_back({{"identifier", e.identifier},
-                    {"title", e.title},
-                    {"description", e.description},
-                    {"percent", it == stored.end() ? 0.0 : it->second}});
+    list.push_back({{kTSFieldIdentifier, e.identifier},
+                    {kTSFieldTitle, e.title},
+                    {kTSFieldDescription, e.description},
+                    {kTSFieldPercent, it == stored.end() ? 0.0 : it->second}});
   }
-  answer(res, 200, {{"achievements", list}});
+  answer(res, 200, {{kTSFieldAchievements, list}});
 }
 
 // Challenges -----------------------------------------------------------------------------------
@@ -502,9 +517,9 @@ void TSServiceAPI::sendChallenge(const httplib::Request& req, httplib::Response&
                                  const Caller& caller) {
   auto body = bodyOf(req, res);
   if (!body) return;
-  const std::string board = body->value("leaderboard", std::string("TS_HIGHSCORE"));
-  const std::string message = body->value("message", std::string());
-  const auto& to = (*body)["to"];
+  const std::string board = body->value(kTSFieldLeaderboard, std::string("TS_HIGHSCORE"));
+  const std::string message = body->value(kTSFieldMessage, std::string());
+  const auto& to = (*body)[kTSFieldTo];
   if (!kLeaderboards.count(board) || !isCleanText(message, kMaxMessageBytes, true) ||
       !to.is_array() || to.empty() || to.size() > kMaxReceivers) {
     refuse(res, 400, "a challenge names a leaderboard, 1 to 50 friends and a short message");
@@ -533,22 +548,23 @@ void TSServiceAPI::sendChallenge(const httplib::Request& req, httplib::Response&
   challenge.message = message;
   json list = json::array();
   for (const auto& c : store_.sendChallenge(challenge, receivers)) list.push_back(challengeJson(c));
-  answer(res, 201, {{"challenges", list}});
+  answer(res, 201, {{kTSFieldChallenges, list}});
 }
 
 void TSServiceAPI::listChallenges(const httplib::Request& req, httplib::Response& res,
                                   const Caller& caller) {
-  const std::string box = req.has_param("box") ? req.get_param_value("box") : "received";
-  if (box != "received" && box != "sent") {
+  const std::string box =
+      req.has_param(kTSFieldBox) ? req.get_param_value(kTSFieldBox) : kTSBoxReceived;
+  if (box != kTSBoxReceived && box != kTSBoxSent) {
     refuse(res, 400, "box is received or sent");
     return;
   }
   json list = json::array();
-  for (const auto& c : store_.challenges(caller.player.id, box == "received",
-                                         queryNumber(req, "after", 0, 0, INT64_MAX),
-                                         queryNumber(req, "limit", 50, 1, kMaxPage)))
+  for (const auto& c : store_.challenges(caller.player.id, box == kTSBoxReceived,
+                                         queryNumber(req, kTSFieldAfter, 0, 0, INT64_MAX),
+                                         queryNumber(req, kTSFieldLimit, 50, 1, kMaxPage)))
     list.push_back(challengeJson(c));
-  answer(res, 200, {{"challenges", list}});
+  answer(res, 200, {{kTSFieldChallenges, list}});
 }
 
 // Operation ------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/online_service.h"
+#include "online/online_service.h"
 
 class TSOrbNode;
 

@@ -2,36 +2,46 @@
 // online service.
 #include "services/achievements_manager.h"
 
+#include "online/achievement_catalogue.h"
 #include "services/shared_instance.h"
 
 namespace {
 
-// The list in its fixed order: events reach the achievements and reports are gathered in it.
+// The achievement that checks a goal of the catalogue.
+std::shared_ptr<TSAchievement> achievementFor(const TSAchievementCatalogueEntry& e) {
+  using Goal = TSAchievementGoal;
+  const std::string name = e.identifier;
+  switch (e.goal) {
+    case Goal::TotalOrbs:
+      return TSTotalDestroyedOrbsAchievement::achievementWithName(name, e.number);
+    case Goal::OrbsAtOnce:
+      return TSOrbsDestroyedAtOnceAchievement::achievementWithName(name, e.number);
+    case Goal::ScoreInOneGame:
+      return TSScoreInOneGameAchievement::achievementWithName(name, e.number);
+    case Goal::Combo:
+      return TSComboAchievement::achievementWithName(name, e.number);
+    case Goal::ReachLevel:
+      return TSReachLevelAchievement::achievementWithName(name, e.number);
+    case Goal::AvoidColor:
+      return TSAvoidOrbsAchievement::achievementWithName(name, e.color, e.number);
+    case Goal::LoseWithinMoves:
+      return TSLooseInMovesAchievement::achievementWithName(name, e.number);
+    case Goal::PlayGames:
+      return TSPlayGamesAchievement::achievementWithName(name, e.number);
+    case Goal::ColorOrbs:
+      return TSDestroyedColorsAchievement::achievementWithName(name, e.color, e.number);
+    case Goal::ClearBoard:
+      return TSClearBoardAchievement::achievementWithName(name);
+  }
+  return TSAchievement::achievementWithName(name);
+}
+
+// The list in the catalogue's fixed order: events reach the achievements and reports are
+// gathered in it.
 std::vector<std::shared_ptr<TSAchievement>> makeAchievements() {
-  return {
-      TSTotalDestroyedOrbsAchievement::achievementWithName("N1_TOTAL_ORBS_DESTROYED", 15000),
-      TSTotalDestroyedOrbsAchievement::achievementWithName("N2_TOTAL_ORBS_DESTROYED", 35000),
-      TSOrbsDestroyedAtOnceAchievement::achievementWithName("N_ORBS_AT_ONCE", 35),
-      TSScoreInOneGameAchievement::achievementWithName("N1_SCORE_IN_ONE_GAME", 75000),
-      TSScoreInOneGameAchievement::achievementWithName("N2_SCORE_IN_ONE_GAME", 150000),
-      TSComboAchievement::achievementWithName("N1_COMBO", 7),
-      TSComboAchievement::achievementWithName("N2_COMBO", 8),
-      TSReachLevelAchievement::achievementWithName("REACH_LEVEL_N", 10),
-      TSAvoidOrbsAchievement::achievementWithName("AVOID_BLACKS_FOR_N_LEVELS", 8, 4),
-      TSLooseInMovesAchievement::achievementWithName("LOOSE_IN_N_MOVES", 8),
-      TSPlayGamesAchievement::achievementWithName("PLAY_N1_GAMES", 150),
-      TSPlayGamesAchievement::achievementWithName("PLAY_N2_GAMES", 300),
-      TSDestroyedColorsAchievement::achievementWithName("N_GREEN_ORBS_DESTROYED", 0, 6000),
-      TSDestroyedColorsAchievement::achievementWithName("N_YELLOW_ORBS_DESTROYED", 1, 6000),
-      TSDestroyedColorsAchievement::achievementWithName("N_BRONZE_ORBS_DESTROYED", 2, 6000),
-      TSDestroyedColorsAchievement::achievementWithName("N_ORANGE_ORBS_DESTROYED", 3, 5000),
-      TSDestroyedColorsAchievement::achievementWithName("N_RED_ORBS_DESTROYED", 4, 5000),
-      TSDestroyedColorsAchievement::achievementWithName("N_LIGHT_BLUE_ORBS_DESTROYED", 5, 4000),
-      TSDestroyedColorsAchievement::achievementWithName("N_NAVY_BLUE_ORBS_DESTROYED", 6, 4000),
-      TSDestroyedColorsAchievement::achievementWithName("N_PINK_ORBS_DESTROYED", 7, 2000),
-      TSDestroyedColorsAchievement::achievementWithName("N_RARE_ORBS_DESTROYED", 8, 200),
-      TSClearBoardAchievement::achievementWithName("CLEAR_BOARD"),
-  };
+  std::vector<std::shared_ptr<TSAchievement>> list;
+  for (const auto& entry : TSAchievementCatalogue()) list.push_back(achievementFor(entry));
+  return list;
 }
 
 }  // namespace

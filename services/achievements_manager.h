@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/online_service.h"
+#include "online/online_service.h"
 #include "services/achievements.h"
 
 /// Holds the fixed list of achievements and dispatches events to the incomplete ones.

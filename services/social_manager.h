@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/online_service.h"
 #include "engine/social_service.h"
+#include "online/online_service.h"
 
 /// Opens the compose sheet for a post, or explains how to set up the account.
 class TSSocialManager {

@@ -18,7 +18,7 @@
 #include "app/game_recording.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 #include "app/service_screens.h"
 #include "engine/audio.h"
 #include "engine/device.h"
@@ -160,7 +160,7 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   delegate.applicationDidFinishLaunching();
   // The main layout: the menu first, the game screen behind its play button.
   stack->setRoot(TSMenuViewController::create(
-      [] { return TSGameScreenController::create(TSRecordingLibrary::inDataFolder()); }));
+      [] { return TSGameViewController::create(TSRecordingLibrary::inDataFolder()); }));
 
   TSSdlCanvas canvas(renderer, fonts);
   TSApplicationClient client(canvas, stack, delegate);

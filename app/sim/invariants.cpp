@@ -11,9 +11,9 @@
 #include "engine/random_source.h"
 #include "engine/settings_store.h"
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/helpers.h"
 #include "model/levels.h"
+#include "model/slot_geometry.h"
 #include "play/saved_game.h"
 #include "services/stats_manager.h"
 

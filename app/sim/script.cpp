@@ -8,7 +8,7 @@
 
 #include "app/sim/decimal_text.h"
 #include "platform/ui/controls.h"
-#include "play/game_state.h"
+#include "play/game_state_names.h"
 
 namespace {
 

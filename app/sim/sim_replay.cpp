@@ -5,11 +5,11 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/replay/game_recorder.h"
-#include "app/replay/replay_player.h"
 #include "engine/random_source.h"
 #include "engine/settings_store.h"
 #include "model/helpers.h"
+#include "replay/game_recorder.h"
+#include "replay/replay_player.h"
 
 struct TSSimRecorder::Pending {
   TSRecordingHeader header;

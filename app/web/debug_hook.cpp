@@ -6,7 +6,7 @@
 
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
-#include "model/geometry.h"
+#include "model/slot_geometry.h"
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/sheet_view.h"
 #include "platform/ui/text_field.h"
@@ -43,7 +43,7 @@ TSPoint forcePoint(TSGameScene& scene) {
 
 // The game's numbers and the best row drag: from the row's first orb, `columns` slots sideways,
 // in scene points (origin bottom-left), as the headless bot would play it.
-void describeGame(std::ostream& out, TSGameScreenController& screen) {
+void describeGame(std::ostream& out, TSGameViewController& screen) {
   auto scene = screen.scene();
   if (!scene) return;
   out << ",\"state\":" << scene->state() << ",\"score\":" << scene->score()
@@ -110,7 +110,7 @@ std::string describe(const std::shared_ptr<TSScreenStack>& stack) {
     out << ",\"screen\":\"menu\"";
     writePoint(out, "playButton", windowCenter(*menu->playButton()));
     writePoint(out, "leaderboardButton", windowCenter(*menu->gameCenterButton()));
-  } else if (auto game = std::dynamic_pointer_cast<TSGameScreenController>(top)) {
+  } else if (auto game = std::dynamic_pointer_cast<TSGameViewController>(top)) {
     out << ",\"screen\":\"game\"";
     describeGame(out, *game);
   }

@@ -12,7 +12,7 @@
 #include "app/game_recording.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 #include "app/service_screens.h"
 #include "app/web/debug_hook.h"
 #include "engine/device.h"
@@ -92,7 +92,7 @@ void startApplication(TSWebGame& game, const std::optional<std::string>& service
   game.delegate = std::make_unique<TSAppDelegate>(game.stack, services);
   game.delegate->applicationDidFinishLaunching();
   game.stack->setRoot(TSMenuViewController::create(
-      [] { return TSGameScreenController::create(TSRecordingLibrary::inDataFolder()); }));
+      [] { return TSGameViewController::create(TSRecordingLibrary::inDataFolder()); }));
   game.canvas = std::make_unique<TSSdlCanvas>(*game.renderer, game.fonts);
   game.client = std::make_unique<TSApplicationClient>(*game.canvas, game.stack, *game.delegate);
   game.client->setEscapeCloses(false);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/online_service.h"
+#include "online/online_service.h"
 
 /// A player of the local service and the identifiers of the player's friends.
 struct TSServicePlayerRecord {

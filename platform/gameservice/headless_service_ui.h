@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/online_service.h"
 #include "engine/social_service.h"
+#include "online/online_service.h"
 
 /// The headless presenter that the simulator and the tests use.
 class TSHeadlessServiceUI : public TSGameServiceUI,

@@ -1,13 +1,12 @@
 // libcurl's easy interface on the worker thread; one handle, reused, so connections stay open.
 #include "platform/gameservice/http_worker.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 
 #include "engine/main_queue.h"
+#include "platform/gameservice/curl_library.h"
 
 namespace {
 
@@ -21,17 +20,11 @@ int progress(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
-void initialiseCurlOnce() {
-  static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-  (void)done;
-}
-
 }  // namespace
 
 TSHttpWorker::TSHttpWorker(std::string baseURL, double timeoutSeconds)
     : baseURL_(std::move(baseURL)), timeout_(timeoutSeconds) {
   while (!baseURL_.empty() && baseURL_.back() == '/') baseURL_.pop_back();
-  initialiseCurlOnce();
   thread_ = std::thread([this] { run(); });
 }
 
@@ -64,12 +57,14 @@ size_t TSHttpWorker::pending() const {
 }
 
 void TSHttpWorker::run() {
-  CURL* curl = curl_easy_init();
-  loop(curl);
-  if (curl) curl_easy_cleanup(curl);
+  // libcurl's first easy handle sets the library up, here on the worker's own thread.
+  TSCurlLibrary library;
+  CURL* curl = library.loaded() ? library.easy_init() : nullptr;
+  loop(library, curl);
+  if (curl) library.easy_cleanup(curl);
 }
 
-void TSHttpWorker::loop(void* curl) {
+void TSHttpWorker::loop(const TSCurlLibrary& library, void* curl) {
   for (;;) {
     Job job;
     {
@@ -96,7 +91,7 @@ void TSHttpWorker::loop(void* curl) {
       }
       if (!job.request.background) ++busy_;
     }
-    TSHttpResponse response = perform(curl, job.request);
+    TSHttpResponse response = perform(library, curl, job.request);
     // The answer is handed over before the job stops counting as pending, so whoever waits for
     // an idle worker sees the answer's effects.
     auto completion = std::move(job.completion);
@@ -108,42 +103,43 @@ void TSHttpWorker::loop(void* curl) {
   }
 }
 
-TSHttpResponse TSHttpWorker::perform(void* curl, const TSHttpRequest& request) {
+TSHttpResponse TSHttpWorker::perform(const TSCurlLibrary& library, void* curl,
+                                     const TSHttpRequest& request) {
   TSHttpResponse response;
   if (!curl) {
     response.error = "libcurl is not available";
     return response;
   }
-  curl_easy_reset(curl);
+  library.easy_reset(curl);
   std::string url = baseURL_ + request.path;
   curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, "Content-Type: application/json");
-  headers = curl_slist_append(headers, "Accept: application/json");
-  for (const auto& h : request.headers) headers = curl_slist_append(headers, h.c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  headers = library.slist_append(headers, "Content-Type: application/json");
+  headers = library.slist_append(headers, "Accept: application/json");
+  for (const auto& h : request.headers) headers = library.slist_append(headers, h.c_str());
+  library.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  library.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  library.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   if (request.method != "GET") {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    library.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    library.easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
   }
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(std::min(timeout_, 2.0) * 1000));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
-  CURLcode rc = curl_easy_perform(curl);
+  library.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout_ * 1000));
+  library.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                      static_cast<long>(std::min(timeout_, 2.0) * 1000));
+  library.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  library.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  library.easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  library.easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  library.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  library.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+  library.easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
+  CURLcode rc = library.easy_perform(curl);
   if (rc == CURLE_OK) {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    library.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   } else {
-    response.error = curl_easy_strerror(rc);
+    response.error = library.easy_strerror(rc);
     response.body.clear();
   }
-  curl_slist_free_all(headers);
+  library.slist_free_all(headers);
   return response;
 }

@@ -1,8 +1,8 @@
-// One background thread that makes HTTP requests with libcurl, one at a time in the order
-// given, and hands each answer to the main queue. Every request has a time limit, so nothing
-// waits on the network for long, and the main thread never waits at all. The browser build has
-// no threads: there the browser's own asynchronous requests take the thread's place, with the
-// same order, limits and answers (http_worker_web.cpp).
+// One background thread that makes HTTP requests with libcurl (opened by that thread), one at a
+// time in the order given, and hands each answer to the main queue. Every request has a time limit,
+// so nothing waits on the network for long, and the main thread never waits at all. The browser
+// build has no threads: there the browser's own asynchronous requests take the thread's place, with
+// the same order, limits and answers (http_worker_web.cpp).
 #pragma once
 
 #include <atomic>
@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+class TSCurlLibrary;
 
 /// A request relative to the worker's base address.
 struct TSHttpRequest {
@@ -59,8 +61,8 @@ class TSHttpWorker {
     std::chrono::steady_clock::time_point due;
   };
   void run();
-  void loop(void* curl);
-  TSHttpResponse perform(void* curl, const TSHttpRequest& request);
+  void loop(const TSCurlLibrary& library, void* curl);
+  TSHttpResponse perform(const TSCurlLibrary& library, void* curl, const TSHttpRequest& request);
 
   std::string baseURL_;
   double timeout_;

@@ -6,8 +6,8 @@
 #include <cctype>
 
 #include "engine/main_queue.h"
+#include "online/achievement_catalogue.h"
 #include "platform/data_dir.h"
-#include "platform/gameservice/achievement_catalogue.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/online_service.h"
+#include "online/online_service.h"
 #include "platform/gameservice/game_service_database.h"
 
 /// How the local service behaves (tests and the simulator choose).

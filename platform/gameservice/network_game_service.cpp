@@ -10,6 +10,7 @@
 #include <random>
 
 #include "engine/main_queue.h"
+#include "online/service_protocol.h"
 
 using nlohmann::json;
 
@@ -42,7 +43,7 @@ std::optional<TSServiceError> errorOf(const TSHttpResponse& r) {
   if (r.status >= 200 && r.status < 300) return std::nullopt;
   if (!r.answered() || r.status >= 500) return unavailable(r);
   if (r.status == 401) return TSServiceError{TSServiceErrorNotAuthenticated, "not signed in"};
-  std::string reason = textOf(parsed(r), "error");
+  std::string reason = textOf(parsed(r), kTSFieldError);
   return TSServiceError{TSServiceErrorUnknown, reason.empty() ? "refused" : reason};
 }
 
@@ -83,8 +84,8 @@ std::string base64(const std::string& bytes) {
 }
 
 TSLeaderboardScore scoreOf(const std::string& leaderboardID, const json& entry) {
-  return {leaderboardID, textOf(entry, "playerID"), textOf(entry, "alias"),
-          numberOf(entry, "value"), static_cast<int32_t>(numberOf(entry, "rank"))};
+  return {leaderboardID, textOf(entry, kTSFieldPlayerID), textOf(entry, kTSFieldAlias),
+          numberOf(entry, kTSFieldValue), static_cast<int32_t>(numberOf(entry, kTSFieldRank))};
 }
 
 }  // namespace
@@ -176,12 +177,12 @@ void TSNetworkGameService::signIn() {
     return;
   }
   signingIn_ = true;
-  request({"GET", "/v1/me", "", {}}, [this](const TSHttpResponse& r) {
+  request({"GET", kTSRouteMe, "", {}}, [this](const TSHttpResponse& r) {
     signingIn_ = false;
     if (r.status == 200) {
       json me = parsed(r);
-      state_.alias = textOf(me, "alias");
-      state_.friendCode = textOf(me, "friendCode");
+      state_.alias = textOf(me, kTSFieldAlias);
+      state_.friendCode = textOf(me, kTSFieldFriendCode);
       save();
       authenticated_ = true;
       reportSignIn(nullptr, std::nullopt);
@@ -208,7 +209,7 @@ void TSNetworkGameService::requestSignIn() {
 
 void TSNetworkGameService::retrySignInLater() {
   signingIn_ = true;
-  TSHttpRequest wait{"GET", "/health", "", {}, timing_.retryDelay, true};
+  TSHttpRequest wait{"GET", kTSRouteHealth, "", {}, timing_.retryDelay, true};
   request(std::move(wait), [this](const TSHttpResponse&) {
     signingIn_ = false;
     signIn();
@@ -217,15 +218,15 @@ void TSNetworkGameService::retrySignInLater() {
 
 void TSNetworkGameService::createPlayer(const std::string& name) {
   signingIn_ = true;
-  request({"POST", "/v1/players", json{{"name", name}}.dump(), {}},
+  request({"POST", kTSRoutePlayers, json{{kTSFieldName, name}}.dump(), {}},
           [this, name](const TSHttpResponse& r) {
             signingIn_ = false;
             if (r.status == 201) {
               json p = parsed(r);
-              state_.playerID = textOf(p, "playerID");
-              state_.token = textOf(p, "token");
-              state_.alias = textOf(p, "alias");
-              state_.friendCode = textOf(p, "friendCode");
+              state_.playerID = textOf(p, kTSFieldPlayerID);
+              state_.token = textOf(p, kTSFieldToken);
+              state_.alias = textOf(p, kTSFieldAlias);
+              state_.friendCode = textOf(p, kTSFieldFriendCode);
               state_.acknowledgedBest.clear();
               save();
               authenticated_ = true;
@@ -237,7 +238,7 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
             reportSignIn(nullptr, errorOf(r));
             if (settles(r)) return;
             // Offline at the first sign-in: the name is kept and tried again.
-            TSHttpRequest wait{"GET", "/health", "", {}, timing_.retryDelay, true};
+            TSHttpRequest wait{"GET", kTSRouteHealth, "", {}, timing_.retryDelay, true};
             signingIn_ = true;
             request(std::move(wait), [this, name](const TSHttpResponse&) {
               signingIn_ = false;
@@ -273,19 +274,19 @@ void TSNetworkGameService::enqueue(TSOutboxItem item) {
 void TSNetworkGameService::attachRecording(TSOutboxItem& item) {
   if (item.kind != "score" || !recordingSource_) return;
   json body = json::parse(item.body, nullptr, false);
-  if (!body.is_object() || body.contains("recording")) return;
-  TSLeaderboardScore score{"", state_.playerID, state_.alias, numberOf(body, "value"), 0};
+  if (!body.is_object() || body.contains(kTSFieldRecording)) return;
+  TSLeaderboardScore score{"", state_.playerID, state_.alias, numberOf(body, kTSFieldValue), 0};
   auto recording = recordingSource_(score);
   if (!recording) return;
-  body["recording"] = base64(*recording);
+  body[kTSFieldRecording] = base64(*recording);
   item.body = body.dump();
   save();
 }
 
 void TSNetworkGameService::reportScore(const TSLeaderboardScore& score, Completion completion) {
-  const std::string path = "/v1/leaderboards/" + score.leaderboardID + "/scores";
+  const std::string path = TSRouteScores(score.leaderboardID);
   if (!saysNothingNew(path, score.value))
-    enqueue({newKey(), path, json{{"value", score.value}}.dump(), "score"});
+    enqueue({newKey(), path, json{{kTSFieldValue, score.value}}.dump(), "score"});
   TSMainQueue::shared().post([completion = std::move(completion)] {
     if (completion) completion(std::nullopt);
   });
@@ -300,12 +301,13 @@ bool TSNetworkGameService::saysNothingNew(const std::string& path, int64_t value
   return std::any_of(
       state_.outbox.begin() + static_cast<std::ptrdiff_t>(std::min(first, state_.outbox.size())),
       state_.outbox.end(), [&](const TSOutboxItem& i) {
-        return i.path == path && numberOf(json::parse(i.body, nullptr, false), "value") >= value;
+        return i.path == path &&
+               numberOf(json::parse(i.body, nullptr, false), kTSFieldValue) >= value;
       });
 }
 
 void TSNetworkGameService::noteAcknowledgedScore(const TSOutboxItem& item) {
-  const int64_t value = numberOf(json::parse(item.body, nullptr, false), "value");
+  const int64_t value = numberOf(json::parse(item.body, nullptr, false), kTSFieldValue);
   int64_t& best = state_.acknowledgedBest[item.path];
   best = std::max(best, value);
 }
@@ -319,16 +321,16 @@ void TSNetworkGameService::reportAchievements(const std::vector<TSServiceAchieve
   const size_t first = sending_ ? 1 : 0;
   if (state_.outbox.size() > first && state_.outbox.back().kind == "achievements") {
     json old = json::parse(state_.outbox.back().body, nullptr, false);
-    if (old.is_object() && old["achievements"].is_array())
-      for (const auto& a : old["achievements"])
-        progress[textOf(a, "identifier")] =
-            std::max(progress[textOf(a, "identifier")], a.value("percent", 0.0));
+    if (old.is_object() && old[kTSFieldAchievements].is_array())
+      for (const auto& a : old[kTSFieldAchievements])
+        progress[textOf(a, kTSFieldIdentifier)] =
+            std::max(progress[textOf(a, kTSFieldIdentifier)], a.value(kTSFieldPercent, 0.0));
     state_.outbox.pop_back();
   }
   json list = json::array();
   for (const auto& [id, percent] : progress)
-    list.push_back({{"identifier", id}, {"percent", percent}});
-  enqueue({newKey(), "/v1/achievements", json{{"achievements", list}}.dump(), "achievements"});
+    list.push_back({{kTSFieldIdentifier, id}, {kTSFieldPercent, percent}});
+  enqueue({newKey(), kTSRouteAchievements, json{{"achievements", list}}.dump(), "achievements"});
   TSMainQueue::shared().post([completion = std::move(completion)] {
     if (completion) completion(std::nullopt);
   });
@@ -354,7 +356,7 @@ void TSNetworkGameService::sendOutbox(double delaySeconds) {
     }
     if (res.status >= 400)
       std::fprintf(stderr, "tessilo: the service refused a %s report: %s\n", item.kind.c_str(),
-                   textOf(parsed(res), "error").c_str());
+                   textOf(parsed(res), kTSFieldError).c_str());
     else if (item.kind == "score")
       noteAcknowledgedScore(item);
     if (!state_.outbox.empty() && state_.outbox.front().key == item.key) {
@@ -373,14 +375,15 @@ void TSNetworkGameService::refuseLater(std::function<void()> answer) {
 
 void TSNetworkGameService::loadFriendScores(const std::string& leaderboardID,
                                             ScoresCompletion completion) {
-  loadPage(leaderboardID, "friends", TSLeaderboardScopeFriends, std::move(completion));
+  loadPage(leaderboardID, kTSViewFriends, TSLeaderboardScopeFriends, std::move(completion));
 }
 
 void TSNetworkGameService::loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,
                                       ScoresCompletion completion) {
-  const char* view = scope == TSLeaderboardScopeTop      ? "top?limit=20"
-                     : scope == TSLeaderboardScopeAround ? "around?radius=4"
-                                                         : "friends";
+  const std::string view =
+      scope == TSLeaderboardScopeTop      ? std::string(kTSViewTop) + "?" + kTSFieldLimit + "=20"
+      : scope == TSLeaderboardScopeAround ? std::string(kTSViewAround) + "?" + kTSFieldRadius + "=4"
+                                          : kTSViewFriends;
   loadPage(leaderboardID, view, scope, std::move(completion));
 }
 
@@ -393,23 +396,23 @@ void TSNetworkGameService::loadPage(const std::string& leaderboardID, const std:
     return;
   }
   request(
-      {"GET", "/v1/leaderboards/" + leaderboardID + "/" + view, "", {}},
+      {"GET", TSRouteLeaderboardView(leaderboardID, view), "", {}},
       [this, leaderboardID, scope, completion = std::move(completion)](const TSHttpResponse& r) {
         TSLeaderboardPage page;
         auto error = errorOf(r);
         if (!error) {
           json body = parsed(r);
-          page.entries = numberOf(body, "entries");
-          if (body["scores"].is_array())
-            for (const auto& entry : body["scores"]) {
+          page.entries = numberOf(body, kTSFieldEntries);
+          if (body[kTSFieldScores].is_array())
+            for (const auto& entry : body[kTSFieldScores]) {
               page.scores.push_back(scoreOf(leaderboardID, entry));
               if (page.scores.back().playerID == state_.playerID)
                 page.localPlayerScore = page.scores.back();
             }
           // Among friends the player's place is the one in the list; elsewhere the place on
           // the whole board, which a page of the top may not reach.
-          if (scope != TSLeaderboardScopeFriends && body["player"].is_object())
-            page.localPlayerScore = scoreOf(leaderboardID, body["player"]);
+          if (scope != TSLeaderboardScopeFriends && body[kTSFieldPlayer].is_object())
+            page.localPlayerScore = scoreOf(leaderboardID, body[kTSFieldPlayer]);
         }
         if (completion) completion(std::move(page), error);
       });
@@ -418,7 +421,7 @@ void TSNetworkGameService::loadPage(const std::string& leaderboardID, const std:
 void TSNetworkGameService::loadRank(
     const std::string& leaderboardID,
     std::function<void(TSLeaderboardScore, std::optional<TSServiceError>)> completion) {
-  request({"GET", "/v1/leaderboards/" + leaderboardID + "/rank", "", {}},
+  request({"GET", TSRouteRank(leaderboardID), "", {}},
           [leaderboardID, completion = std::move(completion)](const TSHttpResponse& r) {
             auto error = r.status == 404 ? std::nullopt : errorOf(r);
             if (error || r.status == 404) {
@@ -455,25 +458,26 @@ void TSNetworkGameService::loadList(
 namespace {
 
 TSServiceAchievement achievementOf(const json& a) {
-  return {textOf(a, "identifier"), a.value("percent", 0.0), false};
+  return {textOf(a, kTSFieldIdentifier), a.value(kTSFieldPercent, 0.0), false};
 }
 
 TSAchievementDescription descriptionOf(const json& a) {
-  return {textOf(a, "identifier"), textOf(a, "title"), textOf(a, "description")};
+  return {textOf(a, kTSFieldIdentifier), textOf(a, kTSFieldTitle), textOf(a, kTSFieldDescription)};
 }
 
 TSFriend friendOf(const json& entry) {
-  return {textOf(entry, "playerID"), textOf(entry, "alias"), textOf(entry, "friendCode")};
+  return {textOf(entry, kTSFieldPlayerID), textOf(entry, kTSFieldAlias),
+          textOf(entry, kTSFieldFriendCode)};
 }
 
 }  // namespace
 
 void TSNetworkGameService::loadAchievements(AchievementsCompletion completion) {
-  loadList("/v1/achievements", "achievements", &achievementOf, std::move(completion));
+  loadList(kTSRouteAchievements, kTSFieldAchievements, &achievementOf, std::move(completion));
 }
 
 void TSNetworkGameService::loadAchievementDescriptions(DescriptionsCompletion completion) {
-  loadList("/v1/achievements", "achievements", &descriptionOf, std::move(completion));
+  loadList(kTSRouteAchievements, kTSFieldAchievements, &descriptionOf, std::move(completion));
 }
 
 // Friends --------------------------------------------------------------------------------------
@@ -509,7 +513,7 @@ void TSNetworkGameService::addFriend(const std::string& typed, FriendCompletion 
         [completion = std::move(completion), refusal] { completion(std::nullopt, refusal); });
     return;
   }
-  request({"POST", "/v1/friends", json{{"code", *code}}.dump(), {}},
+  request({"POST", kTSRouteFriends, json{{kTSFieldCode, *code}}.dump(), {}},
           [completion = std::move(completion), code = *code](const TSHttpResponse& r) {
             auto error = errorOf(r);
             if (r.status == 404)
@@ -539,14 +543,14 @@ void TSNetworkGameService::removeFriend(const TSFriend& player, Completion compl
     return;
   }
   // Gone already (removed on another machine) is what was asked for.
-  request({"DELETE", "/v1/friends/" + *code, "", {}},
+  request({"DELETE", TSRouteFriend(*code), "", {}},
           [completion = std::move(completion)](const TSHttpResponse& r) {
             completion(r.status == 404 ? std::nullopt : errorOf(r));
           });
 }
 
 void TSNetworkGameService::loadFriends(FriendsCompletion completion) {
-  loadList("/v1/friends", "friends", &friendOf, std::move(completion));
+  loadList(kTSRouteFriends, kTSFieldFriends, &friendOf, std::move(completion));
 }
 
 // Challenges -----------------------------------------------------------------------------------
@@ -560,9 +564,10 @@ std::shared_ptr<TSChallengeScreen> TSNetworkGameService::challengeComposeScreen(
   return std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
     auto self = weakSelf.lock();
     if (!self || self->requestError()) return;
-    json body{
-        {"leaderboard", sent.leaderboardID}, {"to", sent.playerIDs}, {"message", sent.message}};
-    self->request({"POST", "/v1/challenges", body.dump(), {}}, [](const TSHttpResponse& r) {
+    json body{{kTSFieldLeaderboard, sent.leaderboardID},
+              {kTSFieldTo, sent.playerIDs},
+              {kTSFieldMessage, sent.message}};
+    self->request({"POST", kTSRouteChallenges, body.dump(), {}}, [](const TSHttpResponse& r) {
       if (auto error = errorOf(r))
         std::fprintf(stderr, "tessilo: the challenge was not sent: %s\n", error->message.c_str());
     });
@@ -577,7 +582,8 @@ void TSNetworkGameService::pollChallenges(double delaySeconds) {
   if (polling_ || !authenticated_) return;
   polling_ = true;
   TSHttpRequest r{"GET",
-                  "/v1/challenges?box=received&after=" + std::to_string(state_.lastChallengeShown),
+                  std::string(kTSRouteChallenges) + "?" + kTSFieldBox + "=" + kTSBoxReceived + "&" +
+                      kTSFieldAfter + "=" + std::to_string(state_.lastChallengeShown),
                   "",
                   {},
                   delaySeconds,
@@ -590,16 +596,16 @@ void TSNetworkGameService::pollChallenges(double delaySeconds) {
 }
 
 void TSNetworkGameService::showChallenges(const std::string& body) {
-  json list = parsed(TSHttpResponse{200, body, {}})["challenges"];
+  json list = parsed(TSHttpResponse{200, body, {}})[kTSFieldChallenges];
   if (!list.is_array() || list.empty()) return;
   auto ui = ui_.lock();
   for (const auto& c : list) {
-    int64_t id = numberOf(c, "id");
+    int64_t id = numberOf(c, kTSFieldID);
     if (id <= state_.lastChallengeShown) continue;
     state_.lastChallengeShown = id;
-    std::string text = textOf(c, "fromAlias") + " challenges you to beat " +
-                       std::to_string(numberOf(c, "value")) + " points";
-    std::string message = textOf(c, "message");
+    std::string text = textOf(c, kTSFieldFromAlias) + " challenges you to beat " +
+                       std::to_string(numberOf(c, kTSFieldValue)) + " points";
+    std::string message = textOf(c, kTSFieldMessage);
     if (!message.empty()) text += ": " + message;
     if (ui) ui->showAlert({"Challenge", text, {"OK"}});
   }

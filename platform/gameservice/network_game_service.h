@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/online_service.h"
+#include "online/online_service.h"
 #include "platform/gameservice/http_worker.h"
 #include "platform/gameservice/service_client_state.h"
 

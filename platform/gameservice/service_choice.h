@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/online_service.h"
+#include "online/online_service.h"
 
 /// The settings key naming a service address.
 inline constexpr const char* kTSServiceURLKey = "ServiceURL";

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/color.h"
-#include "platform/ui/geometry.h"
+#include "platform/ui/view_geometry.h"
 
 class TSScene;
 

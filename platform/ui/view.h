@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/color.h"
-#include "platform/ui/geometry.h"
 #include "platform/ui/view_animation.h"
+#include "platform/ui/view_geometry.h"
 
 class TSCanvas;
 class TSViewController;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/geometry.h"
+#include "platform/ui/view_geometry.h"
 
 class TSScreenStack;
 class TSTextField;

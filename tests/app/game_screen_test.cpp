@@ -9,11 +9,11 @@
 namespace {
 
 struct GameScreenFixture : TSAppFixture {
-  std::shared_ptr<TSGameScreenController> game;
+  std::shared_ptr<TSGameViewController> game;
   void SetUp() override {
     TSAppFixture::SetUp();
     TSScoresManager::sharedManager()->initialize();
-    game = TSGameScreenController::create();
+    game = TSGameViewController::create();
     stack->setRoot(game);
   }
   void TearDown() override {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/replay/bot_recording.h"
 #include "app/replay_view_controller.h"
 #include "engine/texture.h"
 #include "platform/assets/asset_image_provider.h"
 #include "play/headless_driver.h"
+#include "replay/bot_recording.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/replay/recording.h"
-#include "app/replay/verify.h"
+#include "replay/recording.h"
+#include "replay/verify.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "model/geometry.h"
+#include "model/slot_geometry.h"
 #include "model_fixtures.h"
 
 TEST(Geometry, Phone) {

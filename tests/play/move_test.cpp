@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/orb.h"
+#include "model/slot_geometry.h"
 #include "presentation/hud_node.h"
 #include "scene_fixture.h"
 #include "services/stats_manager.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/orb.h"
+#include "model/slot_geometry.h"
 #include "play/headless_bot.h"
 #include "presentation/tutorial_node.h"
 #include "scene_fixture.h"

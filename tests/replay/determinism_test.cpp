@@ -6,9 +6,6 @@
 
 #include <sstream>
 
-#include "app/replay/bot_recording.h"
-#include "app/replay/game_recorder.h"
-#include "app/replay/replay_player.h"
 #include "engine/device.h"
 #include "engine/random_source.h"
 #include "engine/settings_store.h"
@@ -16,6 +13,9 @@
 #include "model/helpers.h"
 #include "model/orb.h"
 #include "platform/assets/asset_image_provider.h"
+#include "replay/bot_recording.h"
+#include "replay/game_recorder.h"
+#include "replay/replay_player.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/stats_manager.h"

@@ -2,8 +2,8 @@
 // cut, and a recorded scripted game replays to the same checkpoints.
 #include <gtest/gtest.h>
 
-#include "app/replay/recording.h"
-#include "app/replay/verify.h"
+#include "replay/recording.h"
+#include "replay/verify.h"
 
 namespace {
 

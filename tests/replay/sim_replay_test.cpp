@@ -8,8 +8,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/replay/recording.h"
-#include "app/replay/verify.h"
+#include "replay/recording.h"
+#include "replay/verify.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/gameservice/achievement_catalogue.h"
+#include "online/achievement_catalogue.h"
 #include "platform/gameservice/local_game_service.h"
 #include "services_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/main_queue.h"
-#include "engine/online_service.h"
 #include "engine/settings_store.h"
+#include "online/online_service.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 #include "services/social_manager.h"

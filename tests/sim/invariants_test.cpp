@@ -11,8 +11,8 @@
 
 #include "app/sim/simulator.h"
 #include "model/board.h"
-#include "model/geometry.h"
 #include "model/helpers.h"
+#include "model/slot_geometry.h"
 #include "services/stats_manager.h"
 
 namespace {

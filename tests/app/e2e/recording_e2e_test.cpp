@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/replay/recording.h"
-#include "app/replay/verify.h"
 #include "presentation/formatters.h"
+#include "replay/recording.h"
+#include "replay/verify.h"
 #include "tests/app/e2e/game_run.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "app/replay/recording.h"
-#include "app/replay/replay_sandbox.h"
 #include "play/headless_driver.h"
 #include "play/recording_game_screen.h"
 #include "play/scene_observer.h"
+#include "replay/recording.h"
+#include "replay/replay_sandbox.h"
 
 /// A headless screen that gives the scene its recorded answers; with none left it answers as
 /// the recording screen does.

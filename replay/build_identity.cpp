@@ -1,5 +1,5 @@
 // The identity of this build that recordings carry.
-#include "app/replay/recording.h"
+#include "replay/recording.h"
 
 #ifndef TESSILO_BUILD_ID
 #define TESSILO_BUILD_ID "unknown"

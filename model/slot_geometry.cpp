@@ -1,5 +1,5 @@
 // Slot geometry: the device's slot size and column count and the slot/point conversions.
-#include "model/geometry.h"
+#include "model/slot_geometry.h"
 
 #include <cmath>
 

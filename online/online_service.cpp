@@ -1,5 +1,5 @@
 // The parts of the online service that a service may leave as they are.
-#include "engine/online_service.h"
+#include "online/online_service.h"
 
 #include "engine/main_queue.h"
 

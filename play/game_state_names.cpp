@@ -1,5 +1,5 @@
 // Names of the turn machine's states.
-#include "play/game_state.h"
+#include "play/game_state_names.h"
 
 #include <array>
 #include <utility>

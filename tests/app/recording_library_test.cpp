@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/replay/recording.h"
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
+#include "replay/recording.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Recording the bot's games.
-#include "app/replay/bot_recording.h"
+#include "replay/bot_recording.h"
 
-#include "app/replay/game_recorder.h"
 #include "engine/random_source.h"
 #include "model/helpers.h"
 #include "play/headless_bot.h"
 #include "play/headless_driver.h"
+#include "replay/game_recorder.h"
 
 TSBotRecording TSRecordBotGame(uint64_t seed, double maxSeconds,
                                const TSObserverMaker& makeObserver) {

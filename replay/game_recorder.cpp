@@ -1,12 +1,12 @@
 // Recording a game: events in, pieces out.
-#include "app/replay/game_recorder.h"
+#include "replay/game_recorder.h"
 
-#include "app/replay/replay_player.h"
 #include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "play/game_scene.h"
 #include "play/headless_driver.h"
 #include "presentation/tutorial_node.h"
+#include "replay/replay_player.h"
 
 namespace {
 
@@ -33,10 +33,9 @@ class RecordingClock : public TSClock {
 };
 
 // The scene's screen: the real one, with its answers recorded.
-class RecordingScreen : public TSGameViewController {
+class RecordingScreen : public TSGameScreen {
  public:
-  RecordingScreen(std::weak_ptr<TSGameViewController> screen,
-                  std::weak_ptr<TSGameRecorder> recorder)
+  RecordingScreen(std::weak_ptr<TSGameScreen> screen, std::weak_ptr<TSGameRecorder> recorder)
       : screen_(std::move(screen)), recorder_(std::move(recorder)) {}
   bool isGameMenuViewHidden() const override {
     auto s = screen_.lock();
@@ -66,7 +65,7 @@ class RecordingScreen : public TSGameViewController {
   }
 
  private:
-  std::weak_ptr<TSGameViewController> screen_;
+  std::weak_ptr<TSGameScreen> screen_;
   std::weak_ptr<TSGameRecorder> recorder_;
 };
 
@@ -160,8 +159,7 @@ std::shared_ptr<TSClock> TSGameRecorder::tapClock(std::shared_ptr<TSClock> clock
   return std::make_shared<RecordingClock>(std::move(clock), weak_from_this());
 }
 
-std::shared_ptr<TSGameViewController> TSGameRecorder::screen(
-    std::weak_ptr<TSGameViewController> screen) {
+std::shared_ptr<TSGameScreen> TSGameRecorder::screen(std::weak_ptr<TSGameScreen> screen) {
   screenProxy_ = std::make_shared<RecordingScreen>(std::move(screen), weak_from_this());
   return screenProxy_;
 }

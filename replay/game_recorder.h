@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/replay/recording.h"
 #include "play/game_screen.h"
 #include "play/scene_observer.h"
+#include "replay/recording.h"
 
 class TSClock;
 class TSGameScene;
@@ -43,7 +43,7 @@ class TSGameRecorder : public TSForwardingSceneObserver,
   /// A clock for the scene's taps that reads `clock` and records what it read.
   std::shared_ptr<TSClock> tapClock(std::shared_ptr<TSClock> clock);
   /// A screen for the scene that asks `screen` and records its answers.
-  std::shared_ptr<TSGameViewController> screen(std::weak_ptr<TSGameViewController> screen);
+  std::shared_ptr<TSGameScreen> screen(std::weak_ptr<TSGameScreen> screen);
 
   /// Writes what is queued.
   void flush(bool durable);
@@ -68,7 +68,7 @@ class TSGameRecorder : public TSForwardingSceneObserver,
   uint64_t written_ = 0;
   uint32_t score_ = 0;
   bool gameOver_ = false;
-  std::shared_ptr<TSGameViewController> screenProxy_;
+  std::shared_ptr<TSGameScreen> screenProxy_;
 };
 
 /// Records what a headless driver is about to feed its scene: a frame (at its frame number,

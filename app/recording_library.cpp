@@ -1,5 +1,5 @@
 // The data folder's recordings.
-#include "app/replay/recording_library.h"
+#include "app/recording_library.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,8 +9,8 @@
 #include <iterator>
 #include <set>
 
-#include "app/replay/recording.h"
 #include "platform/data_dir.h"
+#include "replay/recording.h"
 
 namespace fs = std::filesystem;
 

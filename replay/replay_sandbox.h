@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/replay/recording.h"
+#include "replay/recording.h"
 
 class TSSettingsStore;
 class TSRandomSource;

@@ -1,5 +1,5 @@
 // The replay's own services, swapped in and out around every piece of replaying.
-#include "app/replay/replay_sandbox.h"
+#include "replay/replay_sandbox.h"
 
 #include "engine/clock.h"
 #include "engine/random_source.h"

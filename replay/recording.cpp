@@ -2,7 +2,7 @@
 // pieces; a piece is its type byte, the length of its body (varint), the body and a 32-bit
 // FNV-1a of type and body. Inside an events piece every item starts with a varint whose low
 // four bits are the kind and whose other bits are a small argument.
-#include "app/replay/recording.h"
+#include "replay/recording.h"
 
 #include <cmath>
 #include <cstring>

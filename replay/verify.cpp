@@ -1,15 +1,15 @@
 // Verifying a recording headless, with the device class and images of the recording and the
 // caller's services put back afterwards.
-#include "app/replay/verify.h"
+#include "replay/verify.h"
 
 #include <memory>
 #include <mutex>
 
-#include "app/replay/replay_player.h"
 #include "engine/device.h"
 #include "engine/texture.h"
 #include "model/helpers.h"
 #include "platform/assets/asset_image_provider.h"
+#include "replay/replay_player.h"
 
 namespace {
 

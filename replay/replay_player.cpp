@@ -1,5 +1,5 @@
 // Playing a recording: segments, events, answers and the checkpoint comparison.
-#include "app/replay/replay_player.h"
+#include "replay/replay_player.h"
 
 #include <algorithm>
 #include <cinttypes>
