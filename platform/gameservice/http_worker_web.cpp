@@ -190,8 +190,8 @@ void TSHttpWorker::land(Flight* flight, TSHttpResponse response) {
 
 void TSHttpWorker::run() {}
 
-void TSHttpWorker::loop(void*) {}
+void TSHttpWorker::loop(const TSCurlLibrary&, void*) {}
 
-TSHttpResponse TSHttpWorker::perform(void*, const TSHttpRequest&) {
+TSHttpResponse TSHttpWorker::perform(const TSCurlLibrary&, void*, const TSHttpRequest&) {
   return {};
 }
