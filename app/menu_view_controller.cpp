@@ -8,6 +8,7 @@
 #include "model/helpers.h"
 #include "model/orb_types.h"
 #include "platform/ui/screen_stack.h"
+#include "platform/ui/style.h"
 #include "presentation/formatters.h"
 #include "presentation/seeing_aids.h"
 #include "services/achievements_manager.h"
@@ -129,6 +130,7 @@ void TSMenuViewController::loadView() {
   bestGamesButton_->setTitleFont("HelveticaNeue", 15 * s);
   bestGamesButton_->setTitleColor({0.46f, 0.46f, 0.46f, 1});
   bestGamesButton_->setName("BestGamesButton");
+  bestGamesButton_->setMinimumTouchSize({0, TSUIStyle::minimumTouchHeight() * s});
   {
     std::weak_ptr<TSViewController> self = weak_from_this();
     bestGamesButton_->setTapAction([self] {

@@ -7,6 +7,7 @@
 #include "model/helpers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_stack.h"
+#include "platform/ui/style.h"
 #include "replay/replay_player.h"
 
 namespace {
@@ -36,6 +37,7 @@ std::shared_ptr<TSButton> textButton(const std::string& title, TSPoint center, f
   b->setTitleColor(TSColor::white());
   b->setBackgroundColor({0.19f, 0.19f, 0.19f, 0.75f});
   b->setCornerRadius(6 * s);
+  b->setMinimumTouchSize({0, TSUIStyle::minimumTouchHeight() * s});
   return b;
 }
 

@@ -23,17 +23,18 @@
     return null;
   }
 
-  // The canvas in whole CSS pixels (whole device pixels too at a whole pixel ratio), the height
-  // following the width to the pixel; SDL cuts the part of a pixel left over rather than leave
-  // a dark row or column.
+  // The canvas on whole device pixels (at any pixel ratio), the height following the width to
+  // the pixel; SDL cuts the part of a pixel left over rather than leave a dark row or column.
   function fit() {
-    var width = Math.floor(Math.min(innerWidth, (innerHeight * scene[0]) / scene[1]));
-    var height = Math.min(Math.floor(innerHeight), Math.round((width * scene[1]) / scene[0]));
+    var ratio = devicePixelRatio || 1;
+    var across = Math.floor(innerWidth * ratio), down = Math.floor(innerHeight * ratio);
+    var width = Math.floor(Math.min(across, (down * scene[0]) / scene[1]));
+    var height = Math.min(down, Math.round((width * scene[1]) / scene[0]));
     var s = canvas.style;
-    s.width = width + 'px';
-    s.height = height + 'px';
-    s.left = Math.floor((innerWidth - width) / 2) + 'px';
-    s.top = Math.floor((innerHeight - height) / 2) + 'px';
+    s.width = width / ratio + 'px';
+    s.height = height / ratio + 'px';
+    s.left = Math.floor((across - width) / 2) / ratio + 'px';
+    s.top = Math.floor((down - height) / 2) / ratio + 'px';
     // A phone on its side shows the game too small to play: the page asks for it upright.
     var sideways = !tablet && navigator.maxTouchPoints > 0 && innerWidth > innerHeight;
     document.body.classList.toggle('sideways', sideways);

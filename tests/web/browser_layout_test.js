@@ -1,10 +1,10 @@
 // The page's layout on the screens players use, in headless Chromium (DevTools protocol): a
-// 390 x 844 phone at 3 device pixels a point, a 360 x 640 one at 2, an 820 x 1180 tablet and a
-// phone on its side. On each the canvas lies on whole device pixels with as many pixels as it
-// shows, the scene is drawn at no fewer pixels than that (no stretching), every edge row and
-// column of it is drawn, and the page beside it has the game's own background. A phone on its
-// side is asked to turn upright over the dimmed game; the page loads the face its name box
-// asks for.
+// 390 x 844 phone at 3 device pixels a point, a 360 x 640 one at 2, a 412 x 915 one at 2.625, an
+// 820 x 1180 tablet and a phone on its side. On each the canvas lies on whole device pixels with
+// as many pixels as it shows, the scene is drawn at no fewer pixels than that (no stretching),
+// every edge row and column of it is drawn, and the page beside it has the game's own
+// background. A phone on its side is asked to turn upright over the dimmed game; the page loads
+// the face its name box asks for.
 //   node tests/web/browser_layout_test.js BUILD_DIR [SCREENSHOT_DIR]
 // BUILD_DIR is a test build (scripts/web.sh --test-hooks).
 'use strict';
@@ -47,7 +47,8 @@ const kLayout = `new Promise((resolve) => requestAnimationFrame(() => {
     canvasOnTop: middle === c }));
 }))`;
 
-const whole = (v) => Math.abs(v - Math.round(v)) < 0.01;
+// Within the layout's own step (1/64 of a CSS pixel) of a whole device pixel.
+const whole = (v) => Math.abs(v - Math.round(v)) < 0.05;
 const kDrawn = /^tessilo: drawing with .*, (\d+) x (\d+) pixels \(the scene's (\d+) x (\d+) scaled ([\d.e+-]+)\)/;
 
 async function onScreen(browser, url, logs, [width, height, ratio]) {
@@ -100,7 +101,7 @@ async function main() {
   });
   try {
     const url = `http://127.0.0.1:${server.port}/index.html`;
-    for (const screen of [[390, 844, 3], [360, 640, 2], [820, 1180, 2], [844, 390, 3]]) {
+    for (const screen of [[390, 844, 3], [360, 640, 2], [412, 915, 2.625], [820, 1180, 2], [844, 390, 3]]) {
       const page = await onScreen(browser, url, logs, screen);
       if (screen[0] === 390) {
         // The name box's face, loaded by the page itself (the game's fonts are in its data).

@@ -1,8 +1,8 @@
 // Pictures of the page as players see it (not a test: for looking at), in headless Chromium on
 // the phones and tablet players use: the menu and a game on each.
 //   node tests/web/shoot_page.js BUILD_DIR OUT_DIR [--no-webgl]
-// Writes OUT_DIR/WxHxR-menu.png and -game.png for 390x844 x3, 360x640 x2, 820x1180 x2 and a
-// phone on its side (844x390 x3); --no-webgl starts Chromium without WebGL (the software path).
+// Writes OUT_DIR/WxHxR-menu.png and -game.png for 390x844 x3, 360x640 x2, 412x915 x2.625,
+// 820x1180 x2 and a phone on its side (844x390 x3); --no-webgl starts Chromium without WebGL (the software path).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -10,7 +10,7 @@ const { serve, launchChromium, Session, openPage, sleep, evaluate, waitFor, stat
 const { load, tap, scoreByDragging, startFromMenu } = require('./play_page');
 
 const [buildDir, outDir, option] = process.argv.slice(2);
-const kSizes = [[390, 844, 3], [360, 640, 2], [820, 1180, 2], [844, 390, 3]];
+const kSizes = [[390, 844, 3], [360, 640, 2], [412, 915, 2.625], [820, 1180, 2], [844, 390, 3]];
 const kNoWebGL = ['--disable-webgl', '--disable-3d-apis'];
 
 async function shoot(page, name) {
