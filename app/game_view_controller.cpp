@@ -215,6 +215,12 @@ void TSGameViewController::update(double dt) {
   }
 }
 
+double TSGameViewController::secondsUntilChange() const {
+  const TSSceneView& view = skView_->sceneView();
+  if (view.scene() && !view.isPaused()) return 0;
+  return TSViewController::secondsUntilChange();
+}
+
 // Closing the window resigns first, so this also covers the end of the application.
 void TSGameViewController::applicationWillResignActive() {
   if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::ResignActive);

@@ -141,6 +141,11 @@ double TSReplayViewController::watchedSeconds() const {
   return player_ ? player_->gameSeconds() : 0;
 }
 
+double TSReplayViewController::secondsUntilChange() const {
+  if (player_ && !paused_ && !player_->outcome().finished) return 0;
+  return TSViewController::secondsUntilChange();
+}
+
 void TSReplayViewController::update(double dt) {
   if (!player_) return;
   if (!paused_) {

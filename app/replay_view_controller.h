@@ -27,6 +27,8 @@ class TSReplayViewController : public TSViewController {
   void loadView() override;
   void viewDidLoad() override;
   void update(double dt) override;
+  /// A replay playing moves each frame; paused or at its end, it changes nothing.
+  double secondsUntilChange() const override;
 
   /// Speeds 1, 2 and 4 in turn.
   void onSpeedTapped();

@@ -221,6 +221,11 @@ void TSView::applyAnimation(const TSViewAnimation& a, double progress) {
   }
 }
 
+bool TSView::isAnimating() const {
+  return hasAnimations() || std::any_of(subviews_.begin(), subviews_.end(),
+                                        [](const auto& s) { return s->isAnimating(); });
+}
+
 void TSView::stepAnimations(double dt) {
   auto self = shared_from_this();  // a completion may drop the last other reference
   std::vector<std::function<void(bool)>> finished;

@@ -99,6 +99,8 @@ class TSView : public std::enable_shared_from_this<TSView> {
   void removeAllAnimations();
   /// True while an animation of this view runs or waits for its delay.
   bool hasAnimations() const { return !animations_.empty(); }
+  /// True while this view or any view below it has an animation.
+  bool isAnimating() const;
   /// Advances this view's animations and those of its subviews by dt seconds.
   void stepAnimations(double dt);
 
