@@ -6,7 +6,8 @@
 # and the X server are counted apart. Given two page builds as well, the page's figures follow
 # in the same run (bench/idle_cpu_page.js, headless Chromium).
 #   bench/idle_cpu.sh BEFORE_TESSILO AFTER_TESSILO [BEFORE_WEB_DIR AFTER_WEB_DIR]
-# SECONDS_MEASURED (default 10) sets the time measured. Builds to compare: e.g. a Release build of the
+# SECONDS_MEASURED (default 10) sets the time measured; a picture of each state at its end goes
+# to IDLE_SHOTS (default /tmp/idle-cpu-shots), named after the binary's folder. Builds to compare: e.g. a Release build of the
 # base commit's `git archive` beside this checkout's, and their `scripts/web.sh --build-only
 # --out DIR` pages. Not a test: the figures depend on the machine.
 set -euo pipefail
@@ -24,15 +25,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The phone window's scene points (origin bottom-left): Play at the middle, 0.54 down.
-signIn='1.0 type Ann
-1.2 return'
+# The phone window's scene points (origin bottom-left): Play at the middle, 0.54 down. The
+# sign-in sheet comes up after the menu's entrance, so the name is typed once it is there.
+signIn='4.0 type Ann
+4.2 return'
 play="$signIn
-3.5 down 160 261
-3.55 up 160 261"
+6.5 down 160 261
+6.55 up 160 261"
 declare -A scripts=([menu]="$signIn" [sheet]="" [paused]="$play
-7.0 key p" [playing]="$play")
-settle=9  # past the last step and every entrance
+10.0 key p" [playing]="$play")
+settle=13  # past the last step and every entrance
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -50,6 +52,10 @@ measure() {  # BINARY STATE [RENDERER OPTION]
   sleep "$seconds"
   local game1 x1
   game1=$(ticks "$game") x1=$(ticks "$xvfb_pid")
+  # What the screen showed, to check each state was the one meant.
+  if command -v import >/dev/null; then
+    import -display ":$display" -window root "$shots/$state-${1:---default}-$(basename "$(dirname "$binary")").png"
+  fi
   kill "$game" && wait "$game" 2>/dev/null || true
   local hz
   hz=$(getconf CLK_TCK)
@@ -57,6 +63,8 @@ measure() {  # BINARY STATE [RENDERER OPTION]
     'BEGIN { printf "%6.2f %6.2f", g / hz * 10 / s, x / hz * 10 / s }'
 }
 
+shots=${IDLE_SHOTS:-/tmp/idle-cpu-shots}
+mkdir -p "$shots"
 display=$((90 + RANDOM % 100))
 Xvfb ":$display" -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!

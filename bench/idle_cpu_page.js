@@ -3,8 +3,9 @@
 // menu after Escape cancels it, a game playing (figures falling, no touch) and that game paused
 // with P. A phone page (390 x 700 points at 2 device pixels a point), WebGL on SwiftShader.
 //   NODE_PATH=/usr/share/nodejs node bench/idle_cpu_page.js BEFORE_WEB_DIR AFTER_WEB_DIR [SECONDS]
-// Each WEB_DIR is a page build (scripts/web.sh --build-only --out DIR). Not a test: the figures
-// depend on the machine.
+// Each WEB_DIR is a page build (scripts/web.sh --build-only --out DIR); a picture of each state
+// goes to IDLE_SHOTS (default /tmp/idle-cpu-shots). Not a test: the figures depend on the
+// machine.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -18,6 +19,8 @@ if (!before || !after) {
 }
 const seconds = Number(secondsText || 10);
 const kTicksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
+const kShots = process.env.IDLE_SHOTS || '/tmp/idle-cpu-shots';
+fs.mkdirSync(kShots, { recursive: true });
 
 // The CPU ticks of a process and everything it started.
 function treeTicks(root) {
@@ -84,7 +87,7 @@ const kStates = {
   },
 };
 
-async function measure(folder, state) {
+async function measure(folder, state, label) {
   const server = await serve(path.resolve(folder));
   const chromium = await launchChromium(390, 700);
   const browser = await Session.open(chromium.wsUrl);
@@ -100,6 +103,9 @@ async function measure(folder, state) {
     const start = treeTicks(chromium.process.pid);
     await sleep(seconds * 1000);
     const used = treeTicks(chromium.process.pid) - start;
+    // What the page showed, to check each state was the one meant.
+    const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+    fs.writeFileSync(path.join(kShots, `page-${state}-${label}.png`), Buffer.from(data, 'base64'));
     return (used / kTicksPerSecond) * (10 / seconds);
   } finally {
     browser.close();
@@ -107,7 +113,11 @@ async function measure(folder, state) {
     chromium.process.kill();
     await exited;
     server.close();
-    fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+    try {  // Chromium's helpers may still be writing their cache after it exits
+      fs.rmSync(chromium.profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch (error) {
+      console.error(`note: the temporary profile was left behind: ${error.message}`);
+    }
   }
 }
 
@@ -115,8 +125,8 @@ async function main() {
   console.log(`Page in headless Chromium: CPU seconds per 10 s over its processes, ${seconds} s measured`);
   console.log(`${'state'.padEnd(9)} ${'before'.padStart(8)} ${'after'.padStart(8)}`);
   for (const state of Object.keys(kStates)) {
-    const a = await measure(before, state);
-    const b = await measure(after, state);
+    const a = await measure(before, state, 'before');
+    const b = await measure(after, state, 'after');
     console.log(`${state.padEnd(9)} ${a.toFixed(2).padStart(8)} ${b.toFixed(2).padStart(8)}`);
   }
 }
