@@ -10,12 +10,23 @@
 #include "platform/files/append_file.h"
 #include "platform/gameservice/network_game_service.h"
 
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 TSGameRecording::TSGameRecording(TSRecordingLibrary library, uint64_t seed,
                                  const std::string& savedLine, uint32_t ticksPerSecond)
     : library_(std::move(library)) {
   const auto continued = library_.continuationOf(savedLine);
   path_ = continued ? *continued : library_.newPath(seed);
   file_ = std::make_unique<TSAppendFile>(path_, !continued);
+  // A kill may have torn the last piece: the new segment follows the last whole one.
+  if (continued) file_->cutTo(TSReadRecording(readFile(path_)).wholeLength);
   recorder_ = std::make_shared<TSGameRecorder>([this](std::string_view bytes, bool durable) {
     const bool ok = file_->append(bytes) && (!durable || file_->sync());
     // A recording that cannot be written costs the player nothing else: said once, then quiet.
@@ -50,8 +61,7 @@ void TSSendScoresWithRecordings(const std::shared_ptr<TSOnlineService>& service)
   network->setRecordingSource([](const TSLeaderboardScore& score) -> std::optional<std::string> {
     for (const auto& info : TSRecordingLibrary::inDataFolder().best()) {
       if (!info.gameOver || info.score != score.value) continue;
-      std::ifstream in(info.path, std::ios::binary);
-      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return readFile(info.path);
     }
     return std::nullopt;
   });

@@ -228,9 +228,11 @@ void TSGameViewController::applicationWillResignActive() {
   if (auto s = scene()) {
     // A card already seen must not come back when the player leaves before ever pausing.
     if (auto tutorial = s->tutorial()) tutorial->synchronize();
+    // The recording takes the line first: killed between the two writes, the folder holds a
+    // line the recording has, so the next start continues it.
+    if (recording_) recording_->recorder().saved();
     s->save();
   }
-  if (recording_) recording_->recorder().saved();
 }
 
 void TSGameViewController::applicationDidBecomeActive() {

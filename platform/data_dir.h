@@ -17,15 +17,20 @@ inline constexpr const char* kTSDataFolderLockName = "tessilo.lock";
 class TSDataFolderLock {
  public:
   /// Holds the folder (made when missing); none, with one line saying why, when another process
-  /// holds it. A folder where no lock can be made (read-only) is not refused: its writes fail
-  /// and say so later.
+  /// holds it or the lock cannot be taken (a `tessilo.lock` that is a folder, say). A read-only
+  /// folder, where no lock can be made, is not refused: its writes fail and say so later.
   static std::unique_ptr<TSDataFolderLock> acquire(const std::filesystem::path& folder,
                                                    std::string* error);
   ~TSDataFolderLock();
   TSDataFolderLock(const TSDataFolderLock&) = delete;
   TSDataFolderLock& operator=(const TSDataFolderLock&) = delete;
 
+  /// Whether the locked file is still the one at its path: a lock file deleted or replaced
+  /// from under the game lets another process take the folder.
+  bool stillHeld() const;
+
  private:
-  explicit TSDataFolderLock(int fd) : fd_(fd) {}
+  TSDataFolderLock(int fd, std::filesystem::path file) : fd_(fd), file_(std::move(file)) {}
   int fd_;
+  std::filesystem::path file_;
 };

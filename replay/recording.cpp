@@ -441,6 +441,7 @@ TSRecordingReadResult TSReadRecording(std::string_view bytes) {
   TSRecording recording;
   EventsState state;
   size_t pos = kMagic.size() + 1;
+  result.wholeLength = pos;
   auto fail = [&](const std::string& why) {
     result.error = why + " (at byte " + std::to_string(pos) + ")";
     return result;
@@ -453,7 +454,11 @@ TSRecordingReadResult TSReadRecording(std::string_view bytes) {
       recording.endsCleanly = false;
       break;
     }
-    if (size > kMaxPieceBody) return fail("a piece of the recording is too large");
+    if (size > kMaxPieceBody) {
+      if (recording.segments.empty()) return fail("a piece of the recording is too large");
+      recording.endsCleanly = false;  // a damaged length: the pieces before it stay
+      break;
+    }
     const size_t bodyAt = pos + 1 + head.position();
     if (bytes.size() - bodyAt < size + 4) {
       recording.endsCleanly = false;
@@ -465,11 +470,12 @@ TSRecordingReadResult TSReadRecording(std::string_view bytes) {
     Reader tail(bytes.substr(bodyAt + size, 4));
     tail.fixed(&sum, 4);
     if (fnv32(std::string(1, type) + std::string(body)) != sum) {
-      if (bodyAt + size + 4 == bytes.size()) {
-        recording.endsCleanly = false;
-        break;
-      }
-      return fail("the recording is damaged: a piece fails its check");
+      // A torn last piece, or one damaged in the middle (a write that failed part way): what
+      // came before it is whole and still plays.
+      if (recording.segments.empty())
+        return fail("the recording is damaged: a piece fails its check");
+      recording.endsCleanly = false;
+      break;
     }
     if (type == kSegmentPiece) {
       TSRecordingSegment segment;
@@ -484,6 +490,7 @@ TSRecordingReadResult TSReadRecording(std::string_view bytes) {
       return fail("unknown piece in the recording");
     }
     pos = bodyAt + size + 4;
+    result.wholeLength = pos;
   }
   if (recording.segments.empty()) {
     result.error = "the recording holds no game";

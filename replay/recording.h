@@ -72,8 +72,8 @@ struct TSRecordingSegment {
 /// A whole recording as read from a file.
 struct TSRecording {
   std::vector<TSRecordingSegment> segments;
-  /// False when the file ends in a piece cut short (a crash while it was written); what came
-  /// before is whole.
+  /// False when the file ends in a piece cut short (a crash while it was written) or a piece
+  /// fails its check; what came before is whole.
   bool endsCleanly = true;
   friend bool operator==(const TSRecording&, const TSRecording&) = default;
 };
@@ -82,9 +82,12 @@ struct TSRecording {
 struct TSRecordingReadResult {
   std::optional<TSRecording> recording;
   std::string error;
+  /// The bytes up to the end of the last whole piece read: where a writer continues the file.
+  size_t wholeLength = 0;
 };
 
-/// Reads a recording; refuses foreign, damaged or newer files with a reason.
+/// Reads a recording up to its first torn or damaged piece (`endsCleanly` is then false);
+/// refuses foreign or newer files, and files with no whole segment, with a reason.
 TSRecordingReadResult TSReadRecording(std::string_view bytes);
 
 /// The digest of a board's tokens that checkpoints carry (64-bit FNV-1a over "t1;t2;...").

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "engine/device.h"
 #include "engine/texture.h"
@@ -19,6 +21,27 @@ uint64_t frameCount(const TSRecording& recording) {
     for (const auto& e : segment.events)
       if (e.kind == TSRecordingEvent::Frame) frames += e.count;
   return frames;
+}
+
+// Why the recording does not hold the whole game, if it does not: a game proves only the points
+// it played for. The first segment starts a new game; each later one starts from a line the
+// segment before it saved (which the replay checks against the scene) or started from: its last
+// save, or the one before it when the program was killed between writing the last to the
+// recording and to the settings.
+std::optional<std::string> missingStart(const TSRecording& recording) {
+  if (!recording.segments.front().header.savedLine.empty())
+    return "refused: the recording starts from a saved game it does not hold";
+  for (size_t i = 1; i < recording.segments.size(); ++i) {
+    const TSRecordingSegment& before = recording.segments[i - 1];
+    std::string last = before.header.savedLine, previous;
+    for (const TSRecordingEvent& e : before.events)
+      if (e.kind == TSRecordingEvent::Save) previous = std::exchange(last, e.text);
+    const std::string& start = recording.segments[i].header.savedLine;
+    if (start.empty() || (start != last && start != previous))
+      return "refused: segment " + std::to_string(i + 1) +
+             " starts from a saved game the one before it never saved";
+  }
+  return std::nullopt;
 }
 
 // The device class and images the recording was made with, for as long as it lives.
@@ -62,6 +85,10 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
   if (frameCount(recording) > options.maxFrames) {
     verdict.reason =
         "refused: the recording is longer than " + std::to_string(options.maxFrames) + " frames";
+    return verdict;
+  }
+  if (auto missing = missingStart(recording)) {
+    verdict.reason = *missing;
     return verdict;
   }
   const bool tablet = recording.segments.front().header.tablet;

@@ -9,6 +9,7 @@ packages=(
   fonts-lato fonts-dejavu-core fonts-dejavu-extra
   libopenal-dev libsndfile1-dev nlohmann-json3-dev libssl-dev libcairo2-dev
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
+  libboost-dev prometheus redis-server libhiredis-dev wrk
   desktop-file-utils appstream dpkg-dev ccache
   emscripten python3 chromium firefox-esr node-ws xvfb xauth
 )

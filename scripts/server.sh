@@ -2,6 +2,7 @@
 # Builds tessilo-server (release) and starts it on SQLite, one file in its data folder.
 #   scripts/server.sh [--data-dir DIR] [--port N] [--host ADDRESS] [other server options]
 #   scripts/server.sh --postgres "host=... dbname=..."   # on a PostgreSQL database instead
+#   scripts/server.sh --postgres "..." --redis redis://HOST:6379   # several servers, one database
 # It listens on 127.0.0.1:8717 unless told otherwise and speaks plain HTTP: put a TLS reverse
 # proxy in front of it before it faces the internet. Ctrl-C (SIGINT) or SIGTERM stop it
 # gracefully.

@@ -4,8 +4,11 @@
 #   acknowledged submissions/s and p50/p99 with 64 clients, rank reads/s, verification speed.
 # Everything listens on 127.0.0.1 only and is stopped at the end. Takes about two minutes.
 #   scripts/service_bench.sh [SECONDS]   # seconds of pgbench (default 10)
+#   scripts/service_bench.sh --players N [--seconds S]   # boards of N players: see
+#                                                       # scripts/bench/service_scale.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[ "${1:-}" = "--players" ] && exec scripts/bench/service_scale.sh "$@"
 scripts/deps.sh
 seconds="${1:-10}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -2,18 +2,24 @@
 // otherwise and speaks plain HTTP; TLS belongs to a reverse proxy in front of it. SIGTERM or
 // SIGINT stop it gracefully: no new connections, the requests under way finish and are answered,
 // and every write they acknowledged is committed before the process ends.
-#include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "platform/program_info.h"
+#include "replay/recording.h"
+#include "server/http_server.h"
+#include "server/index_claim.h"
+#include "server/memory_rank_index.h"
 #include "server/migrations.h"
 #include "server/postgres_connection.h"
+#include "server/receipt_sweeper.h"
+#include "server/redis_rank_index.h"
 #include "server/service_api.h"
 #include "server/sqlite_connection.h"
 
@@ -31,22 +37,43 @@ TSConnectionPool::Factory factoryFor(const TSServerOptions& options) {
   return [file, writeLock] { return std::make_unique<TSSqliteConnection>(file, writeLock); };
 }
 
-// Debian's cpp-httplib is built with a listen backlog of 5, so a burst of new connections
-// overflows it and clients wait for their handshake to be retried. Calling listen() again on the
-// bound socket raises the backlog; the socket is found by its port.
-void raiseListenBacklog(int port) {
-  for (int fd = 3; fd < 1024; ++fd) {
-    int listening = 0;
-    socklen_t size = sizeof listening;
-    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
-    int bound = address.ss_family == AF_INET
-                    ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
-                    : ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    if (bound == port) ::listen(fd, SOMAXCONN);
-  }
+// Redis when several processes share the database; throws when it cannot be reached.
+std::unique_ptr<TSRankIndex> rankIndexFor(const TSServerOptions& options) {
+  if (options.redis.empty()) return std::make_unique<TSMemoryRankIndex>();
+  TSRedisAddress address = *TSParseRedisURL(options.redis);
+  auto index = std::make_unique<TSRedisRankIndex>(address, options.threads);
+  // The address without the URL's password, which never reaches the log.
+  std::fprintf(stderr, "tessilo-server: ranks from Redis at %s:%d/%d\n", address.host.c_str(),
+               address.port, address.database);
+  return index;
+}
+
+// Every connection is a descriptor: take the whole allowance the system gives, and keep the
+// cap on connections inside it with room for the database and the log.
+size_t connectionCap(size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+  getrlimit(RLIMIT_NOFILE, &limit);
+  constexpr rlim_t kReserved = 256;
+  size_t room = limit.rlim_cur > 2 * kReserved ? limit.rlim_cur - kReserved : limit.rlim_cur / 2;
+  if (wanted > room)
+    std::fprintf(stderr, "tessilo-server: at most %zu connections (descriptor limit)\n", room);
+  return std::min(wanted, room);
+}
+
+TSHttpLimits limitsFor(const TSServerOptions& options) {
+  TSHttpLimits limits;
+  limits.workers = options.threads;
+  limits.queue = options.threads * 4;
+  limits.maxConnections = connectionCap(options.maxConnections);
+  limits.maxIdle = options.maxIdle;
+  limits.idleSeconds = options.idleSeconds;
+  limits.requestSeconds = options.requestSeconds;
+  limits.ioThreads = std::clamp<size_t>(std::thread::hardware_concurrency() / 4, 1, 4);
+  limits.trustedProxies = options.trustedProxies;
+  return limits;
 }
 
 // The port file is written whole or not at all, so a reader never sees half a number.
@@ -70,14 +97,18 @@ int serve(const TSServerOptions& options) {
     std::fprintf(stderr, "tessilo-server: %s database at schema version %d\n",
                  options.postgres.empty() ? "SQLite" : "PostgreSQL", version);
   }
+  auto claim =
+      TSClaimDatabase(factory, !options.postgres.empty(), options.dataDir, !options.redis.empty());
   TSConnectionPool pool(factory, options.threads);
-  TSServiceStore store(pool);
+  std::unique_ptr<TSRankIndex> index = rankIndexFor(options);
+  TSServiceStore store(pool, *index);
   // SQLite syncs once per transaction: score and achievement writes share transactions.
   std::unique_ptr<TSWriteBatcher> batcher;
   if (options.postgres.empty()) {
     batcher = std::make_unique<TSWriteBatcher>(factory());
     store.setBatcher(batcher.get());
   }
+  store.loadIndex();
   auto verifier = TSMakeScoreVerifier();
   size_t workers = options.verifyWorkers ? options.verifyWorkers
                                          : std::max(1u, std::thread::hardware_concurrency());
@@ -85,20 +116,16 @@ int serve(const TSServerOptions& options) {
   if (options.acceptUnverified)
     std::fprintf(stderr, "tessilo-server: scores without a recording are kept, unverified\n");
   TSServiceAPI api(options, store, pool, verification);
+  TSReceiptSweeper sweeper(pool, 600);
 
-  httplib::Server server;
-  const size_t threads = options.threads;
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  TSHttpServer server(limitsFor(options));
   api.install(server);
-  int port = options.port == 0
-                 ? server.bind_to_any_port(options.host)
-                 : (server.bind_to_port(options.host, options.port) ? options.port : -1);
+  int port = server.bind(options.host, options.port);
   if (port < 0) {
     std::fprintf(stderr, "tessilo-server: cannot listen on %s:%d\n", options.host.c_str(),
                  options.port);
     return 1;
   }
-  raiseListenBacklog(port);
   if (!options.portFile.empty()) writePortFile(options.portFile, port);
   std::fprintf(stderr, "tessilo-server: listening on http://%s:%d\n", options.host.c_str(), port);
 
@@ -113,8 +140,7 @@ int serve(const TSServerOptions& options) {
     std::fprintf(stderr, "tessilo-server: stopping (signal %d)\n", received);
     server.stop();
   });
-  server.listen_after_bind();
-  if (server.is_running()) server.stop();
+  server.run();
   // Wake the stopper if the server ended on its own: it takes SIGTERM in sigwait, so the signal
   // ends its wait, not the thread.
   pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
@@ -126,7 +152,11 @@ int serve(const TSServerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto parsed = TSParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto code = TSAnswerInfoOption(args, TSServerUsage(),
+                                           TSVersionLine(TSBuildIdentity("tessilo-server"))))
+    return *code;
+  auto parsed = TSParseServerOptions(args);
   if (parsed.error) {
     std::fprintf(stderr, "tessilo-server: %s\n%s", parsed.error->c_str(), TSServerUsage());
     return 2;

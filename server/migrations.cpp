@@ -47,9 +47,13 @@ constexpr const char* kChallengesPostgres =
     "CREATE INDEX challenges_to ON challenges (to_player, id);"
     "CREATE INDEX challenges_from ON challenges (from_player, id);";
 
+// Old receipts are found by their age.
+constexpr const char* kReceiptsByAge = "CREATE INDEX receipts_by_age ON receipts (created_at);";
+
 constexpr std::array kSteps = {
     Step{1, kPlayers, kPlayers},
     Step{2, kChallengesSqlite, kChallengesPostgres},
+    Step{3, kReceiptsByAge, kReceiptsByAge},
 };
 
 int currentVersion(TSSqlConnection& connection) {

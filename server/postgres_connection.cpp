@@ -47,13 +47,53 @@ const std::string& TSPostgresConnection::prepared(const std::string& sql) {
   return statements_.emplace(sql, name).first->second;
 }
 
+// A connection lost with a restarted database is opened again; its statements went with it. A
+// statement outside a transaction is then sent once more: found lost, the connection was almost
+// always cut while it sat in the pool, before the statement reached a server. Inside a
+// transaction the whole transaction is lost, so the failure stands.
+bool TSPostgresConnection::reconnected() {
+  if (PQstatus(conn_) != CONNECTION_BAD || inTransaction_) return false;
+  PQreset(conn_);
+  statements_.clear();
+  return PQstatus(conn_) == CONNECTION_OK;
+}
+
 std::vector<TSSqlRow> TSPostgresConnection::run(const std::string& sql,
                                                 const std::vector<TSSqlValue>& values) {
-  // A connection lost with a restarted database is opened again; its statements went with it.
-  if (PQstatus(conn_) == CONNECTION_BAD) {
-    PQreset(conn_);
-    statements_.clear();
+  if (PQstatus(conn_) == CONNECTION_BAD && !inTransaction_) reconnected();
+  try {
+    return runOnce(sql, values);
+  } catch (const TSSqlError&) {
+    if (!reconnected()) throw;
   }
+  return runOnce(sql, values);
+}
+
+void TSPostgresConnection::begin() {
+  if (PQstatus(conn_) == CONNECTION_BAD) reconnected();
+  try {
+    script("BEGIN");
+  } catch (const TSSqlError&) {
+    if (!reconnected()) throw;
+    script("BEGIN");
+  }
+  inTransaction_ = true;
+}
+
+void TSPostgresConnection::commit() {
+  inTransaction_ = false;
+  script("COMMIT");
+}
+
+void TSPostgresConnection::rollback() {
+  inTransaction_ = false;
+  // Nothing to roll back on a connection that is gone; the next statement opens it again.
+  if (PQstatus(conn_) == CONNECTION_BAD) return;
+  script("ROLLBACK");
+}
+
+std::vector<TSSqlRow> TSPostgresConnection::runOnce(const std::string& sql,
+                                                    const std::vector<TSSqlValue>& values) {
   const std::string& name = prepared(sql);
   std::vector<std::string> texts(values.size());
   std::vector<const char*> params(values.size(), nullptr);

@@ -20,12 +20,18 @@ class TSPostgresConnection : public TSSqlConnection {
   TSSqlDialect dialect() const override { return TSSqlDialectPostgreSQL; }
   std::vector<TSSqlRow> run(const std::string& sql, const std::vector<TSSqlValue>& values) override;
   void script(const std::string& sql) override;
-  void begin() override { script("BEGIN"); }
-  void commit() override { script("COMMIT"); }
-  void rollback() override { script("ROLLBACK"); }
+  void begin() override;
+  void commit() override;
+  void rollback() override;
 
  private:
   const std::string& prepared(const std::string& sql);
+  std::vector<TSSqlRow> runOnce(const std::string& sql, const std::vector<TSSqlValue>& values);
+  /// After a failure: true when the connection was lost outside a transaction and is open again,
+  /// so the statement may be sent once more.
+  bool reconnected();
+
+  bool inTransaction_ = false;
 
   pg_conn* conn_ = nullptr;
   std::map<std::string, std::string> statements_;  // text to prepared name

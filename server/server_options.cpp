@@ -1,9 +1,12 @@
 // Reading the server's command line.
 #include "server/server_options.h"
 
+#include <arpa/inet.h>
+
 #include <cstdlib>
 
 #include "server/cross_origin.h"
+#include "server/redis_rank_index.h"
 
 namespace {
 
@@ -15,14 +18,23 @@ bool number(const std::string& text, double* out) {
   return true;
 }
 
+// A literal IPv4 or IPv6 address, as the socket layer prints it.
+bool isAddress(const std::string& text) {
+  unsigned char bytes[sizeof(in6_addr)];
+  return inet_pton(AF_INET, text.c_str(), bytes) == 1 ||
+         inet_pton(AF_INET6, text.c_str(), bytes) == 1;
+}
+
 }  // namespace
 
 const char* TSServerUsage() {
   return "usage: tessilo-server [--data-dir DIR] [--postgres CONNINFO] [--host ADDRESS]\n"
          "                      [--port N] [--port-file FILE] [--threads N]\n"
+         "                      [--max-connections N] [--max-idle N] [--idle-timeout S]\n"
+         "                      [--request-timeout S] [--trusted-proxy ADDRESS]...\n"
          "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
          "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
-         "                      [--accept-unverified] [--quiet]\n";
+         "                      [--accept-unverified] [--quiet] [--redis URL]\n";
 }
 
 TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args) {
@@ -57,6 +69,16 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.port = static_cast<int>(n);
     } else if (a == "--threads" && isNumber && n >= 1) {
       o.threads = static_cast<size_t>(n);
+    } else if (a == "--max-connections" && isNumber && n >= 1) {
+      o.maxConnections = static_cast<size_t>(n);
+    } else if (a == "--max-idle" && isNumber) {
+      o.maxIdle = static_cast<size_t>(n);
+    } else if (a == "--idle-timeout" && isNumber && n > 0) {
+      o.idleSeconds = n;
+    } else if (a == "--request-timeout" && isNumber && n > 0) {
+      o.requestSeconds = n;
+    } else if (a == "--trusted-proxy" && isAddress(v)) {
+      o.trustedProxies.push_back(v);
     } else if (a == "--verify-workers" && isNumber) {
       o.verifyWorkers = static_cast<size_t>(n);
     } else if (a == "--verify-queue" && isNumber && n >= 1) {
@@ -65,6 +87,8 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.playerRate = n;
     } else if (a == "--address-rate" && isNumber) {
       o.addressRate = n;
+    } else if (a == "--redis" && TSParseRedisURL(v)) {
+      o.redis = v;
     } else if (a == "--allow-origin" && TSIsOrigin(v)) {
       o.allowedOrigins.push_back(v);
     } else {

@@ -15,6 +15,12 @@ struct TSServerOptions {
   int port = 8717;
   std::string portFile;  ///< where to write the port actually bound (for --port 0)
   size_t threads = 64;
+  size_t maxConnections = 16000;
+  size_t maxIdle = 10000;      ///< keep-alive connections waiting for a request
+  double idleSeconds = 5;      ///< a keep-alive connection unused this long is closed
+  double requestSeconds = 10;  ///< the deadline for a request's headers and body
+  /// Reverse proxies whose X-Forwarded-For names the client (exact addresses).
+  std::vector<std::string> trustedProxies;
   size_t verifyWorkers = 0;  ///< 0: one per core
   size_t verifyQueue = 64;
   double playerRate = 20;    ///< requests per second per player, 0 for no limit
@@ -23,6 +29,9 @@ struct TSServerOptions {
   /// Origins of browser pages that may use the service ("*": any); none by default.
   std::vector<std::string> allowedOrigins;
   bool quiet = false;  ///< no request log
+  /// The shared rank index, redis://HOST:PORT, for several processes on one database; empty:
+  /// an index in this process.
+  std::string redis;
 };
 
 /// The options, or an error text.

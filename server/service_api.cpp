@@ -25,7 +25,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxBodyBytes = 1 << 20;  // a long game's recording fits many times over
 constexpr size_t kMaxNameBytes = 40;
 constexpr size_t kMaxMessageBytes = 200;
 constexpr size_t kMaxReceivers = 50;
@@ -45,16 +44,38 @@ void refuse(httplib::Response& res, int status, const std::string& reason) {
   answer(res, status, json{{kTSFieldError, reason}});
 }
 
-// Valid UTF-8 without control characters, 1 to `limit` bytes.
+// Characters that print nothing or change what the text around them looks like: controls (C0,
+// C1), the format class (soft hyphen, zero-width ones, direction marks, embeddings, overrides and
+// isolates, the byte order mark, tags and the like) and the line and paragraph separators.
+bool isInvisible(uint32_t c) {
+  static constexpr std::pair<uint32_t, uint32_t> kRanges[] = {
+      {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},
+      {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},
+      {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+      {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+      {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
+  for (const auto& [lo, hi] : kRanges)
+    if (c >= lo && c <= hi) return true;
+  return false;
+}
+
+// Shortest-form UTF-8 without surrogates or invisible characters, 1 to `limit` bytes.
 bool isCleanText(const std::string& s, size_t limit, bool allowEmpty) {
   if (s.size() > limit || (!allowEmpty && s.empty())) return false;
   for (size_t i = 0; i < s.size();) {
     unsigned char c = s[i];
     size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     if (n == 0 || i + n > s.size()) return false;
-    if (n == 1 && (c < 0x20 || c == 0x7f)) return false;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    uint32_t code = n == 1 ? c : c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+      unsigned char next = s[i + k];
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (isInvisible(code)) return false;
     i += n;
   }
   return true;
@@ -117,11 +138,12 @@ bool isKnownAchievement(const std::string& identifier) {
 }
 
 // "Idempotency-Key", or a fresh key when the client sent none; nothing when it is malformed
-// (the answer is then written).
+// (the answer is then written). A key counts on its own route only: the same key sent to two
+// routes names two writes, each with its own answer.
 std::optional<std::string> idempotencyKey(const httplib::Request& req, httplib::Response& res) {
   std::string key = req.get_header_value("Idempotency-Key");
   if (key.empty()) return TSRandomHex(16);
-  if (isKeyText(key, 8, 64)) return key;
+  if (isKeyText(key, 8, 64)) return req.path + " " + key;
   refuse(res, 400, "an idempotency key is 8 to 64 letters, digits, '-' or '_'");
   return std::nullopt;
 }
@@ -190,30 +212,29 @@ TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store
 
 // Limits and log -------------------------------------------------------------------------------
 
-void TSServiceAPI::install(httplib::Server& server) {
+void TSServiceAPI::install(TSHttpServer& server) {
   using httplib::Request;
   using httplib::Response;
-  server.set_payload_max_length(kMaxBodyBytes);
-  server.set_keep_alive_max_count(10000);
-  server.set_tcp_nodelay(true);
-  server.set_read_timeout(10, 0);
-  server.set_write_timeout(10, 0);
-  server.set_pre_routing_handler([this](const Request& req, Response& res) {
+  http_ = &server;
+  server.setPreRouting([this](const Request& req, Response& res) {
     tRequestStart = std::chrono::steady_clock::now();
     tCaller.clear();
     // A preflight counts against the address too; a page may read a refusal of its own.
     const bool preflight = crossOrigin_.apply(req, res);
-    if (perAddress_.allow(req.remote_addr))
-      return preflight ? httplib::Server::HandlerResponse::Handled
-                       : httplib::Server::HandlerResponse::Unhandled;
+    if (perAddress_.allow(req.remote_addr)) return preflight;
     res.set_header("Retry-After", "1");
     refuse(res, 429, "too many requests from this address");
-    return httplib::Server::HandlerResponse::Handled;
+    return true;
   });
-  server.set_exception_handler([](const Request&, Response& res, const std::exception_ptr& ep) {
+  server.setExceptionHandler([](const Request&, Response& res, const std::exception_ptr& ep) {
     std::string what = "internal error";
     try {
       std::rethrow_exception(ep);
+    } catch (const json::type_error&) {
+      // The only JSON read by type is the request's body: a field of the wrong type is the
+      // client's to mend, not a reason to try again.
+      refuse(res, 400, "a field of the body has the wrong type");
+      return;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tessilo-server: %s\n", e.what());
     } catch (...) {
@@ -222,7 +243,7 @@ void TSServiceAPI::install(httplib::Server& server) {
     res.set_header("Retry-After", "1");
     refuse(res, 503, what);
   });
-  server.set_logger([this](const Request& req, const Response& res) {
+  server.setLogger([this](const Request& req, const Response& res) {
     auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                       std::chrono::steady_clock::now() - tRequestStart)
                       .count();
@@ -249,22 +270,23 @@ void TSServiceAPI::install(httplib::Server& server) {
       if (auto caller = authenticate(req, res)) (this->*handler)(req, res, *caller);
     };
   };
-  server.Post(kTSRoutePlayers, route(&TSServiceAPI::signIn));
-  server.Get(kTSRouteMe, signedIn(&TSServiceAPI::me));
-  server.Post(kTSRouteFriends, signedIn(&TSServiceAPI::addFriend));
-  server.Delete(TSRouteFriend("([A-Za-z0-9]+)"), signedIn(&TSServiceAPI::removeFriend));
-  server.Get(kTSRouteFriends, signedIn(&TSServiceAPI::listFriends));
-  server.Post(TSRouteScores("([A-Z_]+)"), signedIn(&TSServiceAPI::submitScore));
-  server.Get(TSRouteLeaderboardView("([A-Z_]+)", std::string("(") + kTSViewTop + "|" +
-                                                     kTSViewAround + "|" + kTSViewFriends + ")"),
-             signedIn(&TSServiceAPI::listScores));
-  server.Get(TSRouteRank("([A-Z_]+)"), signedIn(&TSServiceAPI::playerRank));
-  server.Post(kTSRouteAchievements, signedIn(&TSServiceAPI::reportAchievements));
-  server.Get(kTSRouteAchievements, signedIn(&TSServiceAPI::listAchievements));
-  server.Post(kTSRouteChallenges, signedIn(&TSServiceAPI::sendChallenge));
-  server.Get(kTSRouteChallenges, signedIn(&TSServiceAPI::listChallenges));
-  server.Get(kTSRouteHealth, route(&TSServiceAPI::health));
-  server.Get(kTSRouteMetrics, route(&TSServiceAPI::metrics));
+  server.route("POST", kTSRoutePlayers, route(&TSServiceAPI::signIn));
+  server.route("GET", kTSRouteMe, signedIn(&TSServiceAPI::me));
+  server.route("POST", kTSRouteFriends, signedIn(&TSServiceAPI::addFriend));
+  server.route("DELETE", TSRouteFriend("([A-Za-z0-9]+)"), signedIn(&TSServiceAPI::removeFriend));
+  server.route("GET", kTSRouteFriends, signedIn(&TSServiceAPI::listFriends));
+  server.route("POST", TSRouteScores("([A-Z_]+)"), signedIn(&TSServiceAPI::submitScore));
+  server.route("GET",
+               TSRouteLeaderboardView("([A-Z_]+)", std::string("(") + kTSViewTop + "|" +
+                                                       kTSViewAround + "|" + kTSViewFriends + ")"),
+               signedIn(&TSServiceAPI::listScores));
+  server.route("GET", TSRouteRank("([A-Z_]+)"), signedIn(&TSServiceAPI::playerRank));
+  server.route("POST", kTSRouteAchievements, signedIn(&TSServiceAPI::reportAchievements));
+  server.route("GET", kTSRouteAchievements, signedIn(&TSServiceAPI::listAchievements));
+  server.route("POST", kTSRouteChallenges, signedIn(&TSServiceAPI::sendChallenge));
+  server.route("GET", kTSRouteChallenges, signedIn(&TSServiceAPI::listChallenges));
+  server.route("GET", kTSRouteHealth, route(&TSServiceAPI::health));
+  server.route("GET", kTSRouteMetrics, route(&TSServiceAPI::metrics));
 }
 
 // "Authorization: Bearer PLAYERID:TOKEN"; every route but sign-in and health asks for it.
@@ -384,6 +406,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
 
   // A repeat of a write already made is answered from its receipt, without a second replay.
   if (auto seen = store_.receipt(playerID, key)) {
+    store_.indexBest(board, playerID);  // in case the first try failed between commit and index
     json response = json::parse(*seen);
     response[kTSFieldRepeated] = true;
     answer(res, 200, response);
@@ -420,12 +443,12 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
 
   TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
     int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
-    int64_t above =
-        c.run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2", {board, best})[0]
-            .integer(0);
-    return json{{kTSFieldBest, best}, {kTSFieldRank, above + 1}, {kTSFieldVerified, verified}}
+    return json{{kTSFieldBest, best},
+                {kTSFieldRank, store_.rankOf(board, best)},
+                {kTSFieldVerified, verified}}
         .dump();
   });
+  store_.indexBest(board, playerID);
   ++scoresAccepted_;
   answerReceipt(res, receipt);
 }
@@ -571,7 +594,25 @@ void TSServiceAPI::listChallenges(const httplib::Request& req, httplib::Response
 
 void TSServiceAPI::health(const httplib::Request&, httplib::Response& res) {
   auto c = pool_.borrow();
-  c->run("SELECT 1", {});
+  // A database can answer reads and refuse every write (a full disk, a read-only replica): the
+  // probe is a committed write of a row that is there anyway.
+  try {
+    c->begin();
+    c->run(
+        "UPDATE schema_version SET version = version"
+        " WHERE version = (SELECT MAX(version) FROM schema_version)",
+        {});
+    c->commit();
+  } catch (const TSSqlError& e) {
+    try {
+      c->rollback();
+    } catch (const TSSqlError&) {
+    }
+    std::fprintf(stderr, "tessilo-server: health: %s\n", e.what());
+    res.set_header("Retry-After", "5");
+    answer(res, 503, {{"status", "the database refuses writes"}});
+    return;
+  }
   answer(res, 200,
          {{"status", "ok"},
           {"schema", TSLatestSchemaVersion()},
@@ -579,22 +620,50 @@ void TSServiceAPI::health(const httplib::Request&, httplib::Response& res) {
 }
 
 void TSServiceAPI::metrics(const httplib::Request&, httplib::Response& res) {
+  // Prometheus text format: each family with its help and type; counts as whole numbers.
   std::string text;
-  auto line = [&text](const char* name, double v) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%s %.6g\n", name, v);
-    text += buffer;
+  auto family = [&text](const char* name, const char* type, const char* help) {
+    text.append("# HELP ").append(name).append(" ").append(help).append("\n");
+    text.append("# TYPE ").append(name).append(" ").append(type).append("\n");
   };
-  line("tessilo_requests_total", requests_.load());
-  line("tessilo_request_seconds_total", latencyMicros_.load() / 1e6);
-  line("tessilo_client_errors_total", clientErrors_.load());
-  line("tessilo_server_errors_total", serverErrors_.load());
-  line("tessilo_rate_limited_total", limited_.load());
-  line("tessilo_scores_accepted_total", scoresAccepted_.load());
-  line("tessilo_scores_refused_total", scoresRefused_.load());
-  line("tessilo_scores_busy_total", scoresBusy_.load());
-  line("tessilo_verification_queue", static_cast<double>(verification_.queued()));
-  line("tessilo_verifications_total", static_cast<double>(verification_.completed()));
-  line("tessilo_verified_game_seconds_total", verification_.replayedSeconds());
+  auto count = [&](const char* name, const char* type, const char* help, uint64_t v) {
+    family(name, type, help);
+    text.append(name).append(" ").append(std::to_string(v)).append("\n");
+  };
+  auto seconds = [&](const char* name, const char* help, double v) {
+    family(name, "counter", help);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", v);
+    text.append(name).append(" ").append(buffer).append("\n");
+  };
+  count("tessilo_requests_total", "counter", "Requests answered.", requests_);
+  seconds("tessilo_request_seconds_total", "Time spent answering requests.",
+          static_cast<double>(latencyMicros_.load()) / 1e6);
+  count("tessilo_client_errors_total", "counter", "Requests answered 4xx.", clientErrors_);
+  count("tessilo_server_errors_total", "counter", "Requests answered 5xx.", serverErrors_);
+  count("tessilo_rate_limited_total", "counter", "Requests answered 429.", limited_);
+  count("tessilo_scores_accepted_total", "counter", "Scores kept.", scoresAccepted_);
+  count("tessilo_scores_refused_total", "counter", "Scores refused.", scoresRefused_);
+  count("tessilo_scores_busy_total", "counter", "Scores refused as verification was busy.",
+        scoresBusy_);
+  count("tessilo_verification_queue", "gauge", "Recordings waiting for verification.",
+        verification_.queued());
+  count("tessilo_verifications_total", "counter", "Recordings verified.",
+        verification_.completed());
+  seconds("tessilo_verified_game_seconds_total", "Game time replayed by verification.",
+          verification_.replayedSeconds());
+  if (http_) {
+    TSHttpCounts c = http_->counts();
+    count("tessilo_connections", "gauge", "Open connections.", c.open);
+    count("tessilo_idle_connections", "gauge", "Keep-alive connections waiting.", c.idle);
+    count("tessilo_connections_refused_total", "counter",
+          "Connections answered 503 as the server was full.", c.refusedFull);
+    count("tessilo_requests_busy_total", "counter",
+          "Requests answered 503 as every worker was busy.", c.refusedBusy);
+    count("tessilo_requests_timed_out_total", "counter",
+          "Requests closed at their deadline for headers and body.", c.timedOut);
+    count("tessilo_requests_too_large_total", "counter",
+          "Requests refused for their declared size.", c.tooLarge);
+  }
   res.set_content(text, "text/plain; version=0.0.4");
 }

@@ -1,4 +1,4 @@
-// The HTTP/JSON API of the service on cpp-httplib: routes, authentication, validation, rate
+// The HTTP/JSON API of the service: routes, authentication, validation, rate
 // limits, verification of scores, metrics and the request log.
 #pragma once
 
@@ -7,16 +7,11 @@
 #include <string>
 
 #include "server/cross_origin.h"
+#include "server/http_server.h"
 #include "server/rate_limiter.h"
 #include "server/score_verifier.h"
 #include "server/server_options.h"
 #include "server/service_store.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 /// The routes of one server process.
 class TSServiceAPI {
@@ -24,7 +19,7 @@ class TSServiceAPI {
   TSServiceAPI(const TSServerOptions& options, TSServiceStore& store, TSConnectionPool& pool,
                TSVerificationPool& verification);
   /// Installs the routes, the limits and the log on the server.
-  void install(httplib::Server& server);
+  void install(TSHttpServer& server);
 
  private:
   struct Caller;
@@ -50,6 +45,7 @@ class TSServiceAPI {
   TSServiceStore& store_;
   TSConnectionPool& pool_;
   TSVerificationPool& verification_;
+  TSHttpServer* http_ = nullptr;  ///< its connection counts go to /metrics
   TSCrossOrigin crossOrigin_;
   TSRateLimiter perAddress_;
   TSRateLimiter perPlayer_;

@@ -1,11 +1,14 @@
-// The service's statements. Values are always bound; ranks count the entries above a value, so
-// equal scores share a rank and every server process on one database answers the same.
+// The service's statements. Values are always bound. Ranks and pages come from the ordered
+// index: a rank is 1 + the entries above the value, so equal scores share a rank, and every
+// server process sharing one index answers the same.
 #include "server/service_store.h"
 
 #include <openssl/rand.h>
 
 #include <chrono>
 #include <stdexcept>
+#include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -59,8 +62,10 @@ auto inTransaction(TSSqlConnection& c, Work work) {
   }
 }
 
-constexpr const char* kCountAbove =
-    "SELECT COUNT(*) FROM scores WHERE leaderboard = $1 AND value > $2";
+// A board lost by the index is read again from the database in pages of this many rows.
+constexpr int64_t kRebuildPage = 20000;
+// Reads wait this many turns (of a rebuild, or of 100 ms while another process rebuilds).
+constexpr int kRebuildAttempts = 3000;
 constexpr const char* kScoreColumns =
     "SELECT s.player_id, p.alias, s.value FROM scores s JOIN players p ON p.id = s.player_id ";
 // One total order for pages: best first, the earlier best first among equals.
@@ -228,14 +233,100 @@ void TSServiceStore::raiseAchievements(TSSqlConnection& c, const std::string& pl
 
 // Leaderboards ---------------------------------------------------------------------------------
 
-std::vector<TSRankedScore> TSServiceStore::ranked(TSSqlConnection& c,
-                                                  const std::string& leaderboardID,
-                                                  std::vector<TSSqlRow> rows, int64_t offset) {
+template <typename Read>
+auto TSServiceStore::indexed(const std::string& leaderboardID, Read read) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return read();
+    } catch (const TSIndexNotReady&) {
+      if (attempt >= kRebuildAttempts) throw;
+      rebuild(leaderboardID);
+    }
+  }
+}
+
+// One thread of the process rebuilds; the others wait for it. When another process holds the
+// claim, this one waits a moment and reads again.
+void TSServiceStore::rebuild(const std::string& leaderboardID) {
+  std::lock_guard<std::mutex> lock(rebuilding_);
+  try {
+    index_.size(leaderboardID);
+    return;  // another thread loaded it meanwhile
+  } catch (const TSIndexNotReady&) {
+  }
+  auto claim = index_.beginRebuild(leaderboardID);
+  if (!claim) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return;
+  }
+  // Pages in the order of the primary key; writers committing meanwhile put their own best.
+  auto c = pool_.borrow();
+  std::string after;
+  for (;;) {
+    auto rows = c->run(
+        "SELECT player_id, value, updated_at FROM scores WHERE leaderboard = $1 AND "
+        "player_id > $2 ORDER BY player_id LIMIT $3",
+        {leaderboardID, after, kRebuildPage});
+    if (rows.empty()) break;
+    std::vector<TSIndexEntry> page;
+    page.reserve(rows.size());
+    for (const auto& row : rows) page.push_back({row.text(0), row.integer(1), row.integer(2)});
+    index_.put(leaderboardID, page);
+    if (!index_.keepClaim(leaderboardID, *claim)) return;  // lost meanwhile: the next read rebuilds
+    after = rows.back().text(0);
+  }
+  index_.finishRebuild(leaderboardID, *claim);
+}
+
+void TSServiceStore::loadIndex() {
+  std::vector<std::string> boards;
+  {
+    auto c = pool_.borrow();
+    for (const auto& row : c->run("SELECT DISTINCT leaderboard FROM scores", {}))
+      boards.push_back(row.text(0));
+  }
+  for (const auto& board : boards) indexed(board, [&] { return index_.size(board); });
+}
+
+std::optional<TSIndexEntry> TSServiceStore::storedBest(const std::string& leaderboardID,
+                                                       const std::string& playerID) {
+  auto c = pool_.borrow();
+  auto rows = c->run(
+      "SELECT player_id, value, updated_at FROM scores WHERE leaderboard = $1 AND player_id = $2",
+      {leaderboardID, playerID});
+  if (rows.empty()) return std::nullopt;
+  return TSIndexEntry{rows[0].text(0), rows[0].integer(1), rows[0].integer(2)};
+}
+
+int64_t TSServiceStore::rankOf(const std::string& leaderboardID, int64_t value) {
+  return 1 + indexed(leaderboardID, [&] { return index_.above(leaderboardID, value); });
+}
+
+void TSServiceStore::indexBest(const std::string& leaderboardID, const std::string& playerID) {
+  if (auto best = storedBest(leaderboardID, playerID)) index_.put(leaderboardID, {*best});
+}
+
+std::vector<TSRankedScore> TSServiceStore::top(const std::string& leaderboardID, int64_t limit,
+                                               int64_t offset) {
+  auto entries = indexed(leaderboardID, [&] { return index_.range(leaderboardID, offset, limit); });
+  if (entries.empty()) return {};
+  // The aliases of the page's players, in one statement.
+  std::string sql = "SELECT id, alias FROM players WHERE id IN (";
+  std::vector<TSSqlValue> ids;
+  for (const auto& e : entries) {
+    sql.append(ids.empty() ? "$" : ", $").append(std::to_string(ids.size() + 1));
+    ids.push_back(e.playerID);
+  }
+  std::unordered_map<std::string, std::string> aliases;
+  {
+    auto c = pool_.borrow();
+    for (const auto& row : c->run(sql + ")", ids)) aliases[row.text(0)] = row.text(1);
+  }
   std::vector<TSRankedScore> result;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    TSRankedScore s{rows[i].text(0), rows[i].text(1), rows[i].integer(2), 0};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    TSRankedScore s{entries[i].playerID, aliases[entries[i].playerID], entries[i].value, 0};
     if (i == 0)
-      s.rank = 1 + c.run(kCountAbove, {leaderboardID, s.value})[0].integer(0);
+      s.rank = rankOf(leaderboardID, s.value);
     else if (s.value == result.back().value)
       s.rank = result.back().rank;
     else
@@ -245,41 +336,28 @@ std::vector<TSRankedScore> TSServiceStore::ranked(TSSqlConnection& c,
   return result;
 }
 
-std::vector<TSRankedScore> TSServiceStore::top(const std::string& leaderboardID, int64_t limit,
-                                               int64_t offset) {
-  auto c = pool_.borrow();
-  auto rows = c->run(
-      std::string(kScoreColumns) + "WHERE s.leaderboard = $1" + kBoardOrder + "LIMIT $2 OFFSET $3",
-      {leaderboardID, limit, offset});
-  return ranked(*c, leaderboardID, std::move(rows), offset);
-}
-
 std::vector<TSRankedScore> TSServiceStore::around(const std::string& leaderboardID,
                                                   const std::string& playerID, int64_t radius) {
-  int64_t place = 0;
-  {
-    auto c = pool_.borrow();
-    auto before = c->run(
-        "SELECT COUNT(*) FROM scores s, scores me WHERE me.leaderboard = $1 AND "
-        "me.player_id = $2 AND s.leaderboard = $1 AND (s.value > me.value OR (s.value = "
-        "me.value AND (s.updated_at < me.updated_at OR (s.updated_at = me.updated_at AND "
-        "s.player_id < me.player_id))))",
-        {leaderboardID, playerID});
-    auto mine = c->run("SELECT 1 FROM scores WHERE leaderboard = $1 AND player_id = $2",
-                       {leaderboardID, playerID});
-    if (mine.empty()) return {};
-    place = before[0].integer(0);
+  auto mine = storedBest(leaderboardID, playerID);
+  if (!mine) return {};
+  auto place = indexed(leaderboardID, [&] { return index_.place(leaderboardID, *mine); });
+  if (!place) {
+    // Committed but not yet in the index (its writer is between commit and put).
+    index_.put(leaderboardID, {*mine});
+    place = indexed(leaderboardID, [&] { return index_.place(leaderboardID, *mine); });
+    if (!place) return {};
   }
-  int64_t start = std::max<int64_t>(0, place - radius);
-  return top(leaderboardID, place - start + radius + 1, start);
+  int64_t start = std::max<int64_t>(0, *place - radius);
+  return top(leaderboardID, *place - start + radius + 1, start);
 }
 
 std::vector<TSRankedScore> TSServiceStore::friendScores(const std::string& leaderboardID,
                                                         const std::string& playerID) {
   auto c = pool_.borrow();
+  // Each friend's row by its key, never a walk over the board.
   auto rows = c->run(std::string(kScoreColumns) +
-                         "WHERE s.leaderboard = $1 AND (s.player_id = $2 OR s.player_id IN "
-                         "(SELECT friend_id FROM friends WHERE player_id = $2))" +
+                         "WHERE s.leaderboard = $1 AND s.player_id IN (SELECT CAST($2 AS TEXT) "
+                         "UNION ALL SELECT friend_id FROM friends WHERE player_id = $2)" +
                          kBoardOrder,
                      {leaderboardID, playerID});
   std::vector<TSRankedScore> result;
@@ -294,17 +372,20 @@ std::vector<TSRankedScore> TSServiceStore::friendScores(const std::string& leade
 
 std::optional<TSRankedScore> TSServiceStore::rank(const std::string& leaderboardID,
                                                   const std::string& playerID) {
-  auto c = pool_.borrow();
-  auto rows = c->run(std::string(kScoreColumns) + "WHERE s.leaderboard = $1 AND s.player_id = $2",
-                     {leaderboardID, playerID});
+  std::vector<TSSqlRow> rows;
+  {
+    auto c = pool_.borrow();
+    rows = c->run(std::string(kScoreColumns) + "WHERE s.leaderboard = $1 AND s.player_id = $2",
+                  {leaderboardID, playerID});
+  }
   if (rows.empty()) return std::nullopt;
-  return ranked(*c, leaderboardID, std::move(rows), 0).front();
+  TSRankedScore s{rows[0].text(0), rows[0].text(1), rows[0].integer(2), 0};
+  s.rank = rankOf(leaderboardID, s.value);
+  return s;
 }
 
 int64_t TSServiceStore::entries(const std::string& leaderboardID) {
-  auto c = pool_.borrow();
-  return c->run("SELECT COUNT(*) FROM scores WHERE leaderboard = $1", {leaderboardID})[0].integer(
-      0);
+  return indexed(leaderboardID, [&] { return index_.size(leaderboardID); });
 }
 
 std::vector<TSAchievementProgress> TSServiceStore::achievements(const std::string& playerID) {

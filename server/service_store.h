@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "server/connection_pool.h"
+#include "server/rank_index.h"
 #include "server/write_batcher.h"
 
 /// A player as others see it.
@@ -53,10 +55,11 @@ struct TSReceipt {
   bool repeated = false;
 };
 
-/// The service's records over a pool of connections to one database.
+/// The service's records over a pool of connections to one database; ranks and pages come from
+/// the ordered index, which the store keeps in step with the database.
 class TSServiceStore {
  public:
-  explicit TSServiceStore(TSConnectionPool& pool) : pool_(pool) {}
+  TSServiceStore(TSConnectionPool& pool, TSRankIndex& index) : pool_(pool), index_(index) {}
   /// Sends the writes made once through a group-committing writer (SQLite).
   void setBatcher(TSWriteBatcher* batcher) { batcher_ = batcher; }
 
@@ -84,6 +87,12 @@ class TSServiceStore {
   /// Keeps the player's best; returns the best after the write. Part of a `once` transaction.
   static int64_t keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
                                const std::string& playerID, int64_t value, bool verified);
+  /// The rank a value has on the board (1 + the entries above it).
+  int64_t rankOf(const std::string& leaderboardID, int64_t value);
+  /// Puts the player's committed best into the index; call after the write's commit.
+  void indexBest(const std::string& leaderboardID, const std::string& playerID);
+  /// Loads the index of every board the database holds that it does not hold yet.
+  void loadIndex();
   /// Raises each achievement's progress, never lowers it. Part of a `once` transaction.
   static void raiseAchievements(TSSqlConnection& c, const std::string& playerID,
                                 const std::vector<TSAchievementProgress>& progress);
@@ -111,10 +120,16 @@ class TSServiceStore {
                                             int64_t afterID, int64_t limit);
 
  private:
-  std::vector<TSRankedScore> ranked(TSSqlConnection& c, const std::string& leaderboardID,
-                                    std::vector<TSSqlRow> rows, int64_t offset);
+  /// Runs an index read, rebuilding the board from the database first when the index lost it.
+  template <typename Read>
+  auto indexed(const std::string& leaderboardID, Read read);
+  void rebuild(const std::string& leaderboardID);
+  std::optional<TSIndexEntry> storedBest(const std::string& leaderboardID,
+                                         const std::string& playerID);
 
   TSConnectionPool& pool_;
+  TSRankIndex& index_;
+  std::mutex rebuilding_;
   TSWriteBatcher* batcher_ = nullptr;
 };
 

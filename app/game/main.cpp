@@ -34,10 +34,12 @@
 #include "platform/backends.h"
 #include "platform/data_dir.h"
 #include "platform/gameservice/service_choice.h"
+#include "platform/program_info.h"
 #include "platform/sdl/frame_loop.h"
 #include "platform/sdl/text_measurer.h"
 #include "platform/social/web_share_service.h"
 #include "platform/ui/sdl_canvas.h"
+#include "replay/recording.h"
 
 namespace {
 
@@ -181,23 +183,27 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto code = TSAnswerInfoOption(args, kUsage, TSVersionLine(TSBuildIdentity("tessilo"))))
+    return *code;
   std::string error;
   TSAppOptions app;
-  auto options = TSParseRunOptions(
-      takeAppOptions(std::vector<std::string>(argv + 1, argv + argc), &app), &error);
+  auto options = TSParseRunOptions(takeAppOptions(args, &app), &error);
   if (!options) {
     std::fprintf(stderr, "tessilo: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
   // One game per data folder: a second would overwrite the first one's settings.
   std::string busy;
-  const auto dataLock = TSDataFolderLock::acquire(TSDataDirectory(), &busy);
+  const std::shared_ptr<TSDataFolderLock> dataLock =
+      TSDataFolderLock::acquire(TSDataDirectory(), &busy);
   if (!dataLock) {
     std::fprintf(stderr, "tessilo: %s\n", busy.c_str());
     return 1;
   }
   // Settings file, device class (--device, else the setting, else phone) and OpenAL audio.
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
+  backends.settings->setFolderLock(dataLock);
   if (options->tablet) TSSetDeviceClass(TSDeviceClassTablet);
   if (app.demo) return runDemo(*options, backends);
   auto run = *options;

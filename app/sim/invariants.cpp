@@ -171,28 +171,34 @@ void TSInvariantChecker::checkSavedLine() {
 }
 
 // Restores the saved line into a scene of its own, with a store and random numbers of its own
-// so the game under test is not disturbed, and compares.
+// so the game under test is not disturbed, and compares. The orbs made to compare draw from
+// the scratch source as well: a draw from the game's would change the game.
 void TSInvariantChecker::checkFullRestore() {
   const TSGameScene& scene = *simulator_.driver().scene();
   const std::string line = scene.savedGameLine();
+  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(0));
+  const std::optional<std::string> fault = restoreFault(scene, line);
+  TSRandomSource::setShared(simulator_.random());
+  if (fault) fail(*fault);
+}
+
+std::optional<std::string> TSInvariantChecker::restoreFault(const TSGameScene& scene,
+                                                            const std::string& line) {
   auto scratchStore = std::make_shared<TSMemorySettingsStore>();
   scratchStore->setObject(kTSSavedGameKey, line);
   TSSettingsStore::setStandard(scratchStore);
-  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(0));
   auto restored = TSGameScene::sceneWithSize(scene.size(), {});
   TSSettingsStore::setStandard(simulator_.store());
-  TSRandomSource::setShared(simulator_.random());
-
   if (restored->score() != scene.score() || restored->turn() != scene.turn() ||
       restored->orbsDestroyed() != scene.orbsDestroyed() ||
       restored->levelsManager()->levelNumber() != scene.levelsManager()->levelNumber() ||
       !(restored->levelsManager()->currentLevel() == scene.levelsManager()->currentLevel())) {
-    fail("a restore of the saved line gives other numbers: " + line);
-    return;
+    return "a restore of the saved line gives other numbers: " + line;
   }
   const std::string expected = roundTripped(scene.board()->save());
   if (restored->board()->save() != expected) {
-    fail("a restore of the saved line gives another board: " + restored->board()->save() +
-         " instead of " + expected);
+    return "a restore of the saved line gives another board: " + restored->board()->save() +
+           " instead of " + expected;
   }
+  return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "model/game_state.h"
 #include "model/orb.h"
 
+class TSGameScene;
 class TSSimulator;
 
 /// Checks a simulator's scene after every frame; the first violation is kept.
@@ -40,6 +41,8 @@ class TSInvariantChecker {
   void checkSettledSlots(const LineInputs& line);
   void checkSavedLine();
   void checkFullRestore();
+  /// What a scene restored from `line` has other than `scene`, if anything.
+  std::optional<std::string> restoreFault(const TSGameScene& scene, const std::string& line);
 
   LineInputs lineInputs() const;
   /// Every orb's position, the rest of what the settled-slot check reads.

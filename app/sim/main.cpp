@@ -13,10 +13,16 @@
 #include "app/sim/sim_replay.h"
 #include "app/sim/simulator.h"
 #include "platform/data_dir.h"
+#include "platform/program_info.h"
+#include "platform/settings/json_settings_store.h"
+#include "replay/recording.h"
 
 int main(int argc, char** argv) {
-  const TSSimOptionsResult parsed =
-      TSParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const auto code =
+          TSAnswerInfoOption(args, TSSimUsage(), TSVersionLine(TSBuildIdentity("tessilo-sim"))))
+    return *code;
+  const TSSimOptionsResult parsed = TSParseSimOptions(args);
   if (parsed.error) {
     std::cerr << "tessilo-sim: " << *parsed.error << "\n" << TSSimUsage();
     return TSSimExitBadArguments;
@@ -43,7 +49,7 @@ int main(int argc, char** argv) {
   }
 
   // A data folder on disk is held as the game holds it: one process at a time.
-  std::unique_ptr<TSDataFolderLock> dataLock;
+  std::shared_ptr<TSDataFolderLock> dataLock;
   if (options.dataDir) {
     std::string busy;
     dataLock = TSDataFolderLock::acquire(*options.dataDir, &busy);
@@ -58,6 +64,8 @@ int main(int argc, char** argv) {
     std::cerr << "tessilo-sim: " << *error << "\n" << TSSimUsage();
     return TSSimExitBadArguments;
   }
+  if (auto file = std::dynamic_pointer_cast<TSJsonSettingsStore>(simulator->store()))
+    file->setFolderLock(dataLock);
   std::optional<TSSimRecorder> recorder;
   if (options.recordPath) recorder.emplace(*simulator, *options.recordPath);
   int status = options.autoplayGames ? TSRunAutoplay(*simulator, *options.autoplayGames)

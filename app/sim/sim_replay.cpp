@@ -5,7 +5,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/random_source.h"
 #include "engine/settings_store.h"
 #include "model/helpers.h"
 #include "replay/game_recorder.h"
@@ -20,11 +19,11 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
   simulator_.setGameStartHooks([this] { beforeGame(); }, [this] { afterGame(); });
   simulator_.setCommandHook([this](const TSSimCommand& command) -> std::optional<std::string> {
     if (!recorder_) return std::nullopt;
-    useGameRandom();
     switch (command.kind) {
       case TSSimCommandKind::ForceSpawn:
         return "forcespawn is no player's input and cannot be recorded (doubletap is)";
       case TSSimCommandKind::Save:
+        // Before the scene writes the line to the settings, as the game screen does.
         recorder_->saved();
         break;
       default:
@@ -34,7 +33,6 @@ TSSimRecorder::TSSimRecorder(TSSimulator& simulator, std::string path)
   });
   simulator_.driver().setInputHook([this](TSDriverInput input, TSPoint point) {
     if (!recorder_) return;
-    useGameRandom();
     if (input == TSDriverInput::Frame) notePauseMenu();
     TSRecordDriverInput(*recorder_, simulator_.driver(), input, point);
   });
@@ -53,9 +51,7 @@ void TSSimRecorder::beforeGame() {
   h = TSRecordingHeader{};
   h.build = TSBuildIdentity("tessilo-sim");
   h.tablet = simulator_.options().tablet;
-  h.seed = simulator_.options().seed + game_ - 1;
-  gameRandom_ = std::make_shared<TSSeededRandomSource>(h.seed);
-  useGameRandom();
+  h.seed = simulator_.gameSeed();
   h.timeBase = TSHeadlessDriver::kPlatformTimeBase;
   h.ticksPerSecond = kTSHeadlessFrameRate;
   h.tutorial = TSTutorialStateForRecording();
@@ -87,12 +83,6 @@ void TSSimRecorder::notePauseMenu() {
   if (shown != pauseMenuShown_)
     recorder_->lifecycle(shown ? TSRecordingEvent::Pause : TSRecordingEvent::Resume);
   pauseMenuShown_ = shown;
-}
-
-// The game draws from its own source only. The autoplay's restore check makes orbs of its own,
-// and puts the run's source back afterwards; both would otherwise reach the recorded game.
-void TSSimRecorder::useGameRandom() {
-  if (gameRandom_) TSRandomSource::setShared(gameRandom_);
 }
 
 std::optional<std::string> TSSimRecorder::finish() {

@@ -16,8 +16,8 @@ class TSGameRecorder;
 inline constexpr int TSSimExitReplayDiverged = 4;
 
 /// Records every game of a simulator run: the first into `path`, game k > 1 into "path.k".
-/// Each game draws from a random source of its own, seeded with the run's seed + k - 1, so
-/// each recording stands alone; nothing outside the scene draws from it.
+/// Each game draws from a random source of its own (the simulator's), so each recording stands
+/// alone; recording changes nothing of the games played.
 class TSSimRecorder {
  public:
   TSSimRecorder(TSSimulator& simulator, std::string path);
@@ -28,7 +28,6 @@ class TSSimRecorder {
  private:
   void beforeGame();
   void afterGame();
-  void useGameRandom();
   void notePauseMenu();
 
   TSSimulator& simulator_;
@@ -36,7 +35,6 @@ class TSSimRecorder {
   uint32_t game_ = 0;
   std::ofstream file_;
   std::shared_ptr<TSGameRecorder> recorder_;
-  std::shared_ptr<class TSRandomSource> gameRandom_;
   std::string header_;
   std::optional<std::string> error_;
   bool pauseMenuShown_ = false;

@@ -126,7 +126,12 @@ std::optional<std::string> TSSimulator::setUp() {
   return std::nullopt;
 }
 
+// Each game stands alone: its recording holds its seed, and a run recorded or not plays the
+// same games.
 void TSSimulator::startGame() {
+  ++gamesStarted_;
+  random_ = std::make_shared<TSSeededRandomSource>(gameSeed());
+  TSRandomSource::setShared(random_);
   TSAchievementsManager::sharedManager()->onGameStart();
   if (beforeGameStart_) beforeGameStart_();
   driver_->startScene();
@@ -138,7 +143,7 @@ void TSSimulator::printStart(std::optional<uint64_t> seed) {
   if (!driver_->scene()->observer()) driver_->scene()->setObserver(weak_from_this());
   const auto& board = *driver_->scene()->board();
   print(line("start")
-            .add("seed", seed.value_or(options_.seed))
+            .add("seed", seed.value_or(gameSeed()))
             .add("device", options_.tablet ? "tablet" : "phone")
             .add("rowsNumber", board.rowsNumber())
             .add("columnsNumber", static_cast<uint32_t>(columnsNumber())));

@@ -40,9 +40,12 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   /// Installs the run's services and stores the saved game and tutorial state it was given;
   /// an error text when the options cannot be used.
   std::optional<std::string> setUp();
-  /// Makes a new scene and prints the start event.
+  /// Makes a new scene, drawing from a random source of its own (game k of the run is seeded
+  /// with the run's seed + k - 1), and prints the start event.
   void startGame();
-  /// Prints the start event of the driver's scene (with its seed, the run's by default) and
+  /// The seed of the game under way (the run's seed before the first).
+  uint64_t gameSeed() const { return options_.seed + (gamesStarted_ > 0 ? gamesStarted_ - 1 : 0); }
+  /// Prints the start event of the driver's scene (with its seed, the game's by default) and
   /// listens to it.
   void printStart(std::optional<uint64_t> seed = std::nullopt);
   /// Called before a game's scene is made and once it is, before its start event (a recorder
@@ -66,7 +69,7 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   void finishService();
 
   TSHeadlessDriver& driver() { return *driver_; }
-  /// The run's settings store and random source, as installed by setUp.
+  /// The run's settings store, and the random source of the game under way.
   const std::shared_ptr<TSSettingsStore>& store() const { return store_; }
   const std::shared_ptr<TSRandomSource>& random() const { return random_; }
   const TSSimOptions& options() const { return options_; }
@@ -118,6 +121,7 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::function<std::optional<std::string>(const TSSimCommand&)> commandHook_;
   std::shared_ptr<TSRecordingGameScreen> screen_;
   uint32_t entered_ = 0;  // bit per state entered since the last reset
+  uint64_t gamesStarted_ = 0;
 };
 
 /// Names used in the output for a state (the mutating state has none of its own).

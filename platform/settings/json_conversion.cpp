@@ -36,7 +36,8 @@ nlohmann::json TSJsonFromValue(const TSValue& value) {
 }
 
 std::optional<TSValue> TSValueFromJson(const nlohmann::json& json, int depth) {
-  if (depth > kTSMaxSettingsNesting) return std::nullopt;
+  // `depth` lists and dictionaries hold this element: a list or dictionary here is one more.
+  if (json.is_structured() && depth >= kTSMaxSettingsNesting) return std::nullopt;
   switch (json.type()) {
     case nlohmann::json::value_t::boolean:
       return json.get<bool>();

@@ -14,5 +14,6 @@ nlohmann::json TSJsonFromValue(const TSValue& value);
 inline constexpr int kTSMaxSettingsNesting = 64;
 
 /// The value of a JSON element (an unsigned number beyond the 64-bit signed range becomes a
-/// real); nothing when it nests deeper than `kTSMaxSettingsNesting`.
+/// real); nothing when more than `kTSMaxSettingsNesting` lists and dictionaries nest, the
+/// outermost counted. `depth` is how many hold `json`.
 std::optional<TSValue> TSValueFromJson(const nlohmann::json& json, int depth = 0);

@@ -1,14 +1,16 @@
 // The JSON settings file: loading (with a damaged file kept aside), the values, and the flush.
 #include "platform/settings/json_settings_store.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/data_dir.h"
@@ -16,6 +18,19 @@
 #include "platform/settings/json_conversion.h"
 
 namespace {
+
+// Reads up to `limit` bytes; false on a read error.
+bool readAtMost(int fd, size_t limit, std::string* contents) {
+  char buffer[65536];
+  while (contents->size() < limit) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - contents->size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    contents->append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
 
 std::string timestampNow() {
   std::time_t now = std::time(nullptr);
@@ -50,23 +65,36 @@ std::shared_ptr<TSJsonSettingsStore> TSJsonSettingsStore::openDefault() {
 
 void TSJsonSettingsStore::load() {
   TSRemoveStaleTemporaryFiles(file_);
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error) && !error) return;  // first run: defaults
-  const std::uintmax_t size = std::filesystem::file_size(file_, error);
-  if (!error && size > kTSSettingsFileLimit) {
+  // Only a regular file is opened, read and ever kept aside. It is looked at before it is
+  // opened (a device is not opened at all), opened without waiting (a FIFO put in its place
+  // meanwhile would block a plain open) and looked at again once open.
+  struct stat info {};
+  const bool seen = ::stat(file_.c_str(), &info) == 0;
+  if (!seen && errno == ENOENT) return;  // first run, or a link to a file not made yet
+  if (seen && !S_ISREG(info.st_mode)) {
+    refuseWrites("is not a regular file");
+    return;
+  }
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT) return;
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    refuseWrites("is not a regular file");
+    return;
+  }
+  std::string contents;
+  const bool read = fd >= 0 && readAtMost(fd, kTSSettingsFileLimit + 1, &contents);
+  if (fd >= 0) ::close(fd);
+  if (read && contents.size() > kTSSettingsFileLimit) {
     keepDamagedFileAside("is larger than 4 MB");
     return;
   }
-
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream contents;
-  if (in) contents << in.rdbuf();
   const char* problem = nullptr;
   nlohmann::json json;
-  if (!in || in.bad()) {
+  if (!read) {
     problem = "cannot be read";
   } else {
-    json = nlohmann::json::parse(contents.str(), nullptr, /*allow_exceptions=*/false);
+    json = nlohmann::json::parse(contents, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
       problem = "is not valid JSON";
     } else if (!json.is_object()) {
@@ -87,11 +115,23 @@ void TSJsonSettingsStore::load() {
   }
 }
 
+void TSJsonSettingsStore::refuseWrites(const char* problem) {
+  // Never written through nor renamed: a link to a folder would otherwise see the user's own
+  // folder renamed, wherever it is.
+  writesRefused_ = true;
+  std::fprintf(stderr, "tessilo: settings file %s %s; using defaults without saving\n",
+               file_.c_str(), problem);
+}
+
 void TSJsonSettingsStore::keepDamagedFileAside(const char* problem) {
   // Through a link the damaged file is its target: the link stays for the next writes.
   const std::filesystem::path damaged = TSFileBehindLinks(file_);
-  std::filesystem::path aside = asideName(damaged);
   std::error_code error;
+  if (!std::filesystem::is_regular_file(damaged, error)) {
+    refuseWrites(problem);  // a link going round in a circle, say: nothing to keep
+    return;
+  }
+  std::filesystem::path aside = asideName(damaged);
   std::filesystem::rename(damaged, aside, error);
   if (error) {
     // Never overwrite what could not be kept aside: this run's settings stay in memory only.
@@ -125,6 +165,14 @@ void TSJsonSettingsStore::removeObjectForKey(const std::string& key) {
 }
 
 bool TSJsonSettingsStore::write() {
+  if (!writesRefused_ && lock_ && !lock_->stillHeld()) {
+    // Another process may hold the folder now: writing on would drop what it writes.
+    writesRefused_ = true;
+    std::fprintf(stderr,
+                 "tessilo: the data folder's lock file was deleted or replaced; settings are no "
+                 "longer saved to %s\n",
+                 file_.c_str());
+  }
   if (writesRefused_) return false;
   nlohmann::json object = nlohmann::json::object();
   for (const auto& [key, value] : values_) object[key] = TSJsonFromValue(value);

@@ -10,6 +10,8 @@
 
 #include "engine/settings_store.h"
 
+class TSDataFolderLock;
+
 /// The file name of the settings store inside the data folder.
 inline constexpr const char* kTSSettingsFileName = "settings.json";
 
@@ -19,7 +21,8 @@ inline constexpr std::uintmax_t kTSSettingsFileLimit = std::uintmax_t{4} * 1024 
 
 /// Settings held in memory and written to a JSON object file on `synchronize`. A file that
 /// cannot be read or parsed, or is larger than the limit, is renamed aside (".damaged-<time>")
-/// and the store starts empty.
+/// and the store starts empty; a path that is (or links to) no regular file is neither read
+/// nor written, and the store runs on defaults.
 class TSJsonSettingsStore : public TSSettingsStore {
  public:
   /// Loads the file if it exists. A file size limit makes writes fail from now on, like a full
@@ -35,6 +38,9 @@ class TSJsonSettingsStore : public TSSettingsStore {
 
   /// The file this store reads and writes.
   const std::filesystem::path& path() const { return file_; }
+  /// The data folder's lock this process holds: a write checks first that it still holds it,
+  /// and once it does not (its file deleted or replaced) no write is made again.
+  void setFolderLock(std::shared_ptr<const TSDataFolderLock> lock) { lock_ = std::move(lock); }
 
  protected:
   /// Writes a temporary file beside the old one, syncs it, renames it over the old one and
@@ -45,8 +51,10 @@ class TSJsonSettingsStore : public TSSettingsStore {
  private:
   void load();
   void keepDamagedFileAside(const char* problem);
+  void refuseWrites(const char* problem);
 
   std::filesystem::path file_;
   std::map<std::string, TSValue> values_;
-  bool writesRefused_ = false;  // a damaged file could not be moved aside
+  bool writesRefused_ = false;  // damaged file not moved aside, no regular file, or lock lost
+  std::shared_ptr<const TSDataFolderLock> lock_;
 };

@@ -1,6 +1,8 @@
 // TSButton: state images, touch tracking and drawing.
 #include "platform/ui/button.h"
 
+#include <algorithm>
+
 std::shared_ptr<TSButton> TSButton::create(TSViewRect frame) {
   std::shared_ptr<TSButton> b(new TSButton());
   b->setFrame(frame);
@@ -72,6 +74,21 @@ void TSButton::touchCancelled(const TSUITouch&) {
   tracking_ = highlighted_ = false;
 }
 
+namespace {
+
+constexpr float kTitleMargin = 0.16f;  // of the plate's shorter side, kept clear at either end
+
+}  // namespace
+
+// A title too long for the plate is drawn smaller rather than spilling past its edges (a row of
+// nine-digit scores).
+float TSButton::fittedTitleSize(TSCanvas& canvas) const {
+  const TSSize s = size();
+  const float room = s.width - 2 * kTitleMargin * std::min(s.width, s.height);
+  const float width = canvas.textWidth(title_, titleFont_, titleSize_);
+  return width > room && room > 0 ? titleSize_ * room / width : titleSize_;
+}
+
 void TSButton::drawContent(TSCanvas& canvas) const {
   const TSSize s = size();
   const TSCanvasPlacement box{{s.width / 2, s.height / 2}, s, 0, enabled_ ? 1.0f : 0.45f};
@@ -91,6 +108,6 @@ void TSButton::drawContent(TSCanvas& canvas) const {
   if (!title_.empty()) {
     TSColor c = titleColor_;
     if (highlighted_ && plate.alpha <= 0) c.alpha *= 0.5f;
-    canvas.drawText(box, title_, titleFont_, titleSize_, c, TSTextAlignmentCenter);
+    canvas.drawText(box, title_, titleFont_, fittedTitleSize(canvas), c, TSTextAlignmentCenter);
   }
 }

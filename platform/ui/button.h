@@ -59,6 +59,7 @@ class TSButton : public TSView {
 
  private:
   bool isTouchNear(const TSUITouch& t) const;
+  float fittedTitleSize(TSCanvas& canvas) const;
 
   std::array<std::string, 4> images_;
   std::string title_;

@@ -2,8 +2,17 @@
 // the overlay flash the scene waits for, the share texts, and resigning and becoming active.
 #include "app/game_view_controller.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/recording_library.h"
 #include "app/share_texts.h"
+#include "platform/assets/asset_image_provider.h"
+#include "play/headless_driver.h"
 #include "presentation/seeing_aids.h"
+#include "replay/recording.h"
+#include "replay/verify.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -179,4 +188,105 @@ TEST_F(GameScreenFixture, KeysPauseTheGameAndBackLeavesThePauseMenu) {
   EXPECT_EQ(game->inGameViewType(), TSInGameViewNone);
   run(1.2);
   EXPECT_TRUE(game->inGameMenuView()->isHidden());  // slid out, play goes on
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> savesIn(const fs::path& folder) {
+  std::vector<std::string> saves;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const auto read = TSReadRecording(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    if (!read.recording) continue;
+    for (const auto& segment : read.recording->segments)
+      for (const auto& e : segment.events)
+        if (e.kind == TSRecordingEvent::Save) saves.push_back(e.text);
+  }
+  return saves;
+}
+
+// A store that looks, as each saved line reaches it, whether the recording holds it already,
+// and that can stop taking saved lines, as a program killed before its settings write would.
+class WatchingStore : public TSLoggingStore {
+ public:
+  fs::path recordings;
+  bool dead = false;
+  int linesAheadOfRecording = 0;
+  void setObject(const std::string& key, TSValue value) override {
+    if (key == kTSSavedGameKey) {
+      if (dead) return;
+      const auto saves = savesIn(recordings);
+      linesAheadOfRecording +=
+          std::find(saves.begin(), saves.end(), value.textValue()) == saves.end();
+    }
+    TSLoggingStore::setObject(key, std::move(value));
+  }
+};
+
+struct KilledBetweenWrites : TSAppFixture {
+  fs::path folder = fs::temp_directory_path() / ("killed_" + std::to_string(::getpid()));
+  std::shared_ptr<WatchingStore> watching = std::make_shared<WatchingStore>();
+  void SetUp() override {
+    TSAppFixture::SetUp();
+    fs::remove_all(folder);
+    watching->recordings = folder;
+    TSSettingsStore::setStandard(watching);
+    TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());  // the verifier's sizes
+    TSMarkTutorialShown();
+    TSScoresManager::sharedManager()->initialize();
+  }
+  void TearDown() override {
+    stack->setRoot(nullptr);
+    TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
+    TSAppFixture::TearDown();
+    TSImageProvider::setShared(nullptr);
+    fs::remove_all(folder);
+  }
+  std::shared_ptr<TSGameViewController> start() {
+    auto game = TSGameViewController::create(TSRecordingLibrary(folder));
+    stack->setRoot(game);
+    return game;
+  }
+};
+
+}  // namespace
+
+// The recording takes each saved line before the settings do. Killed between the two writes,
+// the folder holds the save before the last, which the recording has: the next start continues
+// the same file, and it replays.
+TEST_F(KilledBetweenWrites, TheNextStartContinuesTheRecordingWhichStillReplays) {
+  start();
+  run(2);
+  stack->notifications().post(kTSApplicationWillResignActive);
+  stack->notifications().post(kTSApplicationDidBecomeActive);
+  const std::string folderLine = watching->stringForKey(kTSSavedGameKey).value_or("");
+  ASSERT_FALSE(folderLine.empty());
+  stack->controlPressed(TSControlDrop);  // a figure falls: the next save is another line
+  run(3);
+  watching->dead = true;
+  stack->notifications().post(kTSApplicationWillResignActive);
+  EXPECT_EQ(watching->linesAheadOfRecording, 0) << "the settings took a line first";
+  ASSERT_EQ(savesIn(folder).size(), 2u);
+  EXPECT_NE(savesIn(folder).back(), folderLine);
+  stack->setRoot(nullptr);
+
+  watching->dead = false;
+  start();
+  run(2);
+  stack->setRoot(nullptr);
+  const auto files = TSRecordingLibrary(folder).list();
+  ASSERT_EQ(files.size(), 1u) << "the restored game went on in the same file";
+  std::ifstream in(files[0].path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto read = TSReadRecording(bytes);
+  ASSERT_TRUE(read.recording);
+  ASSERT_EQ(read.recording->segments.size(), 2u);
+  EXPECT_EQ(read.recording->segments[1].header.savedLine, folderLine);
+  const TSReplayVerdict verdict = TSVerifyRecording(bytes);
+  EXPECT_FALSE(verdict.failingTurn) << verdict.reason;
+  EXPECT_EQ(verdict.reason, "the recording ends before the game does");
 }

@@ -11,6 +11,7 @@ struct TSDrawnItem {
   TSCanvasPlacement placement;
   std::string content;  // image name or text
   TSColor color;
+  float fontSize = 0;  // of a text
 };
 
 class TSRecordingCanvas : public TSCanvas {
@@ -23,9 +24,9 @@ class TSRecordingCanvas : public TSCanvas {
   void drawImage(const TSCanvasPlacement& p, const std::string& n, TSColor) override {
     items.push_back({TSDrawnItem::Image, p, n, {}});
   }
-  void drawText(const TSCanvasPlacement& p, const std::string& t, const std::string&, float,
+  void drawText(const TSCanvasPlacement& p, const std::string& t, const std::string&, float size,
                 TSColor c, TSTextAlignment) override {
-    items.push_back({TSDrawnItem::Text, p, t, c});
+    items.push_back({TSDrawnItem::Text, p, t, c, size});
   }
   void drawScene(const TSCanvasPlacement& p, const TSScene&) override {
     items.push_back({TSDrawnItem::Scene, p, "", {}});

@@ -108,6 +108,32 @@ TEST(Button, StateImagesFallBackLikeThePlatform) {
   EXPECT_EQ(b->currentImage(), "SoundOffHighlight");
 }
 
+// A title is drawn at its size while it fits the plate, and smaller, to fit, once it does not.
+TEST(Button, ATitleTooLongForItsPlateIsDrawnSmallerToFit) {
+  const struct {
+    std::string title;
+    bool fits;
+  } cases[] = {{"BACK", true},
+               {std::string(31, 'W'), true},
+               {std::string(32, 'W'), false},
+               {std::string(200, 'W'), false}};
+  for (const auto& c : cases) {
+    auto b = TSButton::create({0, 0, 280, 50});  // 8 points kept clear at either end
+    b->setTitle(c.title);
+    b->setTitleFont("HelveticaNeue", 17);
+    TSRecordingCanvas canvas;
+    TSDrawViewTree(*b, canvas);
+    const TSDrawnItem* text = canvas.find(TSDrawnItem::Text, c.title);
+    ASSERT_TRUE(text);
+    if (c.fits) {
+      EXPECT_FLOAT_EQ(text->fontSize, 17) << c.title.size();
+    } else {
+      EXPECT_LT(text->fontSize, 17) << c.title.size();
+      EXPECT_NEAR(canvas.textWidth(c.title, "", text->fontSize), 264, 0.01) << c.title.size();
+    }
+  }
+}
+
 TEST(Button, TapsOnlyWhenReleasedOverTheEnabledButton) {
   auto root = TSView::create({0, 0, 320, 568});
   auto b = TSButton::create({100, 100, 60, 60});

@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/best_games_view_controller.h"
 #include "app/replay_view_controller.h"
 #include "engine/texture.h"
 #include "platform/assets/asset_image_provider.h"
 #include "platform/ui/focus_navigator.h"
 #include "play/headless_driver.h"
 #include "replay/bot_recording.h"
+#include "replay/recording.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/recording_canvas.h"
 
 namespace {
 
@@ -112,3 +115,44 @@ TEST_F(Watching, BottomButtonsTakeTouchesOverFortyPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string finishedGame(uint32_t score) {
+  TSRecording r;
+  r.segments.emplace_back();
+  TSRecordingEvent over;
+  over.kind = TSRecordingEvent::GameOver;
+  over.score = score;
+  over.level = 99;
+  r.segments[0].events.push_back(over);
+  return TSEncodeRecording(r);
+}
+
+using BestGames = TSAppFixture;
+
+}  // namespace
+
+// The largest scores a game can make still sit inside their rows.
+TEST_F(BestGames, EveryRowFitsItsPlateWhateverTheScore) {
+  const fs::path folder = fs::temp_directory_path() / ("best_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const uint32_t scores[] = {4294967295u, 999999999u, 123456789u, 1250u};
+  for (size_t i = 0; i < std::size(scores); ++i)
+    std::ofstream(folder / ("20261231-12000" + std::to_string(i) + "-0000abcd.tsr"),
+                  std::ios::binary)
+        << finishedGame(scores[i]);
+  stack->setRoot(TSBestGamesViewController::create(TSRecordingLibrary(folder)));
+  TSRecordingCanvas canvas;
+  stack->draw(canvas);
+  int rows = 0;
+  for (const auto& item : canvas.items) {
+    if (item.kind != TSDrawnItem::Text || item.content.find("LEVEL") == std::string::npos) continue;
+    ++rows;
+    const float plate = 320 - 40;
+    EXPECT_LE(canvas.textWidth(item.content, "", item.fontSize), plate) << item.content;
+  }
+  EXPECT_EQ(rows, 4);
+  stack->setRoot(nullptr);
+  fs::remove_all(folder);
+}

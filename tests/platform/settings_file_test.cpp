@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,8 +126,10 @@ TEST_F(SettingsFile, WriteIntoMissingFolderCreatesIt) {
 
 TEST_F(SettingsFile, DamagedFileIsKeptAsideAndDefaultsUsed) {
   const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  // 65 nested: the object and 64 lists.
+  const std::string deep65 = "{\"a\": " + std::string(64, '[') + std::string(64, ']') + "}";
   const std::string damaged[] = {"{\"SoundEnabled\": fal", "[1, 2, 3]", "\"text\"", "",
-                                 "\x89PNG\r\n\x1a\n",      deep};
+                                 "\x89PNG\r\n\x1a\n",      deep,        deep65};
   for (const std::string& contents : damaged) {
     SCOPED_TRACE(contents.substr(0, 40));
     TempFolder local;
@@ -260,4 +264,55 @@ TEST_F(SettingsFile, AFlushThroughASymbolicLinkWritesItsTarget) {
   ASSERT_TRUE(store.synchronize());
   EXPECT_TRUE(std::filesystem::is_symlink(file()));
   EXPECT_EQ(TSJsonSettingsStore(elsewhere).integerForKey("Stats"), 3);
+}
+
+TEST_F(SettingsFile, SixtyFourNestedListsAndDictionariesLoad) {
+  writeText(file(), "{\"a\": " + std::string(63, '[') + "1" + std::string(63, ']') + "}");
+  testing::internal::CaptureStderr();
+  TSJsonSettingsStore store(file());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(store.objectForKey("a"));
+}
+
+// A link to anything but a regular file is neither read, nor kept aside, nor written through.
+TEST_F(SettingsFile, ALinkToNoRegularFileIsRefusedAndDefaultsUsed) {
+  // Targets of the test's own: a fault here must not rename or replace a system file.
+  std::vector<std::filesystem::path> targets;
+  const std::filesystem::path documents = folder.path() / "Documents";
+  std::filesystem::create_directory(documents);
+  writeText(documents / "letter.txt", "mine");
+  targets.push_back(documents);
+  const std::filesystem::path fifo = folder.path() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  targets.push_back(fifo);
+  const std::filesystem::path zero = folder.path() / "zero";  // as /dev/zero, where allowed
+  if (::mknod(zero.c_str(), S_IFCHR | 0644, ::makedev(1, 5)) == 0) targets.push_back(zero);
+  for (const std::filesystem::path& target : targets) {
+    SCOPED_TRACE(target);
+    std::filesystem::remove(file());
+    std::filesystem::create_symlink(target, file());
+    testing::internal::CaptureStderr();
+    TSJsonSettingsStore store(file());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(said, testing::HasSubstr("not a regular file"));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    store.setObject("SoundEnabled", true);
+    EXPECT_FALSE(store.synchronize());
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_FALSE(std::filesystem::is_regular_file(target));
+    EXPECT_TRUE(damagedCopies(folder.path()).empty());
+  }
+  EXPECT_EQ(readText(documents / "letter.txt"), "mine");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(documents), {}), 1);
+
+  // A link going round in a circle cannot be read, and is no file to keep aside either.
+  std::filesystem::remove(file());
+  std::filesystem::create_symlink(file().filename(), file());
+  testing::internal::CaptureStderr();
+  TSJsonSettingsStore circle(file());
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("without saving"));
+  circle.setObject("SoundEnabled", true);
+  EXPECT_FALSE(circle.synchronize());
+  EXPECT_TRUE(std::filesystem::is_symlink(file()));
+  EXPECT_TRUE(damagedCopies(folder.path()).empty());
 }

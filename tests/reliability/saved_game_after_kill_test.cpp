@@ -1,6 +1,6 @@
 // A game saved as at resign-active survives the process being killed: the simulator saves into a
 // data folder on disk and is killed at random moments; the next start restores the last line
-// it wrote, never a torn or an older one, whole and intact.
+// it wrote, never a torn or an older one, whole and intact, and its recording holds that line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/settings/json_settings_store.h"
+#include "replay/recording.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -37,8 +38,10 @@ pid_t startSimulator(const fs::path& folder, const fs::path& script, const fs::p
     ::dup2(out, 1);
     ::dup2(err, 2);
     const std::string dataDir = (folder / "data").string();
+    const std::string recording = (folder / "game.tsr").string();
     ::execl(TESSILO_SIM_PATH, TESSILO_SIM_PATH, "--data-dir", dataDir.c_str(), "--seed", "3",
-            "--tutorial", "off", script.c_str(), static_cast<char*>(nullptr));
+            "--tutorial", "off", "--record", recording.c_str(), script.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   return child;
@@ -71,6 +74,18 @@ std::vector<std::string> savedLines(const fs::path& output) {
     lines.push_back(line.substr(start, line.find('"', start) - start));
   }
   return lines;
+}
+
+// Whether the recording holds the line: the game it continues is the one it recorded.
+bool recordingHolds(const fs::path& folder, const std::string& line) {
+  const auto read = TSReadRecording(readText(folder / "game.tsr"));
+  if (!read.recording) return line.empty();
+  for (const auto& segment : read.recording->segments) {
+    if (segment.header.savedLine == line) return true;
+    for (const auto& e : segment.events)
+      if (e.kind == TSRecordingEvent::Save && e.text == line) return true;
+  }
+  return false;
 }
 
 // Score, turn, level and board of what a fresh start restores, joined as a saved line joins them.
@@ -137,6 +152,7 @@ TEST(SavedGameAfterAKill, TheLastLineWrittenIsTheOneRestored) {
     auto found = std::find(expected.begin(), expected.end(), left);
     ASSERT_NE(found, expected.end()) << "left behind: " << left;
     EXPECT_GE(found - expected.begin(), static_cast<long>(wanted));
+    EXPECT_TRUE(recordingHolds(folder.path(), left)) << "the folder is ahead of its recording";
     EXPECT_EQ(restoredGame(folder.path()), savedGame(left));
   }
 }

@@ -112,4 +112,21 @@ TEST(RecordingFormat, AFileCutWhileWrittenReadsUpToItsLastWholePiece) {
   EXPECT_EQ(whole, 1u);
 }
 
+TEST(RecordingFormat, ADamagedMiddlePieceGivesEveryWholePieceBeforeIt) {
+  // Two segments, then a third whose events piece a failed write tore and the writer went on.
+  const std::string segment = TSEncodeRecording(sampleRecording()).substr(5);
+  const std::string two = TSRecordingEncoder::fileStart() + segment + segment;
+  const size_t headerPiece =
+      TSRecordingEncoder().beginSegment(sampleRecording().segments[0].header).size();
+  const std::string damaged = two + segment.substr(0, segment.size() - 3) + segment;
+  const auto read = TSReadRecording(damaged);
+  ASSERT_TRUE(read.recording) << read.error;
+  EXPECT_FALSE(read.recording->endsCleanly);
+  ASSERT_EQ(read.recording->segments.size(), 3u);
+  EXPECT_EQ(read.recording->segments[0], sampleRecording().segments[0]);
+  EXPECT_EQ(read.recording->segments[1], sampleRecording().segments[0]);
+  EXPECT_TRUE(read.recording->segments[2].events.empty());  // only its header piece is whole
+  EXPECT_EQ(read.wholeLength, two.size() + headerPiece);    // where a writer goes on
+}
+
 }  // namespace

@@ -121,6 +121,24 @@ TEST_P(ServiceAPI, ARepeatedSubmissionCountsOnce) {
   EXPECT_EQ(bo.post(kScores, {{"value", 10}}, "game-0001").status, 201);
 }
 
+TEST_P(ServiceAPI, AnIdempotencyKeyCountsOnItsOwnRouteOnly) {
+  TSTestClient ana = player("Ana");
+  TSTestAnswer score = ana.post(kScores, {{"value", 300}}, "key-shared-1");
+  ASSERT_EQ(score.status, 201);
+  // The same key on another route is another write, with its own answer.
+  TSTestAnswer reported = ana.post(
+      "/v1/achievements", {{"achievements", {{{"identifier", "PLAY_N1_GAMES"}, {"percent", 100}}}}},
+      "key-shared-1");
+  EXPECT_EQ(reported.status, 201) << reported.body.dump();
+  EXPECT_EQ(reported.body["reported"], 1);
+  EXPECT_FALSE(reported.body.contains("best"));
+  // Each repeats on its own route.
+  EXPECT_EQ(ana.post(kScores, {{"value", 300}}, "key-shared-1").body["repeated"], true);
+  EXPECT_EQ(ana.post("/v1/achievements", {{"achievements", json::array()}}, "key-shared-1")
+                .body["reported"],
+            1);
+}
+
 TEST_P(ServiceAPI, AchievementProgressNeverGoesDownAndComesWithTheCatalogue) {
   TSTestClient ana = player("Ana");
   auto report = [&](double percent) {
@@ -187,6 +205,24 @@ TEST_P(ServiceAPI, BadInputIsRefusedWithAReason) {
       {ana.post(kScores, {{"value", 1}, {"recording", "***"}}), 400},
       {ana.post(kScores, {{"value", 1}, {"recording", "AAAA"}}), 422},
       {ana.postText("/v1/friends", std::string(2 << 20, ' ')), 413},
+      // A field of the wrong JSON type is the client's fault, not worth a retry.
+      {nobody.post("/v1/players", {{"name", 5}}), 400},
+      {ana.post("/v1/friends", {{"code", json::array()}}), 400},
+      {ana.post(kScores, {{"value", 1}, {"recording", 7}}), 400},
+      {ana.post("/v1/challenges", {{"to", json::array()}, {"message", 3}}), 400},
+      // Names that print nothing or turn the text around them: a C1 control, a zero-width
+      // space, a right-to-left override, a byte order mark, a word joiner and a tag.
+      {nobody.post("/v1/players", {{"name", "Ana\u0085"}}), 400},
+      {nobody.post("/v1/players", {{"name", "A\u200Bna"}}), 400},
+      {nobody.post("/v1/players", {{"name", "\u202Eana"}}), 400},
+      {nobody.post("/v1/players", {{"name", "\uFEFFAna"}}), 400},
+      {nobody.post("/v1/players", {{"name", "An\u2060a"}}), 400},
+      {nobody.post("/v1/players", {{"name", "Ana\U000E0041"}}), 400},
+      // Bytes that only pose as UTF-8: an overlong slash and a lone surrogate.
+      {nobody.postText("/v1/players", "{\"name\":\"a\xC0\xAF\"}"), 400},
+      {nobody.postText("/v1/players", "{\"name\":\"a\xED\xA0\x80\"}"), 400},
+      // Letters beyond ASCII and symbols stay welcome.
+      {nobody.post("/v1/players", {{"name", "Zoë Ørsted 🎲"}}), 201},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(cases[i].answer.status, cases[i].status) << "case " << i;
@@ -227,7 +263,18 @@ TEST(ServiceOperation, HealthMetricsAndOneLogLinePerRequest) {
   httplib::Client raw("127.0.0.1", server.port());
   auto metrics = raw.Get("/metrics");
   ASSERT_TRUE(metrics);
-  EXPECT_NE(metrics->body.find("tessilo_scores_accepted_total 1"), std::string::npos);
+  EXPECT_NE(metrics->body.find("\ntessilo_scores_accepted_total 1\n"), std::string::npos);
+  EXPECT_NE(metrics->body.find("# TYPE tessilo_requests_total counter\n"), std::string::npos);
+  // Prometheus's own checker reads the page as a scraper would; scripts/deps.sh installs it.
+  if (TSRun({"sh", "-c", "command -v promtool"}) != 0) {
+    ADD_FAILURE() << "promtool is not installed (Debian's prometheus package)";
+  } else {
+    const auto file = folder.path() / "metrics.txt";
+    std::ofstream(file) << metrics->body;
+    std::string out;
+    EXPECT_EQ(TSRun({"sh", "-c", "promtool check metrics < '" + file.string() + "' 2>&1"}, &out), 0)
+        << out << metrics->body;
+  }
   EXPECT_EQ(server.stop(), 0);
   std::string log = server.log();
   size_t lines = 0;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/postgres_connection.h"
 #include "tests/server/backend_fixture.h"
 
 using nlohmann::json;
@@ -166,15 +167,75 @@ TEST(RestartedDatabase, TheServerAnswersAgainAndKeepsEveryAcknowledgedWrite) {
   EXPECT_EQ(TSTestClient(server.port()).get("/health").status, 200);
 }
 
+// After a restart each pooled connection opens again on its next request and that request is
+// answered; a database that then refuses writes is reported by /health, which a bare read would
+// not see.
+TEST(RestartedDatabase, EveryPooledConnectionReconnectsAndHealthProbesAWrite) {
+  auto pg = TSTestPostgres::start();
+  if (!pg) GTEST_SKIP() << "PostgreSQL is not installed";
+  TSTestFolder folder;
+  std::vector<std::string> options = kUnlimited;
+  options.insert(options.end(), {"--threads", "4"});
+  TSTestServer server(folder.path(), pg->conninfo(), 0, options);
+  ASSERT_TRUE(server.running()) << server.log();
+  std::vector<TSTestClient> players = signedInWriters(server.port(), 8);
+  ASSERT_EQ(players.size(), 8u);
+  auto allAtOnce = [&](const std::string& path) {
+    std::vector<int> statuses(players.size());
+    std::vector<std::thread> readers;
+    for (size_t i = 0; i < players.size(); ++i)
+      readers.emplace_back([&, i] { statuses[i] = players[i].get(path).status; });
+    for (auto& r : readers) r.join();
+    return statuses;
+  };
+  allAtOnce("/v1/me");  // every pooled connection in use once
+  ASSERT_TRUE(pg->restart());
+  for (int status : allAtOnce("/v1/me")) EXPECT_EQ(status, 200);
+  for (int status : allAtOnce("/health")) EXPECT_EQ(status, 200);
+
+  TSPostgresConnection admin(pg->conninfo());
+  admin.script("ALTER SYSTEM SET default_transaction_read_only = on");
+  admin.script("SELECT pg_reload_conf()");
+  TSTestAnswer refusing;
+  EXPECT_TRUE(
+      waitFor([&] { return (refusing = TSTestClient(server.port()).get("/health")).status == 503; },
+              std::chrono::seconds(10)));
+  EXPECT_EQ(refusing.body["status"], "the database refuses writes");
+  EXPECT_EQ(players[0].get("/v1/me").status, 200);  // reads still answer
+  admin.script("ALTER SYSTEM RESET default_transaction_read_only");
+  admin.script("SELECT pg_reload_conf()");
+  EXPECT_TRUE(waitFor([&] { return TSTestClient(server.port()).get("/health").status == 200; },
+                      std::chrono::seconds(10)));
+}
+
+// Servers sharing a database share their ranks through Redis; one that would keep them in its
+// own process is refused beside them, as it would not see their writes (and the other way).
 TEST(SharedDatabase, ThreeServersOnOnePostgresAnswerTheSameRanks) {
   TSTestPostgres* pg = sharedPostgres();
-  if (!pg) GTEST_SKIP() << "PostgreSQL is not installed";
+  auto redis = TSTestRedis::start();
+  if (!pg || !redis) GTEST_SKIP() << "PostgreSQL or redis-server is not installed";
   std::string db = pg->freshDatabase("shared");
   TSTestFolder folder;
+  {
+    TSTestServer alone(folder.path() / "alone", db);
+    ASSERT_TRUE(alone.running()) << alone.log();
+    TSTestServer beside(folder.path() / "beside", db, 0,
+                        {"--accept-unverified", "--redis", redis->url()});
+    EXPECT_FALSE(beside.running());
+    EXPECT_NE(beside.log().find("in its own process"), std::string::npos) << beside.log();
+  }
   std::vector<std::unique_ptr<TSTestServer>> servers;
   for (int i = 0; i < 3; ++i) {
-    servers.push_back(std::make_unique<TSTestServer>(folder.path() / std::to_string(i), db));
+    servers.push_back(std::make_unique<TSTestServer>(
+        folder.path() / std::to_string(i), db, 0,
+        std::vector<std::string>{"--accept-unverified", "--redis", redis->url()}));
     ASSERT_TRUE(servers.back()->running()) << servers.back()->log();
+  }
+  {
+    TSTestServer inProcess(folder.path() / "in-process", db);
+    EXPECT_FALSE(inProcess.running());
+    EXPECT_NE(inProcess.log().find("need the same --redis URL"), std::string::npos)
+        << inProcess.log();
   }
   // Players sign in on one server and submit through another.
   std::vector<TSTestClient> players;

@@ -28,10 +28,12 @@ std::string metric(int port, const std::string& name) {
   httplib::Client raw("127.0.0.1", port);
   auto r = raw.Get("/metrics");
   if (!r) return "";
-  size_t at = r->body.find(name + " ");
-  return at == std::string::npos
-             ? ""
-             : r->body.substr(at + name.size() + 1, r->body.find('\n', at) - at - name.size() - 1);
+  // The sample's own line, not its HELP or TYPE line.
+  const std::string prefix = "\n" + name + " ";
+  size_t at = r->body.find(prefix);
+  if (at == std::string::npos) return "";
+  at += prefix.size();
+  return r->body.substr(at, r->body.find('\n', at) - at);
 }
 
 class NetworkClient : public testing::Test {

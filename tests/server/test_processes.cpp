@@ -161,6 +161,52 @@ TSTestPostgres::~TSTestPostgres() {
         {bin_ + "/pg_ctl", "-D", (folder_.path() / "data").string(), "-m", "fast", "-w", "stop"}));
 }
 
+// Redis --------------------------------------------------------------------------------------
+
+std::unique_ptr<TSTestRedis> TSTestRedis::start() {
+  if (TSRun({"redis-server", "--version"}) != 0) return nullptr;
+  std::unique_ptr<TSTestRedis> redis(new TSTestRedis());
+  redis->port_ = TSFreePort();
+  if (!redis->launch()) return nullptr;
+  return redis;
+}
+
+bool TSTestRedis::launch() {
+  pid_ = TSSpawn({"redis-server", "--bind", "127.0.0.1", "--port", std::to_string(port_), "--dir",
+                  folder_.path().string(), "--save", "", "--appendonly", "no"},
+                 folder_.path() / "redis.log");
+  for (int i = 0; i < 500 && pid_ > 0; ++i) {
+    if (command({"PING"}).find("PONG") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void TSTestRedis::halt() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+bool TSTestRedis::restart() {
+  halt();
+  return launch();
+}
+
+std::string TSTestRedis::command(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {"redis-cli", "-h", "127.0.0.1", "-p", std::to_string(port_)};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::string out;
+  TSRun(argv, &out);
+  return out;
+}
+
+TSTestRedis::~TSTestRedis() {
+  halt();
+}
+
 // The server ---------------------------------------------------------------------------------
 
 TSTestServer::TSTestServer(std::filesystem::path dataDir, std::string postgres, int port,

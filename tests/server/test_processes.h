@@ -62,6 +62,28 @@ class TSTestPostgres {
   bool started_ = false;
 };
 
+/// A Redis server of its own on a free port, keeping nothing on disk.
+class TSTestRedis {
+ public:
+  /// Nothing when redis-server is not installed or would not start.
+  static std::unique_ptr<TSTestRedis> start();
+  ~TSTestRedis();
+  std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  /// Runs one command with redis-cli; its output.
+  std::string command(const std::vector<std::string>& args) const;
+  /// Stops the server and starts a new one (empty, with a new run ID) on the same port.
+  bool restart();
+
+ private:
+  TSTestRedis() = default;
+  bool launch();
+  void halt();
+
+  TSTestFolder folder_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
 /// A tessilo-server process.
 class TSTestServer {
  public:
