@@ -217,7 +217,8 @@ void TSGameViewController::update(double dt) {
 
 double TSGameViewController::secondsUntilChange() const {
   const TSSceneView& view = skView_->sceneView();
-  if (view.scene() && !view.isPaused()) return 0;
+  const auto game = scene();
+  if (view.scene() && !view.isPaused() && !(game && game->isStill())) return 0;
   return TSViewController::secondsUntilChange();
 }
 

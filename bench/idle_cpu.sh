@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# CPU seconds every 10 s of the desktop game on still screens and while playing, two builds side
-# by side in one run: the idle menu (signed in, after its entrance), a paused game, the sign-in
-# sheet up, and a game playing (figures falling, no touch). Each build runs with its default
+# CPU seconds every 10 s of the desktop game on still screens and with its scene running, two
+# builds side by side in one run: the idle menu (signed in, after its entrance), the sign-in
+# sheet up, and a first game's tutorial card over its resting board (the scene runs, as in
+# play: it is drawn every frame, before and after). Each build runs with its default
 # renderer and with --software, under its own Xvfb; the game's process (its threads included)
 # and the X server are counted apart. Given two page builds as well, the page's figures follow
 # in the same run (bench/idle_cpu_page.js, headless Chromium).
@@ -32,8 +33,7 @@ signIn='4.0 type Ann
 play="$signIn
 6.5 down 160 261
 6.55 up 160 261"
-declare -A scripts=([menu]="$signIn" [sheet]="" [paused]="$play
-10.0 key p" [playing]="$play")
+declare -A scripts=([menu]="$signIn" [sheet]="" [tutorial]="$play")
 settle=13  # past the last step and every entrance
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -71,7 +71,7 @@ xvfb_pid=$!
 sleep 1
 echo "CPU seconds per 10 s (game process, X server), $seconds s measured after $settle s:"
 printf '%-9s %-10s %15s %15s\n' state renderer before after
-for state in menu paused sheet playing; do
+for state in menu sheet tutorial; do
   for renderer in default software; do
     options=()
     [ "$renderer" = software ] && options=(--software)
