@@ -160,7 +160,7 @@ bool TSFrameLoop::runFrame() {
   const bool last = fixedSteps && frame_ + 1 >= options_.frames;
   // Something moved or came due in this step, or starts moving now: the picture changes.
   stillFor_ = client_.secondsUntilChange();
-  drew_ = redraw_ || last || stillBefore <= dt + 1e-9 || stillFor_ <= 0;
+  drew_ = redraw_ || last || options_.drawStillFrames || stillBefore <= dt + 1e-9 || stillFor_ <= 0;
   if (drew_) drawFrame(last);
   redraw_ = false;
   ++frame_;
