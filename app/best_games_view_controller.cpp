@@ -1,5 +1,6 @@
 // TSBestGamesViewController: the rows of best games and their actions.
 #include "app/best_games_view_controller.h"
+#include "app/default_context.h"
 
 #include "app/replay_view_controller.h"
 #include "model/helpers.h"
@@ -25,7 +26,7 @@ std::shared_ptr<TSBestGamesViewController> TSBestGamesViewController::create(
 
 void TSBestGamesViewController::loadView() {
   const TSSize win = viewSize();
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   const float cx = win.width / 2;
   auto root = setWhiteRootView();
 
@@ -36,7 +37,7 @@ void TSBestGamesViewController::loadView() {
   root->addSubview(title);
 
   for (auto& info : library_.best())
-    if (info.tablet == TSIsTablet()) games_.push_back(std::move(info));
+    if (info.tablet == TSIsTablet(TSAppDeviceClass())) games_.push_back(std::move(info));
   std::weak_ptr<TSViewController> weak = weak_from_this();
   for (size_t i = 0; i < games_.size(); ++i) {
     const TSRecordingInfo& game = games_[i];

@@ -136,7 +136,7 @@ void TSGameViewController::blinkOverlayWithColor(TSColor color, double duration)
     o->setAlpha(1);
     o->setHidden(true);
   };
-  if (!TSCalmFlashesEnabled()) {
+  if (!TSCalmFlashesEnabled(TSSettingsStore::standard())) {
     overlayView_->setAlpha(1);
     overlayView_->animateAlpha(0, TSAnimation(duration), done);
     return;

@@ -1,11 +1,13 @@
 // Recording the window's games into the data folder.
 #include "app/game_recording.h"
+#include "app/default_context.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "app/recording_library.h"
+#include "engine/settings_store.h"
 #include "model/helpers.h"
 #include "platform/files/append_file.h"
 #include "platform/gameservice/network_game_service.h"
@@ -36,11 +38,11 @@ TSGameRecording::TSGameRecording(TSRecordingLibrary library, uint64_t seed,
   });
   TSRecordingHeader header;
   header.build = TSBuildIdentity("tessilo");
-  header.tablet = TSIsTablet();
+  header.tablet = TSIsTablet(TSAppDeviceClass());
   header.seed = seed;
   header.timeBase = 0;
   header.ticksPerSecond = ticksPerSecond;
-  header.tutorial = TSTutorialStateForRecording();
+  header.tutorial = TSTutorialStateForRecording(TSSettingsStore::standard());
   header.savedLine = savedLine;
   recorder_->beginSegment(header, !continued);
   library_.prune(path_);

@@ -1,6 +1,7 @@
 // TSGameViewController: layout, the scene, touches and the application's notifications.
 // The two in-game menus and the overlay flash are in game_menu.cpp.
 #include "app/game_view_controller.h"
+#include "app/default_context.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,7 +51,7 @@ std::shared_ptr<TSButton> TSGameViewController::makeButton(const std::string& im
 
 void TSGameViewController::loadView() {
   const TSSize win = viewSize();
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   const float cx = win.width / 2;
   auto root = setWhiteRootView();
 
@@ -133,22 +134,25 @@ void TSGameViewController::restartGame() {
   recording_.reset();
   lastRecording_.clear();
   auto random = TSSeededRandomSource::fromEntropy();
-  TSRandomSource::setShared(random);
+  TSGameContext game = TSProcessGameContext();
+  game.random = random;
+  const auto context = std::make_shared<const TSGameContext>(std::move(game));
   std::shared_ptr<TSGameScene> scene;
   if (recordings_) {
     const std::string saved =
-        TSSavedGameExists() ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
-                            : std::string();
+        TSSavedGameExists(TSSettingsStore::standard())
+            ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
+            : std::string();
     recording_ =
         std::make_unique<TSGameRecording>(*recordings_, random->seed(), saved,
                                           static_cast<uint32_t>(TSSceneHostView::kTicksPerSecond));
     TSGameRecorder& recorder = recording_->recorder();
-    scene = TSGameScene::sceneWithSize(skView_->size(), recorder.screen(weakSelf()));
+    scene = TSGameScene::sceneWithSize(context, skView_->size(), recorder.screen(weakSelf()));
     recorder.setScene(scene);
     scene->setObserver(recording_->sharedRecorder());
     scene->setTapClock(recorder.tapClock(std::make_shared<TSSystemClock>()));
   } else {
-    scene = TSGameScene::sceneWithSize(skView_->size(), weakSelf());
+    scene = TSGameScene::sceneWithSize(context, skView_->size(), weakSelf());
   }
   TSAchievementsManager::sharedManager()->onGameStart();
   skView_->sceneView().presentScene(scene);
@@ -262,7 +266,7 @@ void TSGameViewController::onFacebookButtonTapped() {
 }
 
 void TSGameViewController::onButtonTapPlaySound() {
-  TSPlayEffect("SFX/Button.caf");
+  TSPlayEffect(TSProcessGameContext(), "SFX/Button.caf");
 }
 
 void TSGameViewController::onBackToMenuTapped() {

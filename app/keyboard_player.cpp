@@ -20,7 +20,7 @@ bool tutorialShowing(const TSGameScene& scene) {
 // The mean height the row's orbs are drawn at, or its slot's centre when it has none.
 float rowHeight(const TSGameBoard& board, uint32_t row) {
   const auto orbs = board.getRowNum(row);
-  if (orbs.empty()) return positionOfSlot({0, row}).y;
+  if (orbs.empty()) return positionOfSlot(board.device(), {0, row}).y;
   float sum = 0;
   for (const auto& orb : orbs) sum += orb->position().y;
   return sum / static_cast<float>(orbs.size());
@@ -34,8 +34,8 @@ bool TSKeyboardPlayer::playable(const TSGameScene& scene) const {
 
 TSPoint TSKeyboardPlayer::rowPoint(const TSGameScene& scene) const {
   // The middle of the board, so a few pushes either way keep the finger on it.
-  const auto middle = static_cast<uint32_t>(columnsNumber()) / 2;
-  return {positionOfSlot({middle, row_}).x, rowHeight(*scene.board(), row_)};
+  const auto middle = static_cast<uint32_t>(columnsNumber(scene.device())) / 2;
+  return {positionOfSlot(scene.device(), {middle, row_}).x, rowHeight(*scene.board(), row_)};
 }
 
 bool TSKeyboardPlayer::controlPressed(TSControl control, TSGameScene& scene) {
@@ -100,10 +100,10 @@ void TSKeyboardPlayer::push(int direction, TSGameScene& scene) {
   }
   // One column along; a finger that would leave the board comes back a board's width over,
   // which moves the wrapping row to the same place.
-  const float edge = slotEdge();
-  const float width = edge * columnsNumber();
+  const float edge = slotEdge(scene.device());
+  const float width = edge * columnsNumber(scene.device());
   float x = at_.x + static_cast<float>(direction) * edge;
-  if (x > TSGameBoard::boardWidth()) x -= width;
+  if (x > TSGameBoard::boardWidth(scene.device())) x -= width;
   if (x < 0) x += width;
   at_.x = x;
   finger_.moved(at_);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/menu_view_controller.h"
+#include "engine/random_source.h"
 #include "model/helpers.h"
 #include "platform/ui/screen_stack.h"
 #include "presentation/formatters.h"
@@ -15,10 +16,12 @@ void TSMenuViewController::viewWillAppear(bool) {
   const float h = viewSize().height;
   twitterButton_->setCenter({twitterButton_->center().x, h + 60});
   facebookButton_->setCenter({facebookButton_->center().x, h + 60});
-  twitterButton_->animateCenter(twitterTargetPos_, TSAnimation(TSRandomFloatInRange(0.6f, 1.1f),
-                                                               1.3, TSViewAnimationCurveEaseOut));
-  facebookButton_->animateCenter(facebookTargetPos_, TSAnimation(TSRandomFloatInRange(0.6f, 1.1f),
-                                                                 1.3, TSViewAnimationCurveEaseOut));
+  twitterButton_->animateCenter(
+      twitterTargetPos_, TSAnimation(TSRandomFloatInRange(TSRandomSource::shared(), 0.6f, 1.1f),
+                                     1.3, TSViewAnimationCurveEaseOut));
+  facebookButton_->animateCenter(
+      facebookTargetPos_, TSAnimation(TSRandomFloatInRange(TSRandomSource::shared(), 0.6f, 1.1f),
+                                      1.3, TSViewAnimationCurveEaseOut));
 
   for (auto* v :
        {static_cast<TSView*>(hiScoreLabel_.get()), static_cast<TSView*>(challengeButton_.get())}) {
@@ -81,7 +84,7 @@ void TSMenuViewController::onInfoTapped() {
   }
   std::weak_ptr<TSViewController> self = weak_from_this();
   for (const auto& [label, home] : credits) {
-    const double delay = TSRandomFloatInRange(0.0f, 0.25f);
+    const double delay = TSRandomFloatInRange(TSRandomSource::shared(), 0.0f, 0.25f);
     const bool last = label == ferrinLabel_.get();
     std::weak_ptr<TSView> weakLabel = label->shared_from_this();
     auto done = [self, weakLabel, showing, last](bool finished) {

@@ -1,6 +1,7 @@
 // TSMenuViewController: layout in code, loading, and the plain button actions. The animations
 // (first appearance, settings fan, credits) are in menu_animations.cpp.
 #include "app/menu_view_controller.h"
+#include "app/default_context.h"
 
 #include "app/best_games_view_controller.h"
 #include "app/build_settings.h"
@@ -46,7 +47,7 @@ std::shared_ptr<TSButton> TSMenuViewController::makeButton(const std::string& im
 
 std::shared_ptr<TSLabel> TSMenuViewController::makeCredit(const std::string& text, TSPoint center,
                                                           float fontSize) {
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   auto l =
       TSLabel::create(TSViewRectCentered(center, {viewSize().width, fontSize * 1.6f * s}), text);
   l->setFontName("HelveticaNeue-UltraLight");
@@ -58,7 +59,7 @@ std::shared_ptr<TSLabel> TSMenuViewController::makeCredit(const std::string& tex
 
 // A row of orbs in the game's colours under the title.
 void TSMenuViewController::addDecoration(TSView& root) {
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   const float w = viewSize().width, h = viewSize().height;
   const TSOrbColor colors[] = {TSOrbColorRed, TSOrbColorOrange, TSOrbColorYellow, TSOrbColorGreen,
                                TSOrbColorLightBlue};
@@ -78,7 +79,7 @@ void TSMenuViewController::addDecoration(TSView& root) {
 
 void TSMenuViewController::loadView() {
   const TSSize win = viewSize();
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   const float w = win.width, h = win.height, cx = w / 2;
   auto root = setWhiteRootView();
 
@@ -159,9 +160,9 @@ void TSMenuViewController::viewDidLoad() {
   byLabel_->setHidden(true);
   ferrinLabel_->setHidden(true);
   soundSwitchButton_->setImage("SoundButtonOffHighlight", TSControlStateHighlightedSelected);
-  soundSwitchButton_->setSelected(!TSSoundEnabled());
-  colorMarksButton_->setSelected(TSColorMarksEnabled());
-  calmFlashesButton_->setSelected(TSCalmFlashesEnabled());
+  soundSwitchButton_->setSelected(!TSSoundEnabled(TSSettingsStore::standard()));
+  colorMarksButton_->setSelected(TSColorMarksEnabled(TSSettingsStore::standard()));
+  calmFlashesButton_->setSelected(TSCalmFlashesEnabled(TSSettingsStore::standard()));
   gameCenterButton_->setEnabled(false);
   challengeButton_->setEnabled(false);
 
@@ -173,7 +174,7 @@ void TSMenuViewController::viewDidLoad() {
   };
   TSScoresManager::sharedManager()->addDelegate(scoresLink_);
 
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   twitterTargetPos_ = twitterButton_->center();
   facebookTargetPos_ = facebookButton_->center();
   const TSPoint settings = settingsButton_->center();
@@ -199,20 +200,22 @@ void TSMenuViewController::onPlayTapped() {
 }
 
 void TSMenuViewController::onSoundTapped() {
-  const bool wasOn = TSSoundEnabled();
-  TSSetSoundEnabled(!wasOn);
+  const bool wasOn = TSSoundEnabled(TSSettingsStore::standard());
+  TSSetSoundEnabled(TSSettingsStore::standard(), !wasOn);
   soundSwitchButton_->setSelected(wasOn);
-  if (!wasOn) TSPlayEffect("SFX/Button.caf");
+  if (!wasOn) TSPlayEffect(TSProcessGameContext(), "SFX/Button.caf");
 }
 
 void TSMenuViewController::onColorMarksTapped() {
-  TSSetColorMarksEnabled(!TSColorMarksEnabled());
-  colorMarksButton_->setSelected(TSColorMarksEnabled());
+  TSSetColorMarksEnabled(TSSettingsStore::standard(),
+                         !TSColorMarksEnabled(TSSettingsStore::standard()));
+  colorMarksButton_->setSelected(TSColorMarksEnabled(TSSettingsStore::standard()));
 }
 
 void TSMenuViewController::onCalmFlashesTapped() {
-  TSSetCalmFlashesEnabled(!TSCalmFlashesEnabled());
-  calmFlashesButton_->setSelected(TSCalmFlashesEnabled());
+  TSSetCalmFlashesEnabled(TSSettingsStore::standard(),
+                          !TSCalmFlashesEnabled(TSSettingsStore::standard()));
+  calmFlashesButton_->setSelected(TSCalmFlashesEnabled(TSSettingsStore::standard()));
 }
 
 void TSMenuViewController::onGameCenterTapped() {
@@ -234,11 +237,11 @@ void TSMenuViewController::onFacebookTapped() {
 }
 
 void TSMenuViewController::onButtonTapPlaySound() {
-  TSPlayEffect("SFX/Button.caf");
+  TSPlayEffect(TSProcessGameContext(), "SFX/Button.caf");
 }
 
 void TSMenuViewController::playIntroSound() {
-  TSPlayEffect("SFX/Intro.caf");
+  TSPlayEffect(TSProcessGameContext(), "SFX/Intro.caf");
 }
 
 // A player who declined to sign in keeps the buttons: a tap asks again.
@@ -251,5 +254,5 @@ void TSMenuViewController::gameCenterDidAuthenticate(bool authenticated) {
 }
 
 void TSMenuViewController::unwindToMainMenu() {
-  TSRemoveSavedGame();
+  TSRemoveSavedGame(TSSettingsStore::standard());
 }

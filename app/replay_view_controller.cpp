@@ -1,5 +1,6 @@
 // TSReplayViewController: the file, the scene view, the controls and the clock of watching.
 #include "app/replay_view_controller.h"
+#include "app/default_context.h"
 
 #include <fstream>
 #include <iterator>
@@ -51,15 +52,13 @@ TSReplayViewController::TSReplayViewController(std::filesystem::path file)
     : file_(std::move(file)) {}
 
 TSReplayViewController::~TSReplayViewController() {
-  if (!sandbox_) return;
-  TSReplaySandbox::Scope scope(*sandbox_);
   player_.reset();
   driver_.reset();
 }
 
 void TSReplayViewController::loadView() {
   const TSSize win = viewSize();
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(TSAppDeviceClass());
   auto root = setWhiteRootView();
 
   sceneView_ = std::make_shared<ReplaySceneView>(
@@ -120,20 +119,19 @@ void TSReplayViewController::open() {
     return;
   }
   for (const auto& segment : read.recording->segments) {
-    if (segment.header.tablet != TSIsTablet()) {
+    if (segment.header.tablet != TSIsTablet(TSAppDeviceClass())) {
       problem_ = segment.header.tablet ? "This game was played on a tablet."
                                        : "This game was played on a phone.";
       return;
     }
   }
-  sandbox_ = std::make_unique<TSReplaySandbox>();
   screen_ = std::make_shared<TSReplayScreen>();
-  {
-    TSReplaySandbox::Scope scope(*sandbox_);
-    driver_ = std::make_unique<TSHeadlessDriver>(screen_);
-  }
-  player_ =
-      std::make_shared<TSReplayPlayer>(std::move(*read.recording), *driver_, screen_, *sandbox_);
+  // The program's images and sound, but touches of its own: the watched game's fingers reach
+  // only the watched scene.
+  TSGameContext context = TSProcessGameContext();
+  context.touches = std::make_shared<TSTouchDispatcher>();
+  driver_ = std::make_unique<TSHeadlessDriver>(context, screen_);
+  player_ = std::make_shared<TSReplayPlayer>(std::move(*read.recording), *driver_, screen_);
   player_->step();  // the first frame, so there is a board to see
 }
 

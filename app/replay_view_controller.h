@@ -1,6 +1,6 @@
 // TSReplayViewController: watching a recorded game. The real scene plays the file at 1x, 2x
 // or 4x, or stands still; a ring shows where the finger touched; the close button leaves at
-// any moment. The replay runs on its own services (replay/replay_sandbox.h), so watching
+// any moment. The replay runs in a context of its own (replay/replay_player.h), so watching
 // changes no statistics, high score, achievement, tutorial state or saved game.
 #pragma once
 
@@ -14,7 +14,6 @@
 
 class TSHeadlessDriver;
 class TSReplayPlayer;
-class TSReplaySandbox;
 class TSReplayScreen;
 
 /// The watching screen.
@@ -58,7 +57,6 @@ class TSReplayViewController : public TSViewController {
   void showStatus();
 
   std::filesystem::path file_;
-  std::unique_ptr<TSReplaySandbox> sandbox_;
   std::shared_ptr<TSReplayScreen> screen_;
   std::unique_ptr<TSHeadlessDriver> driver_;
   std::shared_ptr<TSReplayPlayer> player_;

@@ -15,8 +15,7 @@ void BM_AutoplayGame(benchmark::State& state) {
   uint64_t turns = 0;
   uint64_t seed = 7;
   for (auto _ : state) {
-    TSInstallHeadlessServices(seed);
-    TSHeadlessDriver driver;
+    TSHeadlessDriver driver(TSHeadlessTestContext(seed));
     TSHeadlessBot bot(driver, seed++);
     driver.startScene();
     TSCountedWork counted;

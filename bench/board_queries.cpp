@@ -19,17 +19,18 @@ class TabletGame : public TSBoardGame {
 };
 
 std::shared_ptr<TSGameBoard> fullTabletBoard(const std::shared_ptr<TabletGame>& game) {
-  TSSetDeviceClass(TSDeviceClassTablet);
-  TSResetHelperCaches();
-  auto board = TSGameBoard::boardWithGame(game);
+  const TSContextRef context = std::make_shared<const TSEngineContext>(
+      TSHeadlessEngineContext(TSDeviceClassTablet, 0, nullptr));
+  auto board = TSGameBoard::boardWithGame(context, game);
   for (uint32_t y = 0; y < 9; ++y) {
     for (uint32_t x = 0; x < 7; ++x) {
-      board->setOrb(TSOrbNode::orbWithType(0, static_cast<int32_t>((x + y) % 8), -1, {x, y}),
-                    {x, y});
+      board->setOrb(
+          TSOrbNode::orbWithType(context, 0, static_cast<int32_t>((x + y) % 8), -1, {x, y}),
+          {x, y});
     }
   }
   for (SlotPosition slot : {SlotPosition{2, 9}, {3, 9}, {4, 9}, {3, 10}}) {
-    board->setOrb(TSOrbNode::orbWithType(0, 4, -1, slot), slot);
+    board->setOrb(TSOrbNode::orbWithType(context, 0, 4, -1, slot), slot);
   }
   return board;
 }
@@ -77,7 +78,7 @@ void BM_SpawnOrbOnFullColumn(benchmark::State& state) {
   auto board = fullTabletBoard(game);
   for (auto _ : state) {
     state.PauseTiming();
-    auto orb = TSOrbNode::orbWithType(0, 1, -1);
+    auto orb = TSOrbNode::orbWithType(board->sharedContext(), 0, 1, -1);
     state.ResumeTiming();
     board->spawnOrb(orb, {0, 0});
     state.PauseTiming();

@@ -20,22 +20,21 @@ class TabletGame : public TSBoardGame {
 
 struct FullTabletBoard {
   FullTabletBoard() {
-    TSSetDeviceClass(TSDeviceClassTablet);
-    TSResetHelperCaches();
-    TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(2024));
-    board = TSGameBoard::boardWithGame(game);
+    board = TSGameBoard::boardWithGame(context, game);
     // Colours in a repeating pattern that leaves a few small matches, as a settled board has.
     for (uint32_t y = 0; y < 9; ++y) {
       for (uint32_t x = 0; x < 7; ++x) {
         int32_t color = static_cast<int32_t>((x + 2 * y + (x * y) % 3) % 8);
-        board->setOrb(TSOrbNode::orbWithType(TSOrbTypeNormal, color, -1, {x, y}), {x, y});
+        board->setOrb(TSOrbNode::orbWithType(context, TSOrbTypeNormal, color, -1, {x, y}), {x, y});
       }
     }
     for (SlotPosition slot : {SlotPosition{3, 9}, {4, 9}, {3, 10}, {4, 10}}) {
-      board->setOrb(TSOrbNode::orbWithType(TSOrbTypeNormal, TSOrbColorRed, -1, slot), slot);
+      board->setOrb(TSOrbNode::orbWithType(context, TSOrbTypeNormal, TSOrbColorRed, -1, slot),
+                    slot);
     }
-    TSRandomSource::setShared(nullptr);
   }
+  TSContextRef context = std::make_shared<const TSEngineContext>(
+      TSHeadlessEngineContext(TSDeviceClassTablet, 2024, nullptr));
   std::shared_ptr<TabletGame> game = std::make_shared<TabletGame>();
   std::shared_ptr<TSGameBoard> board;
 };

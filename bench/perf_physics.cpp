@@ -25,8 +25,9 @@ constexpr int kFramesPerRound = 60;
 
 // A fresh game on the full board, settled; with `falling`, a figure has just been dropped.
 void prepareBoard(TSHeadlessDriver& driver, bool falling) {
-  TSInstallHeadlessServices(1);
-  storeFullBoard();
+  TSGameContext context = TSHeadlessTestContext(1);
+  storeFullBoard(*context.settings);
+  driver.setContext(context);
   driver.startScene();
   auto& scene = *driver.scene();
   driver.runUntil([&] { return scene.state() == TSGameStateMatching && !scene.boardLocked(); }, 10);
@@ -87,7 +88,7 @@ void recordWorld(benchmark::State& state, b2World& world) {
 template <typename StepFrame>
 void rounds(benchmark::State& state, bool falling, bool bare, StepFrame stepFrame) {
   static SameCollisionRule rule;
-  TSHeadlessDriver driver;
+  TSHeadlessDriver driver(TSHeadlessTestContext(1));
   bool made = false;
   for (auto _ : state) {
     if (falling || !made) {

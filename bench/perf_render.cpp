@@ -29,7 +29,7 @@ void makeBusy(TSHeadlessDriver& driver) {
   auto& scene = *driver.scene();
   scene.forceSpawn();
   driver.run(0.3);
-  const TSPoint start = positionOfSlot(SlotPositionMake(0, 4));
+  const TSPoint start = positionOfSlot(driver.context().deviceClass, SlotPositionMake(0, 4));
   driver.touchDown(start);
   for (int i = 1; i <= 8; ++i) {
     driver.touchMove({start.x + 5.0f * static_cast<float>(i), start.y});
@@ -57,8 +57,9 @@ constexpr int kBusyFrames = 30;
 // A fresh scene on the stored board, at rest, or played into its busiest moment.
 void prepareScene(TSHeadlessDriver& driver, bool tablet, bool busy) {
   if (driver.isTouching()) driver.touchUp();
-  TSInstallHeadlessServices(3, tablet);
-  storeBusyBoard(tablet);
+  TSGameContext context = TSHeadlessTestContext(3, tablet);
+  storeBusyBoard(*context.settings, tablet);
+  driver.setContext(context);
   driver.startScene();
   driver.runUntil([&] { return resting(*driver.scene()); }, 20);
   if (busy) makeBusy(driver);
@@ -68,7 +69,7 @@ void prepareScene(TSHeadlessDriver& driver, bool tablet, bool busy) {
 // held row slides to and fro and the figure falls.
 void playFrame(TSHeadlessDriver& driver, bool busy, int frame) {
   if (busy) {
-    const TSPoint start = positionOfSlot(SlotPositionMake(0, 4));
+    const TSPoint start = positionOfSlot(driver.context().deviceClass, SlotPositionMake(0, 4));
     driver.touchMove({start.x + 40.0f + (frame % 2 == 0 ? 5.0f : -5.0f), start.y});
   }
   driver.step();
@@ -83,8 +84,10 @@ void drawFrames(benchmark::State& state, TSHeadlessDriver& driver, bool tablet, 
   const double pixels = static_cast<double>(width) * height;
   double redrawn = 0;
   {
-    TSSceneRenderer renderer(sdl, kScale, TSAssetImageProvider::forThisDevice(),
-                             std::make_shared<TSFontLibrary>());
+    TSSceneRenderer renderer(
+        sdl, kScale,
+        std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / "GameAssets", tablet),
+        std::make_shared<TSFontLibrary>());
     renderer.setCachesScenes(cached);
     // A few frames first: the textures, the text and the steady tints' copies are made once.
     for (int i = 0; i < 3; ++i) {
@@ -121,7 +124,7 @@ bool preparedScene(benchmark::State& state, TSHeadlessDriver& driver, bool table
 
 // Into a surface through SDL's software renderer, as the game draws with --software.
 void drawFrames(benchmark::State& state, bool tablet, bool busy) {
-  TSHeadlessDriver driver;
+  TSHeadlessDriver driver(TSHeadlessTestContext(3, tablet));
   if (!preparedScene(state, driver, tablet, busy)) return;
   const TSSize size = driver.scene()->size();
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width) * kScale,
@@ -142,7 +145,7 @@ void drawWindowFrames(benchmark::State& state, bool busy) {
   const bool cached = state.range(1) != 0;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, openGL ? "opengl" : "software");
-  TSHeadlessDriver driver;
+  TSHeadlessDriver driver(TSHeadlessTestContext(3, true));
   if (!preparedScene(state, driver, true, busy)) return;
   TSWindowOptions options;
   options.scenePoints = driver.scene()->size();

@@ -23,16 +23,15 @@ class FixedGame : public TSBoardGame {
 /// A presented phone scene whose board holds a full 6 x 10 stack of orbs.
 struct Stage {
   Stage() {
-    TSSetDeviceClass(TSDeviceClassPhone);
     scene = TSScene::sceneWithSize({320, 568});
     scene->physicsWorld().setSpeed(0);
     view.presentScene(scene);
-    board = TSGameBoard::boardWithGame(game);
+    board = TSGameBoard::boardWithGame(context, game);
     scene->addChild(board);
     for (uint32_t row = 0; row < 10; ++row) {
       for (uint32_t column = 0; column < 6; ++column) {
-        auto orb = TSOrbNode::orbWithType(TSOrbTypeNormal, (row + column) % 8, TSOrbColorNone,
-                                          {column, row});
+        auto orb = TSOrbNode::orbWithType(context, TSOrbTypeNormal, (row + column) % 8,
+                                          TSOrbColorNone, {column, row});
         board->setOrb(orb, {column, row});
       }
     }
@@ -43,6 +42,8 @@ struct Stage {
     for (double end = now + seconds; now < end;) view.advanceFrame(now += kFrame);
   }
 
+  TSContextRef context = std::make_shared<const TSEngineContext>(
+      TSHeadlessEngineContext(TSDeviceClassPhone, 0, nullptr));
   std::shared_ptr<FixedGame> game = std::make_shared<FixedGame>();
   std::shared_ptr<TSScene> scene;
   std::shared_ptr<TSGameBoard> board;

@@ -20,7 +20,6 @@
 #include "platform/assets/asset_image_provider.h"
 #include "platform/assets/asset_paths.h"
 #include "presentation/hud_node.h"
-#include "services/scores_manager.h"
 #include "tests/helpers/software_canvas.h"
 
 namespace {
@@ -44,37 +43,28 @@ struct Stage {
       : size(tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568)),
         game(std::make_shared<FixedGame>(size)),
         view(size) {
-    TSSetDeviceClass(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
-    TSResetHelperCaches();  // the device class is read once and kept
     images = std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / "GameAssets", tablet);
-    TSImageProvider::setShared(images);
-    TSTexture::clearCache();
+    context = std::make_shared<const TSEngineContext>(
+        TSHeadlessEngineContext(tablet ? TSDeviceClassTablet : TSDeviceClassPhone, 0, images));
     scene = TSScene::sceneWithSize(size);
     scene->setBackgroundColor(TSColor::white());
     scene->physicsWorld().setSpeed(0);
     view.presentScene(scene);
-    board = TSGameBoard::boardWithGame(game);
+    board = TSGameBoard::boardWithGame(context, game);
     scene->addChild(board);
-    scene->addChild(
-        TSHudNode::hudWithSize(size, [] { return TSScoresManager::sharedManager()->hiScore(); }));
+    scene->addChild(TSHudNode::hudWithSize(context, size, [] { return uint32_t{0}; }));
     const uint32_t columns = tablet ? 7 : 6;
     for (uint32_t row = 0; row < board->rowsNumber(); ++row) {
       for (uint32_t column = 0; column < columns; ++column) {
         const uint32_t k = row * columns + column;
-        auto orb =
-            TSOrbNode::orbWithType(static_cast<int32_t>(k % 10), k % 8, (k + 3) % 8, {column, row});
+        auto orb = TSOrbNode::orbWithType(context, static_cast<int32_t>(k % 10), k % 8, (k + 3) % 8,
+                                          {column, row});
         board->setOrb(orb, {column, row});
         if (orb->type() == TSOrbTypeMulticolor || orb->type() == TSOrbTypeChameleon) orb->spawn();
       }
     }
     startEffects();
     runFor(0.1);
-  }
-  ~Stage() {
-    TSResetDeviceClass();
-    TSResetHelperCaches();
-    TSImageProvider::setShared(nullptr);
-    TSTexture::clearCache();
   }
 
   // Pop-ups over a dozen orbs and a flash on every third one.
@@ -91,6 +81,7 @@ struct Stage {
 
   TSSize size;
   std::shared_ptr<FixedGame> game;
+  TSContextRef context;
   TSSceneView view;
   std::shared_ptr<TSAssetImageProvider> images;
   std::shared_ptr<TSScene> scene;

@@ -21,8 +21,7 @@ const std::vector<TSBotRecording>& recordedGames() {
   static const std::vector<TSBotRecording> games = [] {
     std::vector<TSBotRecording> all;
     for (int i = 0; i < kGames; ++i) {
-      TSInstallHeadlessServices(kFirstSeed + i);
-      all.push_back(TSRecordBotGame(kFirstSeed + i, 3600));
+      all.push_back(TSRecordBotGame(TSHeadlessTestContext(kFirstSeed + i), kFirstSeed + i, 3600));
     }
     return all;
   }();
@@ -60,9 +59,9 @@ void BM_AutoplaySameGames(benchmark::State& state) {
   uint64_t i = 0;
   for (auto _ : state) {
     const uint64_t seed = kFirstSeed + (i++ % kGames);
-    TSInstallHeadlessServices(seed);
+    const TSGameContext context = TSHeadlessTestContext(seed);
     TSCountedWork counted;
-    TSHeadlessDriver driver;
+    TSHeadlessDriver driver(context);
     TSHeadlessBot bot(driver, seed);
     driver.startScene();
     while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < 3600)

@@ -22,8 +22,7 @@ void BM_ForcedSpawnGame(benchmark::State& state) {
   uint64_t frames = 0;
   uint64_t seed = 1;
   for (auto _ : state) {
-    TSInstallHeadlessServices(seed++);
-    TSHeadlessDriver driver;
+    TSHeadlessDriver driver(TSHeadlessTestContext(seed++));
     driver.startScene();
     TSCountedWork counted(0);
     while (driver.scene()->state() != TSGameStateGameOver && driver.sceneTime() < 600) {
@@ -40,9 +39,9 @@ void BM_ForcedSpawnGame(benchmark::State& state) {
 BENCHMARK(BM_ForcedSpawnGame)->Unit(benchmark::kMillisecond);
 
 void BM_FrameFullBoardAtRest(benchmark::State& state) {
-  TSInstallHeadlessServices(1);
-  storeFullBoard();
-  TSHeadlessDriver driver;
+  TSGameContext context = TSHeadlessTestContext(1);
+  storeFullBoard(*context.settings);
+  TSHeadlessDriver driver(context);
   driver.startScene();
   driver.runUntil([&] { return resting(*driver.scene()); }, 10);
   state.counters["orbs"] = static_cast<double>(driver.scene()->board()->orbs().size());
@@ -54,16 +53,16 @@ void BM_FrameFullBoardAtRest(benchmark::State& state) {
 BENCHMARK(BM_FrameFullBoardAtRest)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameFigureFalling(benchmark::State& state) {
-  TSInstallHeadlessServices(1);
-  storeFullBoard();
-  TSHeadlessDriver driver;
+  TSGameContext context = TSHeadlessTestContext(1);
+  storeFullBoard(*context.settings);
+  TSHeadlessDriver driver(context);
   driver.startScene();
   driver.runUntil([&] { return resting(*driver.scene()); }, 10);
   for (auto _ : state) {
     if (resting(*driver.scene()) || driver.scene()->state() == TSGameStateGameOver) {
       state.PauseTiming();
-      TSSettingsStore::standard().removeObjectForKey(kTSSavedGameKey);
-      storeFullBoard();
+      context.settings->removeObjectForKey(kTSSavedGameKey);
+      storeFullBoard(*context.settings);
       driver.startScene();
       driver.runUntil([&] { return resting(*driver.scene()); }, 10);
       driver.scene()->forceSpawn();

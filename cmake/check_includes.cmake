@@ -11,13 +11,15 @@ set(allowed_presentation engine model presentation)
 set(allowed_services engine online model services)
 set(allowed_play engine online model presentation services play)
 set(allowed_platform engine online platform)
-# The replay verifies scores on the server, so it sits on the game alone; it still takes the
-# images of the orbs from platform until their sizes come from the game's own data.
-set(allowed_replay engine online model presentation services play platform replay)
+# The replay verifies scores on the server, so it sits on the game alone: the sizes the rules
+# need come from the game's own image table, not from the drawn files.
+set(allowed_replay engine online model presentation services play replay)
 set(allowed_app engine online model presentation services play replay platform app)
 # The server verifies on the replay and speaks the online domain; it has no screens.
 set(allowed_server engine online model presentation services play replay platform server)
-set(allowed_tools engine model tools)
+# The art generator draws every image at the size of the game's own table, the one the rules
+# read.
+set(allowed_tools engine model presentation tools)
 # Tests and benchmarks reach every layer, through the same rooted paths.
 set(every_folder engine online model presentation services play replay platform app server tools)
 set(allowed_tests ${every_folder} tests)

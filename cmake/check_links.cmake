@@ -10,9 +10,9 @@ set(links_allowed_tessilo_game tessilo_play)
 set(links_allowed_tessilo_digest "")
 set(links_allowed_tessilo_platform tessilo_digest tessilo_online tessilo_engine)
 set(links_allowed_tessilo_platform_sdl tessilo_platform tessilo_online tessilo_engine)
-# The replay still takes the orbs' images from platform until their sizes are the game's data.
-set(links_allowed_tessilo_replay tessilo_platform tessilo_game tessilo_play tessilo_services
-    tessilo_model tessilo_online tessilo_engine)
+# The replay takes the images' sizes from the game's own table: no platform code.
+set(links_allowed_tessilo_replay tessilo_game tessilo_play tessilo_services tessilo_model
+    tessilo_online tessilo_engine)
 set(links_allowed_tessilo_server tessilo_replay tessilo_platform tessilo_digest tessilo_online tessilo_engine)
 set(links_allowed_tessilo_app tessilo_replay tessilo_platform_sdl tessilo_platform
     tessilo_digest tessilo_game tessilo_online tessilo_engine)

@@ -16,8 +16,7 @@ target_link_libraries(tessilo_game INTERFACE tessilo_play)
 # A library of its own above play and below the application, so a server links it to verify
 # submitted scores without any of the screens.
 tessilo_sources(replay_sources replay)
-tessilo_library(tessilo_replay SOURCES ${replay_sources}
-  LINK tessilo_platform tessilo_game tessilo_engine)
+tessilo_library(tessilo_replay SOURCES ${replay_sources} LINK tessilo_game tessilo_engine)
 execute_process(COMMAND git rev-parse --short HEAD WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
                 OUTPUT_VARIABLE tessilo_build_id OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT tessilo_build_id)

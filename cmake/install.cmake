@@ -1,6 +1,6 @@
 # Installing the game as a desktop program: the binary, its generated data, a desktop entry,
-# the icon at the theme's usual sizes and AppStream metadata; and a Debian package of the same
-# tree (`cpack -G DEB`).
+# the icon at the theme's usual sizes and AppStream metadata; the online service with its
+# systemd unit; and a Debian package of the same tree (`cpack -G DEB`).
 include(GNUInstallDirs)
 
 set(TESSILO_APP_ID "com.tallowbyte.tessilo")
@@ -16,6 +16,20 @@ configure_file("${CMAKE_SOURCE_DIR}/app/desktop/tessilo.metainfo.xml.in" "${meta
 
 if(TARGET tessilo)
   install(TARGETS tessilo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
+# The service needs no art: the rules take their sizes from the game's own table. Its unit names
+# the binary where this install puts it, so the path is filled in at install time (the package
+# installs under /usr whatever this build was configured with).
+if(TARGET tessilo-server)
+  install(TARGETS tessilo-server RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  set(unit_source "${CMAKE_SOURCE_DIR}/server/systemd/tessilo-server.service.in")
+  set(unit_file "${CMAKE_BINARY_DIR}/systemd/tessilo-server.service")
+  install(CODE "
+    file(READ \"${unit_source}\" unit)
+    string(REPLACE \"@TESSILO_SERVER_BINARY@\"
+           \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tessilo-server\" unit \"\${unit}\")
+    file(WRITE \"${unit_file}\" \"\${unit}\")")
+  install(FILES "${unit_file}" DESTINATION lib/systemd/system)
 endif()
 # The game finds its data at ../share/tessilo/assets from its own folder.
 install(DIRECTORY "${TESSILO_ASSET_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tessilo/assets"

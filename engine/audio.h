@@ -17,6 +17,8 @@ class TSAudioEngine {
 
   /// The process-wide engine; a silent one until the program sets one.
   static TSAudioEngine& shared();
+  /// The process-wide engine itself (the application's default context holds it).
+  static std::shared_ptr<TSAudioEngine> installed() { return slot(); }
   /// Replaces the process-wide engine (the program at start-up, tests); null restores silence.
   static void setShared(std::shared_ptr<TSAudioEngine> engine);
 

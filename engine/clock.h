@@ -19,6 +19,8 @@ class TSClock {
 
   /// The process-wide clock; the system clock until the program sets one.
   static TSClock& shared();
+  /// The process-wide clock itself (the application's default context holds it).
+  static std::shared_ptr<TSClock> installed() { return slot(); }
   /// Replaces the process-wide clock (tests, the simulator); null restores the system clock.
   static void setShared(std::shared_ptr<TSClock> clock);
   /// Installs a clock and hands back the one it replaces.

@@ -19,6 +19,10 @@ TSRandomSource& TSRandomSource::shared() {
   return *sharedSlot();
 }
 
+std::shared_ptr<TSRandomSource> TSRandomSource::installed() {
+  return sharedSlot();
+}
+
 std::shared_ptr<TSRandomSource> TSRandomSource::exchangeShared(
     std::shared_ptr<TSRandomSource> source) {
   auto old = sharedSlot();

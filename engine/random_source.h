@@ -16,6 +16,8 @@ class TSRandomSource {
 
   /// The process-wide source; seeded from the system's entropy until the program sets one.
   static TSRandomSource& shared();
+  /// The process-wide source itself (the application's default context holds it).
+  static std::shared_ptr<TSRandomSource> installed();
   /// Replaces the process-wide source (a replayed game, tests); null restores an entropy seed.
   static void setShared(std::shared_ptr<TSRandomSource> source);
   /// Installs a source and hands back the one it replaces (a replayed game's own source).

@@ -10,6 +10,10 @@ std::shared_ptr<TSSettingsStore>& standardSlot() {
 
 }  // namespace
 
+std::shared_ptr<TSSettingsStore> TSSettingsStore::installed() {
+  return standardSlot();
+}
+
 bool TSSettingsStore::boolForKey(const std::string& key) const {
   auto value = objectForKey(key);
   return value ? value->boolValue() : false;

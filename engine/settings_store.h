@@ -47,6 +47,8 @@ class TSSettingsStore {
 
   /// The process-wide store; an in-memory store until the program sets one.
   static TSSettingsStore& standard();
+  /// The process-wide store itself (the application's default context holds it).
+  static std::shared_ptr<TSSettingsStore> installed();
   /// Replaces the process-wide store (the program at start-up, tests).
   static void setStandard(std::shared_ptr<TSSettingsStore> store);
   /// Installs a store and hands back the one it replaces (a replay's scratch store).

@@ -5,6 +5,11 @@ std::shared_ptr<TSSpriteNode> TSSpriteNode::spriteNodeWithImageNamed(const std::
   return spriteNodeWithTexture(TSTexture::textureWithImageNamed(name));
 }
 
+std::shared_ptr<TSSpriteNode> TSSpriteNode::spriteNodeWithImageNamed(TSTextureCache& textures,
+                                                                     const std::string& name) {
+  return spriteNodeWithTexture(textures.textureNamed(name));
+}
+
 std::shared_ptr<TSSpriteNode> TSSpriteNode::spriteNodeWithTexture(
     std::shared_ptr<TSTexture> texture) {
   return std::shared_ptr<TSSpriteNode>(new TSSpriteNode(std::move(texture)));

@@ -13,6 +13,9 @@ class TSSpriteNode : public TSNode {
  public:
   /// A sprite of the named image, at the image's size, untinted.
   static std::shared_ptr<TSSpriteNode> spriteNodeWithImageNamed(const std::string& name);
+  /// A sprite of the named image from a game's own textures.
+  static std::shared_ptr<TSSpriteNode> spriteNodeWithImageNamed(TSTextureCache& textures,
+                                                                const std::string& name);
   /// A sprite of a texture, at the texture's size.
   static std::shared_ptr<TSSpriteNode> spriteNodeWithTexture(std::shared_ptr<TSTexture> texture);
   /// A plain rectangle of a colour.

@@ -47,3 +47,15 @@ void TSTexture::clearCache() {
   std::lock_guard lock(registry().mutex);
   registry().textures.clear();
 }
+
+std::shared_ptr<TSTexture> TSTextureCache::textureNamed(const std::string& name) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  }
+  // Ask the provider outside the lock: it may be slow (it reads files).
+  TSSize size = provider_ ? provider_->imageSize(name) : TSSize{};
+  std::lock_guard lock(mutex_);
+  auto [it, inserted] = textures_.emplace(name, std::make_shared<TSTexture>(name, size));
+  return it->second;
+}

@@ -2,7 +2,9 @@
 // name and a size; the renderer supplies the pixels through its own provider.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,25 @@ class TSImageProvider {
   static void setShared(std::shared_ptr<TSImageProvider> provider);
   /// The installed provider, or null.
   static std::shared_ptr<TSImageProvider> shared();
+};
+
+class TSTexture;
+
+/// One texture per image name, sizes from one provider: a game context's own, so games on
+/// other threads and other device classes never share it. Thread-safe.
+class TSTextureCache {
+ public:
+  /// A cache whose textures measure what `provider` says (null: every image is 0 x 0).
+  explicit TSTextureCache(std::shared_ptr<TSImageProvider> provider)
+      : provider_(std::move(provider)) {}
+  /// The one texture of this image name (made on first request, then kept).
+  std::shared_ptr<TSTexture> textureNamed(const std::string& name);
+  const std::shared_ptr<TSImageProvider>& provider() const { return provider_; }
+
+ private:
+  std::shared_ptr<TSImageProvider> provider_;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<TSTexture>> textures_;
 };
 
 /// One image, shared by every sprite that shows it.

@@ -13,18 +13,21 @@ namespace {
 constexpr float kOrbZPosition = 0.9f;
 }
 
-std::shared_ptr<TSGameBoard> TSGameBoard::boardWithGame(std::weak_ptr<TSBoardGame> game) {
-  std::shared_ptr<TSGameBoard> board(new TSGameBoard(std::move(game)));
+std::shared_ptr<TSGameBoard> TSGameBoard::boardWithGame(TSContextRef context,
+                                                        std::weak_ptr<TSBoardGame> game) {
+  std::shared_ptr<TSGameBoard> board(new TSGameBoard(std::move(context), std::move(game)));
   board->makeBoundary();
-  board->orbsHighlightTimer_ = newOrbsHighlightTime();
+  board->orbsHighlightTimer_ = board->newOrbsHighlightTime();
   board->makeEffectNodes();
   return board;
 }
 
-TSGameBoard::TSGameBoard(std::weak_ptr<TSBoardGame> game) : game_(std::move(game)) {
+TSGameBoard::TSGameBoard(TSContextRef context, std::weak_ptr<TSBoardGame> game)
+    : TSContextual(std::move(context)), game_(std::move(game)) {
   setupCachedActions();
-  rowsNumber_ = static_cast<uint32_t>(std::max(0.0f, std::floor(sceneSize().height / slotEdge())));
-  mutableOrbs_.reserve(static_cast<size_t>(rowsNumber_ * columnsNumber()));
+  rowsNumber_ =
+      static_cast<uint32_t>(std::max(0.0f, std::floor(sceneSize().height / slotEdge(device()))));
+  mutableOrbs_.reserve(static_cast<size_t>(rowsNumber_ * columnsNumber(device())));
 }
 
 TSGameBoard::~TSGameBoard() = default;
@@ -34,8 +37,8 @@ TSSize TSGameBoard::sceneSize() const {
   return game ? game->boardSceneSize() : TSSize{};
 }
 
-double TSGameBoard::newOrbsHighlightTime() {
-  return TSRandomFloatInRange(2.0f, 8.0f);
+double TSGameBoard::newOrbsHighlightTime() const {
+  return TSRandomFloatInRange(randomSource(), 2.0f, 8.0f);
 }
 
 void TSGameBoard::makeBoundary() {
@@ -109,7 +112,7 @@ uint32_t TSGameBoard::maxRowInColumnNum(uint32_t column) const {
 uint32_t TSGameBoard::highestRowReachedByOrbs() const {
   uint32_t top = 0;
   for (const TSOrbRef& orb : mutableOrbs_) {
-    uint32_t row = slotOfPosition(orb->position()).y;
+    uint32_t row = slotOfPosition(device(), orb->position()).y;
     if (row != 0xFFFFFFFFu) top = std::max(top, row);
   }
   return top;
@@ -152,25 +155,25 @@ bool TSGameBoard::areOrbsOnBoard() const {
 
 bool TSGameBoard::allOrbsUnderSpawnArea() const {
   return std::none_of(mutableOrbs_.begin(), mutableOrbs_.end(), [this](const TSOrbRef& o) {
-    return slotOfPosition(o->position()).y > rowsNumber_;
+    return slotOfPosition(device(), o->position()).y > rowsNumber_;
   });
 }
 
 bool TSGameBoard::allOrbsUnderHeight(float h) const {
-  float halfSlot = slotEdge() / 2;
+  float halfSlot = slotEdge(device()) / 2;
   return std::none_of(mutableOrbs_.begin(), mutableOrbs_.end(),
                       [&](const TSOrbRef& o) { return h <= o->position().y + halfSlot; });
 }
 
 float TSGameBoard::boardFill() const {
   return static_cast<float>(mutableOrbs_.size()) /
-         (columnsNumber() * static_cast<float>(rowsNumber_));
+         (columnsNumber(device()) * static_cast<float>(rowsNumber_));
 }
 
 std::string TSGameBoard::print() const {
   std::string text;
   for (uint32_t r = rowsNumber_; r-- > 0;) {
-    for (uint32_t c = 0; static_cast<float>(c) < columnsNumber(); ++c) {
+    for (uint32_t c = 0; static_cast<float>(c) < columnsNumber(device()); ++c) {
       TSOrbRef orb = getOrbAt({c, r});
       text += orb ? TSLetterForOrbColor(orb->orbColor()) : ' ';
     }
@@ -185,7 +188,7 @@ void TSGameBoard::spawnOrb(const TSOrbRef& orb, SlotPosition slot) {
   while (getOrbAt({slot.x, row})) ++row;
   SlotPosition target{slot.x, row};
   orb->setSlotPosition(target);
-  TSPoint centre = positionOfSlot(target);
+  TSPoint centre = positionOfSlot(device(), target);
   orb->setLastPosition(centre);
   orb->setPosition(centre);
   orb->spawn();
@@ -207,8 +210,9 @@ void TSGameBoard::setOrb(const TSOrbRef& orb, SlotPosition slot) {
 void TSGameBoard::removeOrbAt(SlotPosition slot) {
   TSOrbRef orb = getOrbAt(slot);
   if (!orb) return;
-  if (TSOrbStatisticsSink* sink = TSOrbStatisticsSink::shared()) {
-    sink->destroyedOrbOfColor(orb->orbColor());
+  if (auto game = game_.lock()) {
+    if (TSOrbStatisticsSink* sink = game->boardStatisticsSink())
+      sink->destroyedOrbOfColor(orb->orbColor());
   }
   orb->removeFromParent();
   mutableOrbs_.erase(std::find(mutableOrbs_.begin(), mutableOrbs_.end(), orb));

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/engine_context.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "model/board_game.h"
@@ -48,16 +49,17 @@ struct TSBoardCachedActions {
 };
 
 /// The board of one game: a node of the scene whose children are its orbs.
-class TSGameBoard : public TSNode {
+class TSGameBoard : public TSNode, public TSContextual {
  public:
   /// A new board for the game: links the game, builds the cached actions, sizes the rows from
   /// the scene's height, sets up the physics boundary, arms the idle highlight and makes the
   /// effect nodes.
-  static std::shared_ptr<TSGameBoard> boardWithGame(std::weak_ptr<TSBoardGame> game);
+  static std::shared_ptr<TSGameBoard> boardWithGame(TSContextRef context,
+                                                    std::weak_ptr<TSBoardGame> game);
   ~TSGameBoard() override;
 
   /// 320 on phones, 768 on tablets.
-  static float boardWidth();
+  static float boardWidth(TSDeviceClass device);
 
   // Fields.
   /// The game that owns the board (a weak link).
@@ -144,13 +146,13 @@ class TSGameBoard : public TSNode {
   /// Per-frame update: orbs' update, idle highlight, danger warning.
   void update(double dt, TSGameState state, bool movingOrbs);
   /// Interval to the next idle highlight: 2 to 8 s.
-  static double newOrbsHighlightTime();
+  double newOrbsHighlightTime() const;
 
   // Effects.
-  /// Builds the actions every board shares.
-  static void setupCachedActions();
-  /// The shared actions of the last board made.
-  static const TSBoardCachedActions& cachedActions();
+  /// Builds the actions the board's effects share.
+  void setupCachedActions();
+  /// The actions its effects share.
+  const TSBoardCachedActions& cachedActions() const { return cachedActions_; }
   /// Blinks the top edge red: the stack nears the top.
   void runWarnEffect();
   /// Fades the top glow in and out, unless a blink is already running.
@@ -186,12 +188,13 @@ class TSGameBoard : public TSNode {
 
  protected:
   /// The first steps of creation; boardWithGame does the rest once the board is shared.
-  explicit TSGameBoard(std::weak_ptr<TSBoardGame> game);
+  TSGameBoard(TSContextRef context, std::weak_ptr<TSBoardGame> game);
 
  private:
   void makeBoundary();
   void makeEffectNodes();
 
+  TSBoardCachedActions cachedActions_;
   std::weak_ptr<TSBoardGame> game_;
   uint32_t rowsNumber_ = 0;
   std::vector<TSOrbRef> mutableOrbs_;

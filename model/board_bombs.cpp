@@ -40,7 +40,7 @@ std::vector<TSOrbRef> TSGameBoard::orbsInRangeOfBomb(int32_t bombType, const TSM
                                                      SlotPosition slot) {
   std::vector<TSOrbRef> range;
   auto acrossRow = [&](uint32_t row) {
-    for (uint32_t i = 0; static_cast<float>(i) < columnsNumber(); ++i) {
+    for (uint32_t i = 0; static_cast<float>(i) < columnsNumber(device()); ++i) {
       if (TSOrbRef orb = getOrbAt({i, row})) range.push_back(orb);
     }
   };

@@ -5,6 +5,8 @@
 #include "engine/geometry.h"
 #include "model/levels.h"
 
+class TSOrbStatisticsSink;
+
 /// The board's view of its game.
 class TSBoardGame {
  public:
@@ -13,4 +15,6 @@ class TSBoardGame {
   virtual TSSize boardSceneSize() const = 0;
   /// The level record in force.
   virtual LevelSpec boardCurrentLevel() const = 0;
+  /// Who counts the orbs the board removes; none by default.
+  virtual TSOrbStatisticsSink* boardStatisticsSink() const { return nullptr; }
 };

@@ -68,9 +68,9 @@ float leftmostX(const TSMatch& match) {
 
 std::vector<TSMatch> TSGameBoard::currentMatches() {
   std::vector<TSMatch> matches;
-  const SlotLookup lookup(mutableOrbs_, static_cast<uint32_t>(std::ceil(columnsNumber())));
+  const SlotLookup lookup(mutableOrbs_, static_cast<uint32_t>(std::ceil(columnsNumber(device()))));
   for (uint32_t y = 0; y < rowsNumber_; ++y) {
-    for (uint32_t x = 0; static_cast<float>(x) < columnsNumber(); ++x) {
+    for (uint32_t x = 0; static_cast<float>(x) < columnsNumber(device()); ++x) {
       TSOrbRef seed = lookup.at({x, y});
       if (!seed || seed->markForMatch() || seed->isBeingRemoved()) continue;
 

@@ -19,7 +19,7 @@ void TSGameBoard::loadSavedBoard(std::string_view text) {
     size_t end = text.find(';', start);
     if (end == std::string_view::npos) end = text.size();
     // A token that makes no orb is skipped; the rest still load.
-    if (TSOrbRef orb = TSOrbNode::orbFromString(text.substr(start, end - start))) {
+    if (TSOrbRef orb = TSOrbNode::orbFromString(sharedContext(), text.substr(start, end - start))) {
       orb->spawn();
       setOrb(orb, orb->slotPosition());
     }

@@ -50,16 +50,18 @@ const std::array<TSFigureGrid, 11> kFigureShapes{{
     grid({1, 1, 1, 0}, {1, 1, 1, 0}),                // 10: block of six
 }};
 
-std::shared_ptr<TSOrbsFigure> TSOrbsFigure::figureOfType(TSFigureType t) {
-  return figureOfType(t, 0);
+std::shared_ptr<TSOrbsFigure> TSOrbsFigure::figureOfType(TSRandomSource& random, TSFigureType t) {
+  return figureOfType(random, t, 0);
 }
 
-std::shared_ptr<TSOrbsFigure> TSOrbsFigure::figureOfType(TSFigureType t, int32_t /*rotation*/) {
+std::shared_ptr<TSOrbsFigure> TSOrbsFigure::figureOfType(TSRandomSource& random, TSFigureType t,
+                                                         int32_t /*rotation*/) {
   if (t < 0 || t > 10) return nullptr;
   TSFigureGrid places = kFigureShapes[static_cast<size_t>(t)];
   // The mirrors flip the whole grid, so a mirrored shape lands on the far side of it.
-  if ((t == 5 || t == 8) && TSRandomChance(0.5f)) places = mirroredLeftRight(places);
-  if ((t == 5 || t == 7 || t == 8) && TSRandomChance(0.5f)) places = mirroredTopBottom(places);
+  if ((t == 5 || t == 8) && TSRandomChance(random, 0.5f)) places = mirroredLeftRight(places);
+  if ((t == 5 || t == 7 || t == 8) && TSRandomChance(random, 0.5f))
+    places = mirroredTopBottom(places);
   return figureFromIntegers(places);
 }
 

@@ -10,6 +10,8 @@
 #include "engine/geometry.h"
 #include "model/orb_types.h"
 
+class TSRandomSource;
+
 /// Figure shape number, 0 to 10.
 using TSFigureType = int32_t;
 
@@ -23,9 +25,10 @@ extern const std::array<TSFigureGrid, 11> kFigureShapes;
 class TSOrbsFigure {
  public:
   /// A figure of shape t with its random mirroring; none for a type outside 0 to 10.
-  static std::shared_ptr<TSOrbsFigure> figureOfType(TSFigureType t);
+  static std::shared_ptr<TSOrbsFigure> figureOfType(TSRandomSource& random, TSFigureType t);
   /// The same; the rotation is not used.
-  static std::shared_ptr<TSOrbsFigure> figureOfType(TSFigureType t, int32_t rotation);
+  static std::shared_ptr<TSOrbsFigure> figureOfType(TSRandomSource& random, TSFigureType t,
+                                                    int32_t rotation);
   /// A figure with the given grid.
   static std::shared_ptr<TSOrbsFigure> figureFromIntegers(const TSFigureGrid& places);
 

@@ -8,14 +8,17 @@
 
 #include "model/orb_types.h"
 
+class TSRandomSource;
+
 /// Index i whose running weight sum first reaches a draw from 0 to 99; -1 when none does.
-int32_t weightedRandomIndex(std::span<const uint32_t> weights);
+int32_t weightedRandomIndex(TSRandomSource& random, std::span<const uint32_t> weights);
 
 /// A uniformly chosen index whose flag is exactly 1; 0 when no flag is set.
-uint32_t randomEnabledIndex(std::span<const uint32_t> flags);
+uint32_t randomEnabledIndex(TSRandomSource& random, std::span<const uint32_t> flags);
 
 /// An enabled colour; the rare colour is accepted only with chance 0.12 per draw.
-TSOrbColor randomOrbColor(const std::array<uint32_t, 9>& colorFlags);
+TSOrbColor randomOrbColor(TSRandomSource& random, const std::array<uint32_t, 9>& colorFlags);
 
 /// An enabled colour other than c; c itself when no other colour is enabled.
-TSOrbColor randomOrbColorOtherThan(const std::array<uint32_t, 9>& colorFlags, TSOrbColor c);
+TSOrbColor randomOrbColorOtherThan(TSRandomSource& random,
+                                   const std::array<uint32_t, 9>& colorFlags, TSOrbColor c);

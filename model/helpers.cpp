@@ -1,115 +1,57 @@
-// The shared helpers. The three cached values below are filled on first use and kept for the
-// whole process, as the rest of the game expects; `TSResetHelperCaches` exists for tests.
+// The shared helpers.
 #include "model/helpers.h"
 
-#include "engine/audio.h"
-#include "engine/device.h"
-#include "engine/random_source.h"
-#include "engine/settings_store.h"
+#include "engine/engine_context.h"
 
-namespace {
-
-constexpr int32_t kSoundNotRead = 2;
-
-int32_t soundSwitch = kSoundNotRead;  // 2 not read yet, 1 on, 0 off
-bool isTablet = false;
-bool isTabletComputed = false;
-int32_t scaleFactor = 0;  // 0 not computed yet
-
-uint32_t draw() {
-  return TSRandomSource::shared().next();
+uint32_t TSRandomBelow(TSRandomSource& random, uint32_t n) {
+  return n == 0 ? 0 : random.next() % n;
 }
 
-// A missing switch means on; so does a value of a kind that is no bool or number.
-void readSoundSwitchOnDemand() {
-  if (soundSwitch != kSoundNotRead) return;
-  auto stored = TSSettingsStore::standard().objectForKey(kTSSoundEnabledKey);
-  soundSwitch = (!stored || stored->boolValue(true)) ? 1 : 0;
-}
-
-}  // namespace
-
-uint32_t TSRandomBelow(uint32_t n) {
-  return n == 0 ? 0 : draw() % n;
-}
-
-int32_t TSRandomInRange(int32_t a, int32_t b) {
+int32_t TSRandomInRange(TSRandomSource& random, int32_t a, int32_t b) {
   auto ua = static_cast<uint32_t>(a);
   auto ub = static_cast<uint32_t>(b);
   if (ub + 1 == ua) return a;
-  return static_cast<int32_t>(ua + draw() % (ub + 1 - ua));
+  return static_cast<int32_t>(ua + random.next() % (ub + 1 - ua));
 }
 
-float TSRandomFraction() {
-  return static_cast<float>(static_cast<double>(draw()) * 0x1p-32);
+float TSRandomFraction(TSRandomSource& random) {
+  return static_cast<float>(static_cast<double>(random.next()) * 0x1p-32);
 }
 
-float TSRandomFloatInRange(float a, float b) {
-  return (b - a) * TSRandomFraction() + a;
+float TSRandomFloatInRange(TSRandomSource& random, float a, float b) {
+  return (b - a) * TSRandomFraction(random) + a;
 }
 
-bool TSRandomChance(float p) {
+bool TSRandomChance(TSRandomSource& random, float p) {
   if (p == 0) return false;
-  return TSRandomFraction() <= p;
+  return TSRandomFraction(random) <= p;
 }
 
-bool TSSoundEnabled() {
-  readSoundSwitchOnDemand();
-  return soundSwitch == 1;
+// A missing switch means on; so does a value of a kind that is no bool or number.
+bool TSSoundEnabled(const TSSettingsStore& store) {
+  auto stored = store.objectForKey(kTSSoundEnabledKey);
+  return !stored || stored->boolValue(true);
 }
 
-void TSSetSoundEnabled(bool enabled) {
-  readSoundSwitchOnDemand();
-  soundSwitch = enabled ? 1 : 0;
-  TSSettingsStore::standard().setObject(kTSSoundEnabledKey, soundSwitch == 1);
+void TSSetSoundEnabled(TSSettingsStore& store, bool enabled) {
+  store.setObject(kTSSoundEnabledKey, enabled);
 }
 
-void TSPlayEffect(const std::string& file) {
-  TSPlayEffectWithParams(file, 1.0f, 1.0f, 0.0f, false);
+void TSPlayEffect(const TSEngineContext& context, const std::string& file) {
+  TSPlayEffectWithParams(context, file, 1.0f, 1.0f, 0.0f, false);
 }
 
-void TSPlayEffectWithParams(const std::string& file, float volume, float pitch, float pan,
-                            bool loop) {
-  readSoundSwitchOnDemand();
-  if (soundSwitch == 1) TSAudioEngine::shared().playEffect(file, volume, pitch, pan, loop);
+void TSPlayEffectWithParams(const TSEngineContext& context, const std::string& file, float volume,
+                            float pitch, float pan, bool loop) {
+  if (TSSoundEnabled(*context.settings)) context.audio->playEffect(file, volume, pitch, pan, loop);
 }
 
-bool TSIsTablet() {
-  if (!isTabletComputed) {
-    auto deviceClass = TSCurrentDeviceClass();
-    isTablet = deviceClass && *deviceClass == TSDeviceClassTablet;
-    isTabletComputed = true;
-  }
-  return isTablet;
-}
-
-float TSScaleFactor() {
-  if (scaleFactor == 0) scaleFactor = TSIsTablet() ? 2 : 1;
-  return static_cast<float>(scaleFactor);
-}
-
-float TSScaled(float v) {
-  return v * TSScaleFactor();
-}
-
-TSSize TSScaledSize(float w, float h) {
-  return {w * TSScaleFactor(), h * TSScaleFactor()};
-}
-
-bool TSSavedGameExists() {
-  auto stored = TSSettingsStore::standard().objectForKey(kTSSavedGameKey);
+bool TSSavedGameExists(const TSSettingsStore& store) {
+  auto stored = store.objectForKey(kTSSavedGameKey);
   return stored && stored->isText();
 }
 
-void TSRemoveSavedGame() {
-  TSSettingsStore& store = TSSettingsStore::standard();
+void TSRemoveSavedGame(TSSettingsStore& store) {
   store.removeObjectForKey(kTSSavedGameKey);
   store.synchronize();
-}
-
-void TSResetHelperCaches() {
-  soundSwitch = kSoundNotRead;
-  isTablet = false;
-  isTabletComputed = false;
-  scaleFactor = 0;
 }

@@ -12,11 +12,12 @@ namespace {
 constexpr float kCalmSpeed = 0.005f;
 }
 
-TSOrbNode::TSOrbNode(int32_t type, int32_t color, int32_t secondColor, SlotPosition slot)
-    : TSSpriteNode(TSTexture::textureWithImageNamed("Orb")) {
+TSOrbNode::TSOrbNode(TSContextRef context, int32_t type, int32_t color, int32_t secondColor,
+                     SlotPosition slot)
+    : TSSpriteNode(context->textures->textureNamed("Orb")), TSContextual(std::move(context)) {
   setColorBlendFactor(1.0f);
   slotPosition_ = slot;
-  TSPoint centre = positionOfSlot(slot);
+  TSPoint centre = positionOfSlot(device(), slot);
   setPosition(centre);
   lastPosition_ = centre;
 
@@ -32,11 +33,13 @@ TSOrbNode::TSOrbNode(int32_t type, int32_t color, int32_t secondColor, SlotPosit
   if (type != TSOrbTypeDualColor) secondColor = TSOrbColorNone;
   secondOrbColor_ = secondColor;
 
-  if (type_ == TSOrbTypeCounter) turnsToRareColor_ = static_cast<uint32_t>(TSRandomInRange(2, 5));
+  if (type_ == TSOrbTypeCounter)
+    turnsToRareColor_ = static_cast<uint32_t>(TSRandomInRange(randomSource(), 2, 5));
 }
 
 TSOrbNode::TSOrbNode(const TSOrbNode& other)
     : TSSpriteNode(other),
+      TSContextual(other),
       type_(other.type_),
       orbColor_(other.orbColor_),
       secondOrbColor_(other.secondOrbColor_),
@@ -49,22 +52,23 @@ TSOrbNode::TSOrbNode(const TSOrbNode& other)
 
 TSOrbNode::~TSOrbNode() = default;
 
-std::shared_ptr<TSOrbNode> TSOrbNode::orbWithType(int32_t type, int32_t color,
+std::shared_ptr<TSOrbNode> TSOrbNode::orbWithType(TSContextRef context, int32_t type, int32_t color,
                                                   int32_t secondColor) {
-  return orbWithType(type, color, secondColor, kNoSlot);
+  return orbWithType(std::move(context), type, color, secondColor, kNoSlot);
 }
 
-std::shared_ptr<TSOrbNode> TSOrbNode::orbWithType(int32_t type, int32_t color, int32_t secondColor,
-                                                  SlotPosition slot) {
-  std::shared_ptr<TSOrbNode> orb(new TSOrbNode(type, color, secondColor, slot));
+std::shared_ptr<TSOrbNode> TSOrbNode::orbWithType(TSContextRef context, int32_t type, int32_t color,
+                                                  int32_t secondColor, SlotPosition slot) {
+  std::shared_ptr<TSOrbNode> orb(new TSOrbNode(std::move(context), type, color, secondColor, slot));
   orb->buildSprites();
   return orb;
 }
 
-std::shared_ptr<TSOrbNode> TSOrbNode::orbFromString(std::string_view text) {
+std::shared_ptr<TSOrbNode> TSOrbNode::orbFromString(TSContextRef context, std::string_view text) {
   std::optional<TSOrbToken> token = TSParseOrbToken(text);
   if (!token) return nullptr;
-  auto orb = orbWithType(token->type, token->color, token->secondColor, token->slot);
+  auto orb =
+      orbWithType(std::move(context), token->type, token->color, token->secondColor, token->slot);
   orb->setTurnsToRareColor(token->counter);
   orb->showCounter(token->counter);
   return orb;
@@ -127,5 +131,5 @@ void TSOrbNode::clampXAxis() {
 }
 
 void TSOrbNode::updateSlotPos() {
-  slotPosition_ = slotOfPosition(position());
+  slotPosition_ = slotOfPosition(device(), position());
 }

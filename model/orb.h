@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/engine_context.h"
 #include "engine/geometry.h"
 #include "engine/sprite_node.h"
 #include "model/game_state.h"
@@ -18,17 +19,18 @@
 class TSAction;
 
 /// One orb: a sprite node of the board with the orb's rules.
-class TSOrbNode : public TSSpriteNode {
+class TSOrbNode : public TSSpriteNode, public TSContextual {
  public:
   ~TSOrbNode() override;
 
   /// A normalised orb at a slot (kNoSlot: placed at the centre of slot (0, 0)). Orbs are made
   /// only through these factories: a node gets its children once it is shared.
-  static std::shared_ptr<TSOrbNode> orbWithType(int32_t type, int32_t color, int32_t secondColor);
-  static std::shared_ptr<TSOrbNode> orbWithType(int32_t type, int32_t color, int32_t secondColor,
-                                                SlotPosition slot);
+  static std::shared_ptr<TSOrbNode> orbWithType(TSContextRef context, int32_t type, int32_t color,
+                                                int32_t secondColor);
+  static std::shared_ptr<TSOrbNode> orbWithType(TSContextRef context, int32_t type, int32_t color,
+                                                int32_t secondColor, SlotPosition slot);
   /// An orb read from its token; null when the token is malformed (see TSParseOrbToken).
-  static std::shared_ptr<TSOrbNode> orbFromString(std::string_view token);
+  static std::shared_ptr<TSOrbNode> orbFromString(TSContextRef context, std::string_view token);
 
   // Rules.
   /// 50 for a counter orb (also after it turned rare), else 10.
@@ -96,10 +98,10 @@ class TSOrbNode : public TSSpriteNode {
   /// The shared colour-cycling action (nine colours, 0.2 s each, forever).
   static std::shared_ptr<TSAction> multicolorAction();
   /// A new kind marker for the type; none for normal, multicolour and unknown types.
-  static std::shared_ptr<TSSpriteNode> extraSpriteForType(int32_t type, uint32_t counter = 0);
+  std::shared_ptr<TSSpriteNode> extraSpriteForType(int32_t type, uint32_t counter = 0) const;
   /// The shared action that steps a colour mark through the nine symbols in time with
   /// `multicolorAction`.
-  static std::shared_ptr<TSAction> colorMarkCycleAction();
+  std::shared_ptr<TSAction> colorMarkCycleAction() const;
   /// The action that removes an orb: hide for a remove-colour bomb, else shrink over 0.15 s.
   static std::shared_ptr<TSAction> removeActionWithBomb(int32_t bombType);
   /// Flashes the highlight after a delay; a new flash restarts a running one.
@@ -128,7 +130,8 @@ class TSOrbNode : public TSSpriteNode {
 
  protected:
   /// The rules side of construction; the factories then build the sprites.
-  TSOrbNode(int32_t type, int32_t color, int32_t secondColor, SlotPosition slot);
+  TSOrbNode(TSContextRef context, int32_t type, int32_t color, int32_t secondColor,
+            SlotPosition slot);
   /// Copies fields, body and sprite properties; the sprites are arranged by copyOrb.
   TSOrbNode(const TSOrbNode& other);
 

@@ -1,5 +1,5 @@
 // What the board tells the statistics when it removes an orb. The statistics manager implements
-// it and registers itself; until one is registered no one is told.
+// it; the board asks its game for the one to tell.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,4 @@ class TSOrbStatisticsSink {
   virtual ~TSOrbStatisticsSink() = default;
   /// One orb of the given primary colour left the board.
   virtual void destroyedOrbOfColor(int32_t color) = 0;
-
-  /// The registered sink, or null.
-  static TSOrbStatisticsSink* shared();
-  /// Registers the sink (null unregisters); the caller keeps it alive while registered.
-  static void setShared(TSOrbStatisticsSink* sink);
 };

@@ -6,27 +6,27 @@
 #include "model/board.h"
 #include "model/helpers.h"
 
-float slotSize() {
-  return TSIsTablet() ? 55.0f : 53.0f;
+float slotSize(TSDeviceClass device) {
+  return TSIsTablet(device) ? 55.0f : 53.0f;
 }
 
-float columnsNumber() {
-  return TSIsTablet() ? 7.0f : 6.0f;
+float columnsNumber(TSDeviceClass device) {
+  return TSIsTablet(device) ? 7.0f : 6.0f;
 }
 
-float slotEdge() {
-  return slotSize() * TSScaleFactor();
+float slotEdge(TSDeviceClass device) {
+  return slotSize(device) * TSScaleFactor(device);
 }
 
-float TSGameBoard::boardWidth() {
-  return TSIsTablet() ? 768.0f : 320.0f;
+float TSGameBoard::boardWidth(TSDeviceClass device) {
+  return TSIsTablet(device) ? 768.0f : 320.0f;
 }
 
 namespace {
 
 // Centre of slot (0, 0) on both axes: the margin plus half a slot.
-float centreOffset(float slot) {
-  return (TSGameBoard::boardWidth() - columnsNumber() * slot) * 0.5f + slot * 0.5f;
+float centreOffset(TSDeviceClass device, float slot) {
+  return (TSGameBoard::boardWidth(device) - columnsNumber(device) * slot) * 0.5f + slot * 0.5f;
 }
 
 // floor(v / slot) as unsigned, negative values becoming 0.
@@ -39,20 +39,20 @@ uint32_t cellIndex(float v, float slot) {
 
 }  // namespace
 
-TSPoint positionOfSlot(SlotPosition slot) {
-  float edge = slotEdge();
-  float c = centreOffset(edge);
+TSPoint positionOfSlot(TSDeviceClass device, SlotPosition slot) {
+  float edge = slotEdge(device);
+  float c = centreOffset(device, edge);
   if ((slot.x & slot.y) == 0xFFFFFFFFu) return {c, c};
   return {c + static_cast<float>(slot.x) * edge, c + static_cast<float>(slot.y) * edge};
 }
 
-SlotPosition slotOfPosition(TSPoint point) {
-  float edge = slotEdge();
+SlotPosition slotOfPosition(TSDeviceClass device, TSPoint point) {
+  float edge = slotEdge(device);
   uint32_t column = cellIndex(point.x, edge);
-  if (!(static_cast<float>(column) < columnsNumber())) column = 0;
+  if (!(static_cast<float>(column) < columnsNumber(device))) column = 0;
   return {column, cellIndex(point.y, edge)};
 }
 
-TSPoint snappedPosition(TSPoint point) {
-  return positionOfSlot(slotOfPosition(point));
+TSPoint snappedPosition(TSDeviceClass device, TSPoint point) {
+  return positionOfSlot(device, slotOfPosition(device, point));
 }

@@ -18,7 +18,8 @@ void recolorChameleon(TSGameBoard& board, TSOrbNode& orb, const LevelSpec& level
   const int32_t original = orb.orbColor();
   int32_t tried = original;
   for (int attempt = 0; attempt < kChameleonAttempts; ++attempt) {
-    tried = randomOrbColorOtherThan(level.orbColors, static_cast<TSOrbColor>(orb.orbColor()));
+    tried = randomOrbColorOtherThan(board.randomSource(), level.orbColors,
+                                    static_cast<TSOrbColor>(orb.orbColor()));
     orb.setOrbColor(tried);
     if (board.currentMatches().empty()) break;
   }
@@ -50,11 +51,12 @@ void TSGameBoard::update(double dt, TSGameState state, bool movingOrbs) {
     if (orbsHighlightTimer_ <= 0) {
       // An empty board has nothing to flash; it only re-arms.
       if (!mutableOrbs_.empty()) {
-        const int32_t count = TSRandomInRange(1, 4);
+        const int32_t count = TSRandomInRange(randomSource(), 1, 4);
         double delay = 0;
         for (int32_t i = 0; i < count; ++i) {
-          const float extra = TSRandomFloatInRange(0.0f, 0.7f);
-          const int32_t index = TSRandomInRange(0, static_cast<int32_t>(mutableOrbs_.size()) - 1);
+          const float extra = TSRandomFloatInRange(randomSource(), 0.0f, 0.7f);
+          const int32_t index =
+              TSRandomInRange(randomSource(), 0, static_cast<int32_t>(mutableOrbs_.size()) - 1);
           delay += extra;
           mutableOrbs_[static_cast<size_t>(index)]->highlightWithColor(TSColor::white(), delay);
         }

@@ -27,6 +27,7 @@
 #include "play/game_screen.h"
 #include "play/game_state_names.h"
 #include "play/scoring.h"
+#include "services/game_context.h"
 
 class TSOrbsFigure;
 class TSLevelsManager;
@@ -47,10 +48,12 @@ inline constexpr double kFirstFrameStep = 1.0f / 60.0f;
 class TSGameScene : public TSScene,
                     public TSBoardGame,
                     public TSPhysicsContactDelegate,
-                    public TSTouchDelegate {
+                    public TSTouchDelegate,
+                    public TSContextual {
  public:
-  /// A new game scene of the given size for the given screen; restores a saved game if one exists.
-  static std::shared_ptr<TSGameScene> sceneWithSize(TSSize size,
+  /// A new game scene of the given size for the given screen, in its context; restores a saved
+  /// game if the context's store holds one.
+  static std::shared_ptr<TSGameScene> sceneWithSize(TSGameContextRef context, TSSize size,
                                                     std::weak_ptr<TSGameScreen> screen);
   ~TSGameScene() override;
 
@@ -127,6 +130,10 @@ class TSGameScene : public TSScene,
   // The board's view of its game.
   TSSize boardSceneSize() const override;
   LevelSpec boardCurrentLevel() const override;
+  TSOrbStatisticsSink* boardStatisticsSink() const override;
+
+  /// The context the game runs in: its store, clock, random source and managers.
+  const TSGameContext& gameContext() const { return *gameContext_; }
 
   // Properties: plain access to the fields under their own names.
   std::shared_ptr<TSLevelsManager> levelsManager() const { return levelsManager_; }
@@ -182,7 +189,7 @@ class TSGameScene : public TSScene,
   /// device class was kept for that class and this one starts new.
   const std::string& notice() const { return notice_; }
 
-  /// The clock taps are timed by; none reads the process-wide clock (a replay gives its own).
+  /// The clock taps are timed by, instead of the context's (a recording's own).
   void setTapClock(std::shared_ptr<TSClock> clock) { tapClock_ = std::move(clock); }
 
   /// Who hears of the game's events (the simulator, tests); held weakly, may be none.
@@ -190,7 +197,7 @@ class TSGameScene : public TSScene,
   std::shared_ptr<TSGameSceneObserver> observer() const { return observer_.lock(); }
 
  protected:
-  TSGameScene(TSSize size, std::weak_ptr<TSGameScreen> screen);
+  TSGameScene(TSGameContextRef context, TSSize size, std::weak_ptr<TSGameScreen> screen);
 
  private:
   void initWithSize(TSSize size);
@@ -206,10 +213,10 @@ class TSGameScene : public TSScene,
   void runBombSequence();
   LevelSpec currentLevel() const;
 
+  TSGameContextRef gameContext_;
   std::shared_ptr<TSLevelsManager> levelsManager_;
   std::weak_ptr<TSGameScreen> gameViewController_;
   double lastTimeInterval_ = 0;
-  TSTouchDispatcher* touchDispatcher_ = nullptr;
   uint32_t score_ = 0;
   uint32_t turn_ = 1;
   uint32_t orbsDestroyed_ = 0;

@@ -28,16 +28,17 @@ bool tutorialWaiting(const TSGameScene& scene) {
 
 // Where a tap is claimed but takes hold of no row: above the stack, below the pause area.
 TSPoint tapPoint(TSGameScene& scene) {
-  const TSPoint above = positionOfSlot(SlotPositionMake(2, scene.board()->maxCurrentRow() + 1));
+  const TSPoint above =
+      positionOfSlot(scene.device(), SlotPositionMake(2, scene.board()->maxCurrentRow() + 1));
   if (above.y < scene.hud()->minHeightForSwitchHud()) return above;
-  return positionOfSlot(SlotPositionMake(2, 0));
+  return positionOfSlot(scene.device(), SlotPositionMake(2, 0));
 }
 
 }  // namespace
 
 std::optional<TSBotMove> TSBestRowShift(TSGameScene& scene) {
   TSGameBoard& board = *scene.board();
-  const auto columns = static_cast<uint32_t>(columnsNumber());
+  const auto columns = static_cast<uint32_t>(columnsNumber(scene.device()));
   std::optional<TSBotMove> best;
   for (uint32_t row = 0; row <= board.maxCurrentRow() && row < board.rowsNumber(); ++row) {
     const auto orbs = board.getRowNum(row);
@@ -92,7 +93,7 @@ void TSHeadlessBot::advance() {
     return;
   }
   if (noMatch) {
-    const auto columns = static_cast<uint32_t>(columnsNumber());
+    const auto columns = static_cast<uint32_t>(columnsNumber(scene.device()));
     move->columns = static_cast<int32_t>(1 + random_.next() % (columns - 1));
   }
   driver_.dragRow(move->row, move->columns);

@@ -21,40 +21,59 @@ constexpr float kDragStep = 8;
 
 }  // namespace
 
-TSSize TSHeadlessSceneSize() {
-  return TSIsTablet() ? TSSize{768, 1024} : TSSize{320, 568};
+TSSize TSHeadlessSceneSize(TSDeviceClass device) {
+  return TSIsTablet(device) ? TSSize{768, 1024} : TSSize{320, 568};
 }
 
-void TSMarkTutorialShown() {
+void TSMarkTutorialShown(TSSettingsStore& store) {
   TSValue::DictionaryType shown;
-  for (const auto& [id, passed] : TSTutorialNode::reset()) {
+  for (const auto& [id, passed] : TSTutorialNode::reset(store)) {
     (void)passed;
     shown[id] = TSValue(true);
   }
-  TSSettingsStore& store = TSSettingsStore::standard();
   store.setObject(kTSTutorialStateKey, TSValue(std::move(shown)));
   store.synchronize();
 }
 
-TSHeadlessDriver::TSHeadlessDriver()
-    : TSHeadlessDriver(std::make_shared<TSRecordingGameScreen>()) {}
+namespace {
 
-TSHeadlessDriver::TSHeadlessDriver(std::shared_ptr<TSRecordingGameScreen> screen)
-    : clock_(std::make_shared<TSManualClock>(kPlatformTimeBase, kWallTimeBase)),
-      screen_(std::move(screen)),
-      view_(TSHeadlessSceneSize()) {
-  TSClock::setShared(clock_);
+TSGameContextRef withClock(TSGameContext context, std::shared_ptr<TSClock> clock) {
+  context.clock = std::move(clock);
+  return std::make_shared<const TSGameContext>(std::move(context));
 }
+
+}  // namespace
+
+TSHeadlessDriver::TSHeadlessDriver(const TSGameContext& context)
+    : TSHeadlessDriver(context, std::make_shared<TSRecordingGameScreen>()) {}
+
+TSHeadlessDriver::TSHeadlessDriver(const TSGameContext& context,
+                                   std::shared_ptr<TSRecordingGameScreen> screen)
+    : clock_(std::make_shared<TSManualClock>(kPlatformTimeBase, kWallTimeBase)),
+      context_(withClock(context, clock_)),
+      screen_(std::move(screen)),
+      view_(TSHeadlessSceneSize(context.deviceClass)) {}
 
 TSHeadlessDriver::~TSHeadlessDriver() {
   dropScene();
-  TSClock::setShared(nullptr);
+}
+
+void TSHeadlessDriver::setContext(const TSGameContext& context) {
+  dropScene();
+  context_ = withClock(context, clock_);
+}
+
+void TSHeadlessDriver::setRandomSource(std::shared_ptr<TSRandomSource> random) {
+  TSGameContext context = *context_;
+  context.random = std::move(random);
+  setContext(context);
 }
 
 void TSHeadlessDriver::startScene() {
   dropScene();
   screen_->hideMenu();
-  scene_ = TSGameScene::sceneWithSize(TSHeadlessSceneSize(), screen_);
+  scene_ =
+      TSGameScene::sceneWithSize(context_, TSHeadlessSceneSize(context_->deviceClass), screen_);
   view_.presentScene(scene_);
 }
 
@@ -108,21 +127,21 @@ void TSHeadlessDriver::touchDown(TSPoint point) {
   if (inputHook_) inputHook_(TSDriverInput::TouchDown, point);
   touch_ =
       std::make_shared<TSTouch>(nextTouchId_++, point, clock_->timeIntervalSinceReferenceDate());
-  TSTouchDispatcher::sharedDispatcher().touchesBegan({touch_});
+  context_->touches->touchesBegan({touch_});
 }
 
 void TSHeadlessDriver::touchMove(TSPoint point) {
   if (!touch_) return;
   if (inputHook_) inputHook_(TSDriverInput::TouchMove, point);
   touch_->moveTo(point, clock_->timeIntervalSinceReferenceDate());
-  TSTouchDispatcher::sharedDispatcher().touchesMoved({touch_});
+  context_->touches->touchesMoved({touch_});
 }
 
 void TSHeadlessDriver::touchUp() {
   if (!touch_) return;
   if (inputHook_) inputHook_(TSDriverInput::TouchUp, touch_->location());
   auto lifted = std::move(touch_);
-  TSTouchDispatcher::sharedDispatcher().touchesEnded({lifted});
+  context_->touches->touchesEnded({lifted});
 }
 
 void TSHeadlessDriver::touchUp(TSPoint point) {
@@ -135,7 +154,7 @@ void TSHeadlessDriver::touchCancel() {
   if (!touch_) return;
   if (inputHook_) inputHook_(TSDriverInput::TouchCancel, {});
   auto cancelled = std::move(touch_);
-  TSTouchDispatcher::sharedDispatcher().touchesCancelled({cancelled});
+  context_->touches->touchesCancelled({cancelled});
 }
 
 void TSHeadlessDriver::tap(TSPoint point) {
@@ -149,7 +168,7 @@ bool TSHeadlessDriver::dragRow(uint32_t row, double columns) {
   if (orbs.empty()) return false;
   const TSPoint start = orbs.front()->position();
   touchDown(start);
-  const auto distance = static_cast<float>(columns * slotEdge());
+  const auto distance = static_cast<float>(columns * slotEdge(context_->deviceClass));
   const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(distance) / kDragStep)));
   for (int i = 1; i <= steps; ++i) {
     touchMove({start.x + distance * static_cast<float>(i) / static_cast<float>(steps), start.y});

@@ -1,7 +1,6 @@
 // Runs a game scene without a window: a scene view advanced at 60 frames per second of scene
 // time on a manual clock, with touches made up in code. The simulator, the scenario tests and
-// the benchmarks all drive the real scene through it. The caller installs the process-wide
-// services first (settings store, random source, audio, image provider, device class).
+// the benchmarks all drive the real scene through it, each in the game context it is given.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +17,11 @@
 /// Frames per second of scene time.
 inline constexpr int kTSHeadlessFrameRate = 60;
 
-/// The scene size of the device class in force: 320 × 568 on phones, 768 × 1024 on tablets.
-TSSize TSHeadlessSceneSize();
+/// The scene size of a device class: 320 × 568 on phones, 768 × 1024 on tablets.
+TSSize TSHeadlessSceneSize(TSDeviceClass device);
 
 /// Stores every tutorial event as already shown, as for a player who has seen them all.
-void TSMarkTutorialShown();
+void TSMarkTutorialShown(TSSettingsStore& store);
 
 /// What the driver is about to feed the scene (a recorder listens).
 enum class TSDriverInput { Frame, TouchDown, TouchMove, TouchUp, TouchCancel };
@@ -30,13 +29,19 @@ enum class TSDriverInput { Frame, TouchDown, TouchMove, TouchUp, TouchCancel };
 /// One headless game screen with its scene view and clock.
 class TSHeadlessDriver {
  public:
-  /// A driver that installs its own manual clock as the process-wide clock.
-  TSHeadlessDriver();
+  /// A driver whose scenes run in `context`, timed by a manual clock of the driver's own that
+  /// takes the context's place.
+  explicit TSHeadlessDriver(const TSGameContext& context);
   /// The same with a screen of the caller's (a replay answers the scene from its recording).
-  explicit TSHeadlessDriver(std::shared_ptr<TSRecordingGameScreen> screen);
+  TSHeadlessDriver(const TSGameContext& context, std::shared_ptr<TSRecordingGameScreen> screen);
   ~TSHeadlessDriver();
   TSHeadlessDriver(const TSHeadlessDriver&) = delete;
   TSHeadlessDriver& operator=(const TSHeadlessDriver&) = delete;
+
+  /// Drops the scene and runs the next ones in `context` (still timed by the driver's clock).
+  void setContext(const TSGameContext& context);
+  /// Drops the scene and gives the next ones a random source of their own.
+  void setRandomSource(std::shared_ptr<TSRandomSource> random);
 
   /// Makes a new scene (restoring a saved game if one is stored) and presents it.
   void startScene();
@@ -83,6 +88,9 @@ class TSHeadlessDriver {
   TSSceneView& view() { return view_; }
   TSManualClock& clock() { return *clock_; }
   const std::shared_ptr<TSManualClock>& sharedClock() const { return clock_; }
+  /// The context the driver's scenes run in (with the driver's clock).
+  const TSGameContext& context() const { return *context_; }
+  const TSGameContextRef& sharedContext() const { return context_; }
   /// Frames run since the driver was made.
   uint64_t frame() const { return frame_; }
   /// Seconds of scene time since the driver was made.
@@ -96,6 +104,7 @@ class TSHeadlessDriver {
   double platformTime() const;
 
   std::shared_ptr<TSManualClock> clock_;
+  TSGameContextRef context_;
   std::shared_ptr<TSRecordingGameScreen> screen_;
   std::shared_ptr<TSGameScene> scene_;
   TSSceneView view_;

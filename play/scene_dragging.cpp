@@ -16,7 +16,7 @@
 bool TSGameScene::touchBegan(const TSTouch& touch) {
   if (gamePaused_ || state_ == TSGameStateGameOver) return false;
   const TSPoint p = touch.locationInNode(*this);
-  const SlotPosition s = slotOfPosition(p);
+  const SlotPosition s = slotOfPosition(device(), p);
 
   if (board_->allOrbsUnderHeight(size().height) && p.y > hud_->minHeightForSwitchHud()) {
     const bool onStackOrb = board_->maxCurrentRow() >= s.y && board_->getOrbAt(s) != nullptr;
@@ -66,12 +66,12 @@ void TSGameScene::touchMoved(const TSTouch& touch) {
   if (!selectedRow_ || selectedRow_->empty()) return;
   const TSPoint p = touch.locationInNode(*this);
   const TSPoint q = touch.previousLocationInNode(*this);
-  const float wrapWidth = slotEdge() * columnsNumber();
+  const float wrapWidth = slotEdge(device()) * columnsNumber(device());
   // A jump of whole widths moves no orb: only the rest is added, so that a far jump keeps the
   // orbs' spacing exact (the remainder is exact, and a move of less than a width is itself).
   const float dx = std::fmod(p.x - q.x, wrapWidth);
 
-  const float rightLimit = TSGameBoard::boardWidth();
+  const float rightLimit = TSGameBoard::boardWidth(device());
   for (const auto& orb : *selectedRow_) {
     TSPoint position = orb->position();
     position.x += dx;
@@ -82,9 +82,10 @@ void TSGameScene::touchMoved(const TSTouch& touch) {
     }
   }
 
-  const SlotPosition first = slotOfPosition(selectedRow_->front()->position());
-  const float rowY = positionOfSlot(first).y;
-  const bool crossedColumn = !(slotOfPosition({p.x, rowY}) == slotOfPosition({q.x, rowY}));
+  const SlotPosition first = slotOfPosition(device(), selectedRow_->front()->position());
+  const float rowY = positionOfSlot(device(), first).y;
+  const bool crossedColumn =
+      !(slotOfPosition(device(), {p.x, rowY}) == slotOfPosition(device(), {q.x, rowY}));
   if (first == startSlotPos_ && crossedColumn) {
     board_->highlightOrbsAtRow(static_cast<uint32_t>(selectedRowNum_));
   }
@@ -94,12 +95,11 @@ void TSGameScene::touchEnded(const TSTouch& touch) {
   (void)touch;
   bool unmoved = true;
   if (selectedRow_ && !selectedRow_->empty()) {
-    unmoved = slotOfPosition(selectedRow_->front()->position()) == startSlotPos_;
+    unmoved = slotOfPosition(device(), selectedRow_->front()->position()) == startSlotPos_;
   }
 
   if (state_ == TSGameStateMatching && unmoved) {
-    const double now =
-        (tapClock_ ? *tapClock_ : TSClock::shared()).timeIntervalSinceReferenceDate();
+    const double now = (tapClock_ ? *tapClock_ : *context().clock).timeIntervalSinceReferenceDate();
     if (lastTapTime_ != 0 && now - lastTapTime_ <= kDoubleTapWindow) {
       forceSpawn();
     } else {
@@ -111,7 +111,8 @@ void TSGameScene::touchEnded(const TSTouch& touch) {
   board_->hideHighlightAtRowNum(static_cast<uint32_t>(selectedRowNum_));
   for (const auto& orb : *selectedRow_) {
     const TSPoint position = orb->position();
-    auto slide = TSAction::moveTo({snappedPosition(position).x, position.y}, kSlideBackDuration);
+    auto slide =
+        TSAction::moveTo({snappedPosition(device(), position).x, position.y}, kSlideBackDuration);
     slide->setTimingMode(TSActionTimingEaseOut);
     orb->runAction(slide);
   }

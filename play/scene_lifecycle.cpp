@@ -11,27 +11,30 @@
 #include "presentation/hud_node.h"
 #include "presentation/tutorial_node.h"
 #include "services/scores_manager.h"
+#include "services/stats_manager.h"
 
-std::shared_ptr<TSGameScene> TSGameScene::sceneWithSize(TSSize size,
+std::shared_ptr<TSGameScene> TSGameScene::sceneWithSize(TSGameContextRef context, TSSize size,
                                                         std::weak_ptr<TSGameScreen> screen) {
-  std::shared_ptr<TSGameScene> scene(new TSGameScene(size, std::move(screen)));
+  std::shared_ptr<TSGameScene> scene(new TSGameScene(std::move(context), size, std::move(screen)));
   scene->initWithSize(size);
   return scene;
 }
 
-TSGameScene::TSGameScene(TSSize size, std::weak_ptr<TSGameScreen> screen)
-    : TSScene(size), gameViewController_(std::move(screen)) {}
+TSGameScene::TSGameScene(TSGameContextRef context, TSSize size, std::weak_ptr<TSGameScreen> screen)
+    : TSScene(size),
+      TSContextual(context),
+      gameContext_(std::move(context)),
+      gameViewController_(std::move(screen)) {}
 
 TSGameScene::~TSGameScene() {
   physicsWorld().setContactDelegate(nullptr);
-  if (touchDispatcher_) touchDispatcher_->removeDelegate(this);
+  context().touches->removeDelegate(this);
 }
 
 // The creation steps after the scene exists, since the board links back to it.
 void TSGameScene::initWithSize(TSSize size) {
   keepSavedGameForItsDevice();
-  const bool saved = TSSavedGameExists();
-  touchDispatcher_ = &TSTouchDispatcher::sharedDispatcher();
+  const bool saved = TSSavedGameExists(settings());
   setBackgroundColor(TSColor::white());
   lastTimeInterval_ = 0;
   lastTapTime_ = 0;
@@ -43,7 +46,7 @@ void TSGameScene::initWithSize(TSSize size) {
   gamePaused_ = false;
 
   auto self = std::static_pointer_cast<TSGameScene>(shared_from_this());
-  board_ = TSGameBoard::boardWithGame(std::weak_ptr<TSBoardGame>(self));
+  board_ = TSGameBoard::boardWithGame(sharedContext(), std::weak_ptr<TSBoardGame>(self));
 
   boardLocked_ = true;
   spawnPerformed_ = false;
@@ -53,13 +56,13 @@ void TSGameScene::initWithSize(TSSize size) {
   orbsMutatingTimer_ = 0.1;
   orbsMovingBack_ = false;
   levelsManager_ = std::make_shared<TSLevelsManager>();
-  hiScoreAtStart_ = TSScoresManager::sharedManager()->hiScore();
+  hiScoreAtStart_ = gameContext_->scores->hiScore();
 
   if (saved) {
     loadSavedGame();
     // Orbs placed off the board would fall beside the walls forever and the board would never
     // settle: such tokens (never written by the game) are left out.
-    const auto columns = static_cast<uint32_t>(columnsNumber());
+    const auto columns = static_cast<uint32_t>(columnsNumber(device()));
     board_->loadSavedBoard(
         TSBoardTextOnTheBoard(boardSavedString_.value_or(""), columns, 4 * board_->rowsNumber()));
   } else {
@@ -70,7 +73,8 @@ void TSGameScene::initWithSize(TSSize size) {
   orbsInitiallySpawned_ = false;
   resetSpawn();
 
-  hud_ = TSHudNode::hudWithSize(size, [] { return TSScoresManager::sharedManager()->hiScore(); });
+  hud_ = TSHudNode::hudWithSize(sharedContext(), size,
+                                [scores = gameContext_->scores] { return scores->hiScore(); });
   hud_->displayScore(score_);
   hud_->displayLevel(levelsManager_->levelNumber());
   addChild(board_);
@@ -78,12 +82,12 @@ void TSGameScene::initWithSize(TSSize size) {
   hud_->setFillBarTo(static_cast<float>(orbsDestroyed_) /
                      static_cast<float>(levelsManager_->currentLevel().orbsToNextLevel));
 
-  tutorial_ = TSTutorialNode::tutorialWithSize(size, board_);
+  tutorial_ = TSTutorialNode::tutorialWithSize(sharedContext(), size, board_);
   addChild(tutorial_);
 
-  if (TSIsTablet()) {
+  if (TSIsTablet(device())) {
     const TSVector gravity = physicsWorld().gravity();
-    const TSSize scaled = TSScaledSize(gravity.dx, -10.2f);
+    const TSSize scaled = TSScaledSize(device(), gravity.dx, -10.2f);
     physicsWorld().setGravity({scaled.width, scaled.height});
   }
   physicsWorld().setContactDelegate(this);
@@ -98,13 +102,13 @@ void TSGameScene::initWithSize(TSSize size) {
 void TSGameScene::didMoveToView(TSSceneView& view) {
   (void)view;
   auto self = std::static_pointer_cast<TSGameScene>(shared_from_this());
-  touchDispatcher_->addTargetedDelegate(std::static_pointer_cast<TSTouchDelegate>(self), 0, true);
+  context().touches->addTargetedDelegate(std::static_pointer_cast<TSTouchDelegate>(self), 0, true);
   tutorial_->registerTouchDelegate();
 }
 
 void TSGameScene::willMoveFromView(TSSceneView& view) {
   (void)view;
-  touchDispatcher_->removeDelegate(this);
+  context().touches->removeDelegate(this);
   tutorial_->unregisterTouchDelegate();
 }
 
@@ -115,6 +119,10 @@ void TSGameScene::update(double currentTime) {
   double dt = currentTime - previous;
   if (dt > 1.0) dt = kFirstFrameStep;
   updateCurrentState(dt);
+}
+
+TSOrbStatisticsSink* TSGameScene::boardStatisticsSink() const {
+  return gameContext_->stats.get();
 }
 
 TSSize TSGameScene::boardSceneSize() const {

@@ -63,8 +63,8 @@ void TSGameScene::runRemovalSequence(const std::vector<TSMatch>& matches) {
       auto self = weakSelf.lock();
       if (!self) return;
       for (const auto& orb : match) self->board_->removeOrbAt(orb->slotPosition());
-      TSPlayEffectWithParams("SFX/OrbsDestroyed.caf", 1.0f, TSRemovalPitch(self->combos_), 0.0f,
-                             false);
+      TSPlayEffectWithParams(self->context(), "SFX/OrbsDestroyed.caf", 1.0f,
+                             TSRemovalPitch(self->combos_), 0.0f, false);
       self->board_->showExtraScore(matchScore);
       if (auto watcher = self->observer()) {
         watcher->sceneDidRemoveMatch(match, values, matchScore, self->combos_);

@@ -13,15 +13,15 @@ std::string TSGameScene::savedGameLine() const {
   record.orbsDestroyed = orbsDestroyed_;
   record.levelNumber = levelsManager_->levelNumber();
   record.board = board_->save();
-  record.deviceClass = TSIsTablet() ? TSDeviceClassTablet : TSDeviceClassPhone;
+  record.deviceClass = TSIsTablet(device()) ? TSDeviceClassTablet : TSDeviceClassPhone;
   return TSSavedGameLine(record);
 }
 
 // A board of the other device class would lose or misplace orbs here: its line waits under
 // that class's own key, and a line that waited for this class comes back.
 void TSGameScene::keepSavedGameForItsDevice() {
-  TSSettingsStore& store = TSSettingsStore::standard();
-  const TSDeviceClass here = TSIsTablet() ? TSDeviceClassTablet : TSDeviceClassPhone;
+  TSSettingsStore& store = settings();
+  const TSDeviceClass here = TSIsTablet(device()) ? TSDeviceClassTablet : TSDeviceClassPhone;
   bool changed = false;
   std::optional<TSDeviceClass> keptFor;
   if (const std::optional<std::string> line = store.stringForKey(kTSSavedGameKey)) {
@@ -46,20 +46,20 @@ void TSGameScene::keepSavedGameForItsDevice() {
     const char* device = *keptFor == TSDeviceClassTablet ? "tablet" : "phone";
     notice_ = std::string("The saved game was played on a ") + device + ": it is kept for the " +
               device +
-              (TSSavedGameExists() ? ", and this device's own game goes on."
-                                   : ", and a new game starts here.");
+              (TSSavedGameExists(settings()) ? ", and this device's own game goes on."
+                                             : ", and a new game starts here.");
   }
 }
 
 void TSGameScene::save() {
   if (state_ == TSGameStateGameOver) return;
-  TSSettingsStore& store = TSSettingsStore::standard();
+  TSSettingsStore& store = settings();
   store.setObject(kTSSavedGameKey, savedGameLine());
   store.synchronize();
 }
 
 void TSGameScene::loadSavedGame() {
-  const std::optional<std::string> line = TSSettingsStore::standard().stringForKey(kTSSavedGameKey);
+  const std::optional<std::string> line = settings().stringForKey(kTSSavedGameKey);
   const std::optional<TSSavedGameRecord> record = line ? TSParseSavedGameLine(*line) : std::nullopt;
   if (!record) {
     score_ = 0;

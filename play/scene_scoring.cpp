@@ -30,15 +30,15 @@ const TSColor kGameOverRed{1, 0, 0, 1};
 void TSGameScene::increaseScore(uint32_t points) {
   score_ += points;
   hud_->displayScore(score_);
-  TSScoresManager::sharedManager()->saveScore(score_);
-  TSStatsManager::sharedManager()->addPoints(points);
+  gameContext_->scores->saveScore(score_);
+  gameContext_->stats->addPoints(points);
   if (auto watcher = observer()) watcher->sceneDidScore(points, score_);
 }
 
 void TSGameScene::addDestroyedOrbs(const TSOrbList& orbs) {
   const auto count = static_cast<uint32_t>(orbs.size());
-  auto achievements = TSAchievementsManager::sharedManager();
-  achievements->onTotalOrbsDestroyed(TSStatsManager::sharedManager()->destroyedOrbs(),
+  auto achievements = gameContext_->achievements;
+  achievements->onTotalOrbsDestroyed(gameContext_->stats->destroyedOrbs(),
                                      static_cast<uint32_t>(board_->orbs().size()));
   achievements->onThisRoundOrbsDestroyed(orbs);
 
@@ -56,35 +56,35 @@ void TSGameScene::nextLevel() {
   levelsManager_->nextLevel();
   const uint32_t level = levelsManager_->levelNumber();
   hud_->displayLevel(level);
-  TSAchievementsManager::sharedManager()->onNextLevel(level);
-  TSPlayEffect("SFX/LevelUp.caf");
+  gameContext_->achievements->onNextLevel(level);
+  TSPlayEffect(context(), "SFX/LevelUp.caf");
   hud_->showLevelForAMoment();
   if (auto watcher = observer()) watcher->sceneDidReachLevel(level);
 }
 
 void TSGameScene::gameOver() {
   const uint32_t level = levelsManager_->levelNumber();
-  TSPlayEffect("SFX/EndGame.caf");
+  TSPlayEffect(context(), "SFX/EndGame.caf");
   {
     // The records of the finished game and the removal of its saved line are one write: a
     // crash leaves either the game to continue or the game booked, never both.
-    TSSettingsBatch oneWrite(TSSettingsStore::standard());
+    TSSettingsBatch oneWrite(settings());
     tutorial_->synchronize();
 
     // Every score increase already raised the stored high score, so asking the manager now
     // would never find a new one: compare with the high score as it stood when this game began.
-    auto scores = TSScoresManager::sharedManager();
+    auto scores = gameContext_->scores;
     if (score_ > hiScoreAtStart_) {
-      if (auto prompt = TSRatingPrompt::shared()) prompt->userDidSignificantEvent(true);
+      if (const auto& prompt = gameContext_->ratingPrompt) prompt->userDidSignificantEvent(true);
     }
     scores->saveScore(score_);
     scores->synchronize();
 
-    auto stats = TSStatsManager::sharedManager();
+    auto stats = gameContext_->stats;
     stats->endGameWithPoints(score_, level);
     stats->synchronize();
-    TSAchievementsManager::sharedManager()->onGameOver(score_, stats->numberOfGames());
-    TSRemoveSavedGame();
+    gameContext_->achievements->onGameOver(score_, stats->numberOfGames());
+    TSRemoveSavedGame(settings());
   }
 
   board_->setHidden(true);
@@ -99,7 +99,7 @@ void TSGameScene::gameOver() {
 void TSGameScene::pauseGame() {
   tutorial_->synchronize();
   gamePaused_ = true;
-  TSPlayEffect("SFX/Button.caf");
+  TSPlayEffect(context(), "SFX/Button.caf");
   board_->pauseBoard();
   hud_->highlightTopDisplay();
   if (auto screen = gameViewController()) {

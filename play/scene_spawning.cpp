@@ -20,15 +20,15 @@ uint32_t TSSpawnCapForMaxRow(uint32_t maxRow) {
   return 1;
 }
 
-uint32_t TSAvoidLastFigure(uint32_t x, float width, int32_t lastColumn, float lastWidth,
-                           float columns) {
+uint32_t TSAvoidLastFigure(TSRandomSource& random, uint32_t x, float width, int32_t lastColumn,
+                           float lastWidth, float columns) {
   if (!(std::fabs(static_cast<float>(lastColumn) - static_cast<float>(x)) < width)) return x;
   const auto left = static_cast<int32_t>(static_cast<float>(lastColumn) - width);
   const auto right = static_cast<int32_t>(static_cast<float>(lastColumn) + lastWidth);
   const bool rightFits = columns - width > static_cast<float>(right);
   if (left >= 1) {
     if (!rightFits) return static_cast<uint32_t>(left);
-    return static_cast<uint32_t>(TSRandomChance(0.5f) ? left : right);
+    return static_cast<uint32_t>(TSRandomChance(random, 0.5f) ? left : right);
   }
   if (rightFits) return static_cast<uint32_t>(right);
   const float roomRight = std::trunc(columns - static_cast<float>(x));
@@ -51,23 +51,24 @@ void TSGameScene::resetSpawn() {
   spawnTimer_ = kSpawnInterval;
   const uint32_t figures = currentLevel().numberOfSpawns;
   const uint32_t cap = TSSpawnCapForMaxRow(board_->maxCurrentRow());
-  spawnNumber_ = TSRandomInRange(1, static_cast<int32_t>(std::min(cap, figures)));
+  spawnNumber_ = TSRandomInRange(randomSource(), 1, static_cast<int32_t>(std::min(cap, figures)));
 }
 
 void TSGameScene::nextSpawn() {
   const LevelSpec level = currentLevel();
   const uint32_t highest = board_->highestRowReachedByOrbs();
 
-  const int32_t type = weightedRandomIndex(level.figureTypes);
-  std::shared_ptr<TSOrbsFigure> figure = TSOrbsFigure::figureOfType(type);
+  const int32_t type = weightedRandomIndex(randomSource(), level.figureTypes);
+  std::shared_ptr<TSOrbsFigure> figure = TSOrbsFigure::figureOfType(randomSource(), type);
   if (!figure) return;  // weights that do not sum to 100; every level's do
   const TSSize size = figure->size();
 
-  uint32_t x = TSRandomBelow(static_cast<uint32_t>(columnsNumber() - size.width));
+  uint32_t x =
+      TSRandomBelow(randomSource(), static_cast<uint32_t>(columnsNumber(device()) - size.width));
   const uint32_t y = std::max(highest, board_->rowsNumber()) + 4;
   if (wasMultispawn_ && lastSpawnFigure_) {
-    x = TSAvoidLastFigure(x, size.width, static_cast<int32_t>(lastSpawnSlotPos_.x),
-                          lastSpawnFigure_->size().width, columnsNumber());
+    x = TSAvoidLastFigure(randomSource(), x, size.width, static_cast<int32_t>(lastSpawnSlotPos_.x),
+                          lastSpawnFigure_->size().width, columnsNumber(device()));
   }
 
   const uint32_t bombs = board_->bombsNum();
@@ -75,13 +76,14 @@ void TSGameScene::nextSpawn() {
   int32_t before = TSOrbColorNone;
   int32_t last = TSOrbColorNone;
   for (SlotPosition slot : figure->orbsPositionsFrom(SlotPositionMake(x, y))) {
-    TSOrbColor color = randomOrbColor(level.orbColors);
-    while (color == before && color == last) color = randomOrbColor(level.orbColors);
-    int32_t kind = weightedRandomIndex(level.orbTypes);
-    const TSOrbColor second = randomOrbColorOtherThan(level.orbColors, color);
+    TSOrbColor color = randomOrbColor(randomSource(), level.orbColors);
+    while (color == before && color == last)
+      color = randomOrbColor(randomSource(), level.orbColors);
+    int32_t kind = weightedRandomIndex(randomSource(), level.orbTypes);
+    const TSOrbColor second = randomOrbColorOtherThan(randomSource(), level.orbColors, color);
     if (bombs >= 2 && TSIsBombType(kind)) kind = TSOrbTypeNormal;
-    auto orb =
-        TSOrbNode::orbWithType(kind, color, kind == TSOrbTypeDualColor ? second : TSOrbColorNone);
+    auto orb = TSOrbNode::orbWithType(sharedContext(), kind, color,
+                                      kind == TSOrbTypeDualColor ? second : TSOrbColorNone);
     board_->spawnOrb(orb, slot);
     placed.push_back(orb);
     before = last;
@@ -101,7 +103,7 @@ void TSGameScene::nextSpawn() {
 
 void TSGameScene::forceSpawn() {
   turn_ += 1;
-  TSPlayEffect("SFX/ExtraSpawn.caf");
+  TSPlayEffect(context(), "SFX/ExtraSpawn.caf");
   resetSpawn();
   spawnNumber_ = 1;
   spawnTimer_ = 0;

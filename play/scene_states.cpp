@@ -170,10 +170,10 @@ void TSGameScene::enterMatching() {
     changeStateTo(TSGameStateMutating);
     return;
   }
-  auto stats = TSStatsManager::sharedManager();
+  const auto& stats = gameContext_->stats;
   stats->comboOfSize(combos_);
   stats->addTurn();
-  TSAchievementsManager::sharedManager()->onNextMove(turn_, score_, combos_);
+  gameContext_->achievements->onNextMove(turn_, score_, combos_);
   board_->showExtraText(textForComboOfSize(combos_));
   unlockBoard();
   combos_ = 0;

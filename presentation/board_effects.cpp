@@ -40,7 +40,7 @@ void TSGameBoard::showScore(uint32_t score, const TSOrbNode& orb) {
   if (orb.bombType() == TSBombTypeRect) {
     // A rect bomb clears three rows: its points go in the middle of the row above it.
     const SlotPosition slot = orb.slotPosition();
-    position = {sceneSize().width / 2, positionOfSlot({slot.x, slot.y + 1}).y};
+    position = {sceneSize().width / 2, positionOfSlot(device(), {slot.x, slot.y + 1}).y};
   }
   showScore(score, position, TSDarkTextColor(), kScoreFontSize);
 }
@@ -49,7 +49,7 @@ void TSGameBoard::showScore(uint32_t score, TSPoint position, TSColor fontColor,
   char text[32];
   std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(score));
   auto label = TSLabelNode::labelNodeWithFontNamed(kScoreFont);
-  label->setFontSize(size * TSScaleFactor());
+  label->setFontSize(size * TSScaleFactor(device()));
   label->setFontColor(fontColor);
   label->setHorizontalAlignmentMode(TSLabelHorizontalAlignmentModeCenter);
   label->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeCenter);

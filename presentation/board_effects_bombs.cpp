@@ -12,12 +12,12 @@ TSColor blastColor() {
   return colorWithR(245, 25, 30);
 }
 /// Width of a row or column blast: 37 on phones, 77 on tablets.
-uint32_t lineThickness() {
-  return static_cast<uint32_t>(slotEdge() * 0.7f);
+uint32_t lineThickness(TSDeviceClass device) {
+  return static_cast<uint32_t>(slotEdge(device) * 0.7f);
 }
 /// Height of the rect bomb's blast, three rows: 159 on phones, 330 on tablets.
-uint32_t rectHeight() {
-  return static_cast<uint32_t>(3 * slotEdge());
+uint32_t rectHeight(TSDeviceClass device) {
+  return static_cast<uint32_t>(3 * slotEdge(device));
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ std::shared_ptr<TSSpriteNode> TSGameBoard::createLineBombSpriteAtRowNum(uint32_t
   auto sprite = TSSpriteNode::spriteNodeWithColor(blastColor(),
                                                   {sceneSize().width, static_cast<float>(height)});
   sprite->setAnchorPoint({0, 0.5f});
-  sprite->setPosition({0, positionOfSlot({0, row}).y});
+  sprite->setPosition({0, positionOfSlot(device(), {0, row}).y});
   return sprite;
 }
 
@@ -36,7 +36,7 @@ std::shared_ptr<TSSpriteNode> TSGameBoard::createColumnBombSpriteAtColumnNum(uin
   auto sprite = TSSpriteNode::spriteNodeWithColor(blastColor(),
                                                   {static_cast<float>(width), sceneSize().height});
   sprite->setAnchorPoint({0.5f, 0});
-  sprite->setPosition({positionOfSlot({column, 0}).x, 0});
+  sprite->setPosition({positionOfSlot(device(), {column, 0}).x, 0});
   return sprite;
 }
 
@@ -61,28 +61,30 @@ void TSGameBoard::runBomb(int32_t bombType, const TSMatch& match, SlotPosition s
   };
   switch (bombType) {
     case TSBombTypePlus:
-      blast(createLineBombSpriteAtRowNum(slot.y, lineThickness()), actions.rowBlast);
-      blast(createColumnBombSpriteAtColumnNum(slot.x, lineThickness()), actions.columnBlast);
+      blast(createLineBombSpriteAtRowNum(slot.y, lineThickness(device())), actions.rowBlast);
+      blast(createColumnBombSpriteAtColumnNum(slot.x, lineThickness(device())),
+            actions.columnBlast);
       break;
     case TSBombTypeVertical:
-      blast(createColumnBombSpriteAtColumnNum(slot.x, lineThickness()), actions.columnBlast);
+      blast(createColumnBombSpriteAtColumnNum(slot.x, lineThickness(device())),
+            actions.columnBlast);
       break;
     case TSBombTypeHorizontal:
-      blast(createLineBombSpriteAtRowNum(slot.y, lineThickness()), actions.rowBlast);
+      blast(createLineBombSpriteAtRowNum(slot.y, lineThickness(device())), actions.rowBlast);
       break;
     case TSBombTypeRect:
-      blast(createLineBombSpriteAtRowNum(slot.y, rectHeight()), actions.rectBlast);
+      blast(createLineBombSpriteAtRowNum(slot.y, rectHeight(device())), actions.rectBlast);
       break;
     case TSBombTypeRemoveColor: {
       auto orb = getOrbAt(slot);
       auto wash = createColorBombWithColor(orb ? orb->orbColor() : TSOrbColorNone);
       // The one blast that covers the whole screen; calm flashes start it faint.
-      if (TSCalmFlashesEnabled()) wash->setAlpha(0.3f);
+      if (TSCalmFlashesEnabled(settings())) wash->setAlpha(0.3f);
       blast(wash, actions.colorBlast);
       break;
     }
     default:
       break;  // not a bomb kind: no sprite, but the sound still plays
   }
-  TSPlayEffect("SFX/Bomb.caf");
+  TSPlayEffect(context(), "SFX/Bomb.caf");
 }

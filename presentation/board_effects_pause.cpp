@@ -16,7 +16,7 @@ constexpr double kFadeDuration = 0.25;
 void TSGameBoard::pauseBoard() {
   const double rows = rowsNumber_;
   for (const auto& orb : mutableOrbs_) {
-    const uint32_t row = slotOfPosition(orb->position()).y;
+    const uint32_t row = slotOfPosition(device(), orb->position()).y;
     const double delay = (kPauseSpread / rows) * row;
     orb->runAction(TSAction::sequence(
         {TSAction::waitForDuration(delay), TSAction::fadeOutWithDuration(kFadeDuration)}));
@@ -26,7 +26,7 @@ void TSGameBoard::pauseBoard() {
 void TSGameBoard::resumeBoard() {
   const double rows = rowsNumber_;
   for (const auto& orb : mutableOrbs_) {
-    const uint32_t row = slotOfPosition(orb->position()).y;
+    const uint32_t row = slotOfPosition(device(), orb->position()).y;
     // An orb above the top row waits the full 0.8 s, as the bottom row does.
     const double rowsAbove = row > rowsNumber_ ? rows : static_cast<double>(rowsNumber_ - row);
     const double delay = (kResumeSpread / rows) * rowsAbove;

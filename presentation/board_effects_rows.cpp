@@ -27,13 +27,14 @@ constexpr double kCalmRowFlashGap = 1.0 / 3.0;
 }  // namespace
 
 std::shared_ptr<TSSpriteNode> TSGameBoard::createHighlightSpriteAtRowNum(uint32_t row) {
-  auto sprite = TSSpriteNode::spriteNodeWithColor(TSShadeColor(), {sceneSize().width, slotEdge()});
+  auto sprite =
+      TSSpriteNode::spriteNodeWithColor(TSShadeColor(), {sceneSize().width, slotEdge(device())});
   sprite->setAnchorPoint({0, 0.5f});
   sprite->setZPosition(0.4f);
   // The bar follows where the row's orbs are drawn, not their slots; a row without orbs (never
   // held by the player) falls back to its slot's centre.
   const auto orbs = getRowNum(row);
-  float y = positionOfSlot({0, row}).y;
+  float y = positionOfSlot(device(), {0, row}).y;
   if (!orbs.empty()) {
     float sum = 0;
     for (const auto& orb : orbs) sum += orb->position().y;
@@ -64,7 +65,7 @@ void TSGameBoard::hideHighlightAtRowNum(uint32_t row) {
 }
 
 void TSGameBoard::highlightOrbsAtRow(uint32_t row) {
-  if (!TSCalmFlashesEnabled()) {
+  if (!TSCalmFlashesEnabled(settings())) {
     for (const auto& orb : getRowNum(row)) orb->highlightWithColor(TSColor::white(), 0);
     return;
   }

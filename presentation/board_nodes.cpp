@@ -9,11 +9,6 @@
 
 namespace {
 
-TSBoardCachedActions& cachedActionsSlot() {
-  static TSBoardCachedActions actions;
-  return actions;
-}
-
 // Fade out over 0.4 s, easing in, then leave the board.
 std::shared_ptr<TSAction> blastAction() {
   auto blast =
@@ -24,8 +19,9 @@ std::shared_ptr<TSAction> blastAction() {
 
 }  // namespace
 
+// Each board's own: boards of games on other threads never share them.
 void TSGameBoard::setupCachedActions() {
-  TSBoardCachedActions& actions = cachedActionsSlot();
+  TSBoardCachedActions& actions = cachedActions_;
   actions.highlightIn = TSAction::fadeInWithDuration(0.17);
   actions.highlightOut = TSAction::fadeOutWithDuration(0.17);
   actions.columnBlast = blastAction();
@@ -34,15 +30,11 @@ void TSGameBoard::setupCachedActions() {
   actions.colorBlast = blastAction();
 }
 
-const TSBoardCachedActions& TSGameBoard::cachedActions() {
-  return cachedActionsSlot();
-}
-
 void TSGameBoard::makeEffectNodes() {
   TSSize scene = sceneSize();
-  float slot = slotEdge();
+  float slot = slotEdge(device());
 
-  topGradientNode_ = TSSpriteNode::spriteNodeWithImageNamed("TopGradient");
+  topGradientNode_ = TSSpriteNode::spriteNodeWithImageNamed(*context().textures, "TopGradient");
   topGradientNode_->setAnchorPoint({0, 1});
   topGradientNode_->setPosition({0, scene.height});
   topGradientNode_->setHidden(true);
@@ -59,7 +51,7 @@ void TSGameBoard::makeEffectNodes() {
   addChild(extraScoreBkg_);
 
   extraScoreLabel_ = TSLabelNode::labelNodeWithFontNamed("HelveticaNeue-UltraLight");
-  extraScoreLabel_->setFontSize(36 * TSScaleFactor());
+  extraScoreLabel_->setFontSize(36 * TSScaleFactor(device()));
   extraScoreLabel_->setFontColor(TSGrayTextColor());
   extraScoreLabel_->setHorizontalAlignmentMode(TSLabelHorizontalAlignmentModeCenter);
   extraScoreLabel_->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeCenter);

@@ -41,19 +41,20 @@ std::string hiScoreLine(const std::string& formatted) {
 
 }  // namespace
 
-std::shared_ptr<TSHudNode> TSHudNode::hudWithSize(TSSize size, std::function<uint32_t()> hiScore) {
-  std::shared_ptr<TSHudNode> hud(new TSHudNode(size, std::move(hiScore)));
+std::shared_ptr<TSHudNode> TSHudNode::hudWithSize(TSContextRef context, TSSize size,
+                                                  std::function<uint32_t()> hiScore) {
+  std::shared_ptr<TSHudNode> hud(new TSHudNode(std::move(context), size, std::move(hiScore)));
   hud->buildLayout();
   return hud;
 }
 
-TSHudNode::TSHudNode(TSSize size, std::function<uint32_t()> hiScore)
-    : screenSize_(size), hiScore_(std::move(hiScore)) {}
+TSHudNode::TSHudNode(TSContextRef context, TSSize size, std::function<uint32_t()> hiScore)
+    : TSContextual(std::move(context)), screenSize_(size), hiScore_(std::move(hiScore)) {}
 
 void TSHudNode::buildLayout() {
   const float w = screenSize_.width;
   const float h = screenSize_.height;
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(device());
   setZPosition(0.1f);
 
   fillBarBkg_ = TSSpriteNode::spriteNodeWithColor(TSFillBarBackgroundColor(), {w, kBarHeight * s});
@@ -94,7 +95,7 @@ void TSHudNode::buildLayout() {
 }
 
 float TSHudNode::barY() const {
-  return screenSize_.height - kBarHeight * TSScaleFactor();
+  return screenSize_.height - kBarHeight * TSScaleFactor(device());
 }
 
 void TSHudNode::displayScore(uint32_t score) {
@@ -180,7 +181,7 @@ void TSHudNode::hideLevelBar() {
 }
 
 float TSHudNode::minHeightForSwitchHud() const {
-  return scoreLabel_->position().y - 44 * TSScaleFactor();
+  return scoreLabel_->position().y - 44 * TSScaleFactor(device());
 }
 
 void TSHudNode::printDebugLabel(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/engine_context.h"
 #include "engine/geometry.h"
 #include "engine/label_node.h"
 #include "engine/node.h"
@@ -16,11 +17,12 @@
 enum TSHudMode : int32_t { TSHudModeScore = 1, TSHudModeLevel = 2 };
 
 /// The strip of information at the top of the game scene.
-class TSHudNode : public TSNode {
+class TSHudNode : public TSNode, public TSContextual {
  public:
   /// A new display laid out for a scene of `size`; `hiScore` tells the high score as it stands
   /// (a score above it is a new high score).
-  static std::shared_ptr<TSHudNode> hudWithSize(TSSize size, std::function<uint32_t()> hiScore);
+  static std::shared_ptr<TSHudNode> hudWithSize(TSContextRef context, TSSize size,
+                                                std::function<uint32_t()> hiScore);
 
   /// Shows the score; the first high score of the game makes the high-score line blink.
   void displayScore(uint32_t score);
@@ -60,7 +62,7 @@ class TSHudNode : public TSNode {
   const std::shared_ptr<TSLabelNode>& debugLabel() const { return debugLabel_; }
 
  protected:
-  TSHudNode(TSSize size, std::function<uint32_t()> hiScore);
+  TSHudNode(TSContextRef context, TSSize size, std::function<uint32_t()> hiScore);
   void buildLayout();
 
  private:

@@ -49,7 +49,7 @@ void TSOrbNode::spawn() {
   justSpawned_ = true;
   if (const auto& body = physicsBody()) {
     body->setIsDynamic(true);
-    body->setVelocity({0, -0.5f * TSScaleFactor()});
+    body->setVelocity({0, -0.5f * TSScaleFactor(device())});
   }
   if (type_ == TSOrbTypeMulticolor) {
     runAction(multicolorAction());
@@ -105,8 +105,8 @@ void TSOrbNode::changeCounterNumberTo(uint32_t counter) {
   firstTurn->setTimingMode(TSActionTimingEaseIn);
   auto secondTurn = TSAction::rotateByAngle(static_cast<float>(M_PI), 0.15);
   secondTurn->setTimingMode(TSActionTimingEaseOut);
-  auto showNumber = TSAction::runBlock([markers, image] {
-    auto texture = TSTexture::textureWithImageNamed(image);
+  auto showNumber = TSAction::runBlock([markers, image, textures = context().textures] {
+    auto texture = textures->textureNamed(image);
     for (const auto& weak : markers) {
       if (auto marker = weak.lock()) marker->setTexture(texture);
     }
@@ -131,7 +131,7 @@ void TSOrbNode::changeCounterToRareColor() {
   }
   runOn(leftClonedExtraSprite_, shrink);
   runOn(rightClonedExtraSprite_, shrink);
-  TSPlayEffectWithParams("SFX/BlackConvert.caf", 1.0f, 1.0f, 0.0f, false);
+  TSPlayEffectWithParams(context(), "SFX/BlackConvert.caf", 1.0f, 1.0f, 0.0f, false);
 }
 
 void TSOrbNode::removeClones() {
@@ -153,8 +153,8 @@ void TSOrbNode::collideWithBoard(TSNode& /*board*/, float impulse) {
 }
 
 void TSOrbNode::playCollisionEffectWithImpulse(float impulse) {
-  float threshold = TSIsTablet() ? 950.0f : 600.0f;
+  float threshold = TSIsTablet(device()) ? 950.0f : 600.0f;
   if (!(impulse > threshold)) return;
   float loudness = std::clamp(impulse / threshold, 1.0f, 4.6666665f);
-  TSPlayEffectWithParams("SFX/OrbCollision.caf", 0.3f * loudness, 1.0f, 0.0f, false);
+  TSPlayEffectWithParams(context(), "SFX/OrbCollision.caf", 0.3f * loudness, 1.0f, 0.0f, false);
 }

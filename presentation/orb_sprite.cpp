@@ -10,6 +10,7 @@
 #include "model/orb.h"
 #include "model/slot_geometry.h"
 #include "presentation/seeing_aids.h"
+#include "presentation/table_image_provider.h"
 
 namespace {
 
@@ -25,15 +26,15 @@ std::shared_ptr<TSSpriteNode> bareCopyOfSprite(const std::shared_ptr<TSSpriteNod
   return copy;
 }
 
-std::shared_ptr<TSSpriteNode> orbImageSprite() {
-  auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Orb");
+std::shared_ptr<TSSpriteNode> orbImageSprite(TSTextureCache& textures) {
+  auto sprite = TSSpriteNode::spriteNodeWithImageNamed(textures, "Orb");
   sprite->setColorBlendFactor(1.0f);
   return sprite;
 }
 
 // Width of the board's columns: how far a clone sits from its orb.
-float cloneDistance() {
-  return slotSize() * TSScaleFactor() * columnsNumber();
+float cloneDistance(TSDeviceClass device) {
+  return slotSize(device) * TSScaleFactor(device) * columnsNumber(device);
 }
 
 std::string counterImageName(uint32_t counter) {
@@ -49,20 +50,21 @@ constexpr const char* kSecondColorMarkName = "SecondColorMark";
 constexpr float kSideMarkScale = 0.5f;
 constexpr float kSideMarkOffset = 0.28f;
 
-std::shared_ptr<TSTexture> colorMarkTexture(int32_t color) {
+std::shared_ptr<TSTexture> colorMarkTexture(TSTextureCache& textures, int32_t color) {
   if (color < 0 || color > TSOrbColorRare) return nullptr;
-  return TSTexture::textureWithImageNamed("ColorMark-" + std::to_string(color));
+  return textures.textureNamed("ColorMark-" + std::to_string(color));
 }
 
-void showColorMark(const std::shared_ptr<TSSpriteNode>& mark, int32_t color) {
+void showColorMark(TSTextureCache& textures, const std::shared_ptr<TSSpriteNode>& mark,
+                   int32_t color) {
   if (!mark) return;
-  auto texture = colorMarkTexture(color);
+  auto texture = colorMarkTexture(textures, color);
   mark->setHidden(!texture);
   if (texture) mark->setTexture(texture);
 }
 
-std::shared_ptr<TSSpriteNode> newColorMark() {
-  auto mark = TSSpriteNode::spriteNodeWithImageNamed("ColorMark-0");
+std::shared_ptr<TSSpriteNode> newColorMark(TSTextureCache& textures) {
+  auto mark = TSSpriteNode::spriteNodeWithImageNamed(textures, "ColorMark-0");
   mark->setHidden(true);
   return mark;
 }
@@ -91,51 +93,49 @@ void TSOrbNode::setSecondOrbColor(int32_t color) {
 // The body's mark, and for a dual-colour orb the second colour's mark on its core; the clones
 // show the same.
 void TSOrbNode::showColorMarks() {
-  showColorMark(colorMarkSprite_, orbColor_);
-  showColorMark(leftClonedColorMark_, orbColor_);
-  showColorMark(rightClonedColorMark_, orbColor_);
+  showColorMark(*context().textures, colorMarkSprite_, orbColor_);
+  showColorMark(*context().textures, leftClonedColorMark_, orbColor_);
+  showColorMark(*context().textures, rightClonedColorMark_, orbColor_);
   if (type_ != TSOrbTypeDualColor) return;
   for (const auto* marker : {&extraSprite_, &leftClonedExtraSprite_, &rightClonedExtraSprite_}) {
     if (!*marker) continue;
     auto second =
         std::dynamic_pointer_cast<TSSpriteNode>((*marker)->childNodeWithName(kSecondColorMarkName));
-    showColorMark(second, secondOrbColor_);
+    showColorMark(*context().textures, second, secondOrbColor_);
   }
 }
 
 void TSOrbNode::buildColorMarks() {
-  colorMarkSprite_ = newColorMark();
+  colorMarkSprite_ = newColorMark(*context().textures);
   if (extraSprite_) {
     colorMarkSprite_->setScale(kSideMarkScale);
     const float d = kSideMarkOffset * size().width;
     colorMarkSprite_->setPosition({d, -d});
   }
   if (type_ == TSOrbTypeDualColor && extraSprite_) {
-    auto second = newColorMark();
+    auto second = newColorMark(*context().textures);
     second->setName(kSecondColorMarkName);
     second->setScale(kSideMarkScale);
     extraSprite_->addChild(second);
   }
 }
 
-std::shared_ptr<TSAction> TSOrbNode::colorMarkCycleAction() {
+std::shared_ptr<TSAction> TSOrbNode::colorMarkCycleAction() const {
   // Each symbol takes over halfway through its colour's 0.2 s fade.
-  static const std::shared_ptr<TSAction> action = [] {
-    std::vector<std::shared_ptr<TSAction>> steps;
-    for (int32_t color = 0; color <= TSOrbColorRare; ++color) {
-      steps.push_back(TSAction::waitForDuration(0.1));
-      steps.push_back(TSAction::customActionWithDuration(0, [color](TSNode& node, double) {
-        if (auto* mark = dynamic_cast<TSSpriteNode*>(&node))
-          mark->setTexture(colorMarkTexture(color));
-      }));
-      steps.push_back(TSAction::waitForDuration(0.1));
-    }
-    return TSAction::repeatActionForever(TSAction::sequence(std::move(steps)));
-  }();
-  return action;
+  std::vector<std::shared_ptr<TSAction>> steps;
+  for (int32_t color = 0; color <= TSOrbColorRare; ++color) {
+    steps.push_back(TSAction::waitForDuration(0.1));
+    steps.push_back(TSAction::customActionWithDuration(
+        0, [color, textures = context().textures](TSNode& node, double) {
+          if (auto* mark = dynamic_cast<TSSpriteNode*>(&node))
+            mark->setTexture(colorMarkTexture(*textures, color));
+        }));
+    steps.push_back(TSAction::waitForDuration(0.1));
+  }
+  return TSAction::repeatActionForever(TSAction::sequence(std::move(steps)));
 }
 
-std::shared_ptr<TSSpriteNode> TSOrbNode::extraSpriteForType(int32_t type, uint32_t counter) {
+std::shared_ptr<TSSpriteNode> TSOrbNode::extraSpriteForType(int32_t type, uint32_t counter) const {
   std::string image;
   switch (type) {
     case TSOrbTypeCounter:
@@ -163,19 +163,21 @@ std::shared_ptr<TSSpriteNode> TSOrbNode::extraSpriteForType(int32_t type, uint32
     default:
       return nullptr;
   }
-  auto marker = TSSpriteNode::spriteNodeWithImageNamed(image);
+  auto marker = TSSpriteNode::spriteNodeWithImageNamed(*context().textures, image);
   marker->setAlpha(1.0f);
   if (type == TSOrbTypeVerticalBomb) marker->setZRotation(static_cast<float>(M_PI / 2));
   return marker;
 }
 
 void TSOrbNode::buildSprites() {
+  // The hit area and the body follow the game's own table, not whatever the drawn file says.
+  setSize(TSTableImageSize("Orb", TSIsTablet(device()) ? TSDeviceClassTablet : TSDeviceClassPhone));
   buildPhysicsBody();
-  highlightSprite_ = orbImageSprite();
+  highlightSprite_ = orbImageSprite(*context().textures);
   highlightSprite_->setAlpha(0.0f);
   highlightSprite_->setColor(TSColor::white());
-  leftClonedOrb_ = orbImageSprite();
-  rightClonedOrb_ = orbImageSprite();
+  leftClonedOrb_ = orbImageSprite(*context().textures);
+  rightClonedOrb_ = orbImageSprite(*context().textures);
   leftClonedOrb_->setColor(color());
   rightClonedOrb_->setColor(color());
   extraSprite_ = extraSpriteForType(type_, turnsToRareColor_);
@@ -185,7 +187,7 @@ void TSOrbNode::buildSprites() {
                                ? TSOrbColorRGB(secondOrbColor_).value_or(TSColor::white())
                                : TSColor::white());
   }
-  if (TSColorMarksEnabled()) buildColorMarks();
+  if (TSColorMarksEnabled(settings())) buildColorMarks();
   arrangeSprites();
   showColorMarks();
 }
@@ -215,20 +217,21 @@ void TSOrbNode::arrangeSprites() {
   leftClonedOrb_->addChild(leftClonedHighlightSprite_);
   rightClonedOrb_->addChild(rightClonedHighlightSprite_);
   // Until the orb has a parent the clones rest one board width to each side.
-  float w = cloneDistance();
+  float w = cloneDistance(device());
   leftClonedOrb_->setPosition({-w, 0});
   rightClonedOrb_->setPosition({w, 0});
 }
 
 void TSOrbNode::buildPhysicsBody() {
-  float scale = TSScaleFactor();
-  auto body = TSPhysicsBody::bodyWithRectangleOfSize({size().width * 0.75f, slotSize() * scale});
+  float scale = TSScaleFactor(device());
+  auto body =
+      TSPhysicsBody::bodyWithRectangleOfSize({size().width * 0.75f, slotSize(device()) * scale});
   body->setCategoryBitMask(2);
   body->setCollisionBitMask(3);
   body->setContactTestBitMask(3);
   body->setMass(2.0f * scale);
   body->setFriction(0);
-  body->setRestitution(TSRandomFloatInRange(0.08f, 0.25f));
+  body->setRestitution(TSRandomFloatInRange(randomSource(), 0.08f, 0.25f));
   body->setLinearDamping(0);
   body->setAngularDamping(0);
   body->setAllowsRotation(false);
@@ -256,14 +259,14 @@ void TSOrbNode::placeClones() {
   std::shared_ptr<TSNode> board = parent();
   if (!board || !leftClonedOrb_ || !rightClonedOrb_) return;
   TSPoint p = position();
-  float w = cloneDistance();
+  float w = cloneDistance(device());
   leftClonedOrb_->setPosition(convertPointFromNode({p.x - w, p.y}, *board));
   rightClonedOrb_->setPosition(convertPointFromNode({p.x + w, p.y}, *board));
 }
 
 void TSOrbNode::showCounter(uint32_t counter) {
   if (type_ != TSOrbTypeCounter) return;
-  auto texture = TSTexture::textureWithImageNamed(counterImageName(counter));
+  auto texture = context().textures->textureNamed(counterImageName(counter));
   for (auto* marker : {&extraSprite_, &leftClonedExtraSprite_, &rightClonedExtraSprite_}) {
     if (*marker) (*marker)->setTexture(texture);
   }

@@ -6,25 +6,25 @@
 namespace {
 
 // A missing switch, or a value of a kind that is no bool or number, means off.
-bool storedSwitch(const char* key) {
-  auto stored = TSSettingsStore::standard().objectForKey(key);
+bool storedSwitch(const TSSettingsStore& store, const char* key) {
+  auto stored = store.objectForKey(key);
   return stored && stored->boolValue(false);
 }
 
 }  // namespace
 
-bool TSColorMarksEnabled() {
-  return storedSwitch(kTSColorMarksKey);
+bool TSColorMarksEnabled(const TSSettingsStore& store) {
+  return storedSwitch(store, kTSColorMarksKey);
 }
 
-void TSSetColorMarksEnabled(bool enabled) {
-  TSSettingsStore::standard().setObject(kTSColorMarksKey, enabled);
+void TSSetColorMarksEnabled(TSSettingsStore& store, bool enabled) {
+  store.setObject(kTSColorMarksKey, enabled);
 }
 
-bool TSCalmFlashesEnabled() {
-  return storedSwitch(kTSCalmFlashesKey);
+bool TSCalmFlashesEnabled(const TSSettingsStore& store) {
+  return storedSwitch(store, kTSCalmFlashesKey);
 }
 
-void TSSetCalmFlashesEnabled(bool enabled) {
-  TSSettingsStore::standard().setObject(kTSCalmFlashesKey, enabled);
+void TSSetCalmFlashesEnabled(TSSettingsStore& store, bool enabled) {
+  store.setObject(kTSCalmFlashesKey, enabled);
 }

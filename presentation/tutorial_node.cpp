@@ -22,10 +22,10 @@ constexpr float kTitleSize = 25;
 constexpr float kSideMargin = 8;
 
 /// A wait of a random time, then a slide by `offset`.
-std::shared_ptr<TSAction> delayedSlide(TSVector offset) {
+std::shared_ptr<TSAction> delayedSlide(TSRandomSource& random, TSVector offset) {
   auto slide = TSAction::moveBy(offset, kSlideDuration);
   slide->setTimingMode(TSActionTimingEaseInEaseOut);
-  const double delay = TSRandomFloatInRange(0, kMaxSlideDelay);
+  const double delay = TSRandomFloatInRange(random, 0, kMaxSlideDelay);
   return TSAction::sequence({TSAction::waitForDuration(delay), slide});
 }
 
@@ -40,10 +40,9 @@ float fittedFontSize(const std::vector<std::string>& lines, const std::string& f
   return widest > width ? size * width / widest : size;
 }
 
-void storeState(const std::map<std::string, bool>& state) {
+void storeState(TSSettingsStore& store, const std::map<std::string, bool>& state) {
   TSValue::DictionaryType dictionary;
   for (const auto& [id, shown] : state) dictionary[id] = TSValue(shown);
-  auto& store = TSSettingsStore::standard();
   store.setObject(kTSTutorialStateKey, TSValue(std::move(dictionary)));
   store.synchronize();
 }
@@ -51,18 +50,19 @@ void storeState(const std::map<std::string, bool>& state) {
 }  // namespace
 
 std::shared_ptr<TSTutorialNode> TSTutorialNode::tutorialWithSize(
-    TSSize size, const std::shared_ptr<TSGameBoard>& board) {
+    TSContextRef context, TSSize size, const std::shared_ptr<TSGameBoard>& board) {
   (void)board;
-  std::shared_ptr<TSTutorialNode> tutorial(new TSTutorialNode(size));
+  std::shared_ptr<TSTutorialNode> tutorial(new TSTutorialNode(std::move(context), size));
   tutorial->buildLayout();
   tutorial->initializeTutorialEvents();
   return tutorial;
 }
 
-TSTutorialNode::TSTutorialNode(TSSize size) : screenSize_(size) {}
+TSTutorialNode::TSTutorialNode(TSContextRef context, TSSize size)
+    : TSContextual(std::move(context)), screenSize_(size) {}
 
 void TSTutorialNode::buildLayout() {
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(device());
   setColor(TSColor::black());
   setSize(screenSize_);
   setAnchorPoint({0, 0});
@@ -85,12 +85,12 @@ void TSTutorialNode::buildLayout() {
 
 void TSTutorialNode::initializeTutorialEvents() {
   eventsPassed_.clear();
-  auto stored = TSSettingsStore::standard().objectForKey(kTSTutorialStateKey);
+  auto stored = settings().objectForKey(kTSTutorialStateKey);
   if (stored && stored->isDictionary()) {
     for (const auto& [id, value] : stored->dictionaryValue()) eventsPassed_[id] = value.boolValue();
   } else {
     // First game, or a state that is not a map: start from "nothing shown".
-    eventsPassed_ = reset();
+    eventsPassed_ = reset(settings());
   }
   allEvents_ = TSMakeTutorialEvents([this](const std::string& id) {
     auto it = eventsPassed_.find(id);
@@ -119,7 +119,7 @@ bool TSTutorialNode::isNextEventAvailable() const {
 }
 
 float TSTutorialNode::calculateEventHeight(const TSTutorialEvent& event) const {
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(device());
   const auto& text = event.infoText();
   const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
   return kTitleSize * s + (lines + 1) * kTextSize * s * textLabel_->lineSpacing();
@@ -129,7 +129,7 @@ void TSTutorialNode::showNextWithDismissHandler(std::function<void()> onDismiss)
   if (scheduledEvents_.empty()) return;
   const float w = screenSize_.width;
   const float h = screenSize_.height;
-  const float s = TSScaleFactor();
+  const float s = TSScaleFactor(device());
 
   onDismiss_ = std::move(onDismiss);
   setHidden(false);
@@ -161,7 +161,7 @@ void TSTutorialNode::showNextWithDismissHandler(std::function<void()> onDismiss)
   for (const auto& label : {std::static_pointer_cast<TSNode>(textLabel_),
                             std::static_pointer_cast<TSNode>(titleLabel_)}) {
     label->setPosition({label->position().x - w, label->position().y});
-    label->runAction(delayedSlide({w, 0}));
+    label->runAction(delayedSlide(randomSource(), {w, 0}));
   }
 
   for (const auto& orb : entry.orbs) {
@@ -179,8 +179,8 @@ bool TSTutorialNode::touchBegan(const TSTouch& touch) {
   (void)touch;
   // Claimed only while an event waits: not while hidden, fading or sliding.
   if (isHidden() || isBusy()) return false;
-  textLabel_->runAction(delayedSlide({screenSize_.width, 0}));
-  titleLabel_->runAction(delayedSlide({screenSize_.width, 0}));
+  textLabel_->runAction(delayedSlide(randomSource(), {screenSize_.width, 0}));
+  titleLabel_->runAction(delayedSlide(randomSource(), {screenSize_.width, 0}));
   std::weak_ptr<TSNode> weakSelf = weak_from_this();
   runAction(TSAction::fadeOutWithDuration(kFadeDuration), [weakSelf] {
     if (auto self = weakSelf.lock()) static_cast<TSTutorialNode&>(*self).finishDismissal();
@@ -196,21 +196,21 @@ void TSTutorialNode::finishDismissal() {
 }
 
 void TSTutorialNode::synchronize() {
-  storeState(eventsPassed_);
+  storeState(settings(), eventsPassed_);
 }
 
-std::map<std::string, bool> TSTutorialNode::reset() {
+std::map<std::string, bool> TSTutorialNode::reset(TSSettingsStore& store) {
   std::map<std::string, bool> state;
   for (const auto& id : TSTutorialEventIDs()) state[id] = false;
-  storeState(state);
+  storeState(store, state);
   return state;
 }
 
 void TSTutorialNode::registerTouchDelegate() {
   auto self = std::static_pointer_cast<TSTutorialNode>(shared_from_this());
-  TSTouchDispatcher::sharedDispatcher().addTargetedDelegate(self, 0, true);
+  context().touches->addTargetedDelegate(self, 0, true);
 }
 
 void TSTutorialNode::unregisterTouchDelegate() {
-  TSTouchDispatcher::sharedDispatcher().removeDelegate(this);
+  context().touches->removeDelegate(this);
 }

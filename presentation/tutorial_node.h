@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_context.h"
 #include "engine/geometry.h"
 #include "engine/label_node.h"
 #include "engine/multiline_label_node.h"
@@ -28,11 +29,11 @@ struct TSScheduledTutorialEvent {
 };
 
 /// The overlay: a black sheet over the scene with a title and a text block.
-class TSTutorialNode : public TSSpriteNode, public TSTouchDelegate {
+class TSTutorialNode : public TSSpriteNode, public TSTouchDelegate, public TSContextual {
  public:
   /// A new overlay covering a scene of `size`; the board is not used.
   static std::shared_ptr<TSTutorialNode> tutorialWithSize(
-      TSSize size, const std::shared_ptr<TSGameBoard>& board);
+      TSContextRef context, TSSize size, const std::shared_ptr<TSGameBoard>& board);
 
   /// Loads the stored state and builds the 13 events.
   void initializeTutorialEvents();
@@ -47,7 +48,7 @@ class TSTutorialNode : public TSSpriteNode, public TSTouchDelegate {
   /// Writes which events have been shown and flushes the store.
   void synchronize();
   /// Stores "not shown" for every event and returns that map.
-  static std::map<std::string, bool> reset();
+  static std::map<std::string, bool> reset(TSSettingsStore& store);
   /// Registers with the touch dispatcher: priority 0, swallowing what it claims.
   void registerTouchDelegate();
   /// Leaves the touch dispatcher.
@@ -69,7 +70,7 @@ class TSTutorialNode : public TSSpriteNode, public TSTouchDelegate {
   TSSize screenSize() const { return screenSize_; }
 
  protected:
-  explicit TSTutorialNode(TSSize size);
+  TSTutorialNode(TSContextRef context, TSSize size);
   void buildLayout();
 
  private:

@@ -7,19 +7,20 @@
 #include "play/headless_driver.h"
 #include "replay/game_recorder.h"
 
-TSBotRecording TSRecordBotGame(uint64_t seed, double maxSeconds,
+TSBotRecording TSRecordBotGame(const TSGameContext& context, uint64_t seed, double maxSeconds,
                                const TSObserverMaker& makeObserver) {
-  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(seed));
+  TSGameContext game = context;
+  game.random = std::make_shared<TSSeededRandomSource>(seed);
   TSBotRecording result;
   TSRecordingHeader header;
   header.build = TSBuildIdentity("bot");
-  header.tablet = TSIsTablet();
+  header.tablet = TSIsTablet(game.deviceClass);
   header.seed = seed;
   header.timeBase = TSHeadlessDriver::kPlatformTimeBase;
   header.ticksPerSecond = kTSHeadlessFrameRate;
-  header.tutorial = TSTutorialStateForRecording();
+  header.tutorial = TSTutorialStateForRecording(*game.settings);
 
-  TSHeadlessDriver driver;
+  TSHeadlessDriver driver(game);
   const auto observer = makeObserver ? makeObserver(driver) : nullptr;
   auto recorder = std::make_shared<TSGameRecorder>(
       [&result](std::string_view bytes, bool) { result.bytes += bytes; });

@@ -1,7 +1,6 @@
 // A game of the headless bot, recorded as it is played: recordings for the determinism test,
-// the replay benchmark and the simulator's checks. The caller installs the process-wide
-// services the driver needs (settings store, device class, images); the game's random source
-// is seeded here.
+// the replay benchmark and the simulator's checks. The game runs in the caller's context with a
+// random source seeded here.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "play/scene_observer.h"
+#include "services/game_context.h"
 
 /// What a recorded bot game left.
 struct TSBotRecording {
@@ -28,5 +28,5 @@ using TSObserverMaker =
 
 /// Plays one game with the bot from `seed` until game over or `maxSeconds` of scene time,
 /// recording it; the observer made by `makeObserver` (if given) hears the scene's events.
-TSBotRecording TSRecordBotGame(uint64_t seed, double maxSeconds,
+TSBotRecording TSRecordBotGame(const TSGameContext& context, uint64_t seed, double maxSeconds,
                                const TSObserverMaker& makeObserver = {});

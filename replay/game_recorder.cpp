@@ -73,9 +73,10 @@ class RecordingScreen : public TSGameScreen {
 
 // What the tutorial will read: the stored map as it is (no map reads as nothing shown, as an
 // empty one does).
-std::vector<std::pair<std::string, bool>> TSTutorialStateForRecording() {
+std::vector<std::pair<std::string, bool>> TSTutorialStateForRecording(
+    const TSSettingsStore& store) {
   std::vector<std::pair<std::string, bool>> state;
-  const auto stored = TSSettingsStore::standard().objectForKey(kTSTutorialStateKey);
+  const auto stored = store.objectForKey(kTSTutorialStateKey);
   if (stored && stored->isDictionary())
     for (const auto& [id, value] : stored->dictionaryValue())
       state.emplace_back(id, value.boolValue());

@@ -13,6 +13,8 @@
 #include "play/scene_observer.h"
 #include "replay/recording.h"
 
+class TSSettingsStore;
+
 class TSClock;
 class TSGameScene;
 class TSHeadlessDriver;
@@ -77,4 +79,4 @@ void TSRecordDriverInput(TSGameRecorder& recorder, const TSHeadlessDriver& drive
                          TSDriverInput input, TSPoint point);
 
 /// The tutorial state as a recording header holds it: every event and whether it was shown.
-std::vector<std::pair<std::string, bool>> TSTutorialStateForRecording();
+std::vector<std::pair<std::string, bool>> TSTutorialStateForRecording(const TSSettingsStore& store);

@@ -6,10 +6,13 @@
 #include <cstdio>
 
 #include "engine/clock.h"
+#include "engine/random_source.h"
+#include "engine/settings_store.h"
 #include "model/board.h"
 #include "model/helpers.h"
 #include "model/orb.h"
 #include "play/game_scene.h"
+#include "presentation/tutorial_node.h"
 
 /// The clock the replayed scene times its taps by: the recorded readings, in order.
 class TSTapeClock : public TSClock {
@@ -58,12 +61,39 @@ TSRecordingEvent TSCheckpointOf(const TSGameScene& scene) {
   return e;
 }
 
+namespace {
+
+TSGameContext replayContext(const TSEngineContext& driver) {
+  TSEngineContext engine = driver;
+  engine.settings = std::make_shared<TSMemorySettingsStore>();
+  engine.random = std::make_shared<TSSeededRandomSource>(0);
+  engine.ratingPrompt = nullptr;
+  return TSMakeGameContext(std::move(engine));
+}
+
+}  // namespace
+
 TSReplayPlayer::TSReplayPlayer(TSRecording recording, TSHeadlessDriver& driver,
-                               std::shared_ptr<TSReplayScreen> screen, TSReplaySandbox& sandbox)
+                               std::shared_ptr<TSReplayScreen> screen)
     : recording_(std::move(recording)),
       driver_(driver),
       screen_(std::move(screen)),
-      sandbox_(sandbox) {}
+      context_(replayContext(driver.context())) {}
+
+// The segment's seed, saved line and tutorial state, for the scene it starts.
+void TSReplayPlayer::prepareContext(const TSRecordingHeader& header) {
+  context_.random = std::make_shared<TSSeededRandomSource>(header.seed);
+  TSSettingsStore& store = *context_.settings;
+  TSValue::DictionaryType tutorial;
+  for (const auto& [id, shown] : header.tutorial) tutorial[id] = TSValue(shown);
+  store.setObject(kTSTutorialStateKey, TSValue(std::move(tutorial)));
+  if (header.savedLine.empty())
+    store.removeObjectForKey(kTSSavedGameKey);
+  else
+    store.setObject(kTSSavedGameKey, header.savedLine);
+  store.synchronize();
+  driver_.setContext(context_);
+}
 
 // A segment that another follows ends at its last save: the next one started from that line.
 size_t TSReplayPlayer::lastSaveOf(const TSRecordingSegment& segment) const {
@@ -74,7 +104,7 @@ size_t TSReplayPlayer::lastSaveOf(const TSRecordingSegment& segment) const {
 
 void TSReplayPlayer::startSegment() {
   const TSRecordingSegment& segment = recording_.segments[segment_];
-  if (segment.header.tablet != TSIsTablet()) {
+  if (segment.header.tablet != TSIsTablet(context_.deviceClass)) {
     diverge(std::nullopt, segment.header.tablet ? "the recording was made on a tablet"
                                                 : "the recording was made on a phone");
     return;
@@ -84,7 +114,7 @@ void TSReplayPlayer::startSegment() {
   event_ = 0;
   inRun_ = 0;
   segmentSeconds_ = 0;
-  sandbox_.beginSegment(segment.header);
+  prepareContext(segment.header);
   screen_->clearAnswers();
   std::deque<double> taps;
   expected_.clear();
@@ -174,7 +204,6 @@ bool TSReplayPlayer::applyEvent(const TSRecordingEvent& e) {
 }
 
 bool TSReplayPlayer::step() {
-  TSReplaySandbox::Scope scope(sandbox_);
   if (!started_) {
     started_ = true;
     startSegment();

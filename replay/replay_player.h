@@ -13,7 +13,7 @@
 #include "play/recording_game_screen.h"
 #include "play/scene_observer.h"
 #include "replay/recording.h"
-#include "replay/replay_sandbox.h"
+#include "services/game_context.h"
 
 /// A headless screen that gives the scene its recorded answers; with none left it answers as
 /// the recording screen does.
@@ -46,10 +46,14 @@ struct TSReplayOutcome {
 class TSReplayPlayer : public TSForwardingSceneObserver,
                        public std::enable_shared_from_this<TSReplayPlayer> {
  public:
-  /// A player of the recording on the driver, whose screen must be `screen`. The driver is
-  /// made and dropped while the sandbox is entered (see `sandbox`).
+  /// A player of the recording on the driver, whose screen must be `screen`. The replayed game
+  /// runs in a context of its own, made from the driver's: a scratch store holding the
+  /// recording's saved line and tutorial state, the recorded seed, fresh managers, no rating
+  /// prompt; so watching or verifying a game changes nothing the player keeps.
   TSReplayPlayer(TSRecording recording, TSHeadlessDriver& driver,
-                 std::shared_ptr<TSReplayScreen> screen, TSReplaySandbox& sandbox);
+                 std::shared_ptr<TSReplayScreen> screen);
+  /// The context the replayed game runs in.
+  const TSGameContext& context() const { return context_; }
 
   /// Called after each segment's scene is made (the simulator prints its start line).
   void setOnSegmentStart(std::function<void(const TSRecordingHeader&)> f) {
@@ -76,6 +80,7 @@ class TSReplayPlayer : public TSForwardingSceneObserver,
 
  private:
   void startSegment();
+  void prepareContext(const TSRecordingHeader& header);
   bool applyEvent(const TSRecordingEvent& e);
   void diverge(std::optional<uint32_t> turn, std::string reason);
   size_t lastSaveOf(const TSRecordingSegment& segment) const;
@@ -83,7 +88,7 @@ class TSReplayPlayer : public TSForwardingSceneObserver,
   TSRecording recording_;
   TSHeadlessDriver& driver_;
   std::shared_ptr<TSReplayScreen> screen_;
-  TSReplaySandbox& sandbox_;
+  TSGameContext context_;
   std::shared_ptr<class TSTapeClock> tapClock_;
   std::function<void(const TSRecordingHeader&)> onSegmentStart_;
   size_t segment_ = 0, event_ = 0, end_ = 0;

@@ -1,16 +1,13 @@
-// Verifying a recording headless, with the device class and images of the recording and the
-// caller's services put back afterwards.
+// Verifying a recording headless, in a context of its own with the recording's device class and
+// the image sizes of the game's own table.
 #include "replay/verify.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
-#include "engine/device.h"
-#include "engine/texture.h"
-#include "model/helpers.h"
-#include "platform/assets/asset_image_provider.h"
+#include "engine/engine_context.h"
+#include "presentation/table_image_provider.h"
 #include "replay/replay_player.h"
 
 namespace {
@@ -21,6 +18,13 @@ uint64_t frameCount(const TSRecording& recording) {
     for (const auto& e : segment.events)
       if (e.kind == TSRecordingEvent::Frame) frames += e.count;
   return frames;
+}
+
+// A context of the verification's own for the recording's device class: nothing in it is
+// shared with the caller or with another verification.
+TSGameContext verificationContext(TSDeviceClass deviceClass) {
+  return TSMakeGameContext(
+      TSHeadlessEngineContext(deviceClass, 0, std::make_shared<TSTableImageProvider>(deviceClass)));
 }
 
 // Why the recording does not hold the whole game, if it does not: a game proves only the points
@@ -44,37 +48,9 @@ std::optional<std::string> missingStart(const TSRecording& recording) {
   return std::nullopt;
 }
 
-// The device class and images the recording was made with, for as long as it lives.
-class DeviceScope {
- public:
-  explicit DeviceScope(bool tablet)
-      : deviceClass_(TSCurrentDeviceClass()), images_(TSImageProvider::shared()) {
-    use(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
-    TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
-  }
-  ~DeviceScope() {
-    if (deviceClass_)
-      use(*deviceClass_);
-    else
-      TSResetDeviceClass(), TSResetHelperCaches(), TSTexture::clearCache();
-    TSImageProvider::setShared(images_);
-  }
-
- private:
-  static void use(TSDeviceClass deviceClass) {
-    TSSetDeviceClass(deviceClass);
-    TSResetHelperCaches();
-    TSTexture::clearCache();
-  }
-  std::optional<TSDeviceClass> deviceClass_;
-  std::shared_ptr<TSImageProvider> images_;
-};
-
 }  // namespace
 
 TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOptions& options) {
-  static std::mutex oneAtATime;
-  std::lock_guard<std::mutex> guard(oneAtATime);
   TSReplayVerdict verdict;
   TSRecordingReadResult read = TSReadRecording(bytes);
   if (!read.recording) {
@@ -99,27 +75,17 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
     }
   }
 
-  DeviceScope device(tablet);
-  TSReplaySandbox sandbox;
   auto screen = std::make_shared<TSReplayScreen>();
-  std::unique_ptr<TSHeadlessDriver> driver;
-  {
-    TSReplaySandbox::Scope scope(sandbox);
-    driver = std::make_unique<TSHeadlessDriver>(screen);
-  }
-  auto player = std::make_shared<TSReplayPlayer>(recording, *driver, screen, sandbox);
+  TSHeadlessDriver driver(verificationContext(tablet ? TSDeviceClassTablet : TSDeviceClassPhone),
+                          screen);
+  auto player = std::make_shared<TSReplayPlayer>(recording, driver, screen);
   player->runToEnd();
   const TSReplayOutcome outcome = player->outcome();
-  {
-    TSReplaySandbox::Scope scope(sandbox);
-    if (const auto& scene = driver->scene()) {
-      verdict.finalScore = scene->score();
-      verdict.turnCount = scene->turn();
-    }
-    verdict.gameSeconds = player->gameSeconds();
-    player.reset();
-    driver.reset();
+  if (const auto& scene = driver.scene()) {
+    verdict.finalScore = scene->score();
+    verdict.turnCount = scene->turn();
   }
+  verdict.gameSeconds = player->gameSeconds();
   verdict.gameOver = outcome.gameOver;
   verdict.failingTurn = outcome.failingTurn;
   if (outcome.diverged) {

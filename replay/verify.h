@@ -1,10 +1,9 @@
 // Verifying a recording headless: the game's own scene plays it again and every checkpoint must
 // match. This is what a server links (library tessilo_replay) to check a submitted score.
 //
-// The call installs its own process-wide services for the replay (settings store, random
-// source, clock, managers, device class, images) and puts the caller's back before it returns,
-// so nothing the caller keeps is changed. Calls are serialised inside; a process should not
-// run a live game in the same moment.
+// Each call plays in a game context of its own (store, random source, clock, managers, device
+// class, image sizes) and touches nothing of the caller's, so calls on several threads run at
+// once.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors,
 # checks the production sources with clang-tidy (the browser build's own ones too) and runs
 # every test (layout and format too), with the browser build's test in headless Chromium among
-# them.
+# them; then the threads test under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -29,3 +29,9 @@ scripts/tidy.sh build/asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
+# Verifications on eight threads at once once more under ThreadSanitizer, in a build of its own
+# that compiles only what the threads test runs.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSILO_SANITIZE_THREAD=ON \
+  -DTESSILO_BUILD_BENCH=OFF -DTESSILO_WERROR=ON "${launcher[@]}" >/dev/null
+cmake --build build/tsan --target threads_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/threads/threads_tests

@@ -50,11 +50,6 @@ std::shared_ptr<TSAchievementsManager> TSAchievementsManager::sharedManager() {
   return TSSharedInstance<TSAchievementsManager>::get();
 }
 
-std::shared_ptr<TSAchievementsManager> TSAchievementsManager::exchangeSharedManager(
-    std::shared_ptr<TSAchievementsManager> manager) {
-  return TSSharedInstance<TSAchievementsManager>::exchange(std::move(manager));
-}
-
 void TSAchievementsManager::resetSharedManager() {
   TSSharedInstance<TSAchievementsManager>::reset();
 }

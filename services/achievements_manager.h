@@ -18,9 +18,6 @@ class TSAchievementsManager : public std::enable_shared_from_this<TSAchievements
   static std::shared_ptr<TSAchievementsManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts fresh (tests).
   static void resetSharedManager();
-  /// Installs an instance and hands back the one it replaces (a replay's own managers).
-  static std::shared_ptr<TSAchievementsManager> exchangeSharedManager(
-      std::shared_ptr<TSAchievementsManager> manager);
 
   /// The online service progress is reported to and loaded from.
   void setOnlineService(std::shared_ptr<TSOnlineService> service);

@@ -11,13 +11,15 @@ std::shared_ptr<TSScoresManager> TSScoresManager::sharedManager() {
   return TSSharedInstance<TSScoresManager>::get();
 }
 
-std::shared_ptr<TSScoresManager> TSScoresManager::exchangeSharedManager(
-    std::shared_ptr<TSScoresManager> manager) {
-  return TSSharedInstance<TSScoresManager>::exchange(std::move(manager));
-}
-
 void TSScoresManager::resetSharedManager() {
   TSSharedInstance<TSScoresManager>::reset();
+}
+
+TSScoresManager::TSScoresManager(std::shared_ptr<TSSettingsStore> store)
+    : store_(std::move(store)) {}
+
+TSSettingsStore& TSScoresManager::store() const {
+  return store_ ? *store_ : TSSettingsStore::standard();
 }
 
 void TSScoresManager::setOnlineService(std::shared_ptr<TSOnlineService> service) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings_store.h"
 #include "online/online_service.h"
 
 /// Observer of the high score manager; both notifications are optional.
@@ -30,9 +31,8 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   static std::shared_ptr<TSScoresManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts fresh (tests).
   static void resetSharedManager();
-  /// Installs an instance and hands back the one it replaces (a replay's own managers).
-  static std::shared_ptr<TSScoresManager> exchangeSharedManager(
-      std::shared_ptr<TSScoresManager> manager);
+  /// A high score kept in `store`; none: the process's store (the application's shared one).
+  explicit TSScoresManager(std::shared_ptr<TSSettingsStore> store = nullptr);
 
   /// The online service to sign in to and report to; without one the service is unavailable.
   void setOnlineService(std::shared_ptr<TSOnlineService> service);
@@ -103,6 +103,9 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   void presentChallenge(const std::optional<TSLeaderboardScore>& ownScore,
                         const std::vector<std::string>& friendIDs);
 
+  TSSettingsStore& store() const;
+
+  std::shared_ptr<TSSettingsStore> store_;
   bool initialized_ = false;
   uint32_t cachedHiScore_ = 0;
   int32_t gcViewState_ = TSLeaderboardViewStateDefault;

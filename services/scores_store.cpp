@@ -31,14 +31,14 @@ std::string scoreDigest(uint32_t score) {
 void TSScoresManager::writeScoreToDefaults(uint32_t score) {
   TSXteaBlock block = TSXteaEncipher({0, score}, kHighScoreCipherKey);
   TSValue::DictionaryType words{{kFirstWordKey, block[0]}, {kSecondWordKey, block[1]}};
-  TSSettingsStore& store = TSSettingsStore::standard();
+  TSSettingsStore& store = this->store();
   store.setObject(kCipheredScoreKey, std::move(words));
   store.setObject(kScoreDigestKey, scoreDigest(score));
   store.synchronize();
 }
 
 uint32_t TSScoresManager::readScoreFromDefaults() {
-  TSSettingsStore& store = TSSettingsStore::standard();
+  TSSettingsStore& store = this->store();
   std::optional<TSValue> stored = store.objectForKey(kCipheredScoreKey);
   if (!stored || !stored->isDictionary()) {
     writeScoreToDefaults(0);

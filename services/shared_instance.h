@@ -24,17 +24,6 @@ class TSSharedInstance {
     return s.instance;
   }
 
-  /// Installs `replacement` (null leaves none) and hands back the instance it replaces;
-  /// `installing` sees the replacement first.
-  static std::shared_ptr<T> exchange(std::shared_ptr<T> replacement,
-                                     void (*installing)(T*) = nullptr) {
-    State& s = state();
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (installing) installing(replacement.get());
-    std::swap(s.instance, replacement);
-    return replacement;
-  }
-
   /// Drops the instance (after `dropping` sees it), so the next `get` makes a fresh one.
   static void reset(Hook dropping = nullptr) {
     State& s = state();

@@ -58,26 +58,19 @@ bool isColorIndex(int32_t color) {
 }  // namespace
 
 std::shared_ptr<TSStatsManager> TSStatsManager::sharedManager() {
-  // The board reports every removed orb's colour here.
-  return TSSharedInstance<TSStatsManager>::get(
-      [](TSStatsManager& made) { TSOrbStatisticsSink::setShared(&made); });
-}
-
-std::shared_ptr<TSStatsManager> TSStatsManager::exchangeSharedManager(
-    std::shared_ptr<TSStatsManager> manager) {
-  return TSSharedInstance<TSStatsManager>::exchange(
-      std::move(manager),
-      [](TSStatsManager* installed) { TSOrbStatisticsSink::setShared(installed); });
+  return TSSharedInstance<TSStatsManager>::get();
 }
 
 void TSStatsManager::resetSharedManager() {
-  TSSharedInstance<TSStatsManager>::reset([](TSStatsManager& dropped) {
-    if (TSOrbStatisticsSink::shared() == &dropped) TSOrbStatisticsSink::setShared(nullptr);
-  });
+  TSSharedInstance<TSStatsManager>::reset();
 }
 
-TSStatsManager::~TSStatsManager() {
-  if (TSOrbStatisticsSink::shared() == this) TSOrbStatisticsSink::setShared(nullptr);
+TSStatsManager::TSStatsManager(std::shared_ptr<TSSettingsStore> store) : store_(std::move(store)) {}
+
+TSStatsManager::~TSStatsManager() = default;
+
+TSSettingsStore& TSStatsManager::store() const {
+  return store_ ? *store_ : TSSettingsStore::standard();
 }
 
 TSValue::DictionaryType TSStatsManager::defaultRecord() {
@@ -90,7 +83,7 @@ TSValue::DictionaryType TSStatsManager::defaultRecord() {
 }
 
 void TSStatsManager::initialize() {
-  std::optional<TSValue> stored = TSSettingsStore::standard().objectForKey(kStatsKey);
+  std::optional<TSValue> stored = store().objectForKey(kStatsKey);
   if (!stored || !stored->isDictionary()) return;
   stats_ = stored->dictionaryValue();
   totalPoints_ = countForKey(stats_, kTotalPointsKey);
@@ -112,7 +105,7 @@ void TSStatsManager::synchronize() {
   stats_[kMaxLevelKey] = maxLevel_;
   stats_[kAverageLevelKey] = averageLevel_;
   stats_[kOrbsDestroyedKey] = TSValue::ListType(orbsDestroyed_.begin(), orbsDestroyed_.end());
-  TSSettingsStore& store = TSSettingsStore::standard();
+  TSSettingsStore& store = this->store();
   store.setObject(kStatsKey, stats_);
   store.synchronize();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/settings_store.h"
 #include "engine/value.h"
 #include "model/orb_statistics.h"
 
@@ -18,9 +19,8 @@ class TSStatsManager : public TSOrbStatisticsSink {
   static std::shared_ptr<TSStatsManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts from defaults (tests).
   static void resetSharedManager();
-  /// Installs an instance and hands back the one it replaces (a replay's own managers).
-  static std::shared_ptr<TSStatsManager> exchangeSharedManager(
-      std::shared_ptr<TSStatsManager> manager);
+  /// Statistics kept in `store`; none: the process's store (the application's shared one).
+  explicit TSStatsManager(std::shared_ptr<TSSettingsStore> store = nullptr);
   ~TSStatsManager() override;
 
   /// Loads the stored record, if any, into memory.
@@ -75,4 +75,7 @@ class TSStatsManager : public TSOrbStatisticsSink {
   TSValue::DictionaryType stats_ = defaultRecord();
 
   static TSValue::DictionaryType defaultRecord();
+  TSSettingsStore& store() const;
+
+  std::shared_ptr<TSSettingsStore> store_;
 };

@@ -13,6 +13,7 @@
 
 #include "app/app_client.h"
 #include "app/app_delegate.h"
+#include "app/default_context.h"
 #include "app/game/demo_client.h"
 #include "app/game/demo_scene.h"
 #include "app/game_recording.h"
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
   if (options->tablet) TSSetDeviceClass(TSDeviceClassTablet);
   if (app.demo) return runDemo(*options, backends);
   auto run = *options;
-  run.tablet = TSIsTablet();
+  run.tablet = TSIsTablet(TSAppDeviceClass());
   const int code = runGame(run, app);
   TSAudioEngine::setShared(nullptr);
   return code;

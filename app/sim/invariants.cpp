@@ -32,11 +32,11 @@ size_t tokenCount(const std::string& boardText) {
 
 // The board text as it reads back: a counter orb that turned rare comes back as a plain rare
 // orb, the one change a restore makes by design.
-std::string roundTripped(const std::string& boardText) {
+std::string roundTripped(const TSContextRef& context, const std::string& boardText) {
   std::string out;
   std::stringstream tokens(boardText);
   for (std::string token; std::getline(tokens, token, ';');) {
-    auto orb = TSOrbNode::orbFromString(token);
+    auto orb = TSOrbNode::orbFromString(context, token);
     if (!out.empty()) out += ";";
     out += orb ? orb->description() : "";
   }
@@ -48,7 +48,7 @@ std::string roundTripped(const std::string& boardText) {
 void TSInvariantChecker::startGame() {
   previousOrbs_ = simulator_.driver().scene()->board()->orbs();
   removedOrbs_ = 0;
-  statsAtStart_ = TSStatsManager::sharedManager()->totalOrbsDestroyed();
+  statsAtStart_ = simulator_.driver().context().stats->totalOrbsDestroyed();
   previousState_ = TSGameStateNone;
   lineChecked_.reset();
   settledChecked_.reset();
@@ -106,7 +106,8 @@ void TSInvariantChecker::checkRemovalsCounted() {
     for (const auto& orb : previousOrbs_) removedOrbs_ += current.count(orb.get()) == 0;
     previousOrbs_ = orbs;
   }
-  const uint64_t counted = TSStatsManager::sharedManager()->totalOrbsDestroyed() - statsAtStart_;
+  const uint64_t counted =
+      simulator_.driver().context().stats->totalOrbsDestroyed() - statsAtStart_;
   if (counted != removedOrbs_) {
     fail(std::to_string(removedOrbs_) + " orbs left the board but the statistics counted " +
          std::to_string(counted));
@@ -130,14 +131,14 @@ void TSInvariantChecker::checkSettledSlots(const LineInputs& line) {
   std::set<std::pair<uint32_t, uint32_t>> taken;
   for (const auto& orb : scene.board()->orbs()) {
     const SlotPosition slot = orb->slotPosition();
-    if (static_cast<float>(slot.x) >= columnsNumber()) {
+    if (static_cast<float>(slot.x) >= columnsNumber(scene.device())) {
       fail("an orb rests outside the columns at " + describeSlot(slot));
       return;
     }
     // Settled orbs stack in their slots: a centre a quarter slot away lies between two.
-    const TSPoint centre = positionOfSlot(slot);
-    if (std::fabs(orb->position().y - centre.y) > slotEdge() / 4 ||
-        std::fabs(orb->position().x - centre.x) > slotEdge() / 4) {
+    const TSPoint centre = positionOfSlot(scene.device(), slot);
+    if (std::fabs(orb->position().y - centre.y) > slotEdge(scene.device()) / 4 ||
+        std::fabs(orb->position().x - centre.x) > slotEdge(scene.device()) / 4) {
       fail("an orb rests between slots near " + describeSlot(slot));
       return;
     }
@@ -176,26 +177,24 @@ void TSInvariantChecker::checkSavedLine() {
 void TSInvariantChecker::checkFullRestore() {
   const TSGameScene& scene = *simulator_.driver().scene();
   const std::string line = scene.savedGameLine();
-  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(0));
-  const std::optional<std::string> fault = restoreFault(scene, line);
-  TSRandomSource::setShared(simulator_.random());
-  if (fault) fail(*fault);
+  if (const std::optional<std::string> fault = restoreFault(scene, line)) fail(*fault);
 }
 
 std::optional<std::string> TSInvariantChecker::restoreFault(const TSGameScene& scene,
                                                             const std::string& line) {
-  auto scratchStore = std::make_shared<TSMemorySettingsStore>();
-  scratchStore->setObject(kTSSavedGameKey, line);
-  TSSettingsStore::setStandard(scratchStore);
-  auto restored = TSGameScene::sceneWithSize(scene.size(), {});
-  TSSettingsStore::setStandard(simulator_.store());
+  TSGameContext scratch = simulator_.driver().context();
+  scratch.settings = std::make_shared<TSMemorySettingsStore>();
+  scratch.settings->setObject(kTSSavedGameKey, line);
+  scratch.random = std::make_shared<TSSeededRandomSource>(0);
+  const auto context = std::make_shared<const TSGameContext>(std::move(scratch));
+  auto restored = TSGameScene::sceneWithSize(context, scene.size(), {});
   if (restored->score() != scene.score() || restored->turn() != scene.turn() ||
       restored->orbsDestroyed() != scene.orbsDestroyed() ||
       restored->levelsManager()->levelNumber() != scene.levelsManager()->levelNumber() ||
       !(restored->levelsManager()->currentLevel() == scene.levelsManager()->currentLevel())) {
     return "a restore of the saved line gives other numbers: " + line;
   }
-  const std::string expected = roundTripped(scene.board()->save());
+  const std::string expected = roundTripped(context, scene.board()->save());
   if (restored->board()->save() != expected) {
     return "a restore of the saved line gives another board: " + restored->board()->save() +
            " instead of " + expected;

@@ -54,8 +54,8 @@ void TSSimRecorder::beforeGame() {
   h.seed = simulator_.gameSeed();
   h.timeBase = TSHeadlessDriver::kPlatformTimeBase;
   h.ticksPerSecond = kTSHeadlessFrameRate;
-  h.tutorial = TSTutorialStateForRecording();
-  h.savedLine = TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("");
+  h.tutorial = TSTutorialStateForRecording(*simulator_.store());
+  h.savedLine = simulator_.store()->stringForKey(kTSSavedGameKey).value_or("");
 }
 
 void TSSimRecorder::afterGame() {
@@ -118,19 +118,14 @@ int TSRunReplay(const TSSimOptions& given, const std::string& path) {
     std::cerr << "tessilo-sim: " << *error << "\n";
     return TSSimExitBadArguments;
   }
-  TSReplaySandbox sandbox;
-  auto player =
-      std::make_shared<TSReplayPlayer>(*read.recording, simulator->driver(), screen, sandbox);
+  auto player = std::make_shared<TSReplayPlayer>(*read.recording, simulator->driver(), screen);
   player->setObserver(simulator);
   player->setOnSegmentStart(
       [&](const TSRecordingHeader& header) { simulator->printStart(header.seed); });
   player->runToEnd();
   simulator->printEnd();
   const TSReplayOutcome outcome = player->outcome();
-  {
-    TSReplaySandbox::Scope scope(sandbox);
-    simulator->driver().dropScene();
-  }
+  simulator->driver().dropScene();
   if (outcome.diverged) {
     std::cerr << "tessilo-sim: " << path << ": the replay left the recording";
     if (outcome.failingTurn) std::cerr << " at turn " << *outcome.failingTurn;

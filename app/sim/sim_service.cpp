@@ -17,8 +17,10 @@ constexpr double kWaitSeconds = 20;
 constexpr const char* kLeaderboard = "TS_HIGHSCORE";
 }  // namespace
 
-TSSimService::TSSimService(const TSSimOptions& options)
-    : options_(options), ui_(std::make_shared<TSHeadlessServiceUI>()) {
+TSSimService::TSSimService(const TSSimOptions& options, TSGameContext context)
+    : options_(options),
+      context_(std::move(context)),
+      ui_(std::make_shared<TSHeadlessServiceUI>()) {
   ui_->setSignInName(options.signInName);
   TSNetworkGameService::Timing timing;
   timing.retryDelay = 0.5;
@@ -34,15 +36,14 @@ TSSimService::TSSimService(const TSSimOptions& options)
       return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     });
   }
-  auto scores = TSScoresManager::sharedManager();
-  scores->setOnlineService(service_);
-  scores->setServiceUI(ui_);
-  TSAchievementsManager::sharedManager()->setOnlineService(service_);
+  context_.scores->setOnlineService(service_);
+  context_.scores->setServiceUI(ui_);
+  context_.achievements->setOnlineService(service_);
 }
 
 TSSimService::~TSSimService() {
-  TSScoresManager::sharedManager()->setOnlineService(nullptr);
-  TSAchievementsManager::sharedManager()->setOnlineService(nullptr);
+  context_.scores->setOnlineService(nullptr);
+  context_.achievements->setOnlineService(nullptr);
 }
 
 void TSSimService::pump() {
@@ -79,7 +80,7 @@ void TSSimService::finish(TSSimulator& sim) {
 
   if (options_.challengeFriends) {
     // The menu's challenge button: friends' scores, then the compose screen, sent.
-    TSScoresManager::sharedManager()->challengeForBestScore();
+    context_.scores->challengeForBestScore();
     waitFor([&] { return !ui_->challengeScreens().empty() || !ui_->alerts().empty(); },
             kWaitSeconds);
     waitFor([&] { return service.isIdle(); }, kWaitSeconds);

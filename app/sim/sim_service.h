@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/sim/options.h"
+#include "services/game_context.h"
 
 class TSNetworkGameService;
 class TSHeadlessServiceUI;
@@ -18,8 +19,8 @@ class TSSimulator;
 /// The service side of one simulator run.
 class TSSimService {
  public:
-  /// Makes the client and hands it to the managers (before they initialise).
-  explicit TSSimService(const TSSimOptions& options);
+  /// Makes the client and hands it to the run's managers (before they initialise).
+  TSSimService(const TSSimOptions& options, TSGameContext context);
   ~TSSimService();
   /// Runs the answers that arrived; after every frame.
   void pump();
@@ -30,6 +31,7 @@ class TSSimService {
   bool waitFor(const std::function<bool()>& done, double seconds);
 
   TSSimOptions options_;
+  TSGameContext context_;
   std::shared_ptr<TSHeadlessServiceUI> ui_;
   std::shared_ptr<TSNetworkGameService> service_;
 };

@@ -11,17 +11,19 @@
 #include "engine/random_source.h"
 #include "engine/settings_store.h"
 #include "engine/texture.h"
+#include "engine/touch.h"
 #include "model/board.h"
 #include "model/helpers.h"
 #include "model/levels.h"
 #include "model/orb.h"
 #include "model/slot_geometry.h"
-#include "platform/assets/asset_image_provider.h"
 #include "platform/audio/recording_audio_engine.h"
 #include "platform/settings/json_settings_store.h"
 #include "play/saved_game.h"
+#include "presentation/table_image_provider.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
+#include "services/social_manager.h"
 #include "services/stats_manager.h"
 
 namespace {
@@ -69,16 +71,13 @@ TSSimulator::TSSimulator(TSSimOptions options, std::FILE* out,
 TSSimulator::~TSSimulator() {
   driver_.reset();
   service_.reset();
-  TSAudioEngine::setShared(nullptr);
 }
 
 std::optional<std::string> TSSimulator::setUp() {
   if (options_.savedGame && !isFiveFields(*options_.savedGame)) {
     return "--saved-game takes five fields joined by full stops";
   }
-  TSResetDeviceClass();
-  TSSetDeviceClass(options_.tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
-  TSResetHelperCaches();
+  const TSDeviceClass device = options_.tablet ? TSDeviceClassTablet : TSDeviceClassPhone;
 
   if (options_.dataDir) {
     std::error_code error;
@@ -89,27 +88,38 @@ std::optional<std::string> TSSimulator::setUp() {
   } else {
     store_ = std::make_shared<TSMemorySettingsStore>();
   }
-  TSSettingsStore::setStandard(store_);
   random_ = std::make_shared<TSSeededRandomSource>(options_.seed);
-  TSRandomSource::setShared(random_);
   audio_ = std::make_shared<TSRecordingAudioEngine>();
-  TSAudioEngine::setShared(audio_);
-  TSTexture::clearCache();
-  TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
+  // The run's one context: the simulator plays the rules only, so image sizes come from the
+  // game's own table and nothing of the process is shared.
+  TSGameContext context;
+  context.settings = store_;
+  context.clock = std::make_shared<TSManualClock>();
+  context.mainQueue = std::shared_ptr<TSMainQueue>(std::shared_ptr<void>(), &TSMainQueue::shared());
+  context.random = random_;
+  context.audio = audio_;
+  context.touches = std::make_shared<TSTouchDispatcher>();
+  context.textures =
+      std::make_shared<TSTextureCache>(std::make_shared<TSTableImageProvider>(device));
+  context.deviceClass = device;
+  context.stats = std::make_shared<TSStatsManager>(store_);
+  context.scores = std::make_shared<TSScoresManager>(store_);
+  context.achievements = std::make_shared<TSAchievementsManager>();
+  context.social = std::make_shared<TSSocialManager>();
 
-  if (options_.serviceURL) service_ = std::make_unique<TSSimService>(options_);
-  TSScoresManager::sharedManager()->initialize();
-  TSStatsManager::sharedManager()->initialize();
-  TSAchievementsManager::sharedManager()->initialize();
-  if (!options_.tutorial) TSMarkTutorialShown();
+  if (options_.serviceURL) service_ = std::make_unique<TSSimService>(options_, context);
+  context.scores->initialize();
+  context.stats->initialize();
+  context.achievements->initialize();
+  if (!options_.tutorial) TSMarkTutorialShown(*store_);
   if (options_.savedGame) {
     const std::string& five = *options_.savedGame;
-    TSSettingsStore::standard().setObject(kTSSavedGameKey, five + "." + TSSavedGameDigest(five));
+    store_->setObject(kTSSavedGameKey, five + "." + TSSavedGameDigest(five));
   }
-  TSSettingsStore::standard().synchronize();
+  store_->synchronize();
 
-  driver_ =
-      screen_ ? std::make_unique<TSHeadlessDriver>(screen_) : std::make_unique<TSHeadlessDriver>();
+  driver_ = screen_ ? std::make_unique<TSHeadlessDriver>(context, screen_)
+                    : std::make_unique<TSHeadlessDriver>(context);
   driver_->setAfterFrame([this] {
     if (service_) service_->pump();
     if (keys_ && driver_->scene()) keys_->update(kFrame, *driver_->scene());
@@ -131,8 +141,8 @@ std::optional<std::string> TSSimulator::setUp() {
 void TSSimulator::startGame() {
   ++gamesStarted_;
   random_ = std::make_shared<TSSeededRandomSource>(gameSeed());
-  TSRandomSource::setShared(random_);
-  TSAchievementsManager::sharedManager()->onGameStart();
+  driver_->setRandomSource(random_);
+  driver_->context().achievements->onGameStart();
   if (beforeGameStart_) beforeGameStart_();
   driver_->startScene();
   if (onGameStart_) onGameStart_();
@@ -146,7 +156,8 @@ void TSSimulator::printStart(std::optional<uint64_t> seed) {
             .add("seed", seed.value_or(gameSeed()))
             .add("device", options_.tablet ? "tablet" : "phone")
             .add("rowsNumber", board.rowsNumber())
-            .add("columnsNumber", static_cast<uint32_t>(columnsNumber())));
+            .add("columnsNumber",
+                 static_cast<uint32_t>(columnsNumber(driver_->context().deviceClass))));
   if (const std::string& notice = driver_->scene()->notice(); !notice.empty()) {
     std::cerr << "tessilo-sim: " << notice << "\n";
     print(line("notice").add("text", notice));
@@ -297,10 +308,8 @@ std::optional<std::string> TSSimulator::runCommand(const TSSimCommand& command) 
       return pressKey(command.keyName);
     case TSSimCommandKind::Save: {
       scene.save();
-      auto saved = TSSettingsStore::standard().stringForKey(kTSSavedGameKey);
-      print(line("saved")
-                .add("line", saved.value_or(""))
-                .add("ok", TSSettingsStore::standard().lastWriteSucceeded()));
+      auto saved = store_->stringForKey(kTSSavedGameKey);
+      print(line("saved").add("line", saved.value_or("")).add("ok", store_->lastWriteSucceeded()));
       return std::nullopt;
     }
   }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/default_context.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
 #include "model/slot_geometry.h"
@@ -36,9 +37,10 @@ TSPoint windowCenter(const TSView& view) {
 // A tap that the scene claims without taking hold of a row (two of them force a figure):
 // above the stack when there is room below the display, else on the bottom row.
 TSPoint forcePoint(TSGameScene& scene) {
-  const TSPoint above = positionOfSlot(SlotPositionMake(2, scene.board()->maxCurrentRow() + 1));
+  const TSPoint above =
+      positionOfSlot(scene.device(), SlotPositionMake(2, scene.board()->maxCurrentRow() + 1));
   if (above.y < scene.hud()->minHeightForSwitchHud()) return above;
-  return positionOfSlot(SlotPositionMake(2, 0));
+  return positionOfSlot(scene.device(), SlotPositionMake(2, 0));
 }
 
 // The game's numbers and the best row drag: from the row's first orb, `columns` slots sideways,
@@ -64,12 +66,12 @@ void describeGame(std::ostream& out, TSGameViewController& screen) {
   if (orbs.empty()) return;
   // From an orb of the row whose drag ends on the board too: a finger leaving the page's
   // canvas is not where the scene thinks it is.
-  const float distance = static_cast<float>(move->columns) * slotEdge();
+  const float distance = static_cast<float>(move->columns) * slotEdge(scene->device());
   const float width = scene->size().width;
   TSPoint from = orbs.front()->position();
   for (const auto& orb : orbs) {
     const float end = orb->position().x + distance;
-    if (end > slotEdge() / 2 && end < width - slotEdge() / 2) {
+    if (end > slotEdge(scene->device()) / 2 && end < width - slotEdge(scene->device()) / 2) {
       from = orb->position();
       break;
     }
@@ -91,7 +93,7 @@ std::string describe(const std::shared_ptr<TSScreenStack>& stack) {
       << stats->numberOfTurns() << "," << stats->totalPoints() << "," << stats->totalOrbsDestroyed()
       << "]";
   // A sheet over the screens takes every touch: its cancel button first.
-  out << ",\"columns\":" << columnsNumber();
+  out << ",\"columns\":" << columnsNumber(TSAppDeviceClass());
   for (const auto& overlay : stack ? stack->overlays() : std::vector<std::shared_ptr<TSView>>{}) {
     if (auto sheet = std::dynamic_pointer_cast<TSSheetView>(overlay); sheet && sheet->isPresented())
       writePoint(out, "sheetCancel", windowCenter(*sheet->cancelButton()));

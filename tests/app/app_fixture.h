@@ -50,7 +50,6 @@ struct TSAppFixture : ::testing::Test {
     TSStatsManager::resetSharedManager();
     TSAchievementsManager::resetSharedManager();
     TSSocialManager::resetSharedManager();
-    TSResetHelperCaches();
   }
   /// Runs the window's frames for some seconds at 60 per second.
   void run(double seconds) {

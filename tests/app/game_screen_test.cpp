@@ -148,7 +148,7 @@ TEST_F(GameScreenFixture, AnInterruptedFlashLeavesTheOverlayAsItWas) {
 }
 
 TEST_F(GameScreenFixture, CalmFlashesRiseToAFaintWashAndEndOnTime) {
-  TSSetCalmFlashesEnabled(true);
+  TSSetCalmFlashesEnabled(*store, true);
   game->blinkOverlayWithColor({1, 0, 0, 1}, 1.6);
   EXPECT_FALSE(game->isGameMenuViewHidden());
   float peak = 0;
@@ -176,7 +176,7 @@ TEST_F(GameScreenFixture, ResigningPausesTheViewAndSavesBecomingActiveOnlyUnpaus
   run(0.5);
   stack->notifications().post(kTSApplicationWillResignActive);
   EXPECT_TRUE(game->skView()->sceneView().isPaused());
-  EXPECT_TRUE(TSSavedGameExists());
+  EXPECT_TRUE(TSSavedGameExists(*store));
   const bool pausedBefore = game->scene()->gamePaused();
   stack->notifications().post(kTSApplicationDidBecomeActive);
   EXPECT_FALSE(game->skView()->sceneView().isPaused());
@@ -256,7 +256,7 @@ struct KilledBetweenWrites : TSAppFixture {
     watching->recordings = folder;
     TSSettingsStore::setStandard(watching);
     TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());  // the verifier's sizes
-    TSMarkTutorialShown();
+    TSMarkTutorialShown(*watching);
     TSScoresManager::sharedManager()->initialize();
   }
   void TearDown() override {

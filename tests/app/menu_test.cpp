@@ -104,19 +104,19 @@ TEST_F(MenuFixture, SettingsFanOutToTheRightAndFoldBack) {
 TEST_F(MenuFixture, SoundSwitchStoresTheSettingAndClicksOnlyWhenSwitchedOn) {
   EXPECT_FALSE(menu->soundSwitchButton()->isSelected());
   menu->soundSwitchButton()->sendTap();  // as a finger does: touch-down, then the tap
-  EXPECT_FALSE(TSSoundEnabled());
+  EXPECT_FALSE(TSSoundEnabled(*store));
   EXPECT_FALSE(store->boolForKey("SoundEnabled"));
   EXPECT_TRUE(store->objectForKey("SoundEnabled").has_value());
   EXPECT_TRUE(menu->soundSwitchButton()->isSelected());
   EXPECT_EQ(menu->soundSwitchButton()->currentImage(), "SoundButtonOffDefault");
   EXPECT_EQ(timesPlayed("SFX/Button.caf"), 0);
   menu->soundSwitchButton()->sendTap();
-  EXPECT_TRUE(TSSoundEnabled());
+  EXPECT_TRUE(TSSoundEnabled(*store));
   EXPECT_FALSE(menu->soundSwitchButton()->isSelected());
   EXPECT_EQ(timesPlayed("SFX/Button.caf"), 1);
 
   // A later start with sound off shows the switch selected.
-  TSSetSoundEnabled(false);
+  TSSetSoundEnabled(*store, false);
   auto again = TSMenuViewController::create({});
   again->setViewSize({320, 568});
   again->view();
@@ -165,7 +165,7 @@ TEST_F(MenuFixture, ReturningFromAGameLeavesNoSavedGame) {
   stack->unwind([](TSViewController& below) {
     if (auto* m = dynamic_cast<TSMenuViewController*>(&below)) m->unwindToMainMenu();
   });
-  EXPECT_FALSE(TSSavedGameExists());
+  EXPECT_FALSE(TSSavedGameExists(*store));
   EXPECT_GT(store->synchronizeCount(), flushes);
   EXPECT_EQ(stack->topScreen(), menu);
 }

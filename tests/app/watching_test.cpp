@@ -26,15 +26,13 @@ struct Watching : TSAppFixture {
 
   void SetUp() override {
     TSAppFixture::SetUp();
-    TSTexture::clearCache();
     TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
-    // The game is played on services of its own, as on another day.
-    TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
-    TSMarkTutorialShown();
-    game = TSRecordBotGame(21, 600);
+    // The game is played in a context of its own, as on another day.
+    TSGameContext other = TSMakeGameContext(
+        TSHeadlessEngineContext(TSDeviceClassPhone, 0, TSAssetImageProvider::forThisDevice()));
+    TSMarkTutorialShown(*other.settings);
+    game = TSRecordBotGame(other, 21, 600);
     std::ofstream(file, std::ios::binary) << game.bytes;
-    TSSettingsStore::setStandard(store);
-    resetProcess();
     // The player's own records: a played game, a high score, a game in progress.
     TSStatsManager::sharedManager()->initialize();
     TSStatsManager::sharedManager()->endGameWithPoints(1234, 2);

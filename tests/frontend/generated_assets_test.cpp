@@ -10,6 +10,7 @@
 #include "platform/assets/asset_image_provider.h"
 #include "platform/assets/asset_paths.h"
 #include "platform/assets/png_header.h"
+#include "presentation/table_image_provider.h"
 
 namespace {
 
@@ -39,6 +40,22 @@ TEST(GeneratedImages, EveryNamedImageHasFourVariantsAtMatchingScales) {
       EXPECT_EQ(dbl->height, 2 * single->height) << name << variant;
     }
   }
+}
+
+// The rules read sizes from the table and the window from the files: the two must agree for
+// every image, or a game checked without the art would play differently.
+TEST(GeneratedImages, TheFilesMeasureWhatTheGamesTableSays) {
+  const fs::path folder = TSAssetDirectory() / "GameAssets";
+  for (bool tablet : {false, true}) {
+    const TSAssetImageProvider files(folder, tablet);
+    const TSTableImageProvider table(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
+    const auto names = files.imageNamesInAtlas("GameAssets");
+    EXPECT_EQ(names, table.imageNamesInAtlas("GameAssets"));
+    for (const auto& name : names) {
+      EXPECT_EQ(files.imageSize(name), table.imageSize(name)) << name << (tablet ? " tablet" : "");
+    }
+  }
+  EXPECT_EQ(TSTableImageProvider(TSDeviceClassPhone).imageSize("NoSuchImage"), (TSSize{0, 0}));
 }
 
 TEST(GeneratedImages, OrbFitsItsSlotOnEachDevice) {

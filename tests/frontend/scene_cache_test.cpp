@@ -16,17 +16,20 @@
 #include "model/helpers.h"
 #include "model/slot_geometry.h"
 #include "platform/assets/asset_image_provider.h"
+#include "platform/assets/asset_paths.h"
 #include "play/headless_driver.h"
 #include "tests/helpers/headless_scene.h"
 #include "tests/helpers/software_canvas.h"
 
 namespace {
 
-// The services of a headless scene, with a full board whose bottom row starts with a match.
-void startBusyGame(TSHeadlessDriver& driver, bool tablet) {
-  TSInstallHeadlessServices(3, tablet);
-  storeBusyBoard(tablet);
-  driver.startScene();
+// A headless scene of its own context, on a full board whose bottom row starts with a match.
+std::unique_ptr<TSHeadlessDriver> startBusyGame(bool tablet) {
+  TSGameContext context = TSHeadlessTestContext(3, tablet);
+  storeBusyBoard(*context.settings, tablet);
+  auto driver = std::make_unique<TSHeadlessDriver>(context);
+  driver->startScene();
+  return driver;
 }
 
 bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
@@ -41,14 +44,16 @@ bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
 TEST(SceneCache, FramesOfAPlayedSceneMatchDrawingThemWhole) {
   for (const bool tablet : {false, true}) {
     SCOPED_TRACE(tablet ? "tablet" : "phone");
-    TSHeadlessDriver driver;
-    startBusyGame(driver, tablet);
+    auto game = startBusyGame(tablet);
+    TSHeadlessDriver& driver = *game;
     TSGameScene& scene = *driver.scene();
-    TSSoftwareCanvas whole(scene.size(), 2, TSAssetImageProvider::forThisDevice(), false);
-    TSSoftwareCanvas cached(scene.size(), 2, TSAssetImageProvider::forThisDevice(), true);
+    const auto images =
+        std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / "GameAssets", tablet);
+    TSSoftwareCanvas whole(scene.size(), 2, images, false);
+    TSSoftwareCanvas cached(scene.size(), 2, images, true);
     const int64_t pixels = static_cast<int64_t>(whole.surface->w) * whole.surface->h;
     int partial = 0;
-    const TSPoint row = positionOfSlot(SlotPositionMake(0, 4));
+    const TSPoint row = positionOfSlot(scene.device(), SlotPositionMake(0, 4));
     for (int frame = 0; frame < 150; ++frame) {
       // Matches pop first; at rest a figure drops and a row is dragged to and fro.
       if (frame == 60) scene.forceSpawn();
@@ -66,10 +71,6 @@ TEST(SceneCache, FramesOfAPlayedSceneMatchDrawingThemWhole) {
     // The cache did redraw only part of most frames.
     EXPECT_GT(partial, 75);
   }
-  TSAudioEngine::setShared(nullptr);
-  TSImageProvider::setShared(nullptr);
-  TSResetDeviceClass();
-  TSResetHelperCaches();
 }
 
 TSDrawCommand copyAt(float x, float y, int side, float scale = 1) {

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto game = std::make_shared<TSFuzzPhoneGame>();
   std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  auto board = TSGameBoard::boardWithGame(game);
+  auto board = TSGameBoard::boardWithGame(TSFuzzPhoneContext(), game);
   board->loadSavedBoard(text);
   for (const TSBombEntry& entry : board->bombsInMatches(board->currentMatches())) {
     board->orbsInRangeOfBomb(entry.orb->bombType(), entry.match, entry.orb->slotPosition());
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board->highestRowReachedByOrbs();
   std::string saved = board->save();
 
-  auto reloaded = TSGameBoard::boardWithGame(game);
+  auto reloaded = TSGameBoard::boardWithGame(TSFuzzPhoneContext(), game);
   reloaded->loadSavedBoard(saved);
   if (reloaded->save() != saved) std::abort();
   return 0;

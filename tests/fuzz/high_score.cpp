@@ -12,7 +12,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto store = std::make_shared<TSMemorySettingsStore>();
-  TSSettingsStore::setStandard(store);
   TSValue input = TSFuzzValue({reinterpret_cast<const char*>(data), size});
   // A dictionary is the whole store; any other value stands for the enciphered entry alone.
   if (input.isDictionary()) {
@@ -21,15 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->setObject("55b7bd4", input);
   }
 
-  TSScoresManager::resetSharedManager();
-  auto manager = TSScoresManager::sharedManager();
+  auto manager = std::make_shared<TSScoresManager>(store);
   uint32_t score = manager->readScoreFromDefaults();
   int writes = store->synchronizeCount();
   if (manager->readScoreFromDefaults() != score || store->synchronizeCount() != writes) {
     std::abort();
   }
   if (store->stringForKey("cd034b7cc") != TSMd5Hex(std::to_string(score))) std::abort();
-  TSScoresManager::resetSharedManager();
-  TSSettingsStore::setStandard(nullptr);
   return 0;
 }

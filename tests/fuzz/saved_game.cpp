@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
 
-  auto board = TSGameBoard::boardWithGame(game);
+  auto board = TSGameBoard::boardWithGame(TSFuzzPhoneContext(), game);
   board->loadSavedBoard(record->board);
   board->save();
   return 0;

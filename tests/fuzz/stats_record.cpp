@@ -38,11 +38,9 @@ bool hasStoredForm(const TSValue& record) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto store = std::make_shared<TSMemorySettingsStore>();
-  TSSettingsStore::setStandard(store);
   store->setObject("Stats", TSFuzzValue({reinterpret_cast<const char*>(data), size}));
 
-  TSStatsManager::resetSharedManager();
-  auto stats = TSStatsManager::sharedManager();
+  auto stats = std::make_shared<TSStatsManager>(store);
   stats->initialize();
   for (int32_t color = -2; color <= 10; ++color) {
     stats->destroyedOrbOfColor(color);
@@ -59,11 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!hasStoredForm(*store->objectForKey("Stats"))) std::abort();
   Fields written = fieldsOf(*stats);
 
-  TSStatsManager::resetSharedManager();
-  auto reloaded = TSStatsManager::sharedManager();
+  auto reloaded = std::make_shared<TSStatsManager>(store);
   reloaded->initialize();
   if (!(fieldsOf(*reloaded) == written)) std::abort();
-  TSStatsManager::resetSharedManager();
-  TSSettingsStore::setStandard(nullptr);
   return 0;
 }

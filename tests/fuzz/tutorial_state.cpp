@@ -4,17 +4,20 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/engine_context.h"
 #include "engine/settings_store.h"
 #include "fuzz_value.h"
 #include "presentation/tutorial_node.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto store = std::make_shared<TSMemorySettingsStore>();
-  TSSettingsStore::setStandard(store);
+  auto context =
+      std::make_shared<TSEngineContext>(TSHeadlessEngineContext(TSDeviceClassPhone, 0, nullptr));
+  context->settings = store;
   TSValue stored = TSFuzzValue({reinterpret_cast<const char*>(data), size});
   store->setObject(kTSTutorialStateKey, stored);
 
-  auto tutorial = TSTutorialNode::tutorialWithSize({320, 568}, nullptr);
+  auto tutorial = TSTutorialNode::tutorialWithSize(context, {320, 568}, nullptr);
   for (const auto& event : tutorial->allEvents()) {
     bool expected = stored.isDictionary() && stored[event->eventID()].boolValue();
     if (event->passed() != expected) std::abort();
@@ -25,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [id, flag] : written->dictionaryValue()) {
     if (!flag.isBool()) std::abort();
   }
-  auto again = TSTutorialNode::tutorialWithSize({320, 568}, nullptr);
+  auto again = TSTutorialNode::tutorialWithSize(context, {320, 568}, nullptr);
   if (again->eventsPassed() != tutorial->eventsPassed()) std::abort();
-  TSSettingsStore::setStandard(nullptr);
   return 0;
 }

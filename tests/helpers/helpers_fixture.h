@@ -1,5 +1,5 @@
-// A fresh process state for the shared helpers: in-memory settings, a recording audio engine,
-// a strict scripted random source and no device class chosen.
+// A context of the test's own for the shared helpers: in-memory settings, a recording audio
+// engine and a strict scripted random source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/audio.h"
-#include "engine/device.h"
+#include "engine/engine_context.h"
 #include "engine/random_source.h"
 #include "engine/settings_store.h"
 #include "model/helpers.h"
@@ -15,23 +15,15 @@
 
 class HelpersTest : public testing::Test {
  protected:
-  void SetUp() override {
-    TSSettingsStore::setStandard(store);
-    TSAudioEngine::setShared(audio);
-    TSRandomSource::setShared(random);
+  HelpersTest() {
     random->setStrict(true);
-    TSResetDeviceClass();
-    TSResetHelperCaches();
-  }
-  void TearDown() override {
-    TSSettingsStore::setStandard(nullptr);
-    TSAudioEngine::setShared(nullptr);
-    TSRandomSource::setShared(nullptr);
-    TSResetDeviceClass();
-    TSResetHelperCaches();
+    context.settings = store;
+    context.audio = audio;
+    context.random = random;
   }
 
   std::shared_ptr<TSMemorySettingsStore> store = std::make_shared<TSMemorySettingsStore>();
   std::shared_ptr<TSRecordingAudioEngine> audio = std::make_shared<TSRecordingAudioEngine>();
   std::shared_ptr<TSScriptedRandomSource> random = std::make_shared<TSScriptedRandomSource>();
+  TSEngineContext context;
 };

@@ -16,13 +16,13 @@ TEST_F(RandomHelpers, BelowIsRModN) {
   };
   for (const Case& c : cases) {
     random->enqueue(c.r);
-    EXPECT_EQ(TSRandomBelow(c.n), c.expected) << c.n << " " << c.r;
+    EXPECT_EQ(TSRandomBelow(*random, c.n), c.expected) << c.n << " " << c.r;
   }
   EXPECT_EQ(random->pending(), 0u);
 }
 
 TEST_F(RandomHelpers, BelowZeroIsZeroWithoutDrawing) {
-  EXPECT_EQ(TSRandomBelow(0), 0u);  // the strict source throws if this draws
+  EXPECT_EQ(TSRandomBelow(*random, 0), 0u);  // the strict source throws if this draws
   EXPECT_EQ(random->drawn(), 0u);
 }
 
@@ -48,7 +48,7 @@ TEST_F(RandomHelpers, InRangeCoversBothEndsInWrappingArithmetic) {
   };
   for (const Case& c : cases) {
     random->enqueue(c.r);
-    EXPECT_EQ(TSRandomInRange(c.a, c.b), c.expected) << c.a << ".." << c.b << " r " << c.r;
+    EXPECT_EQ(TSRandomInRange(*random, c.a, c.b), c.expected) << c.a << ".." << c.b << " r " << c.r;
   }
   EXPECT_EQ(random->pending(), 0u);
 }
@@ -56,10 +56,10 @@ TEST_F(RandomHelpers, InRangeCoversBothEndsInWrappingArithmetic) {
 TEST_F(RandomHelpers, EmptyAndFullRangesGiveTheLowEndWithoutDrawing) {
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-  EXPECT_EQ(TSRandomInRange(0, -1), 0);
-  EXPECT_EQ(TSRandomInRange(7, 6), 7);
+  EXPECT_EQ(TSRandomInRange(*random, 0, -1), 0);
+  EXPECT_EQ(TSRandomInRange(*random, 7, 6), 7);
   // b + 1 wraps onto a here too, so the whole 32-bit range gives a instead of dividing by zero.
-  EXPECT_EQ(TSRandomInRange(kMin, kMax), kMin);
+  EXPECT_EQ(TSRandomInRange(*random, kMin, kMax), kMin);
   EXPECT_EQ(random->drawn(), 0u);
 }
 
@@ -78,16 +78,17 @@ TEST_F(RandomHelpers, FractionIsRTimesTwoToMinus32RoundedToSingle) {
   };
   for (const Case& c : cases) {
     random->enqueue(c.r);
-    EXPECT_EQ(TSRandomFraction(), c.expected) << c.r;
+    EXPECT_EQ(TSRandomFraction(*random), c.expected) << c.r;
   }
 }
 
 TEST_F(RandomHelpers, FloatInRangeScalesTheFraction) {
   random->enqueue({0x80000000, 0, 0xffffffff, 0x40000000});
-  EXPECT_EQ(TSRandomFloatInRange(2, 4), 3.0f);
-  EXPECT_EQ(TSRandomFloatInRange(-1.5f, 1.5f), -1.5f);
-  EXPECT_EQ(TSRandomFloatInRange(-1.5f, 1.5f), 1.5f);
-  EXPECT_EQ(TSRandomFloatInRange(10, 0), 7.5f);  // reversed bounds still follow (b - a) * u + a
+  EXPECT_EQ(TSRandomFloatInRange(*random, 2, 4), 3.0f);
+  EXPECT_EQ(TSRandomFloatInRange(*random, -1.5f, 1.5f), -1.5f);
+  EXPECT_EQ(TSRandomFloatInRange(*random, -1.5f, 1.5f), 1.5f);
+  EXPECT_EQ(TSRandomFloatInRange(*random, 10, 0),
+            7.5f);  // reversed bounds still follow (b - a) * u + a
 }
 
 TEST_F(RandomHelpers, ChanceComparesTheFractionWithP) {
@@ -102,12 +103,12 @@ TEST_F(RandomHelpers, ChanceComparesTheFractionWithP) {
   };
   for (const Case& c : cases) {
     random->enqueue(c.r);
-    EXPECT_EQ(TSRandomChance(c.p), c.expected) << c.p << " r " << c.r;
+    EXPECT_EQ(TSRandomChance(*random, c.p), c.expected) << c.p << " r " << c.r;
   }
 }
 
 TEST_F(RandomHelpers, ChanceZeroIsFalseWithoutDrawingEvenWhenZeroIsNext) {
   random->enqueue(0);
-  EXPECT_FALSE(TSRandomChance(0));
+  EXPECT_FALSE(TSRandomChance(*random, 0));
   EXPECT_EQ(random->pending(), 1u);
 }

@@ -11,13 +11,14 @@ class FirstBoard : public BoardTest {
 
   // Every property a first board must have, for any random stream.
   void expectSoundFirstBoard(const LevelSpec& level) {
-    uint32_t columns = static_cast<uint32_t>(columnsNumber());
+    uint32_t columns = static_cast<uint32_t>(columnsNumber(device()));
     float lift = 1.3f * game_->size_.height;
     for (uint32_t x = 0; x < columns; ++x) {
       auto column = board_->getColumnNum(x);
       ASSERT_GE(column.size(), 1u) << x;
       ASSERT_LE(column.size(), 5u) << x;
-      float columnLift = column[0]->position().y - positionOfSlot(column[0]->slotPosition()).y;
+      float columnLift =
+          column[0]->position().y - positionOfSlot(device(), column[0]->slotPosition()).y;
       EXPECT_GE(columnLift, lift - 15.0f - 0.01f) << x;
       EXPECT_LE(columnLift, lift + 50.0f + 0.01f) << x;
       for (uint32_t y = 0; y < column.size(); ++y) {
@@ -26,8 +27,9 @@ class FirstBoard : public BoardTest {
         EXPECT_EQ(orb->type(), TSOrbTypeNormal);
         EXPECT_EQ(orb->secondOrbColor(), TSOrbColorNone);
         EXPECT_EQ(level.orbColors[orb->orbColor()], 1u);
-        EXPECT_EQ(orb->position().x, positionOfSlot(orb->slotPosition()).x);
-        EXPECT_NEAR(orb->position().y - positionOfSlot(orb->slotPosition()).y, columnLift, 0.01f);
+        EXPECT_EQ(orb->position().x, positionOfSlot(device(), orb->slotPosition()).x);
+        EXPECT_NEAR(orb->position().y - positionOfSlot(device(), orb->slotPosition()).y, columnLift,
+                    0.01f);
       }
     }
     // Matches are found by slot, so they must be gone even before the orbs drop.
@@ -43,7 +45,7 @@ class TabletFirstBoard : public FirstBoard {
 }  // namespace
 
 TEST_F(FirstBoard, ScriptedColumnsAndLift) {
-  ScriptedRandom random;
+  ScriptedRandom random(context());
   // Height limit 3 (3 + R mod 3), then per column its count (1 + R mod H) and colours.
   random->enqueue(0);
   const uint32_t counts[6] = {3, 1, 2, 3, 1, 2};
@@ -69,7 +71,7 @@ TEST_F(FirstBoard, ScriptedColumnsAndLift) {
 }
 
 TEST_F(FirstBoard, AccidentalMatchesAreRecoloured) {
-  ScriptedRandom random;
+  ScriptedRandom random(context());
   random->enqueue({0, 2});              // limit 3, first column of three
   random->enqueue({4, 0, 4, 0, 4, 0});  // three reds: a match
   for (uint32_t colour : {0, 2, 0, 2, 0}) random->enqueue({0, colour, 0});  // one orb each
@@ -83,19 +85,17 @@ TEST_F(FirstBoard, AccidentalMatchesAreRecoloured) {
 
 TEST_F(FirstBoard, SeededBoardsAreSoundOnEveryLevel) {
   for (uint64_t seed = 1; seed <= 20; ++seed) {
-    TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(seed));
-    board_ = TSGameBoard::boardWithGame(game_);
+    context().random = std::make_shared<TSSeededRandomSource>(seed);
+    board_ = TSGameBoard::boardWithGame(context_, game_);
     LevelSpec level = TSLevelSpecForIndex(static_cast<uint32_t>(seed % 12));
     board_->generateNewForLevel(level);
     expectSoundFirstBoard(level);
   }
-  TSRandomSource::setShared(nullptr);
 }
 
 TEST_F(TabletFirstBoard, SevenColumns) {
-  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(7));
+  context().random = std::make_shared<TSSeededRandomSource>(7);
   board_->generateNewForLevel(kLevelTable[10]);
-  TSRandomSource::setShared(nullptr);
   expectSoundFirstBoard(kLevelTable[10]);
   EXPECT_FALSE(board_->getOrbAt({7, 0}));
 }

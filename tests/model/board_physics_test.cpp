@@ -23,9 +23,8 @@ class SettlingBoard : public BoardTest {
   }
 
   void dropFirstBoardAndSettle(uint64_t seed) {
-    TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(seed));
+    context().random = std::make_shared<TSSeededRandomSource>(seed);
     board_->generateNewForLevel(kLevelTable[0]);
-    TSRandomSource::setShared(nullptr);
     std::map<TSOrbNode*, SlotPosition> generated;
     for (const TSOrbRef& orb : board_->orbs()) {
       generated[orb.get()] = orb->slotPosition();
@@ -49,7 +48,7 @@ class SettlingTabletBoard : public SettlingBoard {
 
 TEST_F(SettlingBoard, FirstBoardFallsIntoItsSlots) {
   for (uint64_t seed : {3u, 11u}) {
-    board_ = TSGameBoard::boardWithGame(game_);
+    board_ = TSGameBoard::boardWithGame(context_, game_);
     scene_->removeAllChildren();
     scene_->addChild(board_);
     dropFirstBoardAndSettle(seed);

@@ -28,7 +28,7 @@ TEST_F(BoardText, LoadsEveryOrbAsJustSpawnedAtItsSlot) {
     EXPECT_TRUE(orb->justSpawned());
     EXPECT_TRUE(orb->physicsBody()->isDynamic());
     EXPECT_EQ(orb->parent().get(), board_.get());
-    EXPECT_EQ(orb->position(), positionOfSlot(orb->slotPosition()));
+    EXPECT_EQ(orb->position(), positionOfSlot(device(), orb->slotPosition()));
   }
   EXPECT_EQ(board_->getOrbAt({5, 3})->turnsToRareColor(), 3u);
 }

@@ -56,8 +56,8 @@ TEST_F(PhoneBoard, CreationSizesRowsBoundaryAndEffectNodes) {
   EXPECT_EQ(label->horizontalAlignmentMode(), TSLabelHorizontalAlignmentModeCenter);
   EXPECT_EQ(label->verticalAlignmentMode(), TSLabelVerticalAlignmentModeCenter);
   EXPECT_EQ(label->name(), "extraScoreLabel");
-  ASSERT_TRUE(TSGameBoard::cachedActions().rowBlast);
-  EXPECT_NEAR(TSGameBoard::cachedActions().rowBlast->duration(), 0.4, 1e-9);
+  ASSERT_TRUE(board_->cachedActions().rowBlast);
+  EXPECT_NEAR(board_->cachedActions().rowBlast->duration(), 0.4, 1e-9);
 
   board_->removeBoundaries();
   EXPECT_FALSE(board_->physicsBody());
@@ -65,8 +65,8 @@ TEST_F(PhoneBoard, CreationSizesRowsBoundaryAndEffectNodes) {
 
 TEST_F(PhoneBoard, RowsFollowTheSceneHeight) {
   game_->size_ = {320, 480};
-  EXPECT_EQ(TSGameBoard::boardWithGame(game_)->rowsNumber(), 9u);
-  EXPECT_EQ(TSGameBoard::boardWithGame(std::weak_ptr<TSBoardGame>())->rowsNumber(), 0u);
+  EXPECT_EQ(TSGameBoard::boardWithGame(context_, game_)->rowsNumber(), 9u);
+  EXPECT_EQ(TSGameBoard::boardWithGame(context_, std::weak_ptr<TSBoardGame>())->rowsNumber(), 0u);
 }
 
 TEST_F(TabletBoard, NineRowsOfSevenColumns) {
@@ -95,7 +95,7 @@ TEST_F(PhoneBoard, QueriesKeepListOrderAndTakeTheFirstMatch) {
   EXPECT_TRUE(board_->getRowNum(9).empty());
 
   // Two orbs claiming one slot: the first in the list answers.
-  auto e = TSOrbNode::orbWithType(0, TSOrbColorPink, -1, {4, 2});
+  auto e = TSOrbNode::orbWithType(context_, 0, TSOrbColorPink, -1, {4, 2});
   board_->setOrb(e, {3, 3});
   e->setSlotPosition({4, 2});
   EXPECT_EQ(board_->getOrbAt({4, 2}), a);
@@ -157,7 +157,7 @@ TEST_F(PhoneBoard, CalmNeedsEveryOrbStillAndNoneBeingRemoved) {
 
 TEST_F(PhoneBoard, SpawnStacksOnTheColumnAndStartsTheOrb) {
   for (uint32_t y = 0; y < 4; ++y) put(2, y, 0);
-  auto orb = TSOrbNode::orbWithType(0, TSOrbColorRed, -1);
+  auto orb = TSOrbNode::orbWithType(context_, 0, TSOrbColorRed, -1);
   board_->spawnOrb(orb, {2, 0});
   EXPECT_EQ(orb->slotPosition(), (SlotPosition{2, 4}));
   EXPECT_EQ(orb->position(), (TSPoint{133.5f, 239.5f}));
@@ -169,15 +169,15 @@ TEST_F(PhoneBoard, SpawnStacksOnTheColumnAndStartsTheOrb) {
   EXPECT_EQ(board_->orbs().back(), orb);
 
   // Slots are read again from positions first: a moved orb frees its old slot.
-  board_->getOrbAt({2, 3})->setPosition(positionOfSlot({5, 0}));
-  auto next = TSOrbNode::orbWithType(0, TSOrbColorRed, -1);
+  board_->getOrbAt({2, 3})->setPosition(positionOfSlot(device(), {5, 0}));
+  auto next = TSOrbNode::orbWithType(context_, 0, TSOrbColorRed, -1);
   board_->spawnOrb(next, {2, 3});
   EXPECT_EQ(next->slotPosition(), (SlotPosition{2, 3}));
 }
 
 TEST_F(PhoneBoard, SetOrbOntoATakenSlotOnlyMovesTheOrbsSlot) {
   auto first = put(1, 1, 0);
-  auto second = TSOrbNode::orbWithType(0, TSOrbColorRed, -1, {3, 3});
+  auto second = TSOrbNode::orbWithType(context_, 0, TSOrbColorRed, -1, {3, 3});
   board_->setOrb(second, {1, 1});
   EXPECT_EQ(second->slotPosition(), (SlotPosition{1, 1}));
   EXPECT_EQ(board_->orbs().size(), 1u);
@@ -195,9 +195,9 @@ TEST_F(PhoneBoard, RemovalTellsTheStatisticsThePrimaryColour) {
   board_->removeOrbAt({5, 5});  // empty slot: nothing
   board_->removeOrbAt({0, 0});  // no sink registered yet: removed all the same
   EXPECT_EQ(board_->orbs(), (std::vector<TSOrbRef>{kept}));
-  TSOrbStatisticsSink::setShared(&sink);
+  game_->sink_ = &sink;
   board_->removeOrbAt({1, 0});
-  TSOrbStatisticsSink::setShared(nullptr);
+  game_->sink_ = nullptr;
   EXPECT_EQ(sink.colors, (std::vector<int32_t>{TSOrbColorRed}));
   EXPECT_TRUE(board_->orbs().empty());
   EXPECT_FALSE(kept->parent());

@@ -79,7 +79,7 @@ TEST_F(Bombs, ColumnOfAnEditedBoardWithARowNearTheTopOfTheRange) {
   put(2, 0xFFFFFFF0u, Blue);
   put(2, 0xFFFFFFFFu, Blue);  // the top: not taken
   // Two orbs claim (2, 3): only the first in the list is the orb of that row.
-  auto second = TSOrbNode::orbWithType(0, Red, -1, {0, 0});
+  auto second = TSOrbNode::orbWithType(context_, 0, Red, -1, {0, 0});
   board_->setOrb(second, {5, 5});
   second->setSlotPosition({2, 3});
   EXPECT_EQ(range(TSBombTypeVertical, {}, {2, 0}), (Slots{{2, 0}, {2, 3}, {2, 0xFFFFFFF0u}}));

@@ -44,12 +44,12 @@ TEST(Figures, OnlyShapesFiveSevenAndEightDrawMirrors) {
   ScriptedRandom random;
   random->setStrict(true);
   for (TSFigureType type : {0, 1, 2, 3, 4, 6, 9, 10}) {
-    auto figure = TSOrbsFigure::figureOfType(type);
+    auto figure = TSOrbsFigure::figureOfType(*random, type);
     ASSERT_TRUE(figure);
     EXPECT_EQ(figure->places(), kFigureShapes[type]) << type;
   }
-  EXPECT_FALSE(TSOrbsFigure::figureOfType(11));
-  EXPECT_FALSE(TSOrbsFigure::figureOfType(-1));
+  EXPECT_FALSE(TSOrbsFigure::figureOfType(*random, 11));
+  EXPECT_FALSE(TSOrbsFigure::figureOfType(*random, -1));
   EXPECT_EQ(random->drawn(), 0u);
 }
 
@@ -59,21 +59,21 @@ TEST(Figures, MirrorsFlipTheWholeGrid) {
   const uint32_t yes = ScriptedRandom::kChanceYes, no = ScriptedRandom::kChanceNo;
 
   random->enqueue({yes, yes});
-  auto corner = TSOrbsFigure::figureOfType(8);
+  auto corner = TSOrbsFigure::figureOfType(*random, 8);
   EXPECT_EQ(cells(*corner), (std::vector<SlotPosition>{{2, 2}, {2, 3}, {3, 3}}));
   EXPECT_EQ(corner->size(), (TSSize{4, 4}));
   EXPECT_EQ(corner->complexity(), 23u);
 
   random->enqueue({yes, no});
-  auto ell = TSOrbsFigure::figureOfType(5);
+  auto ell = TSOrbsFigure::figureOfType(*random, 5);
   EXPECT_EQ(cells(*ell), (std::vector<SlotPosition>{{2, 0}, {3, 0}, {2, 1}, {2, 2}}));
   EXPECT_EQ(ell->size(), (TSSize{4, 3}));
 
   random->enqueue({no, yes});
-  EXPECT_EQ(TSOrbsFigure::figureOfType(5)->complexity(), 24u);
+  EXPECT_EQ(TSOrbsFigure::figureOfType(*random, 5)->complexity(), 24u);
 
   random->enqueue(yes);  // shape 7 only mirrors top-bottom
-  auto tee = TSOrbsFigure::figureOfType(7);
+  auto tee = TSOrbsFigure::figureOfType(*random, 7);
   EXPECT_EQ(cells(*tee), (std::vector<SlotPosition>{{1, 1}, {1, 2}, {0, 3}, {1, 3}, {2, 3}}));
   EXPECT_EQ(tee->complexity(), 25u);
   EXPECT_EQ(random->pending(), 0u);

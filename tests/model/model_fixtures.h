@@ -1,5 +1,5 @@
-// Shared set-up of the model tests: the device class, a scripted random source, a small image
-// provider and a game for the board to link to.
+// Shared set-up of the model tests: a game context of the test's own (device class, random
+// source, a small image set, silence, a memory store) and a game for the board to link to.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/device.h"
+#include "engine/engine_context.h"
 #include "engine/physics.h"
 #include "engine/random_source.h"
 #include "engine/scene.h"
@@ -19,27 +21,22 @@
 #include "model/board_game.h"
 #include "model/helpers.h"
 #include "model/levels.h"
+#include "model/orb_statistics.h"
 
-/// Makes the process a phone or a tablet for one test.
-class DeviceScope {
- public:
-  explicit DeviceScope(TSDeviceClass deviceClass) {
-    TSSetDeviceClass(deviceClass);
-    TSResetHelperCaches();
-  }
-  ~DeviceScope() {
-    TSResetDeviceClass();
-    TSResetHelperCaches();
-  }
-};
-
-/// Installs a scripted random source for one test; values are queued as raw 32-bit draws.
+/// A scripted random source; values are queued as raw 32-bit draws. Made with a context, it is
+/// that context's source for as long as it lives.
 class ScriptedRandom {
  public:
-  ScriptedRandom() : source_(std::make_shared<TSScriptedRandomSource>()) {
-    TSRandomSource::setShared(source_);
+  ScriptedRandom() : source_(std::make_shared<TSScriptedRandomSource>()) {}
+  explicit ScriptedRandom(TSEngineContext& context) : ScriptedRandom() {
+    context_ = &context;
+    replaced_ = std::exchange(context.random, source_);
   }
-  ~ScriptedRandom() { TSRandomSource::setShared(nullptr); }
+  ~ScriptedRandom() {
+    if (context_) context_->random = replaced_;
+  }
+  ScriptedRandom(const ScriptedRandom&) = delete;
+  ScriptedRandom& operator=(const ScriptedRandom&) = delete;
   TSScriptedRandomSource& operator*() { return *source_; }
   TSScriptedRandomSource* operator->() { return source_.get(); }
 
@@ -49,6 +46,8 @@ class ScriptedRandom {
 
  private:
   std::shared_ptr<TSScriptedRandomSource> source_;
+  TSEngineContext* context_ = nullptr;
+  std::shared_ptr<TSRandomSource> replaced_;
 };
 
 /// Images of known sizes: every name is 50 x 50 points except those given.
@@ -61,38 +60,47 @@ class FixedImageProvider : public TSImageProvider {
   std::map<std::string, TSSize> sizes_;
 };
 
+/// A context of a test's own for a device class: a memory store, a seeded source, silence, the
+/// given images (every name 50 x 50 when none), its own touches and queue.
+inline std::shared_ptr<TSEngineContext> TestContext(
+    TSDeviceClass deviceClass, std::shared_ptr<TSImageProvider> images = nullptr) {
+  if (!images) images = std::make_shared<FixedImageProvider>();
+  return std::make_shared<TSEngineContext>(
+      TSHeadlessEngineContext(deviceClass, 0, std::move(images)));
+}
+
 /// A scene of a given size at a given level, as the board sees it.
 class FakeGame : public TSBoardGame {
  public:
   explicit FakeGame(TSSize size) : size_(size) {}
   TSSize boardSceneSize() const override { return size_; }
   LevelSpec boardCurrentLevel() const override { return level_; }
+  TSOrbStatisticsSink* boardStatisticsSink() const override { return sink_; }
   TSSize size_;
   LevelSpec level_ = kLevelTable[0];
+  TSOrbStatisticsSink* sink_ = nullptr;
 };
 
 /// A phone (320 x 568, 10 rows) or tablet (768 x 1024, 9 rows) board with a fixed image set.
 class BoardTest : public ::testing::Test {
  protected:
   explicit BoardTest(TSDeviceClass deviceClass = TSDeviceClassPhone)
-      : device_(deviceClass),
+      : context_(TestContext(deviceClass)),
         game_(std::make_shared<FakeGame>(deviceClass == TSDeviceClassPhone ? TSSize{320, 568}
                                                                            : TSSize{768, 1024})) {
-    TSImageProvider::setShared(std::make_shared<FixedImageProvider>());
-    TSTexture::clearCache();
-    board_ = TSGameBoard::boardWithGame(game_);
+    board_ = TSGameBoard::boardWithGame(context_, game_);
     scene_ = TSScene::sceneWithSize(game_->size_);
     scene_->addChild(board_);
   }
-  ~BoardTest() override {
-    TSImageProvider::setShared(nullptr);
-    TSTexture::clearCache();
-  }
+
+  /// The test's context; what a test puts in it, the board and its orbs see.
+  TSEngineContext& context() { return *context_; }
+  TSDeviceClass device() const { return context_->deviceClass; }
 
   /// Adds a plain orb of a colour at a slot, in list order.
   TSOrbRef put(uint32_t x, uint32_t y, int32_t color, int32_t type = TSOrbTypeNormal,
                int32_t second = TSOrbColorNone) {
-    auto orb = TSOrbNode::orbWithType(type, color, second, {x, y});
+    auto orb = TSOrbNode::orbWithType(context_, type, color, second, {x, y});
     board_->setOrb(orb, {x, y});
     return orb;
   }
@@ -111,7 +119,7 @@ class BoardTest : public ::testing::Test {
   /// Puts a free node into the scene so that its actions run.
   void addToScene(const std::shared_ptr<TSNode>& node) { scene_->addChild(node); }
 
-  DeviceScope device_;
+  std::shared_ptr<TSEngineContext> context_;
   std::shared_ptr<FakeGame> game_;
   std::shared_ptr<TSGameBoard> board_;
   std::shared_ptr<TSScene> scene_;
@@ -143,13 +151,20 @@ class RecordingAudio : public TSAudioEngine {
   std::vector<Effect> played;
 };
 
-/// Installs a RecordingAudio for the scope.
+/// A RecordingAudio as a context's audio for the scope.
 class AudioScope {
  public:
-  AudioScope() : audio_(std::make_shared<RecordingAudio>()) { TSAudioEngine::setShared(audio_); }
-  ~AudioScope() { TSAudioEngine::setShared(nullptr); }
+  explicit AudioScope(TSEngineContext& context)
+      : context_(context),
+        audio_(std::make_shared<RecordingAudio>()),
+        replaced_(std::exchange(context.audio, audio_)) {}
+  ~AudioScope() { context_.audio = replaced_; }
+  AudioScope(const AudioScope&) = delete;
+  AudioScope& operator=(const AudioScope&) = delete;
   const std::vector<RecordingAudio::Effect>& played() const { return audio_->played; }
 
  private:
+  TSEngineContext& context_;
   std::shared_ptr<RecordingAudio> audio_;
+  std::shared_ptr<TSAudioEngine> replaced_;
 };

@@ -41,7 +41,7 @@ TEST_F(OrbSprite, MarkersByType) {
       {TSOrbTypeRemoveColorBomb, "RemoveColorBomb", 0},
   };
   for (const Case& c : cases) {
-    auto orb = TSOrbNode::orbWithType(c.type, TSOrbColorRed, TSOrbColorGreen);
+    auto orb = TSOrbNode::orbWithType(context_, c.type, TSOrbColorRed, TSOrbColorGreen);
     if (!c.image) {
       EXPECT_FALSE(orb->extraSprite()) << c.type;
       EXPECT_EQ(orb->children().size(), 3u) << c.type;  // two clones and the highlight
@@ -53,14 +53,14 @@ TEST_F(OrbSprite, MarkersByType) {
     EXPECT_EQ(orb->extraSprite()->colorBlendFactor(), 1.0f);
     EXPECT_EQ(orb->children().size(), 4u) << c.type;
   }
-  ScriptedRandom random;
+  ScriptedRandom random(context());
   random->enqueue(1);  // counter 3
-  auto counter = TSOrbNode::orbWithType(TSOrbTypeCounter, TSOrbColorRed, -1);
+  auto counter = TSOrbNode::orbWithType(context_, TSOrbTypeCounter, TSOrbColorRed, -1);
   EXPECT_EQ(counter->extraSprite()->texture()->imageName(), "LockCounter-3");
 }
 
 TEST_F(OrbSprite, DrawOrderAndTints) {
-  auto orb = TSOrbNode::orbWithType(TSOrbTypeDualColor, TSOrbColorGreen, TSOrbColorRed);
+  auto orb = TSOrbNode::orbWithType(context_, TSOrbTypeDualColor, TSOrbColorGreen, TSOrbColorRed);
   EXPECT_EQ(orb->texture()->imageName(), "Orb");
   EXPECT_EQ(orb->colorBlendFactor(), 1.0f);
   EXPECT_EQ(orb->color(), display(TSOrbColorGreen));
@@ -86,17 +86,17 @@ TEST_F(OrbSprite, DrawOrderAndTints) {
   auto clonedMarker = std::static_pointer_cast<TSSpriteNode>(orb->leftClonedOrb()->children()[0]);
   EXPECT_EQ(clonedMarker->color(), display(TSOrbColorYellow));
   // A bomb's marker stays white whatever second colour it is given.
-  auto bomb = TSOrbNode::orbWithType(TSOrbTypeRectBomb, TSOrbColorGreen, -1);
+  auto bomb = TSOrbNode::orbWithType(context_, TSOrbTypeRectBomb, TSOrbColorGreen, -1);
   bomb->setSecondOrbColor(TSOrbColorRed);
   EXPECT_EQ(bomb->extraSprite()->color(), TSColor::white());
 }
 
-TEST_F(OrbSprite, BodyMeasuresFromTheImageAndTheSlot) {
+// Whatever the drawn file measures, the body and the hit area are the game's table's.
+TEST_F(OrbSprite, BodyMeasuresFromTheGamesTableNotTheImage) {
   auto provider = std::make_shared<FixedImageProvider>();
   provider->sizes_["Orb"] = {48, 52};
-  TSImageProvider::setShared(provider);
-  TSTexture::clearCache();
-  auto orb = TSOrbNode::orbWithType(0, 0, -1);
+  context().textures = std::make_shared<TSTextureCache>(provider);
+  auto orb = TSOrbNode::orbWithType(context_, 0, 0, -1);
   const auto& body = *orb->physicsBody();
   EXPECT_EQ(body.categoryBitMask(), 2u);
   EXPECT_EQ(body.collisionBitMask(), 3u);
@@ -107,14 +107,14 @@ TEST_F(OrbSprite, BodyMeasuresFromTheImageAndTheSlot) {
   EXPECT_LE(body.restitution(), 0.25f);
   EXPECT_FALSE(body.allowsRotation());
   EXPECT_FALSE(body.isDynamic());
-  EXPECT_EQ(orb->size(), (TSSize{48, 52}));
+  EXPECT_EQ(orb->size(), (TSSize{52, 52}));
   orb->spawn();
   EXPECT_TRUE(body.isDynamic());
   EXPECT_EQ(body.velocity(), (TSVector{0, -0.5f}));
 }
 
 TEST_F(TabletOrbSprite, BodyAndSpawnScale) {
-  auto orb = TSOrbNode::orbWithType(0, 0, -1);
+  auto orb = TSOrbNode::orbWithType(context_, 0, 0, -1);
   EXPECT_FLOAT_EQ(orb->physicsBody()->mass(), 4.0f);
   orb->spawn();
   EXPECT_EQ(orb->physicsBody()->velocity(), (TSVector{0, -1.0f}));
@@ -126,7 +126,7 @@ TEST_F(OrbSprite, ClonesSitOneBoardWidthToEachSide) {
   EXPECT_EQ(orb->leftClonedOrb()->convertPointToNode({0, 0}, *board_), (TSPoint{-290.5f, 27.5f}));
   EXPECT_EQ(orb->rightClonedOrb()->convertPointToNode({0, 0}, *board_), (TSPoint{345.5f, 27.5f}));
   // Even before it has a parent, an orb keeps its clones off to the sides.
-  auto loose = TSOrbNode::orbWithType(0, 0, -1);
+  auto loose = TSOrbNode::orbWithType(context_, 0, 0, -1);
   EXPECT_EQ(loose->leftClonedOrb()->position(), (TSPoint{-318, 0}));
   // A shrinking orb takes its clones with it: they are placed in the orb's own space.
   orb->setScale(0.5f);
@@ -138,9 +138,9 @@ TEST_F(OrbSprite, ClonesSitOneBoardWidthToEachSide) {
 }
 
 TEST_F(OrbSprite, CollisionSoundThresholdAndVolume) {
-  AudioScope audio;
-  auto orb = TSOrbNode::orbWithType(0, 0, -1);
-  auto other = TSOrbNode::orbWithType(0, 1, -1);
+  AudioScope audio(context());
+  auto orb = TSOrbNode::orbWithType(context_, 0, 0, -1);
+  auto other = TSOrbNode::orbWithType(context_, 0, 1, -1);
   orb->playCollisionEffectWithImpulse(600);
   EXPECT_TRUE(audio.played().empty());
   orb->collideWithOrb(*other, 1200);
@@ -152,8 +152,8 @@ TEST_F(OrbSprite, CollisionSoundThresholdAndVolume) {
 }
 
 TEST_F(TabletOrbSprite, CollisionThresholdIsHigher) {
-  AudioScope audio;
-  auto orb = TSOrbNode::orbWithType(0, 0, -1);
+  AudioScope audio(context());
+  auto orb = TSOrbNode::orbWithType(context_, 0, 0, -1);
   orb->playCollisionEffectWithImpulse(900);
   EXPECT_TRUE(audio.played().empty());
   orb->playCollisionEffectWithImpulse(1900);
@@ -179,8 +179,8 @@ TEST_F(OrbSprite, RemovalActionHidesForTheColourBombAndShrinksOtherwise) {
 
 TEST_F(OrbSprite, MulticolourCyclesTheBodyAndChameleonTheMarker) {
   EXPECT_EQ(TSOrbNode::multicolorAction(), TSOrbNode::multicolorAction());
-  auto multi = TSOrbNode::orbWithType(TSOrbTypeMulticolor, TSOrbColorRed, -1);
-  auto chameleon = TSOrbNode::orbWithType(TSOrbTypeChameleon, TSOrbColorRed, -1);
+  auto multi = TSOrbNode::orbWithType(context_, TSOrbTypeMulticolor, TSOrbColorRed, -1);
+  auto chameleon = TSOrbNode::orbWithType(context_, TSOrbTypeChameleon, TSOrbColorRed, -1);
   board_->spawnOrb(multi, {0, 0});
   board_->spawnOrb(chameleon, {1, 0});
   advance(0.2);
@@ -233,7 +233,7 @@ TEST_F(OrbSprite, ASecondFlashRestartsTheFirst) {
 }
 
 TEST_F(OrbSprite, CounterSpinShowsTheNewNumberHalfwayThroughOneTurn) {
-  ScriptedRandom random;
+  ScriptedRandom random(context());
   random->enqueue(2);  // counter 4
   auto orb = put(0, 0, TSOrbColorRed, TSOrbTypeCounter);
   ASSERT_EQ(orb->extraSprite()->texture()->imageName(), "LockCounter-4");
@@ -261,11 +261,7 @@ namespace {
 // Orbs made while the colour marks are switched on.
 class OrbColorMarks : public OrbSprite {
  protected:
-  OrbColorMarks() {
-    TSSettingsStore::setStandard(store_);
-    TSSetColorMarksEnabled(true);
-  }
-  ~OrbColorMarks() override { TSSettingsStore::setStandard(nullptr); }
+  OrbColorMarks() { TSSetColorMarksEnabled(*context().settings, true); }
 
   static std::string markImage(const std::shared_ptr<TSSpriteNode>& mark) {
     return mark && !mark->isHidden() ? mark->texture()->imageName() : "";
@@ -282,26 +278,24 @@ class OrbColorMarks : public OrbSprite {
     }
     return "";
   }
-
-  std::shared_ptr<TSMemorySettingsStore> store_ = std::make_shared<TSMemorySettingsStore>();
 };
 
 }  // namespace
 
 TEST_F(OrbSprite, NoColourMarksUnlessSwitchedOn) {
-  auto orb = TSOrbNode::orbWithType(TSOrbTypeNormal, TSOrbColorRed, -1);
+  auto orb = TSOrbNode::orbWithType(context_, TSOrbTypeNormal, TSOrbColorRed, -1);
   EXPECT_FALSE(orb->colorMarkSprite());
 }
 
 TEST_F(OrbColorMarks, EachOrbCarriesItsColoursMarkOnItselfAndItsClones) {
-  auto plain = TSOrbNode::orbWithType(TSOrbTypeNormal, TSOrbColorPink, -1);
+  auto plain = TSOrbNode::orbWithType(context_, TSOrbTypeNormal, TSOrbColorPink, -1);
   EXPECT_EQ(markImage(plain->colorMarkSprite()), "ColorMark-7");
   EXPECT_EQ(cloneMark(plain->leftClonedOrb()), "ColorMark-7");
   EXPECT_EQ(cloneMark(plain->rightClonedOrb()), "ColorMark-7");
   EXPECT_EQ(plain->colorMarkSprite()->xScale(), 1.0f);  // a plain orb's mark fills the middle
 
   // A marker keeps the middle; the colour's mark moves small into the lower right corner.
-  auto bomb = TSOrbNode::orbWithType(TSOrbTypePlusBomb, TSOrbColorGreen, -1);
+  auto bomb = TSOrbNode::orbWithType(context_, TSOrbTypePlusBomb, TSOrbColorGreen, -1);
   EXPECT_EQ(markImage(bomb->colorMarkSprite()), "ColorMark-0");
   EXPECT_LT(bomb->colorMarkSprite()->xScale(), 1.0f);
   EXPECT_GT(bomb->colorMarkSprite()->position().x, 0);
@@ -315,7 +309,8 @@ TEST_F(OrbColorMarks, EachOrbCarriesItsColoursMarkOnItselfAndItsClones) {
   EXPECT_LT(at(bomb->colorMarkSprite()), at(bomb->highlightSprite()));
 
   // A dual-colour orb shows both colours' marks, on the orb and on its clones' markers.
-  auto dual = TSOrbNode::orbWithType(TSOrbTypeDualColor, TSOrbColorYellow, TSOrbColorNavyBlue);
+  auto dual =
+      TSOrbNode::orbWithType(context_, TSOrbTypeDualColor, TSOrbColorYellow, TSOrbColorNavyBlue);
   EXPECT_EQ(markImage(dual->colorMarkSprite()), "ColorMark-1");
   EXPECT_EQ(markImage(secondMark(dual->extraSprite())), "ColorMark-6");
   int clonesShowingIt = 0;
@@ -346,7 +341,7 @@ TEST_F(OrbColorMarks, MarksFollowTheColourAsItChanges) {
   EXPECT_EQ(cloneMark(orb->rightClonedOrb()), "ColorMark-6");
 
   // A counter turning black ends with the black colour's mark.
-  ScriptedRandom random;
+  ScriptedRandom random(context());
   random->enqueue(1);
   auto counter = put(1, 0, TSOrbColorGreen, TSOrbTypeCounter);
   counter->changeCounterToRareColor();
@@ -354,8 +349,7 @@ TEST_F(OrbColorMarks, MarksFollowTheColourAsItChanges) {
   EXPECT_EQ(markImage(counter->colorMarkSprite()), "ColorMark-8");
 
   // A multicolour orb steps through the nine marks with its colour, halfway into each fade.
-  EXPECT_EQ(TSOrbNode::colorMarkCycleAction(), TSOrbNode::colorMarkCycleAction());
-  auto multi = TSOrbNode::orbWithType(TSOrbTypeMulticolor, TSOrbColorRed, -1);
+  auto multi = TSOrbNode::orbWithType(context_, TSOrbTypeMulticolor, TSOrbColorRed, -1);
   board_->spawnOrb(multi, {2, 0});
   advance(0.15);
   EXPECT_EQ(markImage(multi->colorMarkSprite()), "ColorMark-0");

@@ -33,7 +33,7 @@ TEST_F(OrbTest, ConstructionNormalisesOnlyTheRareAndDualCases) {
       {{-1, -1, 5}, {-1, -1, N}},
   };
   for (const Case& c : cases) {
-    auto orb = TSOrbNode::orbWithType(c.given.type, c.given.color, c.given.second);
+    auto orb = TSOrbNode::orbWithType(context_, c.given.type, c.given.color, c.given.second);
     EXPECT_EQ(orb->type(), c.made.type) << c.given.type << "/" << c.given.color;
     EXPECT_EQ(orb->orbColor(), c.made.color) << c.given.type << "/" << c.given.color;
     EXPECT_EQ(orb->secondOrbColor(), c.made.second) << c.given.type << "/" << c.given.color;
@@ -45,24 +45,24 @@ TEST_F(OrbTest, ConstructionNormalisesOnlyTheRareAndDualCases) {
 }
 
 TEST_F(OrbTest, CounterDrawsTwoToFiveBeforeTheBodyDrawsItsBounce) {
-  ScriptedRandom random;
+  ScriptedRandom random(context());
   random->setStrict(true);
   for (uint32_t r = 0; r < 4; ++r) {
     random->enqueue({r + 4 * 1000, 0});  // counter: 2 + R mod 4; restitution: u = 0
-    auto orb = TSOrbNode::orbWithType(TSOrbTypeCounter, TSOrbColorRed, -1, {1, 2});
+    auto orb = TSOrbNode::orbWithType(context_, TSOrbTypeCounter, TSOrbColorRed, -1, {1, 2});
     EXPECT_EQ(orb->turnsToRareColor(), 2 + r);
     EXPECT_FLOAT_EQ(orb->physicsBody()->restitution(), 0.08f);
     EXPECT_EQ(orb->score(), 50u);
   }
   random->enqueue(0xFFFFFFFFu);  // a plain orb draws only its bounce
-  auto plain = TSOrbNode::orbWithType(TSOrbTypeNormal, 0, -1);
+  auto plain = TSOrbNode::orbWithType(context_, TSOrbTypeNormal, 0, -1);
   EXPECT_FLOAT_EQ(plain->physicsBody()->restitution(), 0.25f);
   EXPECT_EQ(plain->score(), 10u);
   EXPECT_EQ(random->pending(), 0u);
 }
 
 TEST_F(OrbTest, BombTypeAndScoreFollowTheType) {
-  auto orb = TSOrbNode::orbWithType(TSOrbTypeNormal, 0, -1);
+  auto orb = TSOrbNode::orbWithType(context_, TSOrbTypeNormal, 0, -1);
   for (int32_t type = -1; type <= 10; ++type) {
     orb->setType(type);
     EXPECT_EQ(orb->bombType(), type >= 5 ? type : TSBombTypeNone) << type;
@@ -71,7 +71,7 @@ TEST_F(OrbTest, BombTypeAndScoreFollowTheType) {
 }
 
 TEST_F(OrbTest, CalmWhenRestingOrNearlyStill) {
-  auto orb = TSOrbNode::orbWithType(TSOrbTypeNormal, 0, -1);
+  auto orb = TSOrbNode::orbWithType(context_, TSOrbTypeNormal, 0, -1);
   auto& body = *orb->physicsBody();
   body.setIsDynamic(true);
   struct Case {
@@ -93,7 +93,9 @@ TEST_F(OrbTest, CalmWhenRestingOrNearlyStill) {
 }
 
 TEST_F(OrbTest, CompareOrdersByRowThenColumn) {
-  auto at = [](uint32_t x, uint32_t y) { return TSOrbNode::orbWithType(0, 0, -1, {x, y}); };
+  auto at = [this](uint32_t x, uint32_t y) {
+    return TSOrbNode::orbWithType(context_, 0, 0, -1, {x, y});
+  };
   EXPECT_EQ(at(3, 1)->compareWith(*at(0, 2)), -1);
   EXPECT_EQ(at(2, 4)->compareWith(*at(1, 4)), 1);
   EXPECT_EQ(at(2, 4)->compareWith(*at(2, 4)), 0);
@@ -102,10 +104,10 @@ TEST_F(OrbTest, CompareOrdersByRowThenColumn) {
 }
 
 TEST_F(OrbTest, CounterCountsDownOncePerRestAfterItsArrival) {
-  AudioScope audio;
-  ScriptedRandom random;
+  AudioScope audio(context());
+  ScriptedRandom random(context());
   random->enqueue(0);  // counter 2
-  auto orb = TSOrbNode::orbWithType(TSOrbTypeCounter, TSOrbColorOrange, -1, {0, 0});
+  auto orb = TSOrbNode::orbWithType(context_, TSOrbTypeCounter, TSOrbColorOrange, -1, {0, 0});
   ASSERT_EQ(orb->turnsToRareColor(), 2u);
   addToScene(orb);
   orb->spawn();
@@ -142,7 +144,7 @@ TEST_F(OrbTest, CounterCountsDownOncePerRestAfterItsArrival) {
 }
 
 TEST_F(OrbTest, TheFirstRestOfABoardNeverCountsDown) {
-  auto orb = TSOrbNode::orbFromString("(3:R:?:0:0)");
+  auto orb = TSOrbNode::orbFromString(context_, "(3:R:?:0:0)");
   orb->setJustSpawned(true);
   orb->stateChangedTo(TSGameStateMatching, TSGameStateBeginning);
   EXPECT_FALSE(orb->justSpawned());
@@ -153,13 +155,14 @@ TEST_F(OrbTest, TheFirstRestOfABoardNeverCountsDown) {
 }
 
 TEST_F(OrbTest, CopyKeepsTheFieldsAndTakesThePositionAsLastPosition) {
-  auto orb = TSOrbNode::orbWithType(TSOrbTypeDualColor, TSOrbColorRed, TSOrbColorNavyBlue, {2, 3});
+  auto orb = TSOrbNode::orbWithType(context_, TSOrbTypeDualColor, TSOrbColorRed, TSOrbColorNavyBlue,
+                                    {2, 3});
   orb->setTurnsToRareColor(4);
   orb->setIsBeingRemoved(true);
   orb->setJustSpawned(true);
   orb->setPosition({100, 200});
   orb->setLastPosition({1, 2});
-  ScriptedRandom random;
+  ScriptedRandom random(context());
   random->setStrict(true);  // a copy draws nothing
   auto copy = orb->copyOrb();
   EXPECT_EQ(copy->description(), orb->description());
@@ -182,41 +185,41 @@ TEST_F(OrbTest, TokensRoundTripExceptTheTwoLossyCases) {
                           "(|:L:?:3:0)", "(@:Z:?:1:1)", "(C:O:?:0:9)", "(+:I:?:5:12)",
                           "(-:R:?:0:0)", "(R:L:?:3:3)", "(N:#:?:0:0)", "(?:?:?:1:1)"};
   for (const char* token : tokens) {
-    auto orb = TSOrbNode::orbFromString(token);
+    auto orb = TSOrbNode::orbFromString(context_, token);
     ASSERT_TRUE(orb) << token;
     EXPECT_EQ(orb->description(), token);
   }
   // A counter that turned rare comes back as a plain rare orb.
-  auto counter = TSOrbNode::orbWithType(TSOrbTypeCounter, TSOrbColorRed, -1, {1, 1});
+  auto counter = TSOrbNode::orbWithType(context_, TSOrbTypeCounter, TSOrbColorRed, -1, {1, 1});
   counter->setTurnsToRareColor(0);
   counter->setOrbColor(TSOrbColorRare);
   EXPECT_EQ(counter->description(), "(0:#:?:1:1)");
-  auto reread = TSOrbNode::orbFromString(counter->description());
+  auto reread = TSOrbNode::orbFromString(context_, counter->description());
   EXPECT_EQ(reread->type(), TSOrbTypeNormal);
   EXPECT_EQ(reread->score(), 10u);
   EXPECT_EQ(reread->description(), "(N:#:?:1:1)");
   // A type outside the table comes back as -1.
-  auto odd = TSOrbNode::orbWithType(10, TSOrbColorRed, -1, {1, 1});
+  auto odd = TSOrbNode::orbWithType(context_, 10, TSOrbColorRed, -1, {1, 1});
   EXPECT_EQ(odd->description(), "(?:R:?:1:1)");
-  EXPECT_EQ(TSOrbNode::orbFromString(odd->description())->type(), -1);
-  EXPECT_EQ(TSOrbNode::orbFromString("(X:R:?:1:1)")->description(), "(?:R:?:1:1)");
+  EXPECT_EQ(TSOrbNode::orbFromString(context_, odd->description())->type(), -1);
+  EXPECT_EQ(TSOrbNode::orbFromString(context_, "(X:R:?:1:1)")->description(), "(?:R:?:1:1)");
 }
 
 TEST_F(OrbTest, ReadCounterShowsItsOwnNumber) {
-  auto orb = TSOrbNode::orbFromString("(4:O:?:3:2)");
+  auto orb = TSOrbNode::orbFromString(context_, "(4:O:?:3:2)");
   ASSERT_TRUE(orb);
   EXPECT_EQ(orb->type(), TSOrbTypeCounter);
   EXPECT_EQ(orb->turnsToRareColor(), 4u);
   EXPECT_EQ(orb->orbColor(), TSOrbColorOrange);
   EXPECT_EQ(orb->slotPosition(), (SlotPosition{3, 2}));
-  EXPECT_EQ(orb->position(), positionOfSlot({3, 2}));
+  EXPECT_EQ(orb->position(), positionOfSlot(device(), {3, 2}));
   EXPECT_EQ(orb->extraSprite()->texture()->imageName(), "LockCounter-4");
-  EXPECT_FALSE(TSOrbNode::orbFromString("(4:O:?:3)"));
-  EXPECT_FALSE(TSOrbNode::orbFromString(""));
+  EXPECT_FALSE(TSOrbNode::orbFromString(context_, "(4:O:?:3)"));
+  EXPECT_FALSE(TSOrbNode::orbFromString(context_, ""));
 }
 
 TEST_F(OrbTest, UpdateClampAndSlotFollowThePosition) {
-  auto orb = TSOrbNode::orbWithType(0, 0, -1, {0, 0});
+  auto orb = TSOrbNode::orbWithType(context_, 0, 0, -1, {0, 0});
   orb->setPosition({60, 300});
   orb->update(1.0 / 60);
   EXPECT_EQ(orb->lastPosition(), (TSPoint{60, 300}));

@@ -22,7 +22,8 @@ for need in libsdl2 libsdl2-image libsdl2-ttf libopenal libsndfile libbox2d font
   grep -q "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 contents=$(dpkg-deb --contents "$deb")
-for path in ./usr/bin/tessilo ./usr/share/applications/$id.desktop \
+for path in ./usr/bin/tessilo ./usr/bin/tessilo-server ./usr/lib/systemd/system/tessilo-server.service \
+  ./usr/share/applications/$id.desktop \
   ./usr/share/metainfo/$id.metainfo.xml ./usr/share/tessilo/assets/GameAssets/Orb.png \
   ./usr/share/tessilo/assets/SFX/Bomb.caf; do
   grep -q " $path\$" <<<"$contents" || fail "package lacks $path"
@@ -42,6 +43,22 @@ for size in 16 48 512; do
   printf -v want '%08x%08x' "$size" "$size"
   [ "$header" = "$want" ] || fail "icon ${size}x${size} measures $header"
 done
+
+# The service's unit runs the packaged binary as a user of its own, on loopback only.
+unit="$root/usr/lib/systemd/system/tessilo-server.service"
+grep -qx 'ExecStart=/usr/bin/tessilo-server --host 127.0.0.1 .*' "$unit" || fail "unit ExecStart"
+grep -qx 'DynamicUser=yes' "$unit" || fail "unit runs as root"
+if command -v systemd-analyze >/dev/null; then
+  sed "s|/usr/bin/tessilo-server|$root/usr/bin/tessilo-server|" "$unit" >"$work/tessilo-server.service"
+  systemd-analyze verify "$work/tessilo-server.service" || fail "unit does not verify"
+fi
+# The packaged service starts and listens (on a free port, in a data folder of the test's).
+"$root/usr/bin/tessilo-server" --port 0 --port-file "$work/port" --data-dir "$work/srv" --quiet \
+  2>"$work/server.log" &
+server=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+kill "$server" && wait "$server" || true
+[ -s "$work/port" ] || fail "the packaged server did not listen: $(cat "$work/server.log")"
 
 SDL_VIDEODRIVER=dummy TESSILO_DATA_DIR="$work/data" "$root/usr/bin/tessilo" --software --scale 1 \
   --frames 20 --screenshot "$work/first.png" 2>/dev/null || fail "the packaged game did not run"

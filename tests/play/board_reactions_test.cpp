@@ -71,7 +71,8 @@ TEST_F(SceneTest, JustSpawnedChameleonKeepsItsColourThisTurn) {
   storeBoard("(N:Y:?:0:0)");
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 2);
-  auto orb = TSOrbNode::orbWithType(TSOrbTypeChameleon, TSOrbColorRed, TSOrbColorNone);
+  auto orb = TSOrbNode::orbWithType(game.sharedContext(), TSOrbTypeChameleon, TSOrbColorRed,
+                                    TSOrbColorNone);
   game.board()->spawnOrb(orb, SlotPositionMake(3, 0));
   ASSERT_TRUE(orb->justSpawned());
   game.board()->stateChangedTo(TSGameStateMatching, TSGameStateFalling);

@@ -24,11 +24,8 @@ class GameOverTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     prompt = std::make_shared<CountingPrompt>();
-    TSRatingPrompt::setShared(prompt);
-  }
-  void TearDown() override {
-    TSRatingPrompt::setShared(nullptr);
-    SceneTest::TearDown();
+    context.ratingPrompt = prompt;
+    driver->setContext(context);
   }
   // Ends a game restored with this score, as an overflow would.
   TSGameScene& endGameWithScore(uint32_t score) {
@@ -44,8 +41,8 @@ class GameOverTest : public SceneTest {
 
 TEST_F(GameOverTest, BooksTheGameAndShowsTheGameOverView) {
   TSGameScene& game = endGameWithScore(900);
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfGames(), 1u);
-  EXPECT_EQ(TSScoresManager::sharedManager()->hiScore(), 900u);
+  EXPECT_EQ(context.stats->numberOfGames(), 1u);
+  EXPECT_EQ(context.scores->hiScore(), 900u);
   EXPECT_FALSE(store->objectForKey("SavedGame"));
   EXPECT_TRUE(game.board()->isHidden());
   const auto& requests = screen().requests();
@@ -77,7 +74,7 @@ TEST_F(GameOverTest, AMenuInTheWayOnlyLocksTheBoard) {
   screen().showGameMenuView(TSInGameViewPause, 0, 1);
   game.changeStateTo(TSGameStateGameOver);
   EXPECT_TRUE(game.boardLocked());
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfGames(), 0u);
+  EXPECT_EQ(context.stats->numberOfGames(), 0u);
   EXPECT_TRUE(store->objectForKey("SavedGame"));
 }
 
@@ -91,5 +88,5 @@ TEST_F(GameOverTest, TheEndIsBookedInOneWrite) {
   // crash cannot leave the game both booked and still there to continue.
   EXPECT_EQ(store->synchronizeCount(), writesBefore + 1);
   EXPECT_FALSE(store->objectForKey("SavedGame"));
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfGames(), 1u);
+  EXPECT_EQ(context.stats->numberOfGames(), 1u);
 }

@@ -44,7 +44,7 @@ TEST_F(SceneTest, WholeTurnFromReleaseToRest) {
   storeBoard(kOneShiftFromAMatch);
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 2);
-  const uint32_t turnsBooked = TSStatsManager::sharedManager()->numberOfTurns();
+  const uint32_t turnsBooked = context.stats->numberOfTurns();
 
   dragRow(0, 1);
   const double release = elapsed();
@@ -79,8 +79,8 @@ TEST_F(SceneTest, WholeTurnFromReleaseToRest) {
   const auto& rest = log->states.back();
   EXPECT_EQ(rest.combos, 1u) << "the move is booked with its one match";
   EXPECT_EQ(game.combos(), 0u);
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfTurns(), turnsBooked + 1);
-  EXPECT_EQ(TSStatsManager::sharedManager()->maxComboSize(), 1u);
+  EXPECT_EQ(context.stats->numberOfTurns(), turnsBooked + 1);
+  EXPECT_EQ(context.stats->maxComboSize(), 1u);
 }
 
 TEST_F(SceneTest, ReleasedRowSnapsToTheColumnsItIsOver) {
@@ -93,7 +93,8 @@ TEST_F(SceneTest, ReleasedRowSnapsToTheColumnsItIsOver) {
   EXPECT_EQ(game.turn(), 2u);
   ASSERT_NE(log->entryTime(TSGameStateRemoving), -1);
   for (const auto& orb : row) {
-    EXPECT_FLOAT_EQ(orb->position().x, snappedPosition(orb->position()).x) << orb->description();
+    EXPECT_FLOAT_EQ(orb->position().x, snappedPosition(context.deviceClass, orb->position()).x)
+        << orb->description();
   }
   EXPECT_FLOAT_EQ(row.front()->position().x, 133.5f);
 }
@@ -102,14 +103,14 @@ TEST_F(SceneTest, RowDraggedAFullTurnCountsAsATap) {
   storeBoard(kQuietRows);
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 2);
-  const uint32_t turnsBooked = TSStatsManager::sharedManager()->numberOfTurns();
+  const uint32_t turnsBooked = context.stats->numberOfTurns();
   dragRow(0, 6);
   EXPECT_NE(game.lastTapTime(), 0.0) << "the release was a tap";
   driver->run(0.3);
   EXPECT_EQ(game.turn(), 1u);
   EXPECT_EQ(log->entryTime(TSGameStateRemoving), -1);
   EXPECT_EQ(game.state(), TSGameStateMatching);
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfTurns(), turnsBooked + 1)
+  EXPECT_EQ(context.stats->numberOfTurns(), turnsBooked + 1)
       << "the end of the move is booked again";
   EXPECT_FALSE(game.boardLocked());
 }
@@ -158,7 +159,7 @@ TEST_F(SceneTest, RowJumpsOfSeveralBoardWidthsStillWrapIntoTheRow) {
     for (const auto& orb : row) {
       EXPECT_GE(orb->position().x, 0.0f);
       EXPECT_LE(orb->position().x, 320.0f);
-      columns.insert(slotOfPosition(orb->position()).x);
+      columns.insert(slotOfPosition(context.deviceClass, orb->position()).x);
     }
     EXPECT_EQ(columns.size(), row.size()) << "two orbs of the row share a column";
     driver->touchUp();
@@ -229,7 +230,7 @@ TEST_F(SceneTest, TapDuringTheSlideBackStillCounts) {
   storeBoard(kQuietRows);
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 2);
-  const TSPoint onRow = positionOfSlot(SlotPositionMake(2, 0));
+  const TSPoint onRow = positionOfSlot(context.deviceClass, SlotPositionMake(2, 0));
   tap(onRow);  // takes hold of row 0 and lets go where it was: a tap, then a slide back
   ASSERT_TRUE(game.orbsMovingBack());
   driver->run(0.05);
@@ -252,15 +253,16 @@ TEST_F(SceneTest, TopAreaTapPausesUnlessItLandsOnAnOrbOfTheStack) {
   storeBoard(column);
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMatching, 3);
-  ASSERT_GT(positionOfSlot(SlotPositionMake(0, 9)).y, game.hud()->minHeightForSwitchHud());
+  ASSERT_GT(positionOfSlot(context.deviceClass, SlotPositionMake(0, 9)).y,
+            game.hud()->minHeightForSwitchHud());
 
-  driver->touchDown(positionOfSlot(SlotPositionMake(0, 9)));
+  driver->touchDown(positionOfSlot(context.deviceClass, SlotPositionMake(0, 9)));
   EXPECT_FALSE(game.gamePaused()) << "an orb of the stack under the finger";
   EXPECT_TRUE(game.selectedRow());
   driver->touchUp();
   driver->run(0.3);
 
-  tap(positionOfSlot(SlotPositionMake(4, 9)));
+  tap(positionOfSlot(context.deviceClass, SlotPositionMake(4, 9)));
   EXPECT_TRUE(game.gamePaused());
   EXPECT_EQ(screen().shownView(), TSInGameViewPause);
   EXPECT_EQ(pitchesOf(*audio, "SFX/Button.caf").size(), 1u);

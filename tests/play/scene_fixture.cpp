@@ -26,10 +26,9 @@ std::vector<std::string> tokensOf(const std::vector<std::shared_ptr<TSOrbNode>>&
   return tokens;
 }
 
-void installImages() {
-  TSTexture::clearCache();
-  TSImageProvider::setShared(std::make_shared<TSAssetImageProvider>(
-      std::filesystem::path(TESSILO_ASSET_DIR) / "GameAssets", TSIsTablet()));
+std::shared_ptr<TSTextureCache> images(TSDeviceClass device) {
+  return std::make_shared<TSTextureCache>(std::make_shared<TSAssetImageProvider>(
+      std::filesystem::path(TESSILO_ASSET_DIR) / "GameAssets", TSIsTablet(device)));
 }
 
 }  // namespace
@@ -62,47 +61,35 @@ double TSSceneLog::entryTime(TSGameState state, double after) const {
 }
 
 void SceneTest::SetUp() {
-  TSResetDeviceClass();
-  TSSetDeviceClass(TSDeviceClassPhone);
-  TSResetHelperCaches();
   store = std::make_shared<TSMemorySettingsStore>();
-  TSSettingsStore::setStandard(store);
-  TSRandomSource::setShared(std::make_shared<TSSeededRandomSource>(1));
+  randomSource =
+      std::make_shared<TSSwitchableRandomSource>(std::make_shared<TSSeededRandomSource>(1));
   audio = std::make_shared<TSRecordingAudioEngine>();
-  TSAudioEngine::setShared(audio);
-  TSStatsManager::resetSharedManager();
-  TSScoresManager::resetSharedManager();
-  TSAchievementsManager::resetSharedManager();
-  TSAchievementsManager::sharedManager()->initialize();
-  TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
-  installImages();
-  TSMarkTutorialShown();
-  driver = std::make_unique<TSHeadlessDriver>();
+  TSEngineContext engine = TSHeadlessEngineContext(TSDeviceClassPhone, 1, nullptr);
+  engine.settings = store;
+  engine.random = randomSource;
+  engine.audio = audio;
+  engine.textures = images(TSDeviceClassPhone);
+  context = TSMakeGameContext(std::move(engine));
+  TSMarkTutorialShown(*store);
+  driver = std::make_unique<TSHeadlessDriver>(context);
 }
 
 void SceneTest::TearDown() {
   driver.reset();
-  TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
-  TSAudioEngine::setShared(nullptr);
-  TSRandomSource::setShared(nullptr);
-  TSImageProvider::setShared(nullptr);
-  TSTexture::clearCache();
-  TSResetDeviceClass();
-  TSResetHelperCaches();
 }
 
 void SceneTest::useTablet() {
-  TSResetDeviceClass();
-  TSSetDeviceClass(TSDeviceClassTablet);
-  TSResetHelperCaches();
-  installImages();
-  driver = std::make_unique<TSHeadlessDriver>();
+  driver.reset();
+  context.deviceClass = TSDeviceClassTablet;
+  context.textures = images(TSDeviceClassTablet);
+  driver = std::make_unique<TSHeadlessDriver>(context);
 }
 
 std::shared_ptr<TSScriptedRandomSource> SceneTest::scriptRandom(
     std::initializer_list<uint32_t> values) {
   auto source = std::make_shared<TSScriptedRandomSource>(values);
-  TSRandomSource::setShared(source);
+  randomSource->use(source);
   return source;
 }
 

@@ -1,7 +1,7 @@
-// A scene under test: the real TSGameScene on a phone or tablet, a fresh in-memory settings
-// store, a recording audio engine, the generated images' sizes, fresh managers, and random
-// numbers either seeded or scripted. A board can be given as tokens; it is then restored the way
-// a saved game is, so the scene starts on exactly that board.
+// A scene under test: the real TSGameScene on a phone or tablet in a context of the test's own
+// (a fresh in-memory settings store, a recording audio engine, the generated images' sizes,
+// fresh managers, and random numbers either seeded or scripted). A board can be given as tokens; it
+// is then restored the way a saved game is, so the scene starts on exactly that board.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "platform/audio/recording_audio_engine.h"
 #include "play/headless_driver.h"
 #include "play/scene_observer.h"
+#include "services/game_context.h"
 
 /// The events a scene reported, in order.
 struct TSSceneLog : TSGameSceneObserver {
@@ -59,6 +60,19 @@ struct TSSceneLog : TSGameSceneObserver {
   double entryTime(TSGameState state, double after = -1) const;
 };
 
+/// A source that draws from whichever source it is given, so a test can script the numbers of
+/// a scene already running.
+class TSSwitchableRandomSource : public TSRandomSource {
+ public:
+  explicit TSSwitchableRandomSource(std::shared_ptr<TSRandomSource> source)
+      : source_(std::move(source)) {}
+  uint32_t next() override { return source_->next(); }
+  void use(std::shared_ptr<TSRandomSource> source) { source_ = std::move(source); }
+
+ private:
+  std::shared_ptr<TSRandomSource> source_;
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -86,8 +100,11 @@ class SceneTest : public ::testing::Test {
   TSGameScene& scene() { return *driver->scene(); }
   TSRecordingGameScreen& screen() { return *driver->screen(); }
 
+  /// The test's context; the driver's scenes run in it.
+  TSGameContext context;
   std::unique_ptr<TSHeadlessDriver> driver;
   std::shared_ptr<TSMemorySettingsStore> store;
+  std::shared_ptr<TSSwitchableRandomSource> randomSource;
   std::shared_ptr<TSRecordingAudioEngine> audio;
   std::shared_ptr<TSSceneLog> log;
   double startTime = 0;

@@ -47,8 +47,10 @@ TEST(SpawnRules, OverlapRuleMovesTheSecondFigure) {
       {0, 1, 0, 2, 2},  // left -1, right 2 fits (6 - 1 > 2): right
       {0, 3, 0, 3, 3},  // left -3, right 3 does not fit, 0 < trunc(6 - 0): cols - width
   };
+  TSScriptedRandomSource noCoin;  // none of these cases tosses one
+  noCoin.setStrict(true);
   for (const Case& c : cases) {
-    EXPECT_EQ(TSAvoidLastFigure(c.drawn, c.width, c.lastColumn, c.lastWidth, 6), c.expected)
+    EXPECT_EQ(TSAvoidLastFigure(noCoin, c.drawn, c.width, c.lastColumn, c.lastWidth, 6), c.expected)
         << "drawn " << c.drawn << " width " << c.width << " after " << c.lastColumn;
   }
 }
@@ -56,9 +58,9 @@ TEST(SpawnRules, OverlapRuleMovesTheSecondFigure) {
 TEST_F(SceneTest, OverlapRuleChoosesLeftOrRightByChanceWhenBothFit) {
   // Last figure at 2, width 1; new width 1 drawn at 2: left 1, right 3 < 5, so a coin decides.
   scriptRandom({0});  // fraction 0: chance 0.5 holds, left
-  EXPECT_EQ(TSAvoidLastFigure(2, 1, 2, 1, 6), 1u);
+  EXPECT_EQ(TSAvoidLastFigure(*randomSource, 2, 1, 2, 1, 6), 1u);
   scriptRandom({0xFFFFFFFFu});  // fraction 1: right
-  EXPECT_EQ(TSAvoidLastFigure(2, 1, 2, 1, 6), 3u);
+  EXPECT_EQ(TSAvoidLastFigure(*randomSource, 2, 1, 2, 1, 6), 3u);
 }
 
 TEST_F(SceneTest, PhaseSizeIsDrawnUpToTheCapOfTheStack) {

@@ -38,13 +38,13 @@ TEST_F(SceneTest, NewGameStartsFrozenSettlesAndBooksTheFirstMoveOnce) {
   EXPECT_EQ(log->states[0].from, TSGameStateBeginning);
   EXPECT_FALSE(game.boardLocked());
   EXPECT_FLOAT_EQ(game.physicsWorld().speed(), 0.0f);
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfTurns(), 1u);
-  EXPECT_EQ(TSStatsManager::sharedManager()->maxComboSize(), 0u);
+  EXPECT_EQ(context.stats->numberOfTurns(), 1u);
+  EXPECT_EQ(context.stats->maxComboSize(), 0u);
   EXPECT_EQ(game.combos(), 0u);
   EXPECT_TRUE(game.board()->currentMatches().empty());
   // Settled like a stack: every orb sits in its slot, none between two.
   for (const auto& orb : game.board()->orbs()) {
-    const TSPoint centre = positionOfSlot(orb->slotPosition());
+    const TSPoint centre = positionOfSlot(context.deviceClass, orb->slotPosition());
     EXPECT_NEAR(orb->position().x, centre.x, 1.0) << orb->description();
     EXPECT_NEAR(orb->position().y, centre.y, 3.0) << orb->description();
   }
@@ -102,7 +102,7 @@ TEST_F(SceneTest, SettledBoardWithAMatchIsClearedBeforeTheSceneRests) {
   TSGameScene& game = startScene();
   runUntilState(TSGameStateMutating, 2);
   const double mutating = elapsed();
-  EXPECT_EQ(TSStatsManager::sharedManager()->numberOfTurns(), 0u) << "no move booked yet";
+  EXPECT_EQ(context.stats->numberOfTurns(), 0u) << "no move booked yet";
   runUntilState(TSGameStateRemoving, 1);
   EXPECT_NEAR(elapsed() - mutating, 0.1, 1.0 / 60 + 1e-9);
   runUntilState(TSGameStateMatching, 10);
@@ -143,7 +143,7 @@ TEST_F(SceneTest, TabletGravityIsScaledAndItsBoardSettlesToo) {
   runUntilState(TSGameStateMatching, 4);
   EXPECT_LT(elapsed(), 2.5);
   for (const auto& orb : tablet.board()->orbs()) {
-    EXPECT_NEAR(orb->position().y, positionOfSlot(orb->slotPosition()).y, 5.0)
+    EXPECT_NEAR(orb->position().y, positionOfSlot(context.deviceClass, orb->slotPosition()).y, 5.0)
         << orb->description();
   }
 }

@@ -160,7 +160,7 @@ TEST_F(BoardEffectsTest, FlashTouchesOnlyTheHeldRow) {
 }
 
 TEST_F(BoardEffectsTest, CalmRowFlashesAreFaintAndAtMostThreeASecond) {
-  TSSetCalmFlashesEnabled(true);
+  TSSetCalmFlashesEnabled(*store_, true);
   auto held = putOrb(*board_, {2, 1});
   // A finger sweeping across columns asks for a flash every frame for two seconds.
   int flashes = 0;
@@ -236,7 +236,7 @@ TEST_F(BoardEffectsTest, ColourBombWashesTheBoardInTheOrbsColour) {
   EXPECT_FLOAT_EQ(sprites[0]->alpha(), 1);
 
   // Calm flashes: the same wash, faint from the start and gone in the same time.
-  TSSetCalmFlashesEnabled(true);
+  TSSetCalmFlashesEnabled(*store_, true);
   advance(0.5);
   board_->runBomb(TSBombTypeRemoveColor, {}, {3, 0});
   sprites = blastSprites();

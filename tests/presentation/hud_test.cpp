@@ -8,17 +8,19 @@ namespace {
 
 class HudTest : public PresentationTest {
  protected:
-  void SetUp() override {
-    PresentationTest::SetUp();
-    TSScoresManager::resetSharedManager();
-  }
-
   std::shared_ptr<TSHudNode> makeHud() {
-    auto hud = TSHudNode::hudWithSize(scene_->size(),
-                                      [] { return TSScoresManager::sharedManager()->hiScore(); });
+    auto hud =
+        TSHudNode::hudWithSize(context_, scene_->size(), [this] { return scores->hiScore(); });
     scene_->addChild(hud);
     return hud;
   }
+
+  void SetUp() override {
+    PresentationTest::SetUp();
+    scores = std::make_shared<TSScoresManager>(store_);
+  }
+
+  std::shared_ptr<TSScoresManager> scores;
 };
 
 struct LayoutCase {
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{TSDeviceClassTablet, {768, 1024}, 934, 844, 1016, 8, 108, 846}));
 
 TEST_F(HudTest, HighScoreLineStartsWithTheStoredBest) {
-  TSScoresManager::sharedManager()->saveScore(1234567);
+  scores->saveScore(1234567);
   EXPECT_EQ(makeHud()->hiScoreLabel()->text(), "HI: 001'234'567");
 }
 
@@ -81,7 +83,6 @@ TEST_F(HudTest, ScoreIsPaddedAndGrouped) {
 }
 
 TEST_F(HudTest, BeatingTheHighScoreBlinksOnceThenTheLineFollowsTheScore) {
-  auto scores = TSScoresManager::sharedManager();
   scores->saveScore(500);
   auto hud = makeHud();
   const auto& line = hud->hiScoreLabel();

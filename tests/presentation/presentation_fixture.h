@@ -11,6 +11,7 @@
 
 #include "engine/audio.h"
 #include "engine/device.h"
+#include "engine/engine_context.h"
 #include "engine/scene.h"
 #include "engine/scene_view.h"
 #include "engine/settings_store.h"
@@ -68,21 +69,15 @@ class PresentationTest : public ::testing::Test {
 
   void SetUp() override { useDevice(TSDeviceClassPhone, kPhone); }
 
-  void TearDown() override {
-    view_.presentScene(nullptr);
-    TSAudioEngine::setShared(nullptr);
-    TSResetDeviceClass();
-    TSResetHelperCaches();
-  }
+  void TearDown() override { view_.presentScene(nullptr); }
 
-  /// Starts over as the given device with a scene of the given size.
+  /// Starts over as the given device, in a context of its own, with a scene of the given size.
   void useDevice(TSDeviceClass device, TSSize size) {
-    TSSetDeviceClass(device);
-    TSResetHelperCaches();
     store_ = std::make_shared<TSMemorySettingsStore>();
-    TSSettingsStore::setStandard(store_);
     audio_ = std::make_shared<RecordingAudio>();
-    TSAudioEngine::setShared(audio_);
+    context_ = std::make_shared<TSEngineContext>(TSHeadlessEngineContext(device, 0, nullptr));
+    context_->settings = store_;
+    context_->audio = audio_;
     scene_ = TSScene::sceneWithSize(size);
     scene_->physicsWorld().setSpeed(0);  // orbs stay where the tests put them
     view_.presentScene(scene_);
@@ -110,7 +105,7 @@ class PresentationTest : public ::testing::Test {
   /// A board of a game with the scene's size, added to the scene.
   std::shared_ptr<TSGameBoard> makeBoard() {
     game_ = std::make_shared<FixedBoardGame>(scene_->size());
-    auto board = TSGameBoard::boardWithGame(game_);
+    auto board = TSGameBoard::boardWithGame(context_, game_);
     scene_->addChild(board);
     return board;
   }
@@ -118,13 +113,16 @@ class PresentationTest : public ::testing::Test {
   /// A plain orb put on the board at a slot.
   static TSOrbRef putOrb(TSGameBoard& board, SlotPosition slot, int32_t type = TSOrbTypeNormal,
                          int32_t color = TSOrbColorGreen) {
-    auto orb = TSOrbNode::orbWithType(type, color, TSOrbColorNone, slot);
+    auto orb = TSOrbNode::orbWithType(board.sharedContext(), type, color, TSOrbColorNone, slot);
     board.setOrb(orb, slot);
     return orb;
   }
 
+  TSDeviceClass device() const { return context_->deviceClass; }
+
   std::shared_ptr<TSMemorySettingsStore> store_;
   std::shared_ptr<RecordingAudio> audio_;
+  std::shared_ptr<TSEngineContext> context_;
   std::shared_ptr<TSScene> scene_;
   std::shared_ptr<FixedBoardGame> game_;
   TSSceneView view_;

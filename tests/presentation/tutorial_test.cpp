@@ -20,20 +20,14 @@ class CountingTouchTarget : public TSTouchDelegate {
 
 class TutorialTest : public PresentationTest {
  protected:
-  void TearDown() override {
-    TSTouchDispatcher::sharedDispatcher().removeAllDelegates();
-    TSRandomSource::setShared(nullptr);
-    PresentationTest::TearDown();
-  }
-
   std::shared_ptr<TSTutorialNode> makeTutorial() {
-    auto tutorial = TSTutorialNode::tutorialWithSize(scene_->size(), nullptr);
+    auto tutorial = TSTutorialNode::tutorialWithSize(context_, scene_->size(), nullptr);
     scene_->addChild(tutorial);
     return tutorial;
   }
 
-  static TSOrbRef orbAt(float y, int32_t type = TSOrbTypeNormal, int32_t color = TSOrbColorRed) {
-    auto orb = TSOrbNode::orbWithType(type, color, TSOrbColorNone);
+  TSOrbRef orbAt(float y, int32_t type = TSOrbTypeNormal, int32_t color = TSOrbColorRed) {
+    auto orb = TSOrbNode::orbWithType(context_, type, color, TSOrbColorNone);
     orb->setPosition({100, y});
     return orb;
   }
@@ -56,7 +50,7 @@ class TutorialTest : public PresentationTest {
   /// Registers a stand-in scene, then the overlay, as the game scene does.
   void registerWithDispatcher(const std::shared_ptr<TSTutorialNode>& tutorial) {
     scene_target_ = std::make_shared<CountingTouchTarget>();
-    TSTouchDispatcher::sharedDispatcher().addTargetedDelegate(scene_target_, 0, true);
+    context_->touches->addTargetedDelegate(scene_target_, 0, true);
     tutorial->registerTouchDelegate();
   }
 
@@ -64,8 +58,8 @@ class TutorialTest : public PresentationTest {
   bool touch(TSPoint where = {160, 300}) {
     auto t = std::make_shared<TSTouch>(++touchID_, where, now_);
     const int before = scene_target_->began;
-    TSTouchDispatcher::sharedDispatcher().touchesBegan({t});
-    TSTouchDispatcher::sharedDispatcher().touchesEnded({t});
+    context_->touches->touchesBegan({t});
+    context_->touches->touchesEnded({t});
     return scene_target_->began == before;
   }
 
@@ -223,7 +217,7 @@ TEST_F(TutorialTest, NextEventWaitsUntilTheLabelsHaveLeft) {
   auto random = std::make_shared<TSScriptedRandomSource>();
   random->setStrict(true);
   random->enqueue({0, 0, 0xFFFFFFFF, 0xFFFFFFFF});  // slide in at once, slide out 0.4 s late
-  TSRandomSource::setShared(random);
+  context_->random = random;
 
   bool dismissed = false;
   tutorial->showNextWithDismissHandler([&] { dismissed = true; });
@@ -236,7 +230,6 @@ TEST_F(TutorialTest, NextEventWaitsUntilTheLabelsHaveLeft) {
   EXPECT_TRUE(tutorial->isNextEventAvailable());
   EXPECT_TRUE(
       PointNear(tutorial->textLabel()->position(), {480, tutorial->textLabel()->position().y}));
-  TSRandomSource::setShared(nullptr);
 }
 
 TEST_F(TutorialTest, LinesTooWideForTheScreenAreDrawnSmaller) {
@@ -311,7 +304,7 @@ TEST_F(TutorialTest, ShownEventsStayShownInTheNextGameUntilReset) {
   second->afterSpawnedOrbs({}, {}, 1, 0.1f);
   EXPECT_TRUE(second->scheduledEvents().empty());
 
-  TSTutorialNode::reset();
+  TSTutorialNode::reset(*store_);
   second->afterSpawnedOrbs({}, {}, 1, 0.1f);
   EXPECT_TRUE(second->scheduledEvents().empty());  // a built overlay keeps its events
   auto third = makeTutorial();

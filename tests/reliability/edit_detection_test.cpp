@@ -136,13 +136,9 @@ std::vector<ScoreEdit> everyScoreEdit(const TSSettingsStore& written) {
 
 class HighScoreEdits : public testing::Test {
  protected:
-  void SetUp() override {
-    TSSettingsStore::setStandard(store_);
-    TSScoresManager::resetSharedManager();
-  }
-  void TearDown() override {
-    TSScoresManager::resetSharedManager();
-    TSSettingsStore::setStandard(nullptr);
+  /// A manager as a new start makes it, on the test's store.
+  std::shared_ptr<TSScoresManager> started() const {
+    return std::make_shared<TSScoresManager>(store_);
   }
   std::shared_ptr<TSMemorySettingsStore> store_ = std::make_shared<TSMemorySettingsStore>();
 };
@@ -150,7 +146,7 @@ class HighScoreEdits : public testing::Test {
 }  // namespace
 
 TEST_F(HighScoreEdits, EveryEditOfTheStoredEntriesIsRepairedToZero) {
-  TSScoresManager::sharedManager()->writeScoreToDefaults(kStoredScore);
+  started()->writeScoreToDefaults(kStoredScore);
   const auto written = store_->values();
   TSMemorySettingsStore pristine;
   for (const auto& [key, value] : written) pristine.setObject(key, value);
@@ -158,15 +154,14 @@ TEST_F(HighScoreEdits, EveryEditOfTheStoredEntriesIsRepairedToZero) {
   for (const ScoreEdit& edit : everyScoreEdit(pristine)) {
     for (const auto& [key, value] : written) store_->setObject(key, value);
     edit.apply(*store_);
-    TSScoresManager::resetSharedManager();
-    auto manager = TSScoresManager::sharedManager();
+    auto manager = started();
     EXPECT_EQ(manager->readScoreFromDefaults(), 0u) << edit.description;
     // The repair is written: the entries now hold a consistent 0.
     EXPECT_EQ(store_->stringForKey(kDigestKey), "cfcd208495d565ef66e7dff9f98764da")  // MD5 of "0"
         << edit.description;
-    EXPECT_EQ(TSScoresManager::sharedManager()->readScoreFromDefaults(), 0u) << edit.description;
+    EXPECT_EQ(started()->readScoreFromDefaults(), 0u) << edit.description;
   }
   // The unedited entries still read back.
   for (const auto& [key, value] : written) store_->setObject(key, value);
-  EXPECT_EQ(TSScoresManager::sharedManager()->readScoreFromDefaults(), kStoredScore);
+  EXPECT_EQ(started()->readScoreFromDefaults(), kStoredScore);
 }

@@ -13,6 +13,7 @@
 #include "model/helpers.h"
 #include "model/orb.h"
 #include "platform/assets/asset_image_provider.h"
+#include "platform/assets/asset_paths.h"
 #include "replay/bot_recording.h"
 #include "replay/game_recorder.h"
 #include "replay/replay_player.h"
@@ -65,40 +66,35 @@ class EventText : public TSGameSceneObserver {
   std::ostringstream out_;
 };
 
-// One game of the bot, recorded, on fresh services as a player's first game has.
-TSBotRecording playAndRecord(uint64_t seed, std::shared_ptr<EventText>* log) {
-  TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
-  TSStatsManager::resetSharedManager();
-  TSScoresManager::resetSharedManager();
-  TSAchievementsManager::resetSharedManager();
-  TSStatsManager::sharedManager()->initialize();
-  TSAchievementsManager::sharedManager()->initialize();
-  if (seed % 2) TSMarkTutorialShown();  // half the games with the tutorial
-  return TSRecordBotGame(seed, kMostSeconds, [log](const TSHeadlessDriver& driver) {
+// A context of its own for a device class, with the generated images' sizes.
+TSGameContext freshContext(bool tablet) {
+  const TSDeviceClass device = tablet ? TSDeviceClassTablet : TSDeviceClassPhone;
+  return TSMakeGameContext(TSHeadlessEngineContext(
+      device, 0,
+      std::make_shared<TSAssetImageProvider>(TSAssetDirectory() / "GameAssets", tablet)));
+}
+
+// One game of the bot, recorded, in a fresh context as a player's first game has.
+TSBotRecording playAndRecord(uint64_t seed, bool tablet, std::shared_ptr<EventText>* log) {
+  const TSGameContext context = freshContext(tablet);
+  if (seed % 2) TSMarkTutorialShown(*context.settings);  // half the games with the tutorial
+  return TSRecordBotGame(context, seed, kMostSeconds, [log](const TSHeadlessDriver& driver) {
     *log = std::make_shared<EventText>(driver);
     return *log;
   });
 }
 
-std::string replay(const std::string& bytes, TSReplayOutcome* outcome) {
+std::string replay(const std::string& bytes, bool tablet, TSReplayOutcome* outcome) {
   TSRecordingReadResult read = TSReadRecording(bytes);
   EXPECT_TRUE(read.recording) << read.error;
   if (!read.recording) return {};
-  TSReplaySandbox sandbox;
   auto screen = std::make_shared<TSReplayScreen>();
-  std::unique_ptr<TSHeadlessDriver> driver;
-  {
-    TSReplaySandbox::Scope scope(sandbox);
-    driver = std::make_unique<TSHeadlessDriver>(screen);
-  }
-  auto log = std::make_shared<EventText>(*driver);
-  auto player = std::make_shared<TSReplayPlayer>(*read.recording, *driver, screen, sandbox);
+  TSHeadlessDriver driver(freshContext(tablet), screen);
+  auto log = std::make_shared<EventText>(driver);
+  auto player = std::make_shared<TSReplayPlayer>(*read.recording, driver, screen);
   player->setObserver(log);
   player->runToEnd();
   *outcome = player->outcome();
-  TSReplaySandbox::Scope scope(sandbox);
-  player.reset();
-  driver.reset();
   return log->text();
 }
 
@@ -107,17 +103,12 @@ class RecordedGames : public ::testing::TestWithParam<int> {};
 TEST_P(RecordedGames, ReplayToTheSameEventsFrameForFrame) {
   for (int game = GetParam(); game < kGames; game += kShards) {
     const bool tablet = game % 5 == 4;
-    TSResetDeviceClass();
-    TSSetDeviceClass(tablet ? TSDeviceClassTablet : TSDeviceClassPhone);
-    TSResetHelperCaches();
-    TSTexture::clearCache();
-    TSImageProvider::setShared(TSAssetImageProvider::forThisDevice());
     const uint64_t seed = 1000 + static_cast<uint64_t>(game);
     std::shared_ptr<EventText> log;
-    const TSBotRecording played = playAndRecord(seed, &log);
+    const TSBotRecording played = playAndRecord(seed, tablet, &log);
     ASSERT_FALSE(log->text().empty());
     TSReplayOutcome outcome;
-    const std::string replayed = replay(played.bytes, &outcome);
+    const std::string replayed = replay(played.bytes, tablet, &outcome);
     ASSERT_FALSE(outcome.diverged) << "seed " << seed << ": " << outcome.reason;
     ASSERT_EQ(replayed, log->text()) << "seed " << seed;
     EXPECT_GT(outcome.checkpoints, 0u);

@@ -127,6 +127,31 @@ TEST_F(EndToEnd, AnEditedRecordingOrAnInflatedScoreIsRefused) {
   EXPECT_EQ(honest.body["verified"], true);
 }
 
+// The rules take their sizes from the game's own table, so a server installed on its own, with
+// no art anywhere near it, verifies a genuine game.
+TEST(Verification, AServerWithoutTheArtAcceptsAGenuineGame) {
+  TSTestFolder folder;
+  std::string out;
+  const auto file = folder.path() / "game.rec";
+  ASSERT_EQ(TSRun({TESSILO_SIM, "--autoplay", "1", "--seed", "2", "--device", "tablet", "--record",
+                   file.string()},
+                  &out),
+            0);
+  const int64_t score = events(out, "end").at(0)["score"];
+  const auto alone = folder.path() / "alone" / "bin" / "tessilo-server";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(TESSILO_SERVER, alone);
+  ASSERT_FALSE(std::filesystem::exists(alone.parent_path().parent_path() / "assets"));
+  TSTestServer server(folder.path() / "server", "", 0, {}, alone.string());
+  ASSERT_TRUE(server.running()) << server.log();
+  TSTestClient player(server.port());
+  ASSERT_TRUE(player.signIn("Alone"));
+  TSTestAnswer answer =
+      player.post(kScores, {{"value", score}, {"recording", base64(readBytes(file))}});
+  EXPECT_EQ(answer.status, 201) << answer.body.dump();
+  EXPECT_EQ(answer.body["verified"], true);
+}
+
 TEST(Verification, AFullQueueAnswersBusyWithRetryAfter) {
   TSTestFolder folder;
   std::string out;

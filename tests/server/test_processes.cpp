@@ -210,14 +210,14 @@ TSTestRedis::~TSTestRedis() {
 // The server ---------------------------------------------------------------------------------
 
 TSTestServer::TSTestServer(std::filesystem::path dataDir, std::string postgres, int port,
-                           std::vector<std::string> extra)
+                           std::vector<std::string> extra, std::string binary)
     : dataDir_(std::move(dataDir)), logFile_(dataDir_ / "server.log") {
   std::filesystem::create_directories(dataDir_);
   auto portFile = dataDir_ / "port";
   std::filesystem::remove(portFile);
-  std::vector<std::string> argv = {TESSILO_SERVER,    "--data-dir",         dataDir_.string(),
-                                   "--port",          std::to_string(port), "--port-file",
-                                   portFile.string(), "--threads",          "16"};
+  std::vector<std::string> argv = {
+      binary,        "--data-dir",      dataDir_.string(), "--port", std::to_string(port),
+      "--port-file", portFile.string(), "--threads",       "16"};
   if (!postgres.empty()) {
     argv.push_back("--postgres");
     argv.push_back(postgres);

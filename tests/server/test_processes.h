@@ -88,9 +88,10 @@ class TSTestRedis {
 class TSTestServer {
  public:
   /// Starts one on SQLite in `dataDir` (or on `postgres`), on `port` (0: a free one), with the
-  /// extra options; waits until it listens. Check `running()`.
+  /// extra options, from `binary`; waits until it listens. Check `running()`.
   TSTestServer(std::filesystem::path dataDir, std::string postgres = "", int port = 0,
-               std::vector<std::string> extra = {"--accept-unverified"});
+               std::vector<std::string> extra = {"--accept-unverified"},
+               std::string binary = TESSILO_SERVER);
   ~TSTestServer();
   bool running() const { return pid_ > 0 && port_ > 0; }
   int port() const { return port_; }

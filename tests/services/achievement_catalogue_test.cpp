@@ -54,7 +54,7 @@ bool writesNumber(const std::string& text, const std::string& number) {
 }  // namespace
 
 TEST_F(ServicesTest, TheCatalogueDescribesEveryAchievementWithItsGoal) {
-  auto manager = TSAchievementsManager::sharedManager();
+  auto manager = std::make_shared<TSAchievementsManager>();
   manager->initialize();
   const auto& game = manager->achievements();
   const auto catalogue = TSAchievementCatalogue();

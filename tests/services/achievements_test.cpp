@@ -11,7 +11,7 @@ class Achievements : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    manager = TSAchievementsManager::sharedManager();
+    manager = std::make_shared<TSAchievementsManager>();
     service = std::make_shared<RecordingOnlineService>();
     manager->setOnlineService(service);
     manager->initialize();
@@ -28,14 +28,16 @@ class Achievements : public ServicesTest {
     for (const auto& a : service->achievementReports.back()) ids.push_back(a.identifier);
     return ids;
   }
-  static TSDestroyedOrbs orbs(std::size_t count, int32_t color = TSOrbColorGreen) {
+  TSDestroyedOrbs orbs(std::size_t count, int32_t color = TSOrbColorGreen) const {
     TSDestroyedOrbs list;
     for (std::size_t i = 0; i < count; ++i) {
-      list.push_back(TSOrbNode::orbWithType(TSOrbTypeNormal, color, TSOrbColorNone));
+      list.push_back(TSOrbNode::orbWithType(context, TSOrbTypeNormal, color, TSOrbColorNone));
     }
     return list;
   }
 
+  TSContextRef context = std::make_shared<const TSEngineContext>(
+      TSHeadlessEngineContext(TSDeviceClassPhone, 0, nullptr));
   std::shared_ptr<TSAchievementsManager> manager;
   std::shared_ptr<RecordingOnlineService> service;
 };

@@ -38,8 +38,7 @@ class OnlineService : public ServicesTest {
   // A process start: a service over the database file and a manager signed in through it.
   std::shared_ptr<TSScoresManager> start() {
     service = TSLocalGameService::create(file);
-    TSScoresManager::resetSharedManager();
-    auto scores = TSScoresManager::sharedManager();
+    auto scores = std::make_shared<TSScoresManager>(store);
     scores->setOnlineService(service);
     scores->setServiceUI(ui);
     scores->addDelegate(delegate);
@@ -261,7 +260,7 @@ TEST_F(OnlineService, CompletedAchievementsOnTheServiceStopReceivingEvents) {
       {{"REACH_LEVEL_N", 100, true}, {"N1_COMBO", 50, true}, {"NOT_IN_THE_GAME", 100, true}},
       nullptr);
   drainQueue();
-  auto achievements = TSAchievementsManager::sharedManager();
+  auto achievements = std::make_shared<TSAchievementsManager>();
   achievements->setOnlineService(service);
   achievements->initialize();
   achievements->loadProgressFromGameCenterIfAvailable(false);
@@ -308,7 +307,7 @@ TEST_F(OnlineService, DefaultDatabaseLivesInTheDataFolder) {
   ::setenv("TESSILO_DATA_DIR", folder.c_str(), 1);
   ui->setSignInName("Kim");
   auto installed = TSLocalGameService::create(TSLocalGameService::defaultDatabaseFile());
-  auto scores = TSScoresManager::sharedManager();
+  auto scores = std::make_shared<TSScoresManager>(store);
   scores->setOnlineService(installed);
   scores->setServiceUI(ui);
   scores->initialize();
@@ -317,7 +316,7 @@ TEST_F(OnlineService, DefaultDatabaseLivesInTheDataFolder) {
   EXPECT_EQ(installed->databaseFile(), folder / "gameservice.json");
   EXPECT_EQ(TSGameServiceDatabase::load(folder / "gameservice.json").localPlayerID,
             installed->localPlayer().playerID);
-  auto social = TSSocialManager::sharedManager();
+  auto social = std::make_shared<TSSocialManager>();
   social->setSocialService(std::make_shared<TSWebShareService>());
   social->setServiceUI(ui);
   social->postOnTwitter("text");

@@ -51,7 +51,7 @@ bool defaultKey() {
 
 TEST_F(Scores, FirstStartWritesTheFormOfZeroAtOnce) {
   if (!defaultKey()) GTEST_SKIP() << "the build sets its own key";
-  auto scores = TSScoresManager::sharedManager();
+  auto scores = std::make_shared<TSScoresManager>(store);
   scores->initialize();
   EXPECT_TRUE(scores->initialized());
   EXPECT_EQ(scores->hiScore(), 0u);
@@ -63,7 +63,7 @@ TEST_F(Scores, FirstStartWritesTheFormOfZeroAtOnce) {
 
 TEST_F(Scores, ProtectedFormRoundTripsAndHidesTheScore) {
   if (!defaultKey()) GTEST_SKIP() << "the build sets its own key";
-  auto scores = TSScoresManager::sharedManager();
+  auto scores = std::make_shared<TSScoresManager>(store);
   scores->writeScoreToDefaults(12345);
   StoredForm form = storedForm(*store);
   EXPECT_EQ(form.words, documentedForm(12345).words);
@@ -118,7 +118,7 @@ TEST_F(Scores, EveryEditOfTheStoredFormIsRepairedToZero) {
   StoredForm zero = documentedForm(0);
   for (const Edit& edit : edits) {
     SetUp();
-    auto scores = TSScoresManager::sharedManager();
+    auto scores = std::make_shared<TSScoresManager>(store);
     scores->writeScoreToDefaults(12345);
     edit.apply(*store, storedForm(*store));
     scores->initialize();
@@ -130,7 +130,7 @@ TEST_F(Scores, EveryEditOfTheStoredFormIsRepairedToZero) {
 }
 
 TEST_F(Scores, OnlyAStrictlyHigherScoreRaisesAndNotifiesOnce) {
-  auto scores = TSScoresManager::sharedManager();
+  auto scores = std::make_shared<TSScoresManager>(store);
   scores->initialize();
   auto delegate = std::make_shared<CountingDelegate>();
   scores->addDelegate(delegate);
@@ -154,7 +154,7 @@ TEST_F(Scores, OnlyAStrictlyHigherScoreRaisesAndNotifiesOnce) {
 
 TEST_F(Scores, SynchronizeStoresAndReportsResetStoresZeroWithoutReport) {
   auto service = std::make_shared<RecordingOnlineService>();
-  auto scores = TSScoresManager::sharedManager();
+  auto scores = std::make_shared<TSScoresManager>(store);
   scores->setOnlineService(service);
   scores->initialize();
   auto delegate = std::make_shared<CountingDelegate>();
@@ -176,7 +176,7 @@ TEST_F(Scores, SynchronizeStoresAndReportsResetStoresZeroWithoutReport) {
 
 TEST_F(Scores, SignInReportsReachEveryDelegate) {
   auto service = std::make_shared<RecordingOnlineService>();
-  auto scores = TSScoresManager::sharedManager();
+  auto scores = std::make_shared<TSScoresManager>(store);
   scores->setOnlineService(service);
   auto delegate = std::make_shared<CountingDelegate>();
   scores->addDelegate(delegate);
@@ -197,15 +197,12 @@ TEST_F(Scores, HighScoreSurvivesARestartThroughTheSettingsFile) {
   std::filesystem::create_directories(folder);
   auto file = folder / "settings.json";
 
-  TSSettingsStore::setStandard(std::make_shared<TSJsonSettingsStore>(file));
-  auto scores = TSScoresManager::sharedManager();
+  auto scores = std::make_shared<TSScoresManager>(std::make_shared<TSJsonSettingsStore>(file));
   scores->initialize();
   scores->saveScore(77777);
   scores->synchronize();
 
-  TSScoresManager::resetSharedManager();
-  TSSettingsStore::setStandard(std::make_shared<TSJsonSettingsStore>(file));
-  auto restarted = TSScoresManager::sharedManager();
+  auto restarted = std::make_shared<TSScoresManager>(std::make_shared<TSJsonSettingsStore>(file));
   restarted->initialize();
   EXPECT_EQ(restarted->hiScore(), 77777u);
   std::filesystem::remove_all(folder);

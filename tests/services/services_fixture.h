@@ -1,5 +1,5 @@
-// Shared set-up of the services tests: a fresh settings store and fresh managers for each test,
-// and a recording online service for the reports the managers send.
+// Shared set-up of the services tests: a fresh settings store for each test, on which the tests
+// make managers of their own, and a recording online service for the reports they send.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,25 +15,11 @@
 #include "services/social_manager.h"
 #include "services/stats_manager.h"
 
-/// Every test starts from an empty store and managers that were never used.
+/// Every test starts from an empty store.
 class ServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    store = std::make_shared<TSMemorySettingsStore>();
-    TSSettingsStore::setStandard(store);
-    resetManagers();
-  }
-  void TearDown() override {
-    drainQueue();
-    resetManagers();
-    TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
-  }
-  static void resetManagers() {
-    TSStatsManager::resetSharedManager();
-    TSScoresManager::resetSharedManager();
-    TSAchievementsManager::resetSharedManager();
-    TSSocialManager::resetSharedManager();
-  }
+  void SetUp() override { store = std::make_shared<TSMemorySettingsStore>(); }
+  void TearDown() override { drainQueue(); }
   /// Runs the main queue until nothing is left to run.
   static void drainQueue() {
     while (TSMainQueue::shared().runPending() > 0) {

@@ -18,7 +18,7 @@ class Social : public ServicesTest {
     });
     ui = std::make_shared<TSHeadlessServiceUI>();
     ui->setSendsWhatIsShown(false);
-    social = TSSocialManager::sharedManager();
+    social = std::make_shared<TSSocialManager>();
     social->setSocialService(service);
     social->setServiceUI(ui);
     TSWebShareService::setAccountSetUp(TSSocialNetworkTwitter, true);

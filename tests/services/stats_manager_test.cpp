@@ -20,7 +20,7 @@ TSValue::DictionaryType storedStats(const TSMemorySettingsStore& store) {
 }
 
 TEST_F(Stats, FirstStartHasZerosAndFirstWriteCreatesTheEightEntries) {
-  auto stats = TSStatsManager::sharedManager();
+  auto stats = std::make_shared<TSStatsManager>(store);
   stats->initialize();
   EXPECT_EQ(stats->totalPoints(), 0u);
   EXPECT_EQ(stats->numberOfGames(), 0u);
@@ -38,7 +38,7 @@ TEST_F(Stats, FirstStartHasZerosAndFirstWriteCreatesTheEightEntries) {
 }
 
 TEST_F(Stats, GamesKeepBestLevelLastPointsAndIncrementalMean) {
-  auto stats = TSStatsManager::sharedManager();
+  auto stats = std::make_shared<TSStatsManager>(store);
   stats->endGameWithPoints(1200, 3);
   EXPECT_EQ(stats->numberOfGames(), 1u);
   EXPECT_EQ(stats->averageLevel(), 3.0f);
@@ -63,20 +63,22 @@ TEST_F(Stats, ComboKeepsTheLargestCount) {
     uint32_t current, offered, expected;
   };
   for (Case c : {Case{5, 3, 5}, Case{5, 5, 5}, Case{5, 6, 6}, Case{0, 0, 0}}) {
-    auto stats = TSStatsManager::sharedManager();
+    auto stats = std::make_shared<TSStatsManager>(store);
     stats->setMaxComboSize(c.current);
     stats->comboOfSize(c.offered);
     EXPECT_EQ(stats->maxComboSize(), c.expected) << c.current << " then " << c.offered;
   }
 }
 
-TEST_F(Stats, BoardRemovalsCountThePrimaryColourThroughTheRegisteredSink) {
-  auto stats = TSStatsManager::sharedManager();
-  ASSERT_EQ(TSOrbStatisticsSink::shared(), stats.get());
-  auto dual = TSOrbNode::orbWithType(TSOrbTypeDualColor, TSOrbColorRed, TSOrbColorGreen);
-  for (int i = 0; i < 3; ++i) TSOrbStatisticsSink::shared()->destroyedOrbOfColor(TSOrbColorGreen);
+TEST_F(Stats, BoardRemovalsCountThePrimaryColourThroughTheSink) {
+  auto stats = std::make_shared<TSStatsManager>(store);
+  TSOrbStatisticsSink& sink = *stats;
+  const auto context = std::make_shared<const TSEngineContext>(
+      TSHeadlessEngineContext(TSDeviceClassPhone, 0, nullptr));
+  auto dual = TSOrbNode::orbWithType(context, TSOrbTypeDualColor, TSOrbColorRed, TSOrbColorGreen);
+  for (int i = 0; i < 3; ++i) sink.destroyedOrbOfColor(TSOrbColorGreen);
   auto snapshot = stats->destroyedOrbs();
-  TSOrbStatisticsSink::shared()->destroyedOrbOfColor(dual->orbColor());
+  sink.destroyedOrbOfColor(dual->orbColor());
 
   EXPECT_EQ(stats->orbsDestroyedForColor(0), 3u);
   EXPECT_EQ(stats->orbsDestroyedForColor(4), 1u);
@@ -89,9 +91,6 @@ TEST_F(Stats, BoardRemovalsCountThePrimaryColourThroughTheRegisteredSink) {
     EXPECT_EQ(stats->orbsDestroyedForColor(color), 0u);
   }
   EXPECT_EQ(stats->totalOrbsDestroyed(), 4u);
-
-  TSStatsManager::resetSharedManager();
-  EXPECT_EQ(TSOrbStatisticsSink::shared(), nullptr) << "a dropped manager is not told";
 }
 
 TEST_F(Stats, InitializeThenSynchronizeRewritesTheSameRecord) {
@@ -103,7 +102,7 @@ TEST_F(Stats, InitializeThenSynchronizeRewritesTheSameRecord) {
                                  {"AverageLevel", 4.25f}, {"OrbsDestroyed", colours}};
   store->setObject("Stats", record);
 
-  auto stats = TSStatsManager::sharedManager();
+  auto stats = std::make_shared<TSStatsManager>(store);
   stats->initialize();
   EXPECT_EQ(stats->totalPoints(), 123456u);
   EXPECT_EQ(stats->numberOfTurns(), 3400u);
@@ -145,7 +144,7 @@ TEST_F(Stats, DamagedOrPartialRecordsFallBackWithoutCrashing) {
   for (const Case& c : cases) {
     SetUp();
     store->setObject("Stats", c.record);
-    auto stats = TSStatsManager::sharedManager();
+    auto stats = std::make_shared<TSStatsManager>(store);
     stats->initialize();
     EXPECT_EQ(stats->maxLevel(), c.maxLevel) << c.what;
     EXPECT_EQ(stats->averageLevel(), c.average) << c.what;
@@ -169,8 +168,7 @@ TEST_F(Stats, RecordSurvivesARestartThroughTheSettingsFile) {
   std::filesystem::create_directories(folder);
   auto file = folder / "settings.json";
 
-  TSSettingsStore::setStandard(std::make_shared<TSJsonSettingsStore>(file));
-  auto stats = TSStatsManager::sharedManager();
+  auto stats = std::make_shared<TSStatsManager>(std::make_shared<TSJsonSettingsStore>(file));
   stats->initialize();
   stats->addPoints(250);
   stats->addTurn();
@@ -180,9 +178,7 @@ TEST_F(Stats, RecordSurvivesARestartThroughTheSettingsFile) {
   stats->synchronize();
 
   // A new process: a new store over the same file and a new manager.
-  TSStatsManager::resetSharedManager();
-  TSSettingsStore::setStandard(std::make_shared<TSJsonSettingsStore>(file));
-  auto restarted = TSStatsManager::sharedManager();
+  auto restarted = std::make_shared<TSStatsManager>(std::make_shared<TSJsonSettingsStore>(file));
   restarted->initialize();
   EXPECT_EQ(restarted->totalPoints(), 250u);
   EXPECT_EQ(restarted->numberOfTurns(), 1u);

@@ -40,18 +40,18 @@ struct Fault {
 TEST(SimInvariants, FaultsOnABoardAtRestAreReported) {
   const Fault faults[] = {
       {"statistics count an orb that stayed",
-       [](TSGameScene&) { TSStatsManager::sharedManager()->destroyedOrbOfColor(0); },
+       [](TSGameScene& scene) { scene.gameContext().stats->destroyedOrbOfColor(0); },
        "statistics counted 1"},
       {"an orb that leaves is counted twice",
        [](TSGameScene& scene) {
          scene.board()->removeOrbAt(SlotPositionMake(2, 3));
-         TSStatsManager::sharedManager()->destroyedOrbOfColor(0);
+         scene.gameContext().stats->destroyedOrbOfColor(0);
        },
        "1 orbs left the board but the statistics counted 2"},
       {"a resting orb between two slots",
        [](TSGameScene& scene) {
          auto& orb = *scene.board()->orbs().front();
-         orb.setPosition({orb.position().x + slotEdge() / 2, orb.position().y});
+         orb.setPosition({orb.position().x + slotEdge(scene.device()) / 2, orb.position().y});
        },
        "rests between slots"},
       {"a resting orb outside the columns",

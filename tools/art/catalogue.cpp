@@ -1,22 +1,17 @@
-// Every image of the texture folder "GameAssets".
+// Every image of the texture folder "GameAssets": how each is drawn, at the size the game's
+// image table gives it.
 #include "catalogue.h"
 
+#include <map>
 #include <string>
 
 #include "board_art.h"
 #include "button_art.h"
 #include "color_marks.h"
 #include "orb_art.h"
+#include "presentation/image_sizes.h"
 
 namespace {
-
-// The orb fills its 53-point slot (110 on tablets) less a hairline, so neighbours just touch.
-constexpr double kOrbPhone = 52;
-constexpr double kOrbTablet = 108;
-
-TSArtImage orbSized(std::string name, std::function<void(cairo_t*, double, double)> draw) {
-  return {std::move(name), kOrbPhone, kOrbPhone, kOrbTablet, kOrbTablet, std::move(draw)};
-}
 
 struct Rgb {
   double r, g, b;
@@ -29,57 +24,72 @@ constexpr Rgb kSky{20 / 255.0, 170 / 255.0, 225 / 255.0};
 constexpr Rgb kNavy{30 / 255.0, 70 / 255.0, 150 / 255.0};
 constexpr Rgb kSlate{95 / 255.0, 100 / 255.0, 115 / 255.0};
 
+using Draw = std::function<void(cairo_t*, double, double)>;
+
 // The Default and Highlight pair of one button.
-void addButton(std::vector<TSArtImage>& out, const std::string& name, TSButtonIcon icon, Rgb accent,
-               bool filled, double phoneSize) {
+void addButton(std::map<std::string, Draw>& out, const std::string& name, TSButtonIcon icon,
+               Rgb accent, bool filled) {
   for (bool pressed : {false, true}) {
     TSButtonStyle style{icon, accent.r, accent.g, accent.b, filled, pressed};
-    out.push_back({name + (pressed ? "Highlight" : "Default"), phoneSize, phoneSize, phoneSize * 2,
-                   phoneSize * 2,
-                   [style](cairo_t* cr, double w, double h) { TSDrawButton(cr, w, h, style); }});
+    out[name + (pressed ? "Highlight" : "Default")] = [style](cairo_t* cr, double w, double h) {
+      TSDrawButton(cr, w, h, style);
+    };
   }
+}
+
+std::map<std::string, Draw> drawings() {
+  std::map<std::string, Draw> all;
+  all["Orb"] = TSDrawOrb;
+  for (int digit = 0; digit <= 9; ++digit) {
+    all["LockCounter-" + std::to_string(digit)] = [digit](cairo_t* cr, double w, double h) {
+      TSDrawLockCounter(cr, w, h, digit);
+    };
+  }
+  all["SecondOrb"] = TSDrawSecondOrb;
+  for (int color = 0; color < kTSColorMarkCount; ++color) {
+    all["ColorMark-" + std::to_string(color)] = [color](cairo_t* cr, double w, double h) {
+      TSDrawColorMark(cr, w, h, color);
+    };
+  }
+  all["ChameleonOrb"] = TSDrawChameleonOrb;
+  all["PlusBomb"] = TSDrawPlusBomb;
+  all["MinusBomb"] = TSDrawMinusBomb;
+  all["RectBomb"] = TSDrawRectBomb;
+  all["RemoveColorBomb"] = TSDrawRemoveColorBomb;
+  all["TopGradient"] = TSDrawTopGradient;
+  addButton(all, "Play", TSButtonIconPlay, kGreen, true);
+  addButton(all, "BackToGame", TSButtonIconPlay, kGreen, true);
+  addButton(all, "PlayAgain", TSButtonIconReplay, kGreen, true);
+  addButton(all, "BackToMenu", TSButtonIconHome, kSlate, false);
+  addButton(all, "GameCenter", TSButtonIconPodium, kOrange, false);
+  addButton(all, "Challenge", TSButtonIconTrophy, kPink, false);
+  addButton(all, "Twitter", TSButtonIconLetterT, kSky, false);
+  addButton(all, "Facebook", TSButtonIconLetterF, kNavy, false);
+  addButton(all, "Settings", TSButtonIconGear, kSlate, false);
+  addButton(all, "Info", TSButtonIconInfo, kSlate, false);
+  addButton(all, "SoundButton", TSButtonIconSoundOn, kSlate, false);
+  addButton(all, "SoundButtonOff", TSButtonIconSoundOff, kSlate, false);
+  all["FocusRing"] = TSDrawFocusRing;
+  // The two seeing aids: white while off, filled with the accent while on.
+  addButton(all, "ColorMarksButton", TSButtonIconColorMarks, kSlate, false);
+  addButton(all, "ColorMarksButtonOn", TSButtonIconColorMarks, kSlate, true);
+  addButton(all, "CalmFlashesButton", TSButtonIconCalmFlashes, kSlate, false);
+  addButton(all, "CalmFlashesButtonOn", TSButtonIconCalmFlashes, kSlate, true);
+  return all;
 }
 
 }  // namespace
 
+// The sizes are the game's own table; an image the table names but nobody draws is left out,
+// and the generator's test catches it.
 std::vector<TSArtImage> TSArtCatalogue() {
+  const auto draw = drawings();
   std::vector<TSArtImage> all;
-  all.push_back(orbSized("Orb", TSDrawOrb));
-  for (int digit = 0; digit <= 9; ++digit) {
-    all.push_back(
-        orbSized("LockCounter-" + std::to_string(digit),
-                 [digit](cairo_t* cr, double w, double h) { TSDrawLockCounter(cr, w, h, digit); }));
+  for (const auto& size : TSGameImageSizes()) {
+    auto found = draw.find(size.name);
+    if (found == draw.end()) continue;
+    all.push_back({size.name, size.phoneWidth, size.phoneHeight, size.tabletWidth,
+                   size.tabletHeight, found->second});
   }
-  all.push_back(orbSized("SecondOrb", TSDrawSecondOrb));
-  for (int color = 0; color < kTSColorMarkCount; ++color) {
-    all.push_back(
-        orbSized("ColorMark-" + std::to_string(color),
-                 [color](cairo_t* cr, double w, double h) { TSDrawColorMark(cr, w, h, color); }));
-  }
-  all.push_back(orbSized("ChameleonOrb", TSDrawChameleonOrb));
-  all.push_back(orbSized("PlusBomb", TSDrawPlusBomb));
-  all.push_back(orbSized("MinusBomb", TSDrawMinusBomb));
-  all.push_back(orbSized("RectBomb", TSDrawRectBomb));
-  all.push_back(orbSized("RemoveColorBomb", TSDrawRemoveColorBomb));
-  all.push_back({"TopGradient", 320, 160, 768, 330, TSDrawTopGradient});
-
-  addButton(all, "Play", TSButtonIconPlay, kGreen, true, 110);
-  addButton(all, "BackToGame", TSButtonIconPlay, kGreen, true, 90);
-  addButton(all, "PlayAgain", TSButtonIconReplay, kGreen, true, 90);
-  addButton(all, "BackToMenu", TSButtonIconHome, kSlate, false, 60);
-  addButton(all, "GameCenter", TSButtonIconPodium, kOrange, false, 60);
-  addButton(all, "Challenge", TSButtonIconTrophy, kPink, false, 60);
-  addButton(all, "Twitter", TSButtonIconLetterT, kSky, false, 60);
-  addButton(all, "Facebook", TSButtonIconLetterF, kNavy, false, 60);
-  addButton(all, "Settings", TSButtonIconGear, kSlate, false, 50);
-  addButton(all, "Info", TSButtonIconInfo, kSlate, false, 44);
-  addButton(all, "SoundButton", TSButtonIconSoundOn, kSlate, false, 44);
-  addButton(all, "SoundButtonOff", TSButtonIconSoundOff, kSlate, false, 44);
-  all.push_back({"FocusRing", 64, 64, 128, 128, TSDrawFocusRing});
-  // The two seeing aids: white while off, filled with the accent while on.
-  addButton(all, "ColorMarksButton", TSButtonIconColorMarks, kSlate, false, 44);
-  addButton(all, "ColorMarksButtonOn", TSButtonIconColorMarks, kSlate, true, 44);
-  addButton(all, "CalmFlashesButton", TSButtonIconCalmFlashes, kSlate, false, 44);
-  addButton(all, "CalmFlashesButtonOn", TSButtonIconCalmFlashes, kSlate, true, 44);
   return all;
 }
