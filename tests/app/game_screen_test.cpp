@@ -77,8 +77,8 @@ TEST_F(GameScreenFixture, PauseMenuSlidesInAndTheActionButtonResumesAfterTheSlid
   EXPECT_FALSE(game->scene()->gamePaused());
 }
 
-// A running game may change any frame; paused, once the menu has slid in and nothing in the
-// scene runs, its frames need no drawing until the player acts.
+// A running game may change any frame; paused, once the menu has slid in, with its board at
+// rest and nothing in the scene running, its frames need no drawing until the player acts.
 TEST_F(GameScreenFixture, APausedGameAtRestIsStillAndARunningOneIsNot) {
   run(1);
   EXPECT_EQ(stack->secondsUntilChange(), 0);
@@ -86,14 +86,18 @@ TEST_F(GameScreenFixture, APausedGameAtRestIsStillAndARunningOneIsNot) {
   EXPECT_EQ(stack->secondsUntilChange(), 0);  // the menu slides in
   run(3);
   ASSERT_TRUE(game->scene()->gamePaused());
-  EXPECT_EQ(game->scene()->physicsWorld().speed(), 0);
-  EXPECT_FALSE(game->scene()->hasActionsInSubtree());
+  ASSERT_FALSE(game->scene()->hasActionsInSubtree());
+  game->scene()->disablePhysics();  // a board at rest
+  EXPECT_TRUE(std::isinf(stack->secondsUntilChange()));
+  game->scene()->enablePhysics();  // orbs falling
+  EXPECT_EQ(stack->secondsUntilChange(), 0);
+  game->scene()->disablePhysics();
+  game->scene()->runAfter(1, [] {});
+  EXPECT_EQ(stack->secondsUntilChange(), 0);  // a timer of the scene waits
+  run(1.1);
   EXPECT_TRUE(std::isinf(stack->secondsUntilChange()));
   game->onActionButtonTap();
-  EXPECT_EQ(stack->secondsUntilChange(), 0);
-  run(2);
-  EXPECT_FALSE(game->scene()->gamePaused());
-  EXPECT_EQ(stack->secondsUntilChange(), 0);
+  EXPECT_EQ(stack->secondsUntilChange(), 0);  // the menu slides out
 }
 
 TEST_F(GameScreenFixture, APauseMenuOpenedBeforeTheLastOneIsPutAwayStaysUp) {
