@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# CPU seconds every 10 s of the desktop game on still screens and with its scene running, two
-# builds side by side in one run: the idle menu (signed in, after its entrance), the sign-in
-# sheet up, and a first game's tutorial card over its resting board (the scene runs, as in
-# play: it is drawn every frame, before and after). Each build runs with its default
-# renderer and with --software, under its own Xvfb; the game's process (its threads included)
-# and the X server are counted apart. Given two page builds as well, the page's figures follow
-# in the same run (bench/idle_cpu_page.js, headless Chromium).
+# CPU seconds every 10 s of the desktop game on still screens and while playing, two builds side
+# by side in one run: the idle menu (signed in, after its entrance), the sign-in sheet up, a
+# first game's tutorial card over its resting board, that game playing (figures falling,
+# untouched) and paused. Each build runs with its default renderer and with --software, under
+# its own Xvfb; the game's process (its threads included) and the X server are counted apart.
+# Given two page builds as well, the page's figures follow in the same run
+# (bench/idle_cpu_page.js, headless Chromium).
 #   bench/idle_cpu.sh BEFORE_TESSILO AFTER_TESSILO [BEFORE_WEB_DIR AFTER_WEB_DIR]
 # SECONDS_MEASURED (default 10) sets the time measured; a picture of each state at its end goes
-# to IDLE_SHOTS (default /tmp/idle-cpu-shots), named after the binary's folder. Builds to compare: e.g. a Release build of the
-# base commit's `git archive` beside this checkout's, and their `scripts/web.sh --build-only
-# --out DIR` pages. Not a test: the figures depend on the machine.
+# to IDLE_SHOTS (default /tmp/idle-cpu-shots), named after the binary's folder. Builds to
+# compare: e.g. a Release build of the base commit's `git archive` beside this checkout's, and
+# their `scripts/web.sh --build-only --out DIR` pages. Not a test: the figures depend on the
+# machine.
 set -euo pipefail
 usage="usage: bench/idle_cpu.sh BEFORE_TESSILO AFTER_TESSILO [BEFORE_WEB_DIR AFTER_WEB_DIR]"
 before=${1:?$usage}
@@ -26,15 +27,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The phone window's scene points (origin bottom-left): Play at the middle, 0.54 down. The
-# sign-in sheet comes up after the menu's entrance, so the name is typed once it is there.
+# The phone window's scene points (origin bottom-left): Play at the middle, 0.54 down; the
+# first game's tutorial card goes with a tap aside; the bar at the top pauses. The sign-in sheet
+# comes up after the menu's entrance, so the name is typed once it is there.
 signIn='4.0 type Ann
 4.2 return'
-play="$signIn
+tutorial="$signIn
 6.5 down 160 261
 6.55 up 160 261"
-declare -A scripts=([menu]="$signIn" [sheet]="" [tutorial]="$play")
-settle=13  # past the last step and every entrance
+playing="$tutorial
+10.5 down 40 418
+10.55 up 40 418"
+declare -A scripts=([menu]="$signIn" [sheet]="" [tutorial]="$tutorial" [playing]="$playing"
+                    [paused]="$playing
+12.5 down 160 554
+12.55 up 160 554")
+settle=16  # past the last step and every entrance
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -71,7 +79,7 @@ xvfb_pid=$!
 sleep 1
 echo "CPU seconds per 10 s (game process, X server), $seconds s measured after $settle s:"
 printf '%-9s %-10s %15s %15s\n' state renderer before after
-for state in menu sheet tutorial; do
+for state in menu sheet tutorial playing paused; do
   for renderer in default software; do
     options=()
     [ "$renderer" = software ] && options=(--software)

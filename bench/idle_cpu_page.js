@@ -1,8 +1,8 @@
 // CPU seconds every 10 s of the page in headless Chromium (its processes summed, read from
 // /proc), for two builds of the page side by side: the sign-in sheet up at the first start, the
-// menu after Escape cancels it, and a first game's tutorial card over its resting board (the
-// scene runs, as in play). A phone page (390 x 700 points at 2 device pixels a point), WebGL on
-// SwiftShader.
+// menu after Escape cancels it, a first game's tutorial card over its resting board, that game
+// playing (figures falling, untouched) and paused. A phone page (390 x 700 points at 2 device
+// pixels a point), WebGL on SwiftShader.
 //   NODE_PATH=/usr/share/nodejs node bench/idle_cpu_page.js BEFORE_WEB_DIR AFTER_WEB_DIR [SECONDS]
 // Each WEB_DIR is a page build (scripts/web.sh --build-only --out DIR); a picture of each state
 // goes to IDLE_SHOTS (default /tmp/idle-cpu-shots). Not a test: the figures depend on the
@@ -76,11 +76,23 @@ const kStates = {
     await sleep(300);
     await key(page, 'Escape', 'Escape');
   },
-  // A first game opens on a tutorial card over a resting board: the scene runs, as in play.
+  // A first game opens on a tutorial card over a resting board (the game waits under it).
   tutorial: async (page) => {
     await kStates.menu(page);
     await sleep(2500);  // the menu's entrance
     await touchAt(page, 0.5, 0.54);  // Play
+  },
+  // The card tapped away, the game plays on: figures fall, untouched.
+  playing: async (page) => {
+    await kStates.tutorial(page);
+    await sleep(4000);
+    await touchAt(page, 40 / 320, 150 / 568);  // the card away
+  },
+  // The bar at the top pauses it.
+  paused: async (page) => {
+    await kStates.playing(page);
+    await sleep(2000);
+    await touchAt(page, 0.5, 14 / 568);
   },
 };
 
