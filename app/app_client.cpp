@@ -7,7 +7,6 @@
 
 #include "platform/ui/describing_canvas.h"
 #include "platform/ui/notification_center.h"
-#include "platform/ui/sheet_view.h"
 #include "platform/ui/style.h"
 
 TSApplicationClient::TSApplicationClient(TSCanvas& canvas, std::shared_ptr<TSScreenStack> stack,
@@ -108,17 +107,9 @@ void TSApplicationClient::handleKey(TSInputKey key) {
     return;
   }
   if (stack_->controlPressed(*control) || *control != TSControlBack) return;
-  // Escape that no screen takes cancels a sheet on top; with none, on the desktop (the main
-  // menu's), it closes the program.
-  if (!cancelTopSheet() && escapeCloses_) terminate();
-}
-
-bool TSApplicationClient::cancelTopSheet() {
-  if (stack_->overlays().empty()) return false;
-  auto sheet = std::dynamic_pointer_cast<TSSheetView>(stack_->overlays().back());
-  if (!sheet || !sheet->isPresented() || !sheet->cancelButton()) return false;
-  sheet->cancelButton()->sendTap();
-  return true;
+  // Escape that no screen takes closes what is on top; at the bare main menu, on the desktop,
+  // it closes the program.
+  if (!stack_->goBack() && escapeCloses_) terminate();
 }
 
 void TSApplicationClient::handleInput(const TSInputEvent& e) {

@@ -19,7 +19,7 @@ class TSApplicationClient : public TSFrameClient {
 
   /// At the end of a counted run, also writes what the screen shows as text to this file.
   void setDescriptionFile(std::string file) { describeFile_ = std::move(file); }
-  /// Whether an Escape that no screen takes, with no sheet on top to cancel, closes the program
+  /// Whether an Escape that no screen takes, with nothing on top to close, closes the program
   /// (the desktop's window); a page, which has nothing to close to, does not.
   void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
 
@@ -43,8 +43,6 @@ class TSApplicationClient : public TSFrameClient {
 
  private:
   void handleKey(TSInputKey key);
-  /// Taps the cancel button of a sheet on top; false when there is none.
-  bool cancelTopSheet();
   void describe();
   TSPoint uiPoint(TSPoint scene) const;
 

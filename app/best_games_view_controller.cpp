@@ -36,8 +36,12 @@ void TSBestGamesViewController::loadView() {
   title->setTextColor({0.16f, 0.16f, 0.18f, 1});
   root->addSubview(title);
 
-  for (auto& info : library_.best())
-    if (info.tablet == TSIsTablet(TSAppDeviceClass())) games_.push_back(std::move(info));
+  // The games of both boards, this board's first; the other board's are marked.
+  auto best = library_.best();
+  for (const auto& info : best)
+    if (info.tablet == TSIsTablet(TSAppDeviceClass())) games_.push_back(info);
+  for (auto& info : best)
+    if (info.tablet != TSIsTablet(TSAppDeviceClass())) games_.push_back(std::move(info));
   std::weak_ptr<TSViewController> weak = weak_from_this();
   for (size_t i = 0; i < games_.size(); ++i) {
     const TSRecordingInfo& game = games_[i];
@@ -50,6 +54,17 @@ void TSBestGamesViewController::loadView() {
     row->setBackgroundColor({0.94f, 0.94f, 0.94f, 1});
     row->setCornerRadius(8 * s);
     row->setName("BestGame");
+    if (game.tablet != TSIsTablet(TSAppDeviceClass())) {
+      const TSSize rowSize = row->size();
+      auto mark = TSLabel::create({0, rowSize.height - 15 * s, rowSize.width - 10 * s, 13 * s},
+                                  game.tablet ? "played on a tablet" : "played on a phone");
+      mark->setFontName("HelveticaNeue");
+      mark->setFontSize(11 * s);
+      mark->setTextColor({0.46f, 0.46f, 0.46f, 1});
+      mark->setAlignment(TSTextAlignmentRight);
+      mark->setUserInteractionEnabled(false);
+      row->addSubview(mark);
+    }
     row->setTapAction([weak, i] {
       if (auto screen = std::static_pointer_cast<TSBestGamesViewController>(weak.lock()))
         screen->onGameTapped(i);

@@ -17,6 +17,11 @@ class TSBestGamesViewController : public TSViewController {
   static std::shared_ptr<TSBestGamesViewController> create(TSRecordingLibrary library);
 
   void loadView() override;
+  /// Escape leaves as BACK does.
+  bool goBack() override {
+    onCloseTapped();
+    return true;
+  }
   /// Watches the game of row `index`.
   void onGameTapped(size_t index);
   void onCloseTapped();

@@ -119,12 +119,18 @@ class FriendsPanel : public std::enable_shared_from_this<FriendsPanel> {
       auto row = TSView::create({0, y, w, 40 * u_});
       row->setName("FriendRow");
       const std::string name = player.alias.empty() ? player.playerID : player.alias;
-      row->addSubview(
-          TSSheetText(name, {8 * u_, 0, w * 0.45f, 40 * u_}, 16 * u_, TSUIStyle::text()));
+      // From the right: Remove, the code beside it (room for eight of the widest letters),
+      // and the name, shortened, in what is left.
+      const float removeX = w - 84 * u_;
+      const float codeX = removeX - 90 * u_;
+      auto nameLabel =
+          TSSheetText(name, {8 * u_, 0, codeX - 14 * u_, 40 * u_}, 16 * u_, TSUIStyle::text());
+      nameLabel->setShortensToFit(true);
+      row->addSubview(nameLabel);
       if (!player.friendCode.empty())
-        row->addSubview(TSSheetText(player.friendCode, {w * 0.45f, 0, w * 0.25f, 40 * u_}, 13 * u_,
-                                    TSUIStyle::secondaryText()));
-      auto remove = TSButton::create({w - 84 * u_, 5 * u_, 80 * u_, 30 * u_});
+        row->addSubview(TSSheetText(player.friendCode, {codeX, 0, 84 * u_, 40 * u_}, 13 * u_,
+                                    TSUIStyle::secondaryText(), TSTextAlignmentRight));
+      auto remove = TSButton::create({removeX, 5 * u_, 80 * u_, 30 * u_});
       remove->setTitle("Remove");
       remove->setTitleFont(TSUIStyle::mediumFont(), 13 * u_);
       remove->setTitleColor(TSUIStyle::warning());

@@ -9,10 +9,19 @@
 #include "app/recording_library.h"
 #include "engine/settings_store.h"
 #include "model/helpers.h"
+#include "online/game_seed.h"
 #include "platform/files/append_file.h"
 #include "platform/gameservice/network_game_service.h"
+#include "replay/recording.h"
 
 namespace {
+
+// Whether the recording is one of the player's games: its first segment's seed says so.
+bool isGameOf(const std::string& bytes, const std::string& playerID) {
+  const TSRecordingReadResult read = TSReadRecording(bytes);
+  return read.recording && !read.recording->segments.empty() &&
+         TSPlayerGameOfSeed(read.recording->segments.front().header.seed, playerID);
+}
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,9 +70,11 @@ void TSSendScoresWithRecordings(const std::shared_ptr<TSOnlineService>& service)
   auto network = std::dynamic_pointer_cast<TSNetworkGameService>(service);
   if (!network) return;
   network->setRecordingSource([](const TSLeaderboardScore& score) -> std::optional<std::string> {
+    // Only a game of this player proves the score to a verifying server.
     for (const auto& info : TSRecordingLibrary::inDataFolder().best()) {
       if (!info.gameOver || info.score != score.value) continue;
-      return readFile(info.path);
+      std::string bytes = readFile(info.path);
+      if (isGameOf(bytes, score.playerID)) return bytes;
     }
     return std::nullopt;
   });

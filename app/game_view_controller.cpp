@@ -128,13 +128,17 @@ void TSGameViewController::viewDidLoad() {
 }
 
 // Every game is recorded: its own seeded random source, and the scene's screen and tap clock
-// go through the recorder, which also hears the scene's events.
+// go through the recorder, which also hears the scene's events. A signed-in player's game takes
+// the seed its service counts as that player's next game, so its recording proves whose it is.
 void TSGameViewController::restartGame() {
   if (recording_) recording_->finish();
   recording_.reset();
   lastRecording_.clear();
-  auto random = TSSeededRandomSource::fromEntropy();
   TSGameContext game = TSProcessGameContext();
+  const std::optional<uint64_t> playerSeed =
+      game.scores ? game.scores->nextGameSeed() : std::nullopt;
+  auto random = playerSeed ? std::make_shared<TSSeededRandomSource>(*playerSeed)
+                           : TSSeededRandomSource::fromEntropy();
   game.random = random;
   const auto context = std::make_shared<const TSGameContext>(std::move(game));
   std::shared_ptr<TSGameScene> scene;
@@ -275,6 +279,13 @@ void TSGameViewController::onBackToMenuTapped() {
   stack->unwind([](TSViewController& below) {
     if (auto* menu = dynamic_cast<TSMenuViewController*>(&below)) menu->unwindToMainMenu();
   });
+}
+
+bool TSGameViewController::goBack() {
+  if (inGameViewType_ != TSInGameViewGameOver || !inGameMenuView_ || inGameMenuView_->isHidden())
+    return false;
+  onBackToMenuTapped();
+  return true;
 }
 
 // Touches ------------------------------------------------------------------------------------

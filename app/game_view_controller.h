@@ -93,6 +93,8 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   /// Keys and gamepads: in play they move the keys' finger; over the pause menu Back and Pause
   /// return to the game; otherwise the focus among the menu's buttons takes them.
   bool controlPressed(TSControl control) override;
+  /// Escape at the game-over view: back to the menu, as its menu button does.
+  bool goBack() override;
   /// The player that moves a finger for the keys.
   const TSKeyboardPlayer& keyboardPlayer() const { return keys_; }
 

@@ -1,10 +1,12 @@
 // TSServiceScreens: the leaderboard sheet, with tabs for the scores (the friends', the top and
 // those around the player, with the player's rank), the achievements and the friends.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/leaderboard_tabs.h"
 #include "app/service_screens.h"
+#include "engine/multiline_label_node.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
 #include "presentation/formatters.h"
@@ -68,6 +70,19 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
   rows.addSubview(header);
   float y = 38 * u;
   float ownRowMiddle = -1;
+  const auto rankText = [&page](size_t i) {
+    const int rank = page.scores[i].rank;
+    return std::to_string(rank > 0 ? rank : static_cast<int>(i + 1));
+  };
+  // The rank column is as wide as the page's widest rank (a board of millions has seven
+  // digits); the names take what is left beside the scores.
+  const std::string rankFont = TSSheetText("", {}, 15 * u, TSUIStyle::text())->fontName();
+  float rankWidth = 34 * u;
+  for (size_t i = 0; i < page.scores.size(); ++i) {
+    const float width = TSTextMeasurer::shared().widthOfText(rankText(i), rankFont, 15 * u);
+    rankWidth = std::max(rankWidth, width + 4 * u);
+  }
+  const float nameX = 12 * u + rankWidth;
   for (size_t i = 0; i < page.scores.size(); ++i) {
     const auto& s = page.scores[i];
     const bool mine = s.playerID == me;
@@ -78,12 +93,14 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
       row->setCornerRadius(10 * u);
     }
     row->setName(mine ? "OwnScoreRow" : "ScoreRow");
-    row->addSubview(TSSheetText(std::to_string(s.rank > 0 ? s.rank : static_cast<int>(i + 1)),
-                                {8 * u, 0, 34 * u, 36 * u}, 15 * u, TSUIStyle::secondaryText()));
+    row->addSubview(TSSheetText(rankText(i), {8 * u, 0, rankWidth, 36 * u}, 15 * u,
+                                TSUIStyle::secondaryText()));
     const std::string name = s.alias.empty() ? s.playerID : s.alias;
-    row->addSubview(TSSheetText(mine ? name + " (you)" : name,
-                                {46 * u, 0, w * 0.55f - 46 * u, 36 * u}, 16 * u,
-                                TSUIStyle::text()));
+    const std::string you = " (you)";
+    auto nameLabel = TSSheetText(mine ? name + you : name, {nameX, 0, w * 0.55f - nameX, 36 * u},
+                                 16 * u, TSUIStyle::text());
+    nameLabel->setShortensToFit(true, mine ? you.size() : 0);
+    row->addSubview(nameLabel);
     row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
                                 {w * 0.55f, 0, w * 0.45f - 10 * u, 36 * u}, 16 * u,
                                 TSUIStyle::text(), TSTextAlignmentRight));
@@ -144,7 +161,8 @@ void showAchievements(TSScrollView& list, float u, const std::vector<Achievement
     title->setFontName(TSUIStyle::mediumFont());
     row->addSubview(title);
     char pct[16];
-    std::snprintf(pct, sizeof pct, "%d%%", static_cast<int>(percent));
+    // Rounded to the nearest whole per cent, and one short of the goal reads 99.
+    std::snprintf(pct, sizeof pct, "%d%%", std::min(99, static_cast<int>(std::lround(percent))));
     row->addSubview(TSSheetText(complete ? "Done" : pct, {w * 0.72f, 0, w * 0.28f - 8 * u, 22 * u},
                                 14 * u, complete ? TSUIStyle::accent() : TSUIStyle::secondaryText(),
                                 TSTextAlignmentRight));

@@ -180,8 +180,9 @@ void TSMenuViewController::viewDidLoad() {
   const TSPoint settings = settingsButton_->center();
   infoTargetPos_ = {settings.x + 48 * s, settings.y - 26 * s};
   soundSwitchTargetPos_ = {settings.x + 48 * s, settings.y + 26 * s};
-  colorMarksTargetPos_ = {settings.x + 96 * s, settings.y - 26 * s};
-  calmFlashesTargetPos_ = {settings.x + 96 * s, settings.y + 26 * s};
+  // The seeing aids rise above the settings button, clear of the credits in the middle.
+  colorMarksTargetPos_ = {settings.x, settings.y - 52 * s};
+  calmFlashesTargetPos_ = {settings.x, settings.y - 104 * s};
   settingsRestRotation_ = settingsButton_->rotation();
   hiScoreLabelPos_ = hiScoreLabel_->center();
   challengeButtonPos_ = challengeButton_->center();

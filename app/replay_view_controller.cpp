@@ -9,13 +9,17 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/style.h"
+#include "presentation/seeing_aids.h"
 #include "replay/replay_player.h"
+#include "services/scores_manager.h"
 
 namespace {
 
 // Frames are run until the replay has caught up with the clock, but no more than this many in
 // one window frame, so a slow machine falls behind instead of stalling.
 constexpr int kMostFramesPerUpdate = 16;
+// The strip under the game for the status line and the buttons, in points of the phone.
+constexpr float kControlStrip = 66;
 
 // Draws the replay's scene.
 class ReplaySceneView : public TSView {
@@ -63,9 +67,17 @@ void TSReplayViewController::loadView() {
 
   sceneView_ = std::make_shared<ReplaySceneView>(
       [this]() -> std::shared_ptr<TSScene> { return driver_ ? driver_->scene() : nullptr; });
-  sceneView_->setFrame({0, 0, win.width, win.height});
+  // The game, shrunk to its own shape, stands above the controls, which cover none of it.
+  sceneScale_ = (win.height - kControlStrip * s) / win.height;
+  const TSSize shown{win.width * sceneScale_, win.height * sceneScale_};
+  // A row wrapping round draws past the board's edges: the frame around the game cuts it off.
+  auto gameFrame = TSView::create({(win.width - shown.width) / 2, 0, shown.width, shown.height});
+  gameFrame->setClipsToBounds(true);
+  gameFrame->setUserInteractionEnabled(false);
+  sceneView_->setFrame({0, 0, shown.width, shown.height});
   sceneView_->setUserInteractionEnabled(false);
-  root->addSubview(sceneView_);
+  gameFrame->addSubview(sceneView_);
+  root->addSubview(gameFrame);
 
   finger_ = TSView::create(TSViewRectCentered({0, 0}, {34 * s, 34 * s}));
   finger_->setBackgroundColor({0.1f, 0.45f, 0.95f, 0.35f});
@@ -75,7 +87,7 @@ void TSReplayViewController::loadView() {
   finger_->setName("Finger");
   root->addSubview(finger_);
 
-  const float y = win.height - 24 * s;
+  const float y = win.height - 20 * s;
   closeButton_ = textButton("CLOSE", {44 * s, y}, s);
   pauseButton_ = textButton("PAUSE", {win.width / 2, y}, s);
   speedButton_ = textButton("1x", {win.width - 44 * s, y}, s);
@@ -97,7 +109,7 @@ void TSReplayViewController::loadView() {
   root->addSubview(speedButton_);
 
   statusLabel_ =
-      TSLabel::create(TSViewRectCentered({win.width / 2, y - 34 * s}, {win.width, 24 * s}));
+      TSLabel::create(TSViewRectCentered({win.width / 2, y - 29 * s}, {win.width, 22 * s}));
   statusLabel_->setFontName("HelveticaNeue");
   statusLabel_->setFontSize(15 * s);
   statusLabel_->setTextColor({0.19f, 0.19f, 0.19f, 1});
@@ -125,6 +137,10 @@ void TSReplayViewController::open() {
       return;
     }
   }
+  if (TSRecordingBeyondItsGame(*read.recording)) {
+    problem_ = "This recording runs longer than its game could.";
+    return;
+  }
   screen_ = std::make_shared<TSReplayScreen>();
   // The program's images and sound, but touches of its own: the watched game's fingers reach
   // only the watched scene.
@@ -132,6 +148,10 @@ void TSReplayViewController::open() {
   context.touches = std::make_shared<TSTouchDispatcher>();
   driver_ = std::make_unique<TSHeadlessDriver>(context, screen_);
   player_ = std::make_shared<TSReplayPlayer>(std::move(*read.recording), *driver_, screen_);
+  // The seeing aids and the best score shown are the player's, not the recorded game's.
+  player_->setLooks({TSColorMarksEnabled(*context.settings),
+                     TSCalmFlashesEnabled(*context.settings),
+                     context.scores ? context.scores->hiScore() : 0});
   player_->step();  // the first frame, so there is a board to see
 }
 
@@ -157,7 +177,9 @@ void TSReplayViewController::update(double dt) {
   const auto finger = player_->outcome().finished ? std::nullopt : player_->finger();
   if (finger) {
     finger_->setHidden(false);
-    finger_->setCenter({finger->x, viewSize().height - finger->y});
+    const TSViewRect shown = sceneView_->superview()->frame();
+    finger_->setCenter({shown.x + finger->x * sceneScale_,
+                        shown.y + (viewSize().height - finger->y) * sceneScale_});
   } else {
     finger_->setHidden(true);
   }
@@ -184,7 +206,7 @@ void TSReplayViewController::showStatus() {
 }
 
 void TSReplayViewController::onSpeedTapped() {
-  speed_ = speed_ == 4 ? 1 : speed_ * 2;
+  speed_ = speed_ == 1 ? 2 : speed_ == 2 ? 4 : speed_ == 4 ? 16 : 1;
   showStatus();
 }
 
@@ -192,6 +214,10 @@ void TSReplayViewController::onPauseTapped() {
   paused_ = !paused_;
   if (player_) due_ = player_->gameSeconds();
   showStatus();
+}
+
+std::shared_ptr<TSScene> TSReplayViewController::watchedScene() const {
+  return driver_ ? driver_->scene() : nullptr;
 }
 
 void TSReplayViewController::onCloseTapped() {

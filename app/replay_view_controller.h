@@ -1,5 +1,5 @@
-// TSReplayViewController: watching a recorded game. The real scene plays the file at 1x, 2x
-// or 4x, or stands still; a ring shows where the finger touched; the close button leaves at
+// TSReplayViewController: watching a recorded game. The real scene plays the file at 1x, 2x,
+// 4x or 16x, or stands still; a ring shows where the finger touched; the close button leaves at
 // any moment. The replay runs in a context of its own (replay/replay_player.h), so watching
 // changes no statistics, high score, achievement, tutorial state or saved game.
 #pragma once
@@ -28,8 +28,13 @@ class TSReplayViewController : public TSViewController {
   void update(double dt) override;
   /// A replay playing moves each frame; paused or at its end, it changes nothing.
   double secondsUntilChange() const override;
+  /// Escape leaves as CLOSE does.
+  bool goBack() override {
+    onCloseTapped();
+    return true;
+  }
 
-  /// Speeds 1, 2 and 4 in turn.
+  /// Speeds 1, 2, 4 and 16 in turn (16 runs through a game's idle minutes).
   void onSpeedTapped();
   /// Stands still or plays on.
   void onPauseTapped();
@@ -42,6 +47,8 @@ class TSReplayViewController : public TSViewController {
   const std::string& problem() const { return problem_; }
   /// Game seconds watched so far.
   double watchedSeconds() const;
+  /// The scene being watched (null when the file could not be played).
+  std::shared_ptr<TSScene> watchedScene() const;
   const std::shared_ptr<TSButton>& closeButton() const { return closeButton_; }
   const std::shared_ptr<TSButton>& speedButton() const { return speedButton_; }
   const std::shared_ptr<TSButton>& pauseButton() const { return pauseButton_; }
@@ -61,6 +68,7 @@ class TSReplayViewController : public TSViewController {
   std::unique_ptr<TSHeadlessDriver> driver_;
   std::shared_ptr<TSReplayPlayer> player_;
   std::shared_ptr<TSView> sceneView_, finger_;
+  float sceneScale_ = 1;  ///< the game's size on the screen against the window's
   std::shared_ptr<TSButton> closeButton_, speedButton_, pauseButton_;
   std::shared_ptr<TSLabel> statusLabel_;
   std::string problem_;

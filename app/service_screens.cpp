@@ -72,13 +72,22 @@ void TSServiceScreens::showSignIn(const std::shared_ptr<TSSignInScreen>& screen)
   field->setMaxLength(24);
   field->setName("DisplayName");
   sheet->contentView()->addSubview(field);
-  auto note = caption("Your name shows on the leaderboard and in challenges.",
-                      {20 * u, 126 * u, w - 40 * u, 40 * u}, 13 * u, TSUIStyle::secondaryText());
+  const std::string usual = "Your name shows on the leaderboard and in challenges.";
+  auto note =
+      caption(usual, {20 * u, 126 * u, w - 40 * u, 40 * u}, 13 * u, TSUIStyle::secondaryText());
   note->setName("SignInNote");
   sheet->contentView()->addSubview(note);
   std::weak_ptr<TSSheetView> weakSheet = sheet;
   std::weak_ptr<TSTextField> weakField = field;
   std::weak_ptr<TSLabel> weakNote = note;
+  // A warning lasts until the next key: then the usual note again, or word that typing met the
+  // name's limit.
+  field->setChangeAction([weakNote, usual](bool cut) {
+    auto n = weakNote.lock();
+    if (!n) return;
+    n->setText(cut ? "That is as long as a name can be: the rest was left out." : usual);
+    n->setTextColor(cut ? TSUIStyle::warning() : TSUIStyle::secondaryText());
+  });
   auto submit = [screen, weakSheet, weakField, weakNote] {
     auto f = weakField.lock();
     const std::string name = f ? TSTrimmedText(f->text()) : std::string();

@@ -1,10 +1,14 @@
 // Verifications per second with 1, 2, 4 and 8 workers in one process, each verification in a
-// context of its own (as tessilo-server's --verify-workers runs them). Every worker verifies the
-// same eight recorded bot games in turn; scripts/verify_workers.sh prints the figures with the
+// context of its own (as tessilo-server's --verify-workers runs them), beside the same work
+// behind one lock. Every worker verifies the
+// same eight recorded bot games; scripts/verify_workers.sh prints the figures with the
 // instructions one verification costs.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "instruction_count.h"
@@ -31,23 +35,42 @@ const std::vector<std::string>& recordedGames() {
   return games;
 }
 
-void BM_VerifyOnWorkers(benchmark::State& state) {
+// One round: `workers` threads started together, each verifying the eight games from a game of
+// its own, every verification behind `lock` when one is given; the round ends when all are done.
+void verifyRound(size_t workers, std::mutex* lock) {
   const auto& games = recordedGames();
-  size_t next = static_cast<size_t>(state.thread_index());
-  for (auto _ : state) {
-    TSCountedWork counted;
-    const TSReplayVerdict verdict = TSVerifyRecording(games[next++ % games.size()]);
-    if (!verdict.ok) state.SkipWithError(verdict.reason.c_str());
+  std::vector<std::thread> threads;
+  for (size_t w = 0; w < workers; ++w) {
+    threads.emplace_back([&games, w, lock] {
+      for (size_t i = 0; i < games.size(); ++i) {
+        std::unique_lock<std::mutex> guard;
+        if (lock) guard = std::unique_lock(*lock);
+        TSCountedWork counted;
+        if (!TSVerifyRecording(games[(w + i) % games.size()]).ok) std::abort();
+      }
+    });
   }
-  state.SetItemsProcessed(state.iterations());
+  for (auto& thread : threads) thread.join();
 }
-BENCHMARK(BM_VerifyOnWorkers)
-    ->Threads(1)
-    ->Threads(2)
-    ->Threads(4)
-    ->Threads(8)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+
+void BM_VerifyOnWorkers(benchmark::State& state) {
+  const auto workers = static_cast<size_t>(state.range(0));
+  recordedGames();
+  for (auto _ : state) verifyRound(workers, nullptr);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(workers * kGames));
+}
+BENCHMARK(BM_VerifyOnWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime();
+
+// The baseline: the same rounds with every verification behind one lock, as the process ran
+// them while they shared its instances.
+void BM_VerifyBehindOneLock(benchmark::State& state) {
+  static std::mutex oneAtATime;
+  const auto workers = static_cast<size_t>(state.range(0));
+  recordedGames();
+  for (auto _ : state) verifyRound(workers, &oneAtATime);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(workers * kGames));
+}
+BENCHMARK(BM_VerifyBehindOneLock)->Arg(1)->Arg(8)->UseRealTime();
 
 }  // namespace
 

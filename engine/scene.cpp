@@ -19,12 +19,13 @@ TSScene::TSScene(TSSize size) : size_(size), physicsWorld_(std::make_unique<TSPh
 TSScene::~TSScene() = default;
 
 void TSScene::runAfter(double delay, std::function<void()> work) {
-  Timer timer{0, nextTimerOrder_++, false, std::max(0.0, delay), std::move(work)};
-  if (inActionPass_) {
-    timer.started = true;
-    timer.endTime = sceneTime_ + timer.delay;
+  Timer timer{0, nextTimerOrder_++, std::max(0.0, delay), std::move(work)};
+  if (!inActionPass_) {
+    unstarted_.push_back(std::move(timer));
+    return;
   }
-  timers_.push_back(std::move(timer));
+  timer.endTime = sceneTime_ + timer.delay;
+  timers_.emplace(timer.endTime, std::move(timer));
 }
 
 void TSScene::runActionPass(double dt) {
@@ -32,25 +33,21 @@ void TSScene::runActionPass(double dt) {
   inActionPass_ = true;
   ++actionPassNumber_;
   sceneTime_ += dt;
-  for (auto& timer : timers_) {
-    if (timer.started) continue;
-    timer.started = true;
+  for (auto& timer : unstarted_) {
     timer.endTime = sceneTime_ + timer.delay;
+    timers_.emplace(timer.endTime, std::move(timer));
   }
+  unstarted_.clear();
   fireDueTimers();
   advanceTreeActions(*this, dt);
   inActionPass_ = false;
 }
 
 void TSScene::fireDueTimers() {
-  auto isDue = [this](const Timer& t) {
-    return t.started && t.endTime <= sceneTime_ + kTimeEpsilon;
-  };
-  if (std::none_of(timers_.begin(), timers_.end(), isDue)) return;
-  auto firstNotDue = std::stable_partition(timers_.begin(), timers_.end(), isDue);
+  const auto firstNotDue = timers_.upper_bound(sceneTime_ + kTimeEpsilon);
   if (firstNotDue == timers_.begin()) return;
-  std::vector<Timer> due(std::make_move_iterator(timers_.begin()),
-                         std::make_move_iterator(firstNotDue));
+  std::vector<Timer> due;
+  for (auto it = timers_.begin(); it != firstNotDue; ++it) due.push_back(std::move(it->second));
   timers_.erase(timers_.begin(), firstNotDue);
   auto tick = [](const Timer& t) { return std::llround(t.endTime / kTimerTick); };
   std::sort(due.begin(), due.end(), [&](const Timer& a, const Timer& b) {

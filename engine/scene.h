@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,7 @@ class TSScene : public TSNode {
   /// fires on the next action pass.
   void runAfter(double delay, std::function<void()> work);
   /// True while a timer of `runAfter` waits.
-  bool hasTimers() const { return !timers_.empty(); }
+  bool hasTimers() const { return !timers_.empty() || !unstarted_.empty(); }
   /// Seconds of scene time that have passed in action passes.
   double sceneTime() const { return sceneTime_; }
   /// True while the action pass of a frame runs.
@@ -65,7 +66,6 @@ class TSScene : public TSNode {
   struct Timer {
     double endTime;
     uint64_t order;
-    bool started;  // false until the first action pass after it was scheduled
     double delay;
     std::function<void()> work;
   };
@@ -76,7 +76,10 @@ class TSScene : public TSNode {
   TSColor backgroundColor_{0.15f, 0.15f, 0.15f, 1};
   std::unique_ptr<TSPhysicsWorld> physicsWorld_;
   TSSceneView* view_ = nullptr;
-  std::vector<Timer> timers_;
+  // Timers scheduled between frames wait here for the next pass to give them an end time; the
+  // started ones are kept by end time, so a pass finds the due ones without visiting the rest.
+  std::vector<Timer> unstarted_;
+  std::multimap<double, Timer> timers_;
   std::vector<std::shared_ptr<TSNode>> visitBuffer_;  // scratch of the action pass's tree walk
   uint64_t nextTimerOrder_ = 0;
   double sceneTime_ = 0;

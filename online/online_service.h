@@ -268,6 +268,10 @@ class TSOnlineService {
   /// Asks the player to sign in again after declining (the sign-in handler hears how it went).
   /// A service that cannot ask does nothing.
   virtual void requestSignIn() {}
+  /// The seed of a new game of the local player's account, which the service takes as that
+  /// player's (the next game number); nothing for a service that verifies no recordings or
+  /// before there is an account.
+  virtual std::optional<uint64_t> nextGameSeed() { return std::nullopt; }
 
   /// Reports one score to its leaderboard; the service keeps each player's best.
   virtual void reportScore(const TSLeaderboardScore& score, Completion completion) = 0;

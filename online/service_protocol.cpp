@@ -22,3 +22,7 @@ std::string TSRouteLeaderboardView(const std::string& leaderboard, const std::st
 std::string TSRouteRank(const std::string& leaderboard) {
   return std::string(kLeaderboards) + leaderboard + "/rank";
 }
+
+std::string TSRouteVerification(const std::string& id) {
+  return "/v1/verifications/" + id;
+}

@@ -22,6 +22,8 @@ std::string TSRouteScores(const std::string& leaderboard);
 std::string TSRouteLeaderboardView(const std::string& leaderboard, const std::string& view);
 /// "/v1/leaderboards/ID/rank": the caller's best and rank.
 std::string TSRouteRank(const std::string& leaderboard);
+/// "/v1/verifications/ID": the answer of a submission still verified when it was answered 202.
+std::string TSRouteVerification(const std::string& id);
 
 // The leaderboard views.
 inline constexpr const char* kTSViewTop = "top";
@@ -31,6 +33,12 @@ inline constexpr const char* kTSViewFriends = "friends";
 // The challenge boxes (query `box`).
 inline constexpr const char* kTSBoxReceived = "received";
 inline constexpr const char* kTSBoxSent = "sent";
+
+// The states of a submission's verification (field `status`).
+inline constexpr const char* kTSStatusPending = "pending";
+inline constexpr const char* kTSStatusAccepted = "accepted";
+inline constexpr const char* kTSStatusRefused = "refused";
+inline constexpr const char* kTSStatusRetry = "retry";
 
 // Fields of the JSON bodies and of the query.
 inline constexpr const char* kTSFieldError = "error";
@@ -48,6 +56,10 @@ inline constexpr const char* kTSFieldRepeated = "repeated";
 inline constexpr const char* kTSFieldRank = "rank";
 inline constexpr const char* kTSFieldBest = "best";
 inline constexpr const char* kTSFieldVerified = "verified";
+inline constexpr const char* kTSFieldStatus = "status";
+inline constexpr const char* kTSFieldStatusCode = "statusCode";
+inline constexpr const char* kTSFieldVerification = "verification";
+inline constexpr const char* kTSFieldLocation = "location";
 inline constexpr const char* kTSFieldLeaderboard = "leaderboard";
 inline constexpr const char* kTSFieldScores = "scores";
 inline constexpr const char* kTSFieldEntries = "entries";

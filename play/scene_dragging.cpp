@@ -1,6 +1,7 @@
 // Row dragging: the four touch handlers. A touch on the top area pauses; in the resting state a
 // touch takes hold of a row, which follows the finger with wrap-around and slides into its
 // columns on release; two quick taps force a figure.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -44,9 +45,8 @@ namespace {
 
 // x moved back into 0 to `rightLimit` by whole widths of the columns, however far the finger
 // jumped in one move: a single shift would leave a long jump's orbs past the edge, in one slot.
-// On a tablet the columns are wider than the board (770 and 768 points), so a wrap may end just
-// past the other edge, as a single shift always did. The remainders are exact, so a move of
-// less than a width gives the single shift's value to the last bit.
+// The remainders are exact, so a move of less than a width gives the single shift's value to
+// the last bit.
 float wrappedIntoTheRow(float x, float width, float rightLimit) {
   if (!std::isfinite(x)) return x;
   if (x < 0) {
@@ -71,7 +71,10 @@ void TSGameScene::touchMoved(const TSTouch& touch) {
   // orbs' spacing exact (the remainder is exact, and a move of less than a width is itself).
   const float dx = std::fmod(p.x - q.x, wrapWidth);
 
-  const float rightLimit = TSGameBoard::boardWidth(device());
+  // The columns' own width, where it is the wider: on a tablet an orb between the board's edge
+  // (768) and the columns' (770) is still in the last column, and one wrapped to just below 0
+  // would snap into column 0 beside the orb there.
+  const float rightLimit = std::max(TSGameBoard::boardWidth(device()), wrapWidth);
   for (const auto& orb : *selectedRow_) {
     TSPoint position = orb->position();
     position.x += dx;

@@ -1,4 +1,4 @@
-// Writing and reading recordings. Layout (README, "Recordings"): "TSRC", the version byte, then
+// Writing and reading recordings. Layout (docs/recordings.md): "TSRC", the version byte, then
 // pieces; a piece is its type byte, the length of its body (varint), the body and a 32-bit
 // FNV-1a of type and body. Inside an events piece every item starts with a varint whose low
 // four bits are the kind and whose other bits are a small argument.

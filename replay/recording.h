@@ -1,6 +1,6 @@
 // A game's recording: everything the game scene read from outside, frame by frame, so the same
 // scene code plays the game again to the same score. Value types and the file format; the
-// format itself is described in the README ("Recordings").
+// format itself is described in docs/recordings.md.
 //
 // A recording is one or more segments. A game starts the first; a game restored from its saved
 // line after the program ended continues the same recording in a new segment, which begins

@@ -12,7 +12,9 @@
 #include "model/helpers.h"
 #include "model/orb.h"
 #include "play/game_scene.h"
+#include "presentation/seeing_aids.h"
 #include "presentation/tutorial_node.h"
+#include "services/scores_manager.h"
 
 /// The clock the replayed scene times its taps by: the recorded readings, in order.
 class TSTapeClock : public TSClock {
@@ -91,6 +93,11 @@ void TSReplayPlayer::prepareContext(const TSRecordingHeader& header) {
     store.removeObjectForKey(kTSSavedGameKey);
   else
     store.setObject(kTSSavedGameKey, header.savedLine);
+  if (looks_) {
+    TSSetColorMarksEnabled(store, looks_->colorMarks);
+    TSSetCalmFlashesEnabled(store, looks_->calmFlashes);
+    if (context_.scores) context_.scores->saveScore(looks_->best);
+  }
   store.synchronize();
   driver_.setContext(context_);
 }
@@ -206,6 +213,11 @@ bool TSReplayPlayer::applyEvent(const TSRecordingEvent& e) {
 bool TSReplayPlayer::step() {
   if (!started_) {
     started_ = true;
+    if (auto beyond = TSRecordingBeyondItsGame(recording_, limits_)) {
+      diverge(std::nullopt, "refused: " + *beyond);
+      outcome_.refused = true;
+      return false;
+    }
     startSegment();
   }
   while (!outcome_.diverged && !outcome_.finished) {
@@ -229,6 +241,12 @@ bool TSReplayPlayer::step() {
       ++event_;
       applyEvent(e);
       continue;
+    }
+    if (outcome_.gameOver) {
+      diverge(driver_.scene()->turn(), "the replayed game ended at turn " +
+                                           std::to_string(driver_.scene()->turn()) +
+                                           "; the recording goes on");
+      break;
     }
     const int64_t ticks = e.ticks + static_cast<int64_t>(inRun_) * e.step;
     if (++inRun_ >= e.count) {

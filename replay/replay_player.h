@@ -13,6 +13,7 @@
 #include "play/recording_game_screen.h"
 #include "play/scene_observer.h"
 #include "replay/recording.h"
+#include "replay/replay_limits.h"
 #include "services/game_context.h"
 
 /// A headless screen that gives the scene its recorded answers; with none left it answers as
@@ -33,6 +34,7 @@ class TSReplayScreen : public TSRecordingGameScreen {
 /// How a replay went so far.
 struct TSReplayOutcome {
   bool diverged = false;
+  bool refused = false;  // the recording runs beyond its game: not replayed at all
   std::optional<uint32_t> failingTurn;
   std::string reason;
   bool gameOver = false;       // the scene ended the game
@@ -55,14 +57,26 @@ class TSReplayPlayer : public TSForwardingSceneObserver,
   /// The context the replayed game runs in.
   const TSGameContext& context() const { return context_; }
 
+  /// What a watcher's own settings change in what is drawn, never in what is played.
+  struct Looks {
+    bool colorMarks = false;
+    bool calmFlashes = false;
+    uint32_t best = 0;  ///< the best score on the HI line
+  };
+  /// Draws the replay with the watcher's looks (a verification keeps the recorded game's).
+  void setLooks(const Looks& looks) { looks_ = looks; }
+
   /// Called after each segment's scene is made (the simulator prints its start line).
   void setOnSegmentStart(std::function<void(const TSRecordingHeader&)> f) {
     onSegmentStart_ = std::move(f);
   }
 
   /// Runs the events up to and including the next frame; false once the replay has finished
-  /// or diverged.
+  /// or diverged. A recording beyond the limits of its game is refused before its first frame,
+  /// and the replay stops at the game's end.
   bool step();
+  /// The limits the recording is held to before its first frame (the defaults unless set).
+  void setLimits(const TSReplayLimits& limits) { limits_ = limits; }
   /// Steps to the end.
   void runToEnd(uint64_t maxFrames = UINT64_MAX);
 
@@ -89,6 +103,7 @@ class TSReplayPlayer : public TSForwardingSceneObserver,
   TSHeadlessDriver& driver_;
   std::shared_ptr<TSReplayScreen> screen_;
   TSGameContext context_;
+  std::optional<Looks> looks_;
   std::shared_ptr<class TSTapeClock> tapClock_;
   std::function<void(const TSRecordingHeader&)> onSegmentStart_;
   size_t segment_ = 0, event_ = 0, end_ = 0;
@@ -97,6 +112,7 @@ class TSReplayPlayer : public TSForwardingSceneObserver,
   std::deque<TSRecordingEvent> expected_;          // checkpoints of the segment still to come
   uint32_t recordedSoFar_ = 0, matchedSoFar_ = 0;  // of the segment, up to the event applied
   TSReplayOutcome outcome_;
+  TSReplayLimits limits_;
   uint64_t frames_ = 0;
   double segmentSeconds_ = 0, doneSeconds_ = 0;
   std::optional<TSPoint> finger_;

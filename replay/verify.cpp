@@ -2,6 +2,8 @@
 // the image sizes of the game's own table.
 #include "replay/verify.h"
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,12 +14,31 @@
 
 namespace {
 
-uint64_t frameCount(const TSRecording& recording) {
-  uint64_t frames = 0;
-  for (const auto& segment : recording.segments)
-    for (const auto& e : segment.events)
-      if (e.kind == TSRecordingEvent::Frame) frames += e.count;
-  return frames;
+double threadCpuSeconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#else
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+#endif
+}
+
+// Steps the replay to its end, its CPU budget or a cancel; why it stopped early, if it did.
+std::optional<std::string> runWithinBudget(TSReplayPlayer& player, double budget,
+                                           const std::atomic<bool>* cancel) {
+  const double start = threadCpuSeconds();
+  for (uint64_t frames = 1; player.step(); ++frames) {
+    if (frames % 64 != 0) continue;
+    if (cancel && cancel->load()) return "refused: the verification was stopped";
+    if (threadCpuSeconds() - start > budget) {
+      char text[96];
+      std::snprintf(text, sizeof text, "refused: the replay ran past its CPU budget of %.1f s",
+                    budget);
+      return text;
+    }
+  }
+  return std::nullopt;
 }
 
 // A context of the verification's own for the recording's device class: nothing in it is
@@ -50,6 +71,11 @@ std::optional<std::string> missingStart(const TSRecording& recording) {
 
 }  // namespace
 
+double TSVerifyBudgetSeconds(const TSRecording& recording, const TSReplayVerifyOptions& options) {
+  return options.cpuSeconds +
+         options.cpuSecondsPerFrame * static_cast<double>(TSMeasureRecording(recording).frames);
+}
+
 TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOptions& options) {
   TSReplayVerdict verdict;
   TSRecordingReadResult read = TSReadRecording(bytes);
@@ -58,15 +84,16 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
     return verdict;
   }
   const TSRecording& recording = *read.recording;
-  if (frameCount(recording) > options.maxFrames) {
-    verdict.reason =
-        "refused: the recording is longer than " + std::to_string(options.maxFrames) + " frames";
+  if (auto beyond = TSRecordingBeyondItsGame(recording, options.limits)) {
+    verdict.reason = "refused: " + *beyond;
     return verdict;
   }
   if (auto missing = missingStart(recording)) {
     verdict.reason = *missing;
     return verdict;
   }
+  const double budget = TSVerifyBudgetSeconds(recording, options);
+  const double cpuStart = threadCpuSeconds();
   const bool tablet = recording.segments.front().header.tablet;
   for (const auto& segment : recording.segments) {
     if (segment.header.tablet != tablet) {
@@ -79,16 +106,20 @@ TSReplayVerdict TSVerifyRecording(std::string_view bytes, const TSReplayVerifyOp
   TSHeadlessDriver driver(verificationContext(tablet ? TSDeviceClassTablet : TSDeviceClassPhone),
                           screen);
   auto player = std::make_shared<TSReplayPlayer>(recording, driver, screen);
-  player->runToEnd();
+  player->setLimits(options.limits);
+  const std::optional<std::string> stopped = runWithinBudget(*player, budget, options.cancel);
   const TSReplayOutcome outcome = player->outcome();
   if (const auto& scene = driver.scene()) {
     verdict.finalScore = scene->score();
     verdict.turnCount = scene->turn();
   }
   verdict.gameSeconds = player->gameSeconds();
+  verdict.cpuSeconds = threadCpuSeconds() - cpuStart;
   verdict.gameOver = outcome.gameOver;
   verdict.failingTurn = outcome.failingTurn;
-  if (outcome.diverged) {
+  if (stopped) {
+    verdict.reason = *stopped;
+  } else if (outcome.diverged) {
     verdict.reason = outcome.reason;
   } else if (!outcome.recordedGameOver || !outcome.gameOver) {
     verdict.reason = "the recording ends before the game does";

@@ -6,15 +6,24 @@
 // once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "replay/replay_limits.h"
+
 /// Limits of one verification.
 struct TSReplayVerifyOptions {
-  /// Recordings with more frames are refused before they are played (six hours at 60 Hz).
-  uint64_t maxFrames = 60ull * 60 * 60 * 6;
+  /// Recordings that run beyond the game they claim are refused before they are played.
+  TSReplayLimits limits;
+  /// CPU time the replay may take: a base and an allowance per frame of the recording (some
+  /// forty times what a frame costs in a release build), counted on the calling thread.
+  double cpuSeconds = 2;
+  double cpuSecondsPerFrame = 0.001;
+  /// Set by another thread to stop the replay at its next frames (a server that stops).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 /// What replaying a recording found.
@@ -32,7 +41,15 @@ struct TSReplayVerdict {
   bool gameOver = false;
   /// Seconds of game time replayed.
   double gameSeconds = 0;
+  /// CPU seconds the replay took on the calling thread.
+  double cpuSeconds = 0;
 };
+
+struct TSRecording;
+
+/// The CPU seconds a verification of the recording may take under these options.
+double TSVerifyBudgetSeconds(const TSRecording& recording,
+                             const TSReplayVerifyOptions& options = {});
 
 /// Replays the recording's bytes and checks it.
 TSReplayVerdict TSVerifyRecording(std::string_view bytes,

@@ -3,6 +3,8 @@
 (a header byte every second, never finishing) and idle keep-alive clients (one request, then
 silence, reconnecting whenever the server closes them) press on it. Prints one line per phase:
 reads answered, failed (no answer within the client's time-out), p50, p99 and max in ms.
+The pressed reads run in a process of their own, so that the thousands of pressing sockets
+this process serves do not delay the reader's own event loop.
 
   connection_bench.py PORT [--slow N] [--idle N] [--reads N] [--seconds S]
 """
@@ -10,6 +12,7 @@ import argparse
 import asyncio
 import json
 import resource
+import sys
 import time
 
 HOST = "127.0.0.1"
@@ -122,7 +125,13 @@ async def main():
     parser.add_argument("--reads", type=int, default=300)
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--timeout", type=float, default=15)
+    parser.add_argument("--reader", nargs=2, metavar=("TOKEN", "PRESSURE"), help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.reader:
+        token, pressure = args.reader
+        times, failed = await reads(args.port, token, args.reads, args.seconds, args.timeout)
+        line("pressed", times, failed, pressure)
+        return
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 
@@ -147,8 +156,12 @@ async def main():
             await asyncio.sleep(0.05)  # a burst of handshakes beyond the listen backlog
     await asyncio.sleep(3)
     pressure = f"slow {slow[0]} idle {idle[0]}"
-    times, failed = await reads(args.port, token, args.reads, args.seconds, args.timeout)
-    line("pressed", times, failed, pressure + f" (end: {slow[0]}/{idle[0]})")
+    reader = await asyncio.create_subprocess_exec(
+        sys.executable, __file__, str(args.port), "--reads", str(args.reads), "--seconds",
+        str(args.seconds), "--timeout", str(args.timeout), "--reader", token, pressure,
+        stdout=asyncio.subprocess.PIPE)
+    out, _ = await reader.communicate()
+    print(out.decode().rstrip() + f" (end: {slow[0]}/{idle[0]})", flush=True)
     stop.set()
     await asyncio.gather(*tasks, return_exceptions=True)
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures every performance figure of the README in a release build (build/release): the
+# Measures every performance figure of docs/performance.md in a release build (build/release): the
 # benchmarks (medians of 5 repetitions), the instructions each measured unit of work costs
 # (callgrind: they do not drift with the machine's load as times do), the game's start to its
 # first drawn frame, peak resident memory of the game and the simulator, and the instructions

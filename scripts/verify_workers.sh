@@ -13,7 +13,8 @@ cmake --build "$build" --target bench_replay_workers --parallel 4 >/dev/null
 bench="$build/bench/bench_replay_workers"
 
 echo "commit $(git rev-parse --short HEAD), $(nproc) cores"
-echo "== wall time per verification and verifications per second (median of 3)"
+echo "== wall time of a round (each worker verifies eight games), verifications per second"
+echo "   (medians of 3; /N is the number of workers)"
 "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=2 2>/dev/null | grep -E '_median'
 
@@ -22,11 +23,11 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 for threads in 1 8; do
   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/cg.$threads" \
-    "$bench" --benchmark_filter="threads:$threads\$" --benchmark_min_time=0.01 \
+    "$bench" --benchmark_filter="OnWorkers/$threads/" --benchmark_min_time=0.01 \
     >/dev/null 2>"$out/log.$threads"
-  units=$(grep -o 'counted units: [0-9.]*' "$out/log.$threads" | awk '{print $3}')
-  total=$(callgrind_annotate "$out/cg.$threads" 2>/dev/null | grep -m1 'PROGRAM TOTALS' |
-    awk '{gsub(",", "", $1); print $1}')
+  units=$(awk '/counted units:/ {print $3}' "$out/log.$threads")
+  total=$(callgrind_annotate "$out/cg.$threads" 2>/dev/null |
+    awk '/PROGRAM TOTALS/ && !done {gsub(",", "", $1); print $1; done = 1}')
   awk -v t="$threads" -v i="$total" -v u="$units" \
     'BEGIN { printf "%d workers: %.1f M instructions per verification (%d verifications)\n", t, i / u / 1e6, u }'
 done

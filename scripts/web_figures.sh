@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The browser build's figures, beside the desktop build's in the same run (README):
+# The browser build's figures, beside the desktop build's in the same run (docs/performance.md):
 # compressed download size, page load to the first drawn frame in headless Chromium, and the
 # working time of a busy phone frame (a full saved board, a forced figure falling, a finger down)
 # in the page and in the desktop game under Xvfb. With --callgrind, also the instructions of the

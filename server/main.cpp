@@ -141,6 +141,9 @@ int serve(const TSServerOptions& options) {
     server.stop();
   });
   server.run();
+  // Queued verifications are answered "send again" and the ones under way stop at their next
+  // frames, so a stop never waits for a queue of replays.
+  verification.stop();
   // Wake the stopper if the server ended on its own: it takes SIGTERM in sigwait, so the signal
   // ends its wait, not the thread.
   pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)

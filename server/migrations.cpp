@@ -50,10 +50,17 @@ constexpr const char* kChallengesPostgres =
 // Old receipts are found by their age.
 constexpr const char* kReceiptsByAge = "CREATE INDEX receipts_by_age ON receipts (created_at);";
 
+// Each game a player's recording proved, so that it counts once.
+constexpr const char* kPlayedGames =
+    "CREATE TABLE played_games ("
+    " player_id TEXT NOT NULL REFERENCES players(id), game BIGINT NOT NULL,"
+    " PRIMARY KEY (player_id, game));";
+
 constexpr std::array kSteps = {
     Step{1, kPlayers, kPlayers},
     Step{2, kChallengesSqlite, kChallengesPostgres},
     Step{3, kReceiptsByAge, kReceiptsByAge},
+    Step{4, kPlayedGames, kPlayedGames},
 };
 
 int currentVersion(TSSqlConnection& connection) {

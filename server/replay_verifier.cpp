@@ -9,10 +9,14 @@ namespace {
 
 class TSReplayScoreVerifier : public TSScoreVerifier {
  public:
-  TSVerdict verify(const std::string& recording, int64_t claimed) override {
-    TSReplayVerdict replay = TSVerifyRecording(recording);
+  TSVerdict verify(const std::string& recording, int64_t claimed,
+                   const std::atomic<bool>& cancel) override {
+    TSReplayVerifyOptions options;
+    options.cancel = &cancel;
+    TSReplayVerdict replay = TSVerifyRecording(recording, options);
     TSVerdict verdict;
     verdict.gameSeconds = replay.gameSeconds;
+    verdict.cpuSeconds = replay.cpuSeconds;
     if (!replay.ok) {
       verdict.reason = replay.reason.empty() ? "the replay differs" : replay.reason;
     } else if (!replay.gameOver) {

@@ -7,22 +7,33 @@ TSVerificationPool::TSVerificationPool(TSScoreVerifier& verifier, size_t workers
 }
 
 TSVerificationPool::~TSVerificationPool() {
+  stop();
+}
+
+void TSVerificationPool::stop() {
+  std::deque<Job> abandoned;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    abandoned.swap(jobs_);
   }
+  cancel_ = true;
   arrived_.notify_all();
-  for (auto& w : workers_) w.join();
+  for (auto& job : abandoned)
+    job.done(
+        {false, "the server stopped before the recording was verified; send it again", 0, 0, true});
+  for (auto& w : workers_)
+    if (w.joinable()) w.join();
 }
 
-std::optional<std::future<TSVerdict>> TSVerificationPool::submit(std::string recording,
-                                                                 int64_t claimed) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (jobs_.size() >= limit_ || stopping_) return std::nullopt;
-  jobs_.push_back({std::move(recording), claimed, {}});
-  auto future = jobs_.back().promise.get_future();
+bool TSVerificationPool::submit(std::string recording, int64_t claimed, Completion done) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (jobs_.size() >= limit_ || stopping_) return false;
+    jobs_.push_back({std::move(recording), claimed, std::move(done)});
+  }
   arrived_.notify_one();
-  return future;
+  return true;
 }
 
 void TSVerificationPool::work() {
@@ -37,16 +48,21 @@ void TSVerificationPool::work() {
     }
     TSVerdict verdict;
     try {
-      verdict = verifier_.verify(job.recording, job.claimed);
+      verdict = verifier_.verify(job.recording, job.claimed, cancel_);
     } catch (const std::exception& error) {
-      verdict = {false, std::string("the recording could not be replayed: ") + error.what(), 0};
+      verdict = {false, std::string("the recording could not be replayed: ") + error.what(), 0, 0,
+                 false};
+    }
+    if (cancel_ && !verdict.accepted) {
+      verdict.retry = true;
+      verdict.reason = "the server stopped before the recording was verified; send it again";
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++completed_;
       replayed_ += verdict.gameSeconds;
     }
-    job.promise.set_value(std::move(verdict));
+    job.done(verdict);
   }
 }
 

@@ -32,7 +32,8 @@ const char* TSServerUsage() {
          "                      [--port N] [--port-file FILE] [--threads N]\n"
          "                      [--max-connections N] [--max-idle N] [--idle-timeout S]\n"
          "                      [--request-timeout S] [--trusted-proxy ADDRESS]...\n"
-         "                      [--verify-workers N] [--verify-queue N] [--player-rate R]\n"
+         "                      [--verify-workers N] [--verify-queue N] [--verify-wait S]\n"
+         "                      [--verify-budget S] [--player-rate R]\n"
          "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
          "                      [--accept-unverified] [--quiet] [--redis URL]\n";
 }
@@ -83,6 +84,10 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.verifyWorkers = static_cast<size_t>(n);
     } else if (a == "--verify-queue" && isNumber && n >= 1) {
       o.verifyQueue = static_cast<size_t>(n);
+    } else if (a == "--verify-wait" && isNumber && n <= 60) {
+      o.verifyWait = n;
+    } else if (a == "--verify-budget" && isNumber) {
+      o.verifyBudget = n;
     } else if (a == "--player-rate" && isNumber) {
       o.playerRate = n;
     } else if (a == "--address-rate" && isNumber) {

@@ -23,8 +23,10 @@ struct TSServerOptions {
   std::vector<std::string> trustedProxies;
   size_t verifyWorkers = 0;  ///< 0: one per core
   size_t verifyQueue = 64;
-  double playerRate = 20;    ///< requests per second per player, 0 for no limit
-  double addressRate = 100;  ///< requests per second per address, 0 for no limit
+  double verifyWait = 3;      ///< seconds a submission waits for its verdict before 202
+  double verifyBudget = 120;  ///< CPU seconds of verification per player and hour, 0: none
+  double playerRate = 20;     ///< requests per second per player, 0 for no limit
+  double addressRate = 100;   ///< requests per second per address, 0 for no limit
   bool acceptUnverified = false;
   /// Origins of browser pages that may use the service ("*": any); none by default.
   std::vector<std::string> allowedOrigins;

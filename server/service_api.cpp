@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -19,6 +20,7 @@
 #include "online/achievement_catalogue.h"
 #include "online/service_protocol.h"
 #include "server/migrations.h"
+#include "server/recorded_game.h"
 #include "server/token.h"
 
 using nlohmann::json;
@@ -162,6 +164,28 @@ void answerReceipt(httplib::Response& res, const TSReceipt& receipt) {
   answer(res, receipt.repeated ? 200 : 201, response);
 }
 
+constexpr const char* kNotThisPlayersGame =
+    "the recording is not a game of this player: its seed is not one of theirs";
+constexpr const char* kGameCountedAlready = "this game has counted already";
+
+// A score's stored answer: the best and rank it made, or the refusal of a game counted before.
+TSSubmissionAnswer scoreReceiptAnswer(const TSReceipt& receipt) {
+  json response = json::parse(receipt.response);
+  if (response.contains(kTSFieldError)) return {409, receipt.response};
+  response[kTSFieldRepeated] = receipt.repeated;
+  return {receipt.repeated ? 200 : 201, response.dump()};
+}
+
+// A submission still verified: where to ask for its answer, and when.
+void answerPending(httplib::Response& res, const std::string& id) {
+  const std::string where = TSRouteVerification(id);
+  res.set_header("Location", where);
+  res.set_header("Retry-After", "2");
+  answer(
+      res, 202,
+      {{kTSFieldStatus, kTSStatusPending}, {kTSFieldVerification, id}, {kTSFieldLocation, where}});
+}
+
 json scoresJson(const std::vector<TSRankedScore>& scores) {
   json list = json::array();
   for (const auto& s : scores)
@@ -208,7 +232,8 @@ TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store
       verification_(verification),
       crossOrigin_(options.allowedOrigins),
       perAddress_(options.addressRate, options.addressRate * 2),
-      perPlayer_(options.playerRate, options.playerRate * 2) {}
+      perPlayer_(options.playerRate, options.playerRate * 2),
+      verifyBudget_(options.verifyBudget) {}
 
 // Limits and log -------------------------------------------------------------------------------
 
@@ -281,6 +306,7 @@ void TSServiceAPI::install(TSHttpServer& server) {
                                                        kTSViewAround + "|" + kTSViewFriends + ")"),
                signedIn(&TSServiceAPI::listScores));
   server.route("GET", TSRouteRank("([A-Z_]+)"), signedIn(&TSServiceAPI::playerRank));
+  server.route("GET", TSRouteVerification("([0-9a-f]+)"), signedIn(&TSServiceAPI::verification));
   server.route("POST", kTSRouteAchievements, signedIn(&TSServiceAPI::reportAchievements));
   server.route("GET", kTSRouteAchievements, signedIn(&TSServiceAPI::listAchievements));
   server.route("POST", kTSRouteChallenges, signedIn(&TSServiceAPI::sendChallenge));
@@ -407,50 +433,135 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   // A repeat of a write already made is answered from its receipt, without a second replay.
   if (auto seen = store_.receipt(playerID, key)) {
     store_.indexBest(board, playerID);  // in case the first try failed between commit and index
-    json response = json::parse(*seen);
-    response[kTSFieldRepeated] = true;
-    answer(res, 200, response);
+    const TSSubmissionAnswer done = scoreReceiptAnswer({*seen, true});
+    res.status = done.status;
+    res.set_content(done.body, "application/json");
     return;
   }
-  bool verified = false;
   const std::string encoded = body->value(kTSFieldRecording, std::string());
-  if (!encoded.empty()) {
-    auto recording = decodeBase64(encoded);
-    if (!recording || recording->empty()) {
+  TSScoreClaim claim{board, playerID, key, value, std::nullopt};
+  if (encoded.empty()) {
+    if (!options_.acceptUnverified) {
       ++scoresRefused_;
-      refuse(res, 400, "the recording is not base64");
+      refuse(res, 422, "a score needs the recording of its game");
       return;
     }
-    auto pending = verification_.submit(std::move(*recording), value);
-    if (!pending) {
-      ++scoresBusy_;
-      res.set_header("Retry-After", "2");
-      refuse(res, 503, "verification is busy; try again");
-      return;
-    }
-    TSVerdict verdict = pending->get();
-    if (!verdict.accepted) {
-      ++scoresRefused_;
-      refuse(res, 422, "the recording does not reproduce the score: " + verdict.reason);
-      return;
-    }
-    verified = true;
-  } else if (!options_.acceptUnverified) {
-    ++scoresRefused_;
-    refuse(res, 422, "a score needs the recording of its game");
+    const TSSubmissionAnswer done = settle({true, "", 0, 0, false}, false, claim);
+    res.status = done.status;
+    res.set_content(done.body, "application/json");
     return;
   }
+  auto recording = decodeBase64(encoded);
+  if (!recording || recording->empty()) {
+    ++scoresRefused_;
+    refuse(res, 400, "the recording is not base64");
+    return;
+  }
+  // A repeat while the first is still verified learns of that one, not of a second replay.
+  if (auto id = submissions_.pending(playerID, key)) {
+    answerPending(res, *id);
+    return;
+  }
+  // The recording's seed says whose game it is and which of theirs; each counts once.
+  const std::optional<TSRecordedGame> recorded = TSRecordedPlayerGame(*recording, playerID);
+  if (recorded) claim.game = recorded->game;
+  if (!claim.game) {
+    ++scoresRefused_;
+    refuse(res, 422, kNotThisPlayersGame);
+    return;
+  }
+  if (submissions_.verifying(playerID, *claim.game) || store_.gameCounted(playerID, *claim.game)) {
+    ++scoresRefused_;
+    refuse(res, 409, kGameCountedAlready);
+    return;
+  }
+  const TSVerificationBudget::Reservation reserved =
+      verifyBudget_.reserve(playerID, recorded->verifySeconds);
+  if (reserved.wait > 0) {
+    ++scoresBusy_;
+    res.set_header("Retry-After", std::to_string(static_cast<int64_t>(std::ceil(reserved.wait))));
+    refuse(res, 429, "this player's verification time for the hour is spent");
+    return;
+  }
+  const std::string id = submissions_.open(playerID, key, *claim.game);
+  const bool queued = verification_.submit(
+      std::move(*recording), value, [this, id, claim, reserved](const TSVerdict& verdict) {
+        verifyBudget_.settle(claim.playerID, reserved, verdict.cpuSeconds);
+        submissions_.finish(id, settle(verdict, true, claim));
+      });
+  if (!queued) {
+    verifyBudget_.settle(playerID, reserved, 0);
+    submissions_.drop(id);
+    ++scoresBusy_;
+    res.set_header("Retry-After", "2");
+    refuse(res, 503, "verification is busy; try again");
+    return;
+  }
+  // The answer as it always was when the replay is quick; else where to learn it.
+  if (auto done = submissions_.wait(id, options_.verifyWait)) {
+    res.status = done->status;
+    if (done->status == 503) res.set_header("Retry-After", "2");  // stopped or a failed write
+    res.set_content(done->body, "application/json");
+    return;
+  }
+  answerPending(res, id);
+}
 
-  TSReceipt receipt = store_.once(playerID, key, [&](TSSqlConnection& c) {
-    int64_t best = TSServiceStore::keepBestScore(c, board, playerID, value, verified);
-    return json{{kTSFieldBest, best},
-                {kTSFieldRank, store_.rankOf(board, best)},
-                {kTSFieldVerified, verified}}
-        .dump();
-  });
-  store_.indexBest(board, playerID);
-  ++scoresAccepted_;
-  answerReceipt(res, receipt);
+// The answer a verified (or unverified but allowed) score gets; the write is made here, on the
+// worker when there was a replay, so a score counts even when its request gave up waiting.
+TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
+                                        const TSScoreClaim& claim) {
+  if (verdict.retry) {
+    ++scoresBusy_;
+    return {503, json{{kTSFieldError, verdict.reason}}.dump()};
+  }
+  if (!verdict.accepted) {
+    ++scoresRefused_;
+    return {422,
+            json{{kTSFieldError, "the recording does not reproduce the score: " + verdict.reason}}
+                .dump()};
+  }
+  try {
+    TSReceipt receipt = store_.once(claim.playerID, claim.key, [&](TSSqlConnection& c) {
+      if (claim.game && !TSServiceStore::countGameOnce(c, claim.playerID, *claim.game))
+        return json{{kTSFieldError, kGameCountedAlready}}.dump();
+      int64_t best =
+          TSServiceStore::keepBestScore(c, claim.board, claim.playerID, claim.value, verified);
+      return json{{kTSFieldBest, best},
+                  {kTSFieldRank, store_.rankOf(claim.board, best)},
+                  {kTSFieldVerified, verified}}
+          .dump();
+    });
+    store_.indexBest(claim.board, claim.playerID);
+    TSSubmissionAnswer done = scoreReceiptAnswer(receipt);
+    ++(done.status == 409 ? scoresRefused_ : scoresAccepted_);
+    return done;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tessilo-server: %s\n", error.what());
+    ++scoresBusy_;
+    return {503, json{{kTSFieldError, "internal error"}}.dump()};
+  }
+}
+
+// Where a submission still verified is answered: GET /v1/verifications/ID by its player.
+void TSServiceAPI::verification(const httplib::Request& req, httplib::Response& res,
+                                const Caller& caller) {
+  std::optional<TSSubmissionAnswer> done;
+  if (!submissions_.owns(req.matches[1], caller.player.id, &done)) {
+    refuse(res, 404, "no such verification");
+    return;
+  }
+  if (!done) {
+    answerPending(res, req.matches[1]);
+    return;
+  }
+  json body = json::parse(done->body, nullptr, false);
+  if (!body.is_object()) body = json::object();
+  body[kTSFieldStatus] = done->status < 300    ? kTSStatusAccepted
+                         : done->status == 503 ? kTSStatusRetry
+                                               : kTSStatusRefused;
+  body[kTSFieldStatusCode] = done->status;
+  answer(res, 200, body);
 }
 
 void TSServiceAPI::listScores(const httplib::Request& req, httplib::Response& res,

@@ -9,6 +9,7 @@
 #include "server/cross_origin.h"
 #include "server/http_server.h"
 #include "server/rate_limiter.h"
+#include "server/score_submissions.h"
 #include "server/score_verifier.h"
 #include "server/server_options.h"
 #include "server/service_store.h"
@@ -31,6 +32,8 @@ class TSServiceAPI {
   void removeFriend(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void listFriends(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void submitScore(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void verification(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  TSSubmissionAnswer settle(const TSVerdict& verdict, bool verified, const TSScoreClaim& claim);
   void listScores(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void playerRank(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void reportAchievements(const httplib::Request& req, httplib::Response& res,
@@ -49,6 +52,8 @@ class TSServiceAPI {
   TSCrossOrigin crossOrigin_;
   TSRateLimiter perAddress_;
   TSRateLimiter perPlayer_;
+  TSSubmissionBoard submissions_;
+  TSVerificationBudget verifyBudget_;
   std::atomic<uint64_t> requests_{0}, clientErrors_{0}, serverErrors_{0}, limited_{0};
   std::atomic<uint64_t> scoresAccepted_{0}, scoresRefused_{0}, scoresBusy_{0};
   std::atomic<uint64_t> latencyMicros_{0};

@@ -220,6 +220,21 @@ int64_t TSServiceStore::keepBestScore(TSSqlConnection& c, const std::string& lea
   return rows.empty() ? value : rows[0].integer(0);
 }
 
+bool TSServiceStore::countGameOnce(TSSqlConnection& c, const std::string& playerID, uint32_t game) {
+  return !c.run(
+               "INSERT INTO played_games (player_id, game) VALUES ($1, $2) "
+               "ON CONFLICT (player_id, game) DO NOTHING RETURNING game",
+               {playerID, static_cast<int64_t>(game)})
+              .empty();
+}
+
+bool TSServiceStore::gameCounted(const std::string& playerID, uint32_t game) {
+  auto c = pool_.borrow();
+  return !c->run("SELECT 1 FROM played_games WHERE player_id = $1 AND game = $2",
+                 {playerID, static_cast<int64_t>(game)})
+              .empty();
+}
+
 void TSServiceStore::raiseAchievements(TSSqlConnection& c, const std::string& playerID,
                                        const std::vector<TSAchievementProgress>& progress) {
   for (const auto& p : progress) {

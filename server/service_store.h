@@ -93,6 +93,11 @@ class TSServiceStore {
   void indexBest(const std::string& leaderboardID, const std::string& playerID);
   /// Loads the index of every board the database holds that it does not hold yet.
   void loadIndex();
+  /// Marks the player's game number as counted; false when it had counted before. Part of a
+  /// `once` transaction.
+  static bool countGameOnce(TSSqlConnection& c, const std::string& playerID, uint32_t game);
+  /// Whether the player's game number has counted.
+  bool gameCounted(const std::string& playerID, uint32_t game);
   /// Raises each achievement's progress, never lowers it. Part of a `once` transaction.
   static void raiseAchievements(TSSqlConnection& c, const std::string& playerID,
                                 const std::vector<TSAchievementProgress>& progress);

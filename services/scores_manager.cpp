@@ -26,6 +26,10 @@ void TSScoresManager::setOnlineService(std::shared_ptr<TSOnlineService> service)
   service_ = std::move(service);
 }
 
+std::optional<uint64_t> TSScoresManager::nextGameSeed() {
+  return service_ ? service_->nextGameSeed() : std::nullopt;
+}
+
 void TSScoresManager::setServiceUI(std::shared_ptr<TSGameServiceUI> ui) {
   ui_ = std::move(ui);
 }
@@ -46,20 +50,28 @@ void TSScoresManager::initialize() {
 void TSScoresManager::onAuthenticate(const std::shared_ptr<TSSignInScreen>& screen,
                                      const std::optional<TSServiceError>& error) {
   bool signedIn = !screen && !error;
-  signInDeclined_ = !screen && error && error->code == TSServiceErrorCancelled;
+  const bool cancelled = error && error->code == TSServiceErrorCancelled;
+  signInDeclined_ = !screen && cancelled;
+  signInFailed_ = !screen && error && !cancelled;
   if (screen && ui_) ui_->presentSignInScreen(screen);
   // A delegate may add or remove delegates while it is told.
   auto receivers = delegates_;
   for (const auto& delegate : receivers) delegate->gameCenterDidAuthenticate(signedIn);
   // What the player tapped before signing in now opens.
   const OnlineRequest request = screen ? OnlineRequest::None : std::exchange(afterSignIn_, {});
+  // The player who signed in or tapped for the leaderboard hears once that it did not work;
+  // the service's own retries later say nothing.
+  if (signInFailed_ && ui_ && (playerWaiting_ || request != OnlineRequest::None))
+    ui_->showAlert({"Sign In", "Offline: the service did not answer", {}});
+  playerWaiting_ = screen != nullptr;
   if (!signedIn) return;
   if (request == OnlineRequest::Leaderboard) showGameCenter();
   if (request == OnlineRequest::Challenge) challengeForBestScore();
 }
 
 bool TSScoresManager::canAskToSignIn() const {
-  return initialized_ && service_ && !service_->isAuthenticated() && signInDeclined_;
+  return initialized_ && service_ && !service_->isAuthenticated() &&
+         (signInDeclined_ || signInFailed_);
 }
 
 void TSScoresManager::askToSignIn(OnlineRequest then) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
 
   /// The online service to sign in to and report to; without one the service is unavailable.
   void setOnlineService(std::shared_ptr<TSOnlineService> service);
+  /// The seed of a new game that the service counts as the local player's; nothing without
+  /// such a service or account (the game then seeds itself).
+  std::optional<uint64_t> nextGameSeed();
   /// Where the service's screens and the alerts are shown.
   void setServiceUI(std::shared_ptr<TSGameServiceUI> ui);
 
@@ -64,8 +68,9 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
 
   /// Initialized and the local player is signed in.
   bool isGameCenterAvailable() const;
-  /// The player declined to sign in and the service can ask again: the online buttons stay
-  /// tappable, and a tap on one asks (then opens what was tapped once signed in).
+  /// The player declined to sign in, or the service did not answer, and it can be asked again:
+  /// the online buttons stay tappable, and a tap on one asks (then opens what was tapped once
+  /// signed in).
   bool canAskToSignIn() const;
   /// The friends' leaderboard scores, without the local player's; waits for the service.
   std::vector<TSLeaderboardScore> friendScores();
@@ -114,5 +119,7 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   std::shared_ptr<TSGameServiceUI> ui_;
   double friendScoresTimeout_ = kFriendScoresTimeout;
   bool signInDeclined_ = false;
+  bool signInFailed_ = false;   ///< the last sign-in found no service (or one that refused)
+  bool playerWaiting_ = false;  ///< a player who answered the sign-in sheet awaits its outcome
   OnlineRequest afterSignIn_ = OnlineRequest::None;
 };

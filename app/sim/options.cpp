@@ -18,7 +18,8 @@ bool readWhole(const std::string& text, Number& out) {
 const char* TSSimUsage() {
   return "usage: tessilo-sim [--device phone|tablet] [--seed N] [--data-dir DIR]\n"
          "                   [--saved-game SCORE.TURN.DESTROYED.LEVEL.BOARD] [--tutorial on|off]\n"
-         "                   [--autoplay GAMES] [--record FILE] [--service URL\n"
+         "                   [--autoplay GAMES] [--record FILE] [--player-game ID:N]\n"
+         "                   [--service URL\n"
          "                   [--sign-in NAME] [--add-friend CODE]... [--challenge]] [SCRIPT]\n"
          "       tessilo-sim --replay FILE\n";
 }
@@ -35,7 +36,7 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
     const bool takesValue = arg == "--device" || arg == "--seed" || arg == "--data-dir" ||
                             arg == "--saved-game" || arg == "--tutorial" || arg == "--autoplay" ||
                             arg == "--service" || arg == "--sign-in" || arg == "--add-friend" ||
-                            arg == "--record" || arg == "--replay";
+                            arg == "--record" || arg == "--replay" || arg == "--player-game";
     if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
     const std::string value = takesValue ? args[i + 1] : std::string();
     if (takesValue) ++i;
@@ -65,6 +66,13 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
       o.signInName = value;
     } else if (arg == "--add-friend") {
       o.friendCodes.push_back(value);
+    } else if (arg == "--player-game") {
+      const size_t colon = value.rfind(':');
+      uint32_t game = 0;
+      if (colon == std::string::npos || colon == 0 || !readWhole(value.substr(colon + 1), game) ||
+          game == 0)
+        return fail("--player-game needs a player ID, a colon and a game number from 1");
+      o.playerGame = std::make_pair(value.substr(0, colon), game);
     } else if (arg == "--challenge") {
       o.challengeFriends = true;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -76,6 +84,8 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
   }
   if (o.autoplayGames && o.scriptPath) return fail("--autoplay runs without a script");
   if (o.serviceURL && !o.dataDir) return fail("--service keeps its account in --data-dir");
+  if (o.playerGame && o.serviceURL)
+    return fail("--player-game plays without a service (--service seeds as its account)");
   if (o.replayPath && (o.autoplayGames || o.scriptPath || o.recordPath))
     return fail("--replay plays the recording alone");
   return result;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// What the command line asked for.
@@ -21,6 +22,9 @@ struct TSSimOptions {
   std::string signInName = "Simulator";   // the name typed at a first sign-in
   std::vector<std::string> friendCodes;   // friends added once signed in
   bool challengeFriends = false;          // challenge them to the best score at the end
+  // --player-game ID:N: the games are this player's games N, N+1, ... (seeded so a service
+  // counts them as that player's) instead of the run's seed, seed + 1, ...
+  std::optional<std::pair<std::string, uint32_t>> playerGame;
 };
 
 /// The options, or an error text for a bad command line.

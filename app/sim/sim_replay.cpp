@@ -107,6 +107,10 @@ int TSRunReplay(const TSSimOptions& given, const std::string& path) {
     std::cerr << "tessilo-sim: " << path << ": " << read.error << "\n";
     return TSSimExitBadArguments;
   }
+  if (auto beyond = TSRecordingBeyondItsGame(*read.recording)) {
+    std::cerr << "tessilo-sim: " << path << ": refused: " << *beyond << "\n";
+    return TSSimExitBadArguments;
+  }
   TSSimOptions options = given;
   const TSRecordingHeader& first = read.recording->segments.front().header;
   options.tablet = first.tablet;

@@ -16,8 +16,9 @@ class TSGameRecorder;
 inline constexpr int TSSimExitReplayDiverged = 4;
 
 /// Records every game of a simulator run: the first into `path`, game k > 1 into "path.k".
-/// Each game draws from a random source of its own (the simulator's), so each recording stands
-/// alone; recording changes nothing of the games played.
+/// Each game draws from a random source of its own (the simulator's, seeded with the run's seed
+/// + k - 1 or as a player's game, see TSSimulator::startGame), so each recording stands alone;
+/// recording changes nothing of the games played.
 class TSSimRecorder {
  public:
   TSSimRecorder(TSSimulator& simulator, std::string path);

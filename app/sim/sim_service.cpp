@@ -50,6 +50,14 @@ void TSSimService::pump() {
   TSMainQueue::shared().runPending();
 }
 
+std::optional<uint64_t> TSSimService::nextGameSeed() {
+  if (!waitedForAccount_) {
+    waitFor([&] { return !service_->localPlayer().playerID.empty(); }, kWaitSeconds);
+    waitedForAccount_ = true;
+  }
+  return service_->nextGameSeed();
+}
+
 bool TSSimService::waitFor(const std::function<bool()>& done, double seconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!done()) {

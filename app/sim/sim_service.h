@@ -4,6 +4,7 @@
 // the service showed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,9 @@ class TSSimService {
   ~TSSimService();
   /// Runs the answers that arrived; after every frame.
   void pump();
+  /// The seed of the account's next game, once there is an account (a first run waits,
+  /// bounded, for the sign-in); nothing without one.
+  std::optional<uint64_t> nextGameSeed();
   /// Waits for sign-in, friends, reports and challenges, then prints what the service says.
   void finish(TSSimulator& simulator);
 
@@ -34,4 +38,5 @@ class TSSimService {
   TSGameContext context_;
   std::shared_ptr<TSHeadlessServiceUI> ui_;
   std::shared_ptr<TSNetworkGameService> service_;
+  bool waitedForAccount_ = false;  // a first run's sign-in, waited for once
 };

@@ -17,6 +17,7 @@
 #include "model/levels.h"
 #include "model/orb.h"
 #include "model/slot_geometry.h"
+#include "online/game_seed.h"
 #include "platform/audio/recording_audio_engine.h"
 #include "platform/settings/json_settings_store.h"
 #include "play/saved_game.h"
@@ -137,10 +138,12 @@ std::optional<std::string> TSSimulator::setUp() {
 }
 
 // Each game stands alone: its recording holds its seed, and a run recorded or not plays the
-// same games.
+// same games. A player's games (--player-game, or the account of --service) are seeded as that
+// player's, so a service counts them as theirs.
 void TSSimulator::startGame() {
   ++gamesStarted_;
-  random_ = std::make_shared<TSSeededRandomSource>(gameSeed());
+  gameSeed_ = nextPlayerGameSeed().value_or(options_.seed + gamesStarted_ - 1);
+  random_ = std::make_shared<TSSeededRandomSource>(gameSeed_);
   driver_->setRandomSource(random_);
   driver_->context().achievements->onGameStart();
   if (beforeGameStart_) beforeGameStart_();
@@ -194,6 +197,13 @@ void TSSimulator::flushSounds() {
     audio_->clear();
     soundsPrinted_ = 0;
   }
+}
+
+std::optional<uint64_t> TSSimulator::nextPlayerGameSeed() {
+  if (const auto& player = options_.playerGame)
+    return TSPlayerGameSeed(player->first, player->second + playerGamesStarted_++);
+  if (service_) return service_->nextGameSeed();
+  return std::nullopt;
 }
 
 void TSSimulator::finishService() {

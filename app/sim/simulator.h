@@ -41,10 +41,10 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   /// an error text when the options cannot be used.
   std::optional<std::string> setUp();
   /// Makes a new scene, drawing from a random source of its own (game k of the run is seeded
-  /// with the run's seed + k - 1), and prints the start event.
+  /// with the run's seed + k - 1, or as a player's game), and prints the start event.
   void startGame();
   /// The seed of the game under way (the run's seed before the first).
-  uint64_t gameSeed() const { return options_.seed + (gamesStarted_ > 0 ? gamesStarted_ - 1 : 0); }
+  uint64_t gameSeed() const { return gamesStarted_ > 0 ? gameSeed_ : options_.seed; }
   /// Prints the start event of the driver's scene (with its seed, the game's by default) and
   /// listens to it.
   void printStart(std::optional<uint64_t> seed = std::nullopt);
@@ -67,6 +67,9 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   void printEnd(uint32_t game = 0);
   /// With a service: waits for its answers and prints what it says of the player.
   void finishService();
+  /// The seed of the next recorded game when it is to be a player's (--player-game, or the
+  /// signed-in account of --service); nothing for the run's own seeds.
+  std::optional<uint64_t> nextPlayerGameSeed();
 
   TSHeadlessDriver& driver() { return *driver_; }
   /// The run's settings store, and the random source of the game under way.
@@ -115,6 +118,8 @@ class TSSimulator : public TSGameSceneObserver, public std::enable_shared_from_t
   std::shared_ptr<TSSettingsStore> store_;
   std::shared_ptr<TSRandomSource> random_;
   std::unique_ptr<TSSimService> service_;
+  uint32_t playerGamesStarted_ = 0;
+  uint64_t gameSeed_ = 0;
   size_t soundsPrinted_ = 0;
   std::function<void()> afterFrame_;
   std::function<void()> beforeGameStart_, onGameStart_;

@@ -8,8 +8,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 
 #include "engine/main_queue.h"
+#include "online/game_seed.h"
 #include "online/service_protocol.h"
 
 using nlohmann::json;
@@ -48,9 +50,11 @@ std::optional<TSServiceError> errorOf(const TSHttpResponse& r) {
 }
 
 // An answer that settles an outbox item for good: accepted, or refused for a reason that a
-// second try would not change. No answer, a busy or failing server, or lost credentials wait.
+// second try would not change. No answer, a busy or failing server, lost credentials, or a
+// score still being verified (202: sent again under its key, it is answered once verified)
+// wait.
 bool settles(const TSHttpResponse& r) {
-  if (!r.answered() || r.status >= 500) return false;
+  if (!r.answered() || r.status >= 500 || r.status == 202) return false;
   return r.status != 401 && r.status != 408 && r.status != 429;
 }
 
@@ -203,16 +207,36 @@ void TSNetworkGameService::signIn() {
   });
 }
 
+// A player who asks (a tap on an online button) does not wait for the next try: it goes now,
+// and the try that was waiting is dropped when its time comes.
 void TSNetworkGameService::requestSignIn() {
-  if (!authenticated_) signIn();
+  if (authenticated_) return;
+  if (retry_) {
+    ++retryRound_;
+    const std::optional<std::string> name = std::exchange(retry_, std::nullopt)->name;
+    signingIn_ = false;
+    if (name) {
+      createPlayer(*name);
+      return;
+    }
+  }
+  signIn();
 }
 
-void TSNetworkGameService::retrySignInLater() {
+void TSNetworkGameService::retrySignInLater(std::optional<std::string> name) {
   signingIn_ = true;
+  retry_ = Retry{std::move(name)};
+  const uint64_t round = ++retryRound_;
   TSHttpRequest wait{"GET", kTSRouteHealth, "", {}, timing_.retryDelay, true};
-  request(std::move(wait), [this](const TSHttpResponse&) {
+  request(std::move(wait), [this, round](const TSHttpResponse&) {
+    if (round != retryRound_) return;
+    const std::optional<std::string> again = std::exchange(retry_, std::nullopt)->name;
     signingIn_ = false;
-    signIn();
+    if (again) {
+      createPlayer(*again);
+    } else {
+      signIn();
+    }
   });
 }
 
@@ -224,6 +248,7 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
             if (r.status == 201) {
               json p = parsed(r);
               state_.playerID = textOf(p, kTSFieldPlayerID);
+              state_.gamesStarted = 0;
               state_.token = textOf(p, kTSFieldToken);
               state_.alias = textOf(p, kTSFieldAlias);
               state_.friendCode = textOf(p, kTSFieldFriendCode);
@@ -235,16 +260,17 @@ void TSNetworkGameService::createPlayer(const std::string& name) {
               pollChallenges(0);
               return;
             }
-            reportSignIn(nullptr, errorOf(r));
-            if (settles(r)) return;
             // Offline at the first sign-in: the name is kept and tried again.
-            TSHttpRequest wait{"GET", kTSRouteHealth, "", {}, timing_.retryDelay, true};
-            signingIn_ = true;
-            request(std::move(wait), [this, name](const TSHttpResponse&) {
-              signingIn_ = false;
-              createPlayer(name);
-            });
+            reportSignIn(nullptr, errorOf(r));
+            if (!settles(r)) retrySignInLater(name);
           });
+}
+
+std::optional<uint64_t> TSNetworkGameService::nextGameSeed() {
+  if (!state_.hasAccount() || state_.gamesStarted == 0xFFFFFFFFu) return std::nullopt;
+  ++state_.gamesStarted;
+  save();
+  return TSPlayerGameSeed(state_.playerID, state_.gamesStarted);
 }
 
 TSPlayer TSNetworkGameService::localPlayer() const {
@@ -406,6 +432,8 @@ void TSNetworkGameService::loadPage(const std::string& leaderboardID, const std:
           if (body[kTSFieldScores].is_array())
             for (const auto& entry : body[kTSFieldScores]) {
               page.scores.push_back(scoreOf(leaderboardID, entry));
+              const auto& score = page.scores.back();
+              if (!score.alias.empty()) aliases_[score.playerID] = score.alias;
               if (page.scores.back().playerID == state_.playerID)
                 page.localPlayerScore = page.scores.back();
             }
@@ -561,7 +589,7 @@ std::shared_ptr<TSChallengeScreen> TSNetworkGameService::challengeComposeScreen(
   if (requestError() || score.playerID != state_.playerID || playerIDs.empty()) return nullptr;
   TSChallenge challenge{score.leaderboardID, score.value, playerIDs, message};
   std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
-  return std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
+  auto screen = std::make_shared<TSChallengeScreen>(challenge, [weakSelf](const TSChallenge& sent) {
     auto self = weakSelf.lock();
     if (!self || self->requestError()) return;
     json body{{kTSFieldLeaderboard, sent.leaderboardID},
@@ -572,6 +600,14 @@ std::shared_ptr<TSChallengeScreen> TSNetworkGameService::challengeComposeScreen(
         std::fprintf(stderr, "tessilo: the challenge was not sent: %s\n", error->message.c_str());
     });
   });
+  // The friends as the scores they were picked from name them.
+  std::vector<std::string> names;
+  for (const auto& id : playerIDs) {
+    auto known = aliases_.find(id);
+    names.push_back(known == aliases_.end() ? std::string() : known->second);
+  }
+  screen->setRecipientNames(std::move(names));
+  return screen;
 }
 
 void TSNetworkGameService::checkChallenges() {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -51,6 +52,8 @@ class TSNetworkGameService : public TSOnlineService,
   void loadAchievements(AchievementsCompletion completion) override;
   void loadAchievementDescriptions(DescriptionsCompletion completion) override;
   void requestSignIn() override;
+  /// The next game number of the account, kept in the client file, made into its seed.
+  std::optional<uint64_t> nextGameSeed() override;
   std::shared_ptr<TSChallengeScreen> challengeComposeScreen(
       const TSLeaderboardScore& score, const std::vector<std::string>& playerIDs,
       const std::string& message) override;
@@ -91,7 +94,8 @@ class TSNetworkGameService : public TSOnlineService,
   void signIn();
   void createPlayer(const std::string& name);
   void reportSignIn(std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error);
-  void retrySignInLater();
+  /// Signs in again after the retry delay; with a name, creates the player of that name.
+  void retrySignInLater(std::optional<std::string> name = std::nullopt);
   void enqueue(TSOutboxItem item);
   void attachRecording(TSOutboxItem& item);
   /// A score report that the service's acknowledged best or a waiting report covers.
@@ -117,12 +121,19 @@ class TSNetworkGameService : public TSOnlineService,
   std::weak_ptr<TSGameServiceUI> ui_;
   Timing timing_;
   TSServiceClientState state_;
+  std::map<std::string, std::string> aliases_;  ///< players' names from the pages loaded
   std::unique_ptr<TSHttpWorker> worker_;
   AuthenticateHandler authenticateHandler_;
   RecordingSource recordingSource_;
   bool authenticated_ = false;
   bool signingIn_ = false;
-  bool sending_ = false;  // an outbox item is on its way
+  /// A sign-in waiting for its next try (the name of a player yet to be created, if any).
+  struct Retry {
+    std::optional<std::string> name;
+  };
+  std::optional<Retry> retry_;
+  uint64_t retryRound_ = 0;  ///< a wait whose round is over does nothing when it ends
+  bool sending_ = false;     // an outbox item is on its way
   bool polling_ = false;
   bool held_ = false;
 };

@@ -41,6 +41,9 @@ TSServiceClientState TSServiceClientState::load(const std::filesystem::path& fil
   state.friendCode = textOf(root, "friendCode");
   auto last = root.find("lastChallengeShown");
   if (last != root.end() && last->is_number_integer()) state.lastChallengeShown = *last;
+  auto games = root.find("gamesStarted");
+  if (games != root.end() && games->is_number_unsigned() && *games <= 0xFFFFFFFFull)
+    state.gamesStarted = games->get<uint32_t>();
   auto outbox = root.find("outbox");
   if (outbox != root.end() && outbox->is_array()) {
     for (const auto& entry : *outbox) {
@@ -64,10 +67,15 @@ bool TSServiceClientState::save(const std::filesystem::path& file) const {
   for (const auto& item : outbox)
     outboxJson.push_back(
         {{"key", item.key}, {"path", item.path}, {"body", item.body}, {"kind", item.kind}});
-  json root{{"service", serviceURL},    {"playerID", playerID},
-            {"token", token},           {"alias", alias},
-            {"friendCode", friendCode}, {"lastChallengeShown", lastChallengeShown},
-            {"outbox", outboxJson},     {"acknowledgedBest", acknowledgedBest}};
+  json root{{"service", serviceURL},
+            {"playerID", playerID},
+            {"token", token},
+            {"alias", alias},
+            {"friendCode", friendCode},
+            {"lastChallengeShown", lastChallengeShown},
+            {"outbox", outboxJson},
+            {"acknowledgedBest", acknowledgedBest},
+            {"gamesStarted", gamesStarted}};
   // The token is a secret: the file is the owner's alone from its first byte.
   mode_t old = ::umask(077);
   bool ok = TSWriteFileAtomically(file, root.dump(1));

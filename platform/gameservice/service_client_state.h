@@ -1,7 +1,7 @@
 // What the network client keeps in the data folder: the account on one service (player ID,
-// secret token, name, friend code), the last challenge shown, and the outbox of score and
-// achievement reports not yet acknowledged. One file, replaced atomically at every change and
-// readable by its owner only, since it holds the token.
+// secret token, name, friend code), the last challenge shown, the games started, and the outbox of
+// score and achievement reports not yet acknowledged. One file, replaced atomically at every change
+// and readable by its owner only, since it holds the token.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,8 @@ struct TSServiceClientState {
   std::string alias;
   std::string friendCode;
   int64_t lastChallengeShown = 0;
+  /// The games this account has started: the last game number its seeds were made from.
+  uint32_t gamesStarted = 0;
   std::vector<TSOutboxItem> outbox;
   /// Per score path, the best value the service has acknowledged for this account: a report
   /// of no more would change nothing there, so it is not sent again.

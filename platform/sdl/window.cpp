@@ -3,10 +3,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,6 +51,30 @@ bool onSomeDisplay(const TSWindowFrame& frame) {
   return false;
 }
 
+// Whether a window manager runs to take a full-screen request. Only X without one is known to
+// ignore it: the window then keeps its size while SDL draws for the whole display.
+bool hasWindowManager(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  if (data) XFree(data);
+  return status == Success && type == XA_WINDOW && count == 1;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<TSWindow> TSWindow::open(const TSWindowOptions& options, std::string* error) {
@@ -55,6 +86,10 @@ std::unique_ptr<TSWindow> TSWindow::open(const TSWindowOptions& options, std::st
   if (!TTF_WasInit() && TTF_Init() != 0) return fail("SDL_ttf");
   IMG_Init(IMG_INIT_PNG);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Queued draws that share a texture go to the graphics card as one draw call. SDL queues them
+  // by itself only while no renderer is named (SDL_RENDER_DRIVER); the page's frame takes four
+  // times as long without. The environment's SDL_RENDER_BATCHING still decides.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
 
   std::unique_ptr<TSWindow> self(new TSWindow);
   self->scenePoints_ = options.scenePoints;
@@ -117,19 +152,51 @@ TSPoint TSWindow::scenePointFromNormalised(float nx, float ny) const {
 }
 
 TSWindowFrame TSWindow::frame() const {
+  if (windowed_ && isFullscreen()) {
+    TSWindowFrame f = *windowed_;  // what the window comes back to
+    f.fullscreen = true;
+    return f;
+  }
   TSWindowFrame f;
   SDL_GetWindowPosition(window_, &f.x, &f.y);
+  // SDL gives the inside's place, and a window manager puts a new window's frame where it is
+  // asked to: the frame's place is kept, else each start would open a title bar lower.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    f.x -= left;
+    f.y -= top;
+  }
   SDL_GetWindowSize(window_, &f.width, &f.height);
   f.fullscreen = isFullscreen();
   return f;
 }
 
 bool TSWindow::isFullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return covers_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void TSWindow::toggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (isFullscreen()) {
+    const std::optional<TSWindowFrame> back = std::exchange(windowed_, std::nullopt);
+    if (!std::exchange(covers_, false)) {
+      SDL_SetWindowFullscreen(window_, 0);
+    } else if (back) {
+      SDL_SetWindowSize(window_, back->width, back->height);
+      SDL_SetWindowPosition(window_, back->x, back->y);
+    }
+    return;
+  }
+  windowed_ = frame();
+  if (hasWindowManager(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Nobody to ask: the window itself covers its display.
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+  covers_ = true;
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
 }
 
 void TSWindow::present() {

@@ -69,4 +69,8 @@ class TSWindow {
   int pixelsPerPoint_ = 1;
   bool vsync_ = false;
   bool visible_ = false;
+  /// In full screen, the frame to come back to.
+  std::optional<TSWindowFrame> windowed_;
+  /// Full screen made by covering the display ourselves (no window manager to ask).
+  bool covers_ = false;
 };

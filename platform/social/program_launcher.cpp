@@ -1,6 +1,10 @@
 // Starting the desktop's programs (the URL opener) without a shell.
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 #include <thread>
 
@@ -22,4 +26,19 @@ bool TSLaunchProgram(const std::vector<std::string>& arguments) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+}
+
+bool TSCanOpenLinks() {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  const std::string folders = path;
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+    if (access((folder + "/xdg-open").c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
 }

@@ -10,3 +10,8 @@ bool TSLaunchProgram(const std::vector<std::string>& arguments) {
   EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, arguments[1].c_str());
   return true;
 }
+
+// A page goes by the accounts' settings, as it always has.
+bool TSCanOpenLinks() {
+  return false;
+}

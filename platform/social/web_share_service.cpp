@@ -31,9 +31,11 @@ std::string TSUrlEncode(std::string_view text) {
   return encoded;
 }
 
-TSWebShareService::TSWebShareService(TSProgramLauncher launcher) : launcher_(std::move(launcher)) {}
+TSWebShareService::TSWebShareService(TSProgramLauncher launcher, std::function<bool()> canOpenLinks)
+    : launcher_(std::move(launcher)), canOpenLinks_(std::move(canOpenLinks)) {}
 
 bool TSWebShareService::isAvailable(TSSocialNetwork network) const {
+  if (canOpenLinks_ && canOpenLinks_()) return true;
   return TSSettingsStore::standard().boolForKey(accountKey(network));
 }
 

@@ -15,6 +15,8 @@ using TSProgramLauncher = std::function<bool(const std::vector<std::string>& arg
 
 /// Starts the program in the background (posix_spawnp) and reaps it when it ends.
 bool TSLaunchProgram(const std::vector<std::string>& arguments);
+/// Whether this machine has a program to open links with (`xdg-open` on the PATH).
+bool TSCanOpenLinks();
 
 /// Percent-encodes everything but the unreserved characters (letters, digits, "-._~").
 std::string TSUrlEncode(std::string_view text);
@@ -27,9 +29,11 @@ class TSWebShareService : public TSSocialService {
   static constexpr const char* kFacebookAccountKey = "SocialFacebookAccount";
 
   /// Opens share addresses with `xdg-open` through the launcher.
-  explicit TSWebShareService(TSProgramLauncher launcher = TSLaunchProgram);
+  explicit TSWebShareService(TSProgramLauncher launcher = TSLaunchProgram,
+                             std::function<bool()> canOpenLinks = TSCanOpenLinks);
 
-  /// Reads the network's account setting.
+  /// A network's share page needs no account of ours: a post can go wherever a link opens,
+  /// or where the network's account setting says it is set up.
   bool isAvailable(TSSocialNetwork network) const override;
   /// Opens the network's share address for the text and link.
   void post(TSSocialNetwork network, const std::string& text,
@@ -43,4 +47,5 @@ class TSWebShareService : public TSSocialService {
 
  private:
   TSProgramLauncher launcher_;
+  std::function<bool()> canOpenLinks_;
 };

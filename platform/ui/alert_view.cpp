@@ -85,6 +85,7 @@ void TSAlertView::build(TSScreenStack& stack, std::vector<TSAlertButton> buttons
     });
     card->addSubview(b);
     buttonViews_.push_back(b);
+    preferred_.push_back(buttons[i].preferred);
   }
   addSubview(card);
 
@@ -113,4 +114,17 @@ bool TSAlertView::pressButton(const std::string& title) {
     }
   }
   return false;
+}
+
+bool TSAlertView::cancel() {
+  if (buttonViews_.empty()) return false;
+  auto way = buttonViews_.front();
+  for (size_t i = 0; i < buttonViews_.size() && buttonViews_.size() > 1; ++i) {
+    if (!preferred_[i]) {
+      way = buttonViews_[i];
+      break;
+    }
+  }
+  way->sendTap();
+  return true;
 }

@@ -31,6 +31,9 @@ class TSAlertView : public TSView {
   const std::vector<std::shared_ptr<TSButton>>& buttons() const { return buttonViews_; }
   /// Closes the alert as its button of that title would; false when there is none.
   bool pressButton(const std::string& title);
+  /// Escape: the only button, else the first one not suggested (the choice that commits to
+  /// nothing).
+  bool cancel() override;
 
  protected:
   TSAlertView() = default;
@@ -41,6 +44,7 @@ class TSAlertView : public TSView {
 
   std::string title_, message_;
   std::vector<std::shared_ptr<TSButton>> buttonViews_;
+  std::vector<bool> preferred_;
   TSScreenStack* stack_ = nullptr;
   bool closing_ = false;
 };

@@ -34,7 +34,9 @@ void TSDescribingCanvas::drawText(const TSCanvasPlacement& p, const std::string&
 
 void TSDescribingCanvas::drawScene(const TSCanvasPlacement& p, const TSScene& scene) {
   if (p.alpha <= 0.01f) return;
-  lines_.push_back("scene");
+  char box[32];
+  std::snprintf(box, sizeof box, " %.0fx%.0f", p.size.width, p.size.height);
+  lines_.push_back("scene" + where(p) + box);
   if (scene.isHidden()) return;
   std::vector<TSDrawItem> items;
   std::vector<uint32_t> order;

@@ -2,6 +2,7 @@
 // with the focused one over buttons that are merely close.
 #include "platform/ui/focus_navigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,11 @@ namespace {
 constexpr const char* kFocusRingImage = "FocusRing";
 // The ring stands a little outside the button.
 constexpr float kRingScale = 1.3f;
+// Buttons this close to square are round or nearly, and take the ring.
+constexpr float kRoundSlack = 0.2f;
+constexpr float kOutlineGap = 2;
+constexpr float kOutlineWidth = 3;
+constexpr TSColor kOutlineColor{0.01f, 0.55f, 0.95f, 1};
 
 void collect(const std::shared_ptr<TSView>& view, TSViewRect window,
              std::vector<std::shared_ptr<TSButton>>& out) {
@@ -105,7 +111,25 @@ void TSFocusNavigator::draw(TSCanvas& canvas, TSView& layer) const {
   auto button = focused(layer);
   if (!button) return;
   const TSSize s = button->size();
-  const float edge = std::max(s.width, s.height) * kRingScale;
-  canvas.drawImage({TSWindowCenter(*button), {edge, edge}, 0, 1}, kFocusRingImage,
-                   TSColor::white());
+  const TSPoint c = TSWindowCenter(*button);
+  if (std::abs(s.width - s.height) <= kRoundSlack * std::max(s.width, s.height)) {
+    const float edge = std::max(s.width, s.height) * kRingScale;
+    canvas.drawImage({c, {edge, edge}, 0, 1}, kFocusRingImage, TSColor::white());
+    return;
+  }
+  // A wide or tall button gets an outline of its own shape, just outside it and kept in the
+  // window.
+  const TSSize window = layer.size();
+  const float left = std::max(0.0f, c.x - s.width / 2 - kOutlineGap);
+  const float right = std::min(window.width, c.x + s.width / 2 + kOutlineGap);
+  const float top = std::max(0.0f, c.y - s.height / 2 - kOutlineGap);
+  const float bottom = std::min(window.height, c.y + s.height / 2 + kOutlineGap);
+  const float w = right - left, h = bottom - top, t = kOutlineWidth;
+  const auto bar = [&canvas](float x, float y, float bw, float bh) {
+    canvas.fillRect({{x + bw / 2, y + bh / 2}, {bw, bh}, 0, 1}, kOutlineColor, 0);
+  };
+  bar(left, top, w, t);
+  bar(left, bottom - t, w, t);
+  bar(left, top + t, t, h - 2 * t);
+  bar(right - t, top + t, t, h - 2 * t);
 }

@@ -56,6 +56,31 @@ std::vector<std::string> TSLabel::wrappedLines(TSCanvas& measurer, float width) 
   return lines;
 }
 
+std::string TSLabel::fittedText(TSCanvas& measurer) const {
+  const float width = size().width;
+  if (!shortens_ || measurer.textWidth(text_, fontName_, fontSize_) <= width) return text_;
+  static constexpr const char* kEllipsis = "\u2026";
+  const size_t tailSize = std::min(keptTail_, text_.size());
+  const std::string tail = text_.substr(text_.size() - tailSize);
+  std::string kept = text_.substr(0, text_.size() - tailSize);
+  const auto shortened = [&kept, &tail] {
+    std::string shown = kept;
+    shown += kEllipsis;
+    shown += tail;
+    return shown;
+  };
+  while (!kept.empty()) {
+    // Drop one whole character (a UTF-8 lead byte and its continuation bytes) and any space
+    // that would then stand before the ellipsis.
+    size_t cut = kept.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(kept[cut]) & 0xC0) == 0x80) --cut;
+    kept.erase(cut);
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    if (measurer.textWidth(shortened(), fontName_, fontSize_) <= width) break;
+  }
+  return shortened();
+}
+
 int TSLabel::estimatedLineCount() const {
   const float perLine = std::max(1.0f, size().width / (fontSize_ * 0.52f));
   int count = 0;
@@ -79,8 +104,8 @@ void TSLabel::drawContent(TSCanvas& canvas) const {
     }
     return;
   }
-  canvas.drawText({{size().width / 2, size().height / 2}, size(), 0, 1}, text_, fontName_,
-                  fontSize_, textColor_, alignment_);
+  canvas.drawText({{size().width / 2, size().height / 2}, size(), 0, 1}, fittedText(canvas),
+                  fontName_, fontSize_, textColor_, alignment_);
 }
 
 std::shared_ptr<TSImageView> TSImageView::create(TSViewRect frame, std::string imageName) {

@@ -26,6 +26,14 @@ class TSLabel : public TSView {
   void setMultiline(bool m) { multiline_ = m; }
   /// The lines the text breaks into at a width (the label's when 0) with a measurer.
   std::vector<std::string> wrappedLines(TSCanvas& measurer, float width = 0) const;
+  /// When set, a single line wider than the label is drawn shortened to it with an ellipsis
+  /// before its last `keptTail` bytes (a tag such as " (you)" that must stay readable).
+  void setShortensToFit(bool s, size_t keptTail = 0) {
+    shortens_ = s;
+    keptTail_ = keptTail;
+  }
+  /// The text as drawn at the label's width: whole, or shortened with an ellipsis.
+  std::string fittedText(TSCanvas& measurer) const;
   /// A rough line count for laying out before any canvas exists.
   int estimatedLineCount() const;
 
@@ -41,6 +49,8 @@ class TSLabel : public TSView {
   TSColor textColor_ = TSColor::black();
   TSTextAlignment alignment_ = TSTextAlignmentCenter;
   bool multiline_ = false;
+  bool shortens_ = false;
+  size_t keptTail_ = 0;
 };
 
 /// A view that shows one image of the texture folder stretched to its bounds.

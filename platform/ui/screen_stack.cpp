@@ -133,6 +133,18 @@ bool TSScreenStack::controlPressed(TSControl control) {
   return focus_.controlPressed(control, *layer);
 }
 
+bool TSScreenStack::goBack() {
+  if (!overlays_.empty()) {
+    auto top = overlays_.back();  // one already leaving still covers the window
+    top->cancel();
+    return true;
+  }
+  if (leaving_) return true;
+  auto top = topScreen();
+  if (!top) return false;
+  return top->goBack() || screens_.size() > 1;
+}
+
 std::shared_ptr<TSButton> TSScreenStack::focusedButton() {
   TSView* layer = topLayer();
   return layer ? focus_.focused(*layer) : nullptr;

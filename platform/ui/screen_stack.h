@@ -81,6 +81,9 @@ class TSScreenStack {
   /// A key or gamepad press: the top screen may take it (a game in play), else it moves or
   /// presses the focus among the buttons on top. False when nothing took it.
   bool controlPressed(TSControl control);
+  /// Escape that no screen took: closes whatever is on top (an overlay, else the top screen
+  /// goes back). False only when nothing is on top of the bare root screen.
+  bool goBack();
   /// The button that has the keyboard's focus, or null.
   std::shared_ptr<TSButton> focusedButton();
 

@@ -99,9 +99,11 @@ void TSSdlCanvas::drawText(const TSCanvasPlacement& p, const std::string& text,
 }
 
 void TSSdlCanvas::drawScene(const TSCanvasPlacement& p, const TSScene& scene) {
-  // Scene points have their origin at the bottom-left of the box.
+  // Scene points have their origin at the bottom-left of the box; a box of another height
+  // than the scene's shrinks or grows it to its height.
+  const float k = scene.size().height > 0 ? p.size.height / scene.size().height : 1;
   const TSAffine toPixels =
-      boxToPixels(p) * TSAffine{1, 0, 0, 1, -p.size.width / 2, -p.size.height / 2};
+      boxToPixels(p) * TSAffine{k, 0, 0, k, -p.size.width / 2, -p.size.height / 2};
   const float alpha = p.alpha * scene.alpha();
   // An opaque scene over the whole window draws only what changed since its last frame.
   if (p.alpha == 1 && renderer_.drawCachedScene(scene, toPixels, alpha)) return;

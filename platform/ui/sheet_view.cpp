@@ -91,6 +91,14 @@ void TSSheetView::present() {
   card_->animateCenter(home, TSAnimation(0.35, 0, TSViewAnimationCurveEaseOut));
 }
 
+bool TSSheetView::cancel() {
+  if (!isPresented()) return false;
+  const auto& way = cancel_ ? cancel_ : action_;
+  if (!way) return false;
+  way->sendTap();
+  return true;
+}
+
 void TSSheetView::dismiss() {
   if (!presented_ || leaving_ || !stack_) return;
   leaving_ = true;

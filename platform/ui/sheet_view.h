@@ -27,6 +27,9 @@ class TSSheetView : public TSView {
   void setCancelAction(std::function<void()> a);
   void setAction(std::function<void()> a);
 
+  /// Escape: the cancel button, else the only button there is ("Done").
+  bool cancel() override;
+
   /// Slides the sheet in and puts it on the stack.
   void present();
   /// Slides the sheet out and takes it off the stack.

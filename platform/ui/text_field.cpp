@@ -26,9 +26,13 @@ bool TSTextField::isFocused() const {
 
 void TSTextField::insertText(const std::string& typed) {
   std::string t = text();
+  bool cut = false;
   for (char c : typed) {
     if (static_cast<unsigned char>(c) < 0x20) continue;  // no control characters
-    if (t.size() >= maxLength_) break;
+    if (t.size() >= maxLength_) {
+      cut = true;
+      break;
+    }
     t += c;
   }
   // Never leave half a UTF-8 sequence at the end after the length cut.
@@ -43,8 +47,10 @@ void TSTextField::insertText(const std::string& typed) {
                                        : 1;
     if (t.size() - start >= need) break;
     t.erase(start);
+    cut = true;
   }
   setText(t);
+  if (onChange_) onChange_(cut);
 }
 
 void TSTextField::keyPressed(int key) {
@@ -55,6 +61,7 @@ void TSTextField::keyPressed(int key) {
     while (end > 0 && (static_cast<unsigned char>(t[end]) & 0xC0) == 0x80) --end;
     t.erase(end);
     setText(t);
+    if (onChange_) onChange_(false);
   } else if (key == TSKeyReturn && onReturn_) {
     onReturn_();
   } else if (key == TSKeyEscape && stack_) {

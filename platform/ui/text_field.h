@@ -21,6 +21,9 @@ class TSTextField : public TSLabel {
   void setMaxLength(size_t n) { maxLength_ = n; }
   /// Runs when the player presses return.
   void setReturnAction(std::function<void()> a) { onReturn_ = std::move(a); }
+  /// Runs after typing or backspace changed the text; `cut` when typing met the length limit
+  /// and the rest of what was typed was left out.
+  void setChangeAction(std::function<void(bool cut)> a) { onChange_ = std::move(a); }
   /// Gives the field the keyboard.
   void focus();
   bool isFocused() const;
@@ -38,4 +41,5 @@ class TSTextField : public TSLabel {
   std::string placeholder_;
   size_t maxLength_ = 280;
   std::function<void()> onReturn_;
+  std::function<void(bool)> onChange_;
 };

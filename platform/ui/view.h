@@ -117,6 +117,9 @@ class TSView : public std::enable_shared_from_this<TSView> {
   virtual void insertText(const std::string&) {}
   /// A key (TSKey) while this view has the keyboard focus.
   virtual void keyPressed(int) {}
+  /// Escape over a modal view: it closes itself as its own way out would; false when it has
+  /// none.
+  virtual bool cancel() { return false; }
 
   /// Draws this view's own content (not its subviews) into its bounds.
   virtual void drawContent(TSCanvas& canvas) const;

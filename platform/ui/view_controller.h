@@ -42,6 +42,9 @@ class TSViewController : public std::enable_shared_from_this<TSViewController> {
   /// A key or gamepad press while this screen is on top; true when the screen took it (the
   /// default leaves it to the focus among the screen's buttons).
   virtual bool controlPressed(TSControl /*control*/) { return false; }
+  /// Escape that nothing on the screen took: leave as the screen's own close or back button
+  /// would; false when the screen has nowhere to go back to (the bare main menu).
+  virtual bool goBack() { return false; }
 
   /// Touches that landed on the root view or on a view that does not take them.
   virtual void touchBegan(const TSUITouch&) {}

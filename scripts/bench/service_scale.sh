@@ -4,8 +4,10 @@
 # around (radius 5), top 20 and submissions with wrk at 64 connections against tessilo-server
 # on PostgreSQL with its ranks in Redis and on SQLite with its ranks in the process, beside
 # Redis's own ZREVRANK / ZREVRANGE / ZADD GT on a sorted set of N members and each database's
-# own upsert, all on this machine in this run. Everything listens on 127.0.0.1 and is stopped
-# at the end.
+# own upsert, all on this machine in this run, each row with the CPU time per request of the
+# process that answered it (tessilo-server, or redis-server for Redis's own rows), which moves
+# less with the machine's load than the times do. Everything listens on 127.0.0.1 and is
+# stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 players=1000000
@@ -57,19 +59,35 @@ start_server() {  # name, then options; sets $url
   url="http://127.0.0.1:$(cat "$dir.port")"
   echo "   server listening after $(since "$t0") s (index loaded from the database)"
 }
+# The CPU time one process spends while a command runs, in ms (perf stat's task-clock; the
+# processor's own counters are often missing on virtual machines). "-" without perf.
+cpu_during() {  # pid, then the command; its output goes to standard output
+  local pid=$1; shift
+  if ! command -v perf >/dev/null; then "$@"; echo "-" >"$work/cpu"; return; fi
+  perf stat -e task-clock -x, -p "$pid" -o "$work/perf" &
+  local perf_pid=$!
+  "$@"
+  kill -INT "$perf_pid"; wait "$perf_pid" 2>/dev/null || true
+  awk -F, '$3 == "task-clock" {print $1}' "$work/perf" >"$work/cpu"
+}
+per_request() {  # requests; CPU microseconds per request, from $work/cpu
+  awk -v n="$1" '{ if ($1 == "-" || n == 0) print "-"; else printf "%.0f\n", $1 * 1000 / n }' "$work/cpu"
+}
 stop_server() { kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'; }
 
-# One wrk run: a row "label kind p50 p99 rate errors".
+# One wrk run: a row "label kind p50 p99 rate errors cpu", cpu being the server's own CPU time
+# per request in microseconds (the database's and Redis's not counted).
 measure() {
   local label=$1 kind=$2 out
-  out=$(BENCH_PLAYERS=$players BENCH_KIND=$kind wrk -t 8 -c 64 -d "${seconds}s" --latency \
-    -s scripts/bench/service_wrk.lua "$url")
-  local p50 p99 rate errors
+  out=$(BENCH_PLAYERS=$players BENCH_KIND=$kind cpu_during "${pids[-1]}" wrk -t 8 -c 64 \
+    -d "${seconds}s" --latency -s scripts/bench/service_wrk.lua "$url")
+  local p50 p99 rate errors requests
   p50=$(awk '$1 == "50%" {print $2}' <<<"$out")
   p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
   rate=$(awk '/Requests\/sec/ {printf "%.0f", $2}' <<<"$out")
   errors=$(awk '/Non-2xx/ {print $5}' <<<"$out")
-  echo "$label $kind $p50 $p99 $rate ${errors:-0}" | tee -a "$table"
+  requests=$(awk '/requests in/ {print $1}' <<<"$out")
+  echo "$label $kind $p50 $p99 $rate ${errors:-0} $(per_request "$requests")" | tee -a "$table"
 }
 
 echo "== Redis"
@@ -77,7 +95,8 @@ mkdir -p "$work/redis"
 redis_port=$(free_port)
 redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$work/redis" --save "" \
   --appendonly no >"$work/redis.log" 2>&1 &
-pids+=($!)
+redis_pid=$!
+pids+=("$redis_pid")
 until redis-cli -p "$redis_port" ping >/dev/null 2>&1; do sleep 0.05; done
 rcli() { redis-cli -p "$redis_port" "$@"; }
 t0=$(now)
@@ -96,12 +115,12 @@ awk -v n="$players" 'BEGIN {
 echo "   $(rcli zcard bench:board) members loaded in $(since "$t0") s"
 redis_own() {  # label, command...
   local label=$1; shift
-  local line
-  line=$(redis-benchmark -p "$redis_port" -c 64 --threads 4 -n $((seconds * 60000)) -r "$players" \
-    --csv "$@" | tail -1 | tr -d '"')
+  local line requests=$((seconds * 60000))
+  line=$(cpu_during "$redis_pid" redis-benchmark -p "$redis_port" -c 64 --threads 4 -n "$requests" \
+    -r "$players" --csv "$@" | tail -1 | tr -d '"')
   # test,rps,avg,min,p50,p95,p99,max
-  awk -F, -v l="$label" '{printf "redis %s %.3fms %.3fms %.0f 0\n", l, $5, $7, $2}' <<<"$line" |
-    tee -a "$table"
+  awk -F, -v l="$label" -v cpu="$(per_request "$requests")" \
+    '{printf "redis %s %.3fms %.3fms %.0f 0 %s\n", l, $5, $7, $2, cpu}' <<<"$line" | tee -a "$table"
 }
 redis_own rank ZREVRANK bench:board member:__rand_int__
 redis_own around ZREVRANGE bench:board $((players / 2)) $((players / 2 + 10)) WITHSCORES
@@ -141,7 +160,7 @@ SQL
   chmod a+r "$work/upsert.sql"
   as_pg "$pgbin/pgbench" -h 127.0.0.1 -p "$pgport" -U postgres -n -c 64 -j 8 -T "$seconds" \
     -r -f "$work/upsert.sql" tessilo >"$work/pgbench.out"
-  awk '/^latency average/ {lat=$4} /^tps/ {tps=$3} END {printf "postgres-own submit - %sms(avg) %.0f 0\n", lat, tps}' \
+  awk '/^latency average/ {lat=$4} /^tps/ {tps=$3} END {printf "postgres-own submit - %sms(avg) %.0f 0 -\n", lat, tps}' \
     "$work/pgbench.out" | tee -a "$table"
 fi
 
@@ -170,12 +189,12 @@ SQL
     --benchmark_filter=BM_SqliteUpsert --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys
 b = json.load(sys.stdin)["benchmarks"][0]
-print("sqlite-own submit %.2fms %.2fms %.0f 0" % (b["p50_us"] / 1000, b["p99_us"] / 1000, b["items_per_second"]))' |
+print("sqlite-own submit %.2fms %.2fms %.0f 0 -" % (b["p50_us"] / 1000, b["p99_us"] / 1000, b["items_per_second"]))' |
     tee -a "$table"
 fi
 
 echo "== load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-echo "| $players players | p50 | p99 | requests/s | non-2xx |"
-echo "|---|---|---|---|---|"
-awk '{printf "| %s %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6}' "$table"
+echo "| $players players | p50 | p99 | requests/s | non-2xx | CPU µs/request (that process) |"
+echo "|---|---|---|---|---|---|"
+awk '{printf "| %s %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, $7}' "$table"

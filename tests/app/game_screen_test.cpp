@@ -283,14 +283,18 @@ struct KilledBetweenWrites : TSAppFixture {
 // the folder holds the save before the last, which the recording has: the next start continues
 // the same file, and it replays.
 TEST_F(KilledBetweenWrites, TheNextStartContinuesTheRecordingWhichStillReplays) {
-  start();
+  auto game = start();
   run(2);
   stack->notifications().post(kTSApplicationWillResignActive);
   stack->notifications().post(kTSApplicationDidBecomeActive);
   const std::string folderLine = watching->stringForKey(kTSSavedGameKey).value_or("");
   ASSERT_FALSE(folderLine.empty());
-  stack->controlPressed(TSControlDrop);  // a figure falls: the next save is another line
-  run(3);
+  // A figure falls (once the board is at rest): the next save is another line.
+  for (int i = 0; i < 20 && game->scene()->savedGameLine() == folderLine; ++i) {
+    stack->controlPressed(TSControlDrop);
+    run(1);
+  }
+  ASSERT_NE(game->scene()->savedGameLine(), folderLine);
   watching->dead = true;
   stack->notifications().post(kTSApplicationWillResignActive);
   EXPECT_EQ(watching->linesAheadOfRecording, 0) << "the settings took a line first";

@@ -175,7 +175,9 @@ TEST_F(MenuFixture, SeeingAidSwitchesFanOutAndStoreTheirSettings) {
   run(0.8);
   EXPECT_EQ(menu->colorMarksButton()->center(), menu->colorMarksTargetPos());
   EXPECT_EQ(menu->calmFlashesButton()->center(), menu->calmFlashesTargetPos());
-  EXPECT_GT(menu->colorMarksTargetPos().x, menu->infoTargetPos().x);  // a second column
+  // A column above the settings button, left of the info button and so of the credits.
+  EXPECT_LT(menu->colorMarksTargetPos().x, menu->infoTargetPos().x);
+  EXPECT_LT(menu->calmFlashesTargetPos().y, menu->colorMarksTargetPos().y);
   for (auto [button, key] : {std::pair{menu->colorMarksButton(), "ColorMarks"},
                              std::pair{menu->calmFlashesButton(), "CalmFlashes"}}) {
     EXPECT_FALSE(button->isSelected()) << key;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/service_screens.h"
+#include "engine/multiline_label_node.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/focus_navigator.h"
 #include "platform/ui/screen_stack.h"
@@ -141,6 +142,29 @@ TEST_F(SheetsFixture, SignInTakesATrimmedDisplayNameOrCancels) {
   EXPECT_EQ(answers[1], std::nullopt);
 }
 
+// The sign-in note warns only until the next key, and says so when a name meets its limit
+// (24 bytes) instead of cutting it without a word.
+TEST_F(SheetsFixture, SignInNoteFollowsWhatIsTyped) {
+  auto signIn = std::make_shared<TSSignInScreen>([](auto) {});
+  screens->presentSignInScreen(signIn);
+  settle();
+  auto note =
+      std::dynamic_pointer_cast<TSLabel>(screens->currentSheet()->viewWithName("SignInNote"));
+  ASSERT_TRUE(note);
+  const std::string usual = note->text();
+  const TSColor usualColor = note->textColor();
+  tap("SheetButton:Sign In");
+  EXPECT_NE(note->text(), usual);
+  stack->textInput("A");
+  EXPECT_EQ(note->text(), usual);
+  EXPECT_EQ(note->textColor(), usualColor) << "still red after a name was typed";
+  stack->textInput(std::string(30, 'b'));
+  EXPECT_EQ(note->text(), "That is as long as a name can be: the rest was left out.");
+  EXPECT_EQ(note->textColor(), TSUIStyle::warning());
+  stack->keyPressed(TSKeyBackspace);
+  EXPECT_EQ(note->text(), usual);
+}
+
 TEST_F(SheetsFixture, ComposeSheetPostsTheEditedTextWithItsLink) {
   auto social = std::make_shared<FakeSocial>();
   auto compose = std::make_shared<TSComposeSheet>(TSSocialNetworkTwitter, social);
@@ -176,6 +200,35 @@ class TabDelegate : public TSLeaderboardScreenDelegate {
   }
 };
 
+// On a board of millions the ranks have seven digits: the rank column grows to hold them, and
+// the names start after it.
+TEST_F(SheetsFixture, ScoreRowsHoldRanksOfSevenDigits) {
+  auto service = std::make_shared<FakeService>();
+  auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
+  screens->presentLeaderboardScreen(board);
+  settle();
+  ASSERT_TRUE(service->pendingScores);
+  TSLeaderboardPage page;
+  page.scores = {{"TS_HIGHSCORE", "p2", "Bea", 40, 9999998},
+                 {"TS_HIGHSCORE", "p1", "Ann", 39, 9999999}};
+  page.localPlayerScore = page.scores[1];
+  service->pendingScores(page, std::nullopt);
+  int rows = 0;
+  for (const char* name : {"ScoreRow", "OwnScoreRow"}) {
+    auto row = screens->currentSheet()->viewWithName(name);
+    ASSERT_TRUE(row) << name;
+    ++rows;
+    auto rank = std::dynamic_pointer_cast<TSLabel>(row->subviews().at(0));
+    auto player = std::dynamic_pointer_cast<TSLabel>(row->subviews().at(1));
+    ASSERT_TRUE(rank && player);
+    const float rankWidth =
+        TSTextMeasurer::shared().widthOfText(rank->text(), rank->fontName(), rank->fontSize());
+    EXPECT_LE(rankWidth, rank->size().width) << rank->text();
+    EXPECT_GE(player->frame().x, rank->frame().x + rankWidth) << "the name over the rank";
+  }
+  EXPECT_EQ(rows, 2);
+}
+
 TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
   auto service = std::make_shared<FakeService>();
   auto board = std::make_shared<TSLeaderboardScreen>("TS_HIGHSCORE", service);
@@ -205,14 +258,20 @@ TEST_F(SheetsFixture, LeaderboardShowsRanksAndRemembersItsTab) {
                                std::nullopt);
   ASSERT_TRUE(service->pendingAchievements);
   // Progress only for some; one the service does not describe still shows.
-  service->pendingAchievements(
-      {{"TEN_COMBOS", 100, false}, {"LEVEL_5", 40, false}, {"TS_ACH_OLD_ONE", 10, false}},
-      std::nullopt);
+  service->pendingAchievements({{"TEN_COMBOS", 100, false},
+                                {"LEVEL_5", 40, false},
+                                {"CLEAR", 99.7, false},
+                                {"TS_ACH_OLD_ONE", 1.9999, false}},
+                               std::nullopt);
   EXPECT_TRUE(showsText("1 of 4 completed"));
   EXPECT_TRUE(showsText("Combo Star"));
   EXPECT_TRUE(showsText("Chain 10 matches in one move."));
   EXPECT_TRUE(showsText("Done"));
   EXPECT_TRUE(showsText("40%"));
+  // Rounded, but short of the goal never 100 %.
+  EXPECT_TRUE(showsText("2%"));
+  EXPECT_FALSE(showsText("1%"));
+  EXPECT_TRUE(showsText("99%"));
   EXPECT_TRUE(showsText("Clean Slate"));
   EXPECT_TRUE(showsText("Old one"));
   // A late answer for the tab left behind must not replace the achievements.

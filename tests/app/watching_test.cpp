@@ -4,13 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/best_games_view_controller.h"
 #include "app/replay_view_controller.h"
+#include "engine/label_node.h"
 #include "engine/texture.h"
+#include "model/orb.h"
 #include "platform/assets/asset_image_provider.h"
 #include "platform/ui/focus_navigator.h"
 #include "play/headless_driver.h"
+#include "presentation/seeing_aids.h"
 #include "replay/bot_recording.h"
 #include "replay/recording.h"
 #include "tests/app/app_fixture.h"
@@ -110,6 +114,43 @@ TEST_F(Watching, BottomButtonsTakeTouchesOverFortyPoints) {
   EXPECT_EQ(watch->speed(), 4);
   stack->tapAt(at("PauseButton", 19.5f));
   EXPECT_EQ(watch->statusLabel()->text(), "Paused.");
+}
+
+// The watched scene's nodes, depth first.
+void forEachNode(const TSNode& node, const std::function<void(const TSNode&)>& visit) {
+  visit(node);
+  for (const auto& child : node.children()) forEachNode(*child, visit);
+}
+
+// What is drawn is the player's: the colour marks switched on, the best score on the HI line;
+// the speeds run 1, 2, 4, 16 and round again.
+TEST_F(Watching, ShowsThePlayersSeeingAidsAndBestAndRunsAtSixteenTimes) {
+  TSSetColorMarksEnabled(*store, true);
+  auto watch = TSReplayViewController::create(file);
+  stack->setRoot(watch);
+  for (int i = 0; i < 240; ++i) stack->update(1.0 / 60);
+  auto scene = watch->watchedScene();
+  ASSERT_TRUE(scene);
+  int orbs = 0, marked = 0;
+  std::string hi;
+  forEachNode(*scene, [&](const TSNode& node) {
+    if (auto orb = dynamic_cast<const TSOrbNode*>(&node)) {
+      ++orbs;
+      marked += orb->colorMarkSprite() ? 1 : 0;
+    }
+    auto label = dynamic_cast<const TSLabelNode*>(&node);
+    if (label && label->text().rfind("HI: ", 0) == 0) hi = label->text();
+  });
+  ASSERT_GT(orbs, 0);
+  EXPECT_EQ(marked, orbs) << "an orb without its colour mark";
+  EXPECT_EQ(hi, "HI: 000'001'234");
+
+  std::vector<int> speeds;
+  for (int i = 0; i < 5; ++i) {
+    watch->onSpeedTapped();
+    speeds.push_back(watch->speed());
+  }
+  EXPECT_EQ(speeds, (std::vector<int>{2, 4, 16, 1, 2}));
 }
 
 }  // namespace

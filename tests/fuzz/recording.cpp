@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!twice.recording || !(*twice.recording == *once.recording)) std::abort();
 
   TSReplayVerifyOptions options;
-  options.maxFrames = 240;
+  options.limits.maxFrames = 240;
   const TSReplayVerdict verdict = TSVerifyRecording(bytes, options);
   if (!verdict.ok && verdict.reason.empty()) std::abort();
   return 0;

@@ -2,12 +2,16 @@
 // pause tap, the timed removal and bomb sequences, scoring and the level-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "model/board.h"
 #include "model/orb.h"
+#include "model/orb_types.h"
 #include "model/slot_geometry.h"
 #include "presentation/hud_node.h"
 #include "scene_fixture.h"
@@ -388,4 +392,59 @@ TEST_F(SceneTest, ContactsReachTheOrbsTheyInvolve) {
   audio->clear();
   game.didBeginContact({game.board()->physicsBody(), orbs[0]->physicsBody(), 1e6f});
   EXPECT_EQ(pitchesOf(*audio, "SFX/OrbCollision.caf").size(), 1u) << "the orb alone";
+}
+
+// A full row let go with an orb on either side of every column edge, of the wrap width and of
+// the board's edge, on both boards (the tablet's seven columns of 110 points are 770 wide on a
+// 768-point board): after the slide no two orbs share a slot.
+TEST_F(SceneTest, NoReleaseLeavesTwoOrbsInOneSlot) {
+  for (const bool tablet : {false, true}) {
+    const int columns = tablet ? 7 : 6;
+    std::string tokens;
+    for (int c = 0; c < columns; ++c) {
+      tokens += std::string(c ? ";" : "") + "(N:" + TSLetterForOrbColor(c) +
+                ":?:" + std::to_string(c) + ":0)";
+    }
+    const float edge = tablet ? 110 : 53;
+    std::vector<float> boundaries;
+    for (int c = 0; c <= columns; ++c) boundaries.push_back(static_cast<float>(c) * edge);
+    boundaries.push_back(tablet ? 768 : 320);
+    for (const float boundary : boundaries) {
+      for (const float offset : {-1.0f, -0.25f, 0.25f, 1.0f}) {
+        // The last orb taken right to the point, and the first one taken left to it.
+        for (const bool lastOrb : {true, false}) {
+          SCOPED_TRACE(::testing::Message() << (tablet ? "tablet" : "phone") << " x "
+                                            << boundary + offset << (lastOrb ? " last" : " first"));
+          SetUp();
+          if (tablet) useTablet();
+          storeBoard(tokens);
+          TSGameScene& game = startScene();
+          runUntilState(TSGameStateMatching, 2);
+          const auto row = game.board()->getRowNum(0);
+          ASSERT_EQ(row.size(), static_cast<size_t>(columns));
+          const auto byX = [](const auto& a, const auto& b) {
+            return a->position().x < b->position().x;
+          };
+          const auto ends = std::minmax_element(row.begin(), row.end(), byX);
+          const TSPoint from = (lastOrb ? *ends.second : *ends.first)->position();
+          float to = boundary + offset;
+          if (!lastOrb && to > from.x) to -= edge * static_cast<float>(columns);
+          driver->touchDown(from);
+          driver->touchMove({to, from.y});
+          driver->touchUp();
+          driver->run(0.5);
+          // Where each orb is drawn is the slot the board files it under, and no other's.
+          std::set<std::pair<uint32_t, uint32_t>> slots;
+          for (const auto& orb : game.board()->orbs()) {
+            const SlotPosition drawnAt = slotOfPosition(context.deviceClass, orb->position());
+            EXPECT_FLOAT_EQ(orb->position().x, positionOfSlot(context.deviceClass, drawnAt).x);
+            EXPECT_EQ(drawnAt, orb->slotPosition()) << orb->description();
+            slots.insert({drawnAt.x, drawnAt.y});
+          }
+          EXPECT_EQ(slots.size(), game.board()->orbs().size()) << "two orbs share a slot";
+          TearDown();
+        }
+      }
+    }
+  }
 }

@@ -293,6 +293,25 @@ TEST_F(BoardPauseTest, PauseFadesFromTheBottomAndResumeFromTheTop) {
   for (const auto& orb : {row0, row4, above}) EXPECT_FLOAT_EQ(orb->alpha(), 1);
 }
 
+// Pause and resume in the same moment, as a recording of quick focus changes plays them: the
+// last one decides, however many came before, and nothing is left running afterwards.
+TEST_F(BoardPauseTest, QuickPauseAndResumeCyclesEndVisibleWithNothingLeftRunning) {
+  auto bottom = putOrb(*board_, {0, 0});
+  auto middle = putOrb(*board_, {1, 4});
+  auto top = putOrb(*board_, {2, 9});  // its fade-out starts after its fade-in would end
+  for (int cycles : {1, 1000}) {
+    for (int i = 0; i < cycles; ++i) {
+      board_->pauseBoard();
+      board_->resumeBoard();
+    }
+    advance(1.2);
+    for (const auto& [row, orb] : {std::pair{0, bottom}, std::pair{4, middle}, std::pair{9, top}}) {
+      EXPECT_FLOAT_EQ(orb->alpha(), 1) << cycles << " cycles, row " << row;
+      EXPECT_FALSE(orb->hasActions()) << cycles << " cycles, row " << row;
+    }
+  }
+}
+
 TEST_F(BoardPauseTest, ResumingANearlyFullBoardWarns) {
   putOrb(*board_, {0, 7});
   board_->resumeBoard();

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/main_queue.h"
+#include "online/game_seed.h"
 #include "platform/gameservice/headless_service_ui.h"
 #include "platform/gameservice/network_game_service.h"
 #include "tests/server/test_processes.h"
@@ -57,13 +58,17 @@ TEST_F(NetworkClient, SignsInOnceAndKeepsTheAccount) {
   ASSERT_TRUE(server.running());
   ui_->setSignInName("Ana");
   auto first = client(server.url());
+  EXPECT_EQ(first->nextGameSeed(), std::nullopt);  // no account yet: no game of a player
   ASSERT_TRUE(pumpUntil([&] { return first->isAuthenticated(); }));
   EXPECT_EQ(first->localPlayer().alias, "Ana");
   EXPECT_EQ(ui_->signInScreens().size(), 1u);
   const std::string id = first->localPlayer().playerID;
+  EXPECT_EQ(first->nextGameSeed(), TSPlayerGameSeed(id, 1));
   first.reset();
-  // The next start signs in with the stored account, without asking for a name.
+  // The next start signs in with the stored account, without asking for a name, and its games
+  // go on from the last game number.
   auto second = client(server.url());
+  EXPECT_EQ(second->nextGameSeed(), TSPlayerGameSeed(id, 2));
   ASSERT_TRUE(pumpUntil([&] { return second->isAuthenticated(); }));
   EXPECT_EQ(second->localPlayer().playerID, id);
   EXPECT_EQ(ui_->signInScreens().size(), 1u);
@@ -239,4 +244,34 @@ TEST_F(NetworkClient, FriendsByCodeTellEachOutcomeApart) {
   ann->addFriend(bea.friendCode(), [&](auto, auto e) { offline = e; });
   ASSERT_TRUE(pumpUntil([&] { return offline.has_value(); }));
   EXPECT_EQ(offline->code, TSServiceErrorUnavailable);
+}
+
+// The challenge sheet names the friends as their scores do, not by their player IDs.
+TEST_F(NetworkClient, AChallengeNamesItsFriendsByTheirNames) {
+  TSTestServer server(serverData_.path(), "", 0, {"--accept-unverified"});
+  ASSERT_TRUE(server.running());
+  TSTestClient bea(server.port());
+  ASSERT_TRUE(bea.signIn("Bea"));
+  ASSERT_EQ(bea.post("/v1/leaderboards/TS_HIGHSCORE/scores", {{"value", 5000}}).status, 201);
+  ui_->setSignInName("Ann");
+  auto ann = client(server.url());
+  ASSERT_TRUE(pumpUntil([&] { return ann->isAuthenticated(); }));
+  bool added = false;
+  ann->addFriend(bea.friendCode(), [&](auto, auto e) { added = !e; });
+  ASSERT_TRUE(pumpUntil([&] { return added; }));
+  std::vector<TSLeaderboardScore> scores;
+  bool loaded = false;
+  ann->loadFriendScores("TS_HIGHSCORE", [&](const TSLeaderboardPage& page, auto) {
+    scores = page.scores;
+    loaded = true;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return loaded; }));
+  ASSERT_EQ(scores.size(), 1u);
+  TSLeaderboardScore own;
+  own.leaderboardID = "TS_HIGHSCORE";
+  own.playerID = ann->localPlayer().playerID;
+  own.value = 100;
+  auto screen = ann->challengeComposeScreen(own, {scores[0].playerID}, "Beat this");
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->recipientNames(), std::vector<std::string>{"Bea"});
 }

@@ -138,10 +138,10 @@ TEST_F(OnlineService, ADeclinedSignInIsAskedAgainOnlyWhenThePlayerTapsAnOnlineBu
   ASSERT_TRUE(ui->openLeaderboard()) << "the leaderboard tapped opens after signing in";
   EXPECT_EQ(service->localPlayer().alias, "Robin");
 
-  // The service going away is no decline: nothing to ask.
+  // A service that goes away leaves the online buttons to try again.
   service->setMode(TSLocalGameServiceUnavailable);
   drainQueue();
-  EXPECT_FALSE(scores->canAskToSignIn());
+  EXPECT_TRUE(scores->canAskToSignIn());
 }
 
 TEST_F(OnlineService, ServiceGoingAwaySignsThePlayerOutAndBackIn) {
@@ -317,10 +317,11 @@ TEST_F(OnlineService, DefaultDatabaseLivesInTheDataFolder) {
   EXPECT_EQ(TSGameServiceDatabase::load(folder / "gameservice.json").localPlayerID,
             installed->localPlayer().playerID);
   auto social = std::make_shared<TSSocialManager>();
-  social->setSocialService(std::make_shared<TSWebShareService>());
+  social->setSocialService(
+      std::make_shared<TSWebShareService>(TSLaunchProgram, [] { return false; }));
   social->setServiceUI(ui);
   social->postOnTwitter("text");
-  EXPECT_EQ(ui->alerts().size(), 1u) << "no account set up";
+  EXPECT_EQ(ui->alerts().size(), 1u) << "no account set up and no way to open a link";
   if (previous) {
     ::setenv("TESSILO_DATA_DIR", saved.c_str(), 1);
   } else {

@@ -12,10 +12,12 @@ class Social : public ServicesTest {
  protected:
   void SetUp() override {
     ServicesTest::SetUp();
-    service = std::make_shared<TSWebShareService>([this](const std::vector<std::string>& args) {
-      launches.push_back(args);
-      return true;
-    });
+    service = std::make_shared<TSWebShareService>(
+        [this](const std::vector<std::string>& args) {
+          launches.push_back(args);
+          return true;
+        },
+        [this] { return linksOpen; });
     ui = std::make_shared<TSHeadlessServiceUI>();
     ui->setSendsWhatIsShown(false);
     social = std::make_shared<TSSocialManager>();
@@ -24,6 +26,7 @@ class Social : public ServicesTest {
     TSWebShareService::setAccountSetUp(TSSocialNetworkTwitter, true);
   }
 
+  bool linksOpen = false;  ///< whether the machine has a link opener
   std::vector<std::vector<std::string>> launches;
   std::shared_ptr<TSWebShareService> service;
   std::shared_ptr<TSHeadlessServiceUI> ui;
@@ -54,6 +57,18 @@ TEST_F(Social, TwitterSetUpFacebookNotOpensTheSheetOrShowsTheAlert) {
   EXPECT_EQ(ui->alerts()[1].title, "Twitter");
   EXPECT_EQ(ui->alerts()[1].message,
             "You need to connect to Twitter before you can tweet. Do it in Settings.");
+}
+
+// A machine that opens links posts on either network through its share page, no account set.
+TEST_F(Social, WhereLinksOpenBothNetworksOpenTheSheet) {
+  linksOpen = true;
+  TSWebShareService::setAccountSetUp(TSSocialNetworkTwitter, false);
+  EXPECT_TRUE(social->isTwitterAvailable());
+  EXPECT_TRUE(social->isFacebookAvailable());
+  social->postOnFacebook("Play with me");
+  ASSERT_EQ(ui->composeSheets().size(), 1u);
+  EXPECT_EQ(ui->composeSheets()[0]->network(), TSSocialNetworkFacebook);
+  EXPECT_TRUE(ui->alerts().empty());
 }
 
 TEST_F(Social, TextAloneOrALinkThatIsNoWebAddressGoesWithoutLink) {

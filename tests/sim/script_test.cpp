@@ -66,10 +66,23 @@ TEST(SimOptions, ReadsEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(ok.options.savedGame, "1.2.3.4.");
   EXPECT_FALSE(ok.options.tutorial);
   EXPECT_EQ(ok.options.scriptPath, "run.txt");
+  const auto player = TSParseSimOptions({"--record", "g.rec", "--player-game", "ab:12:7"});
+  ASSERT_FALSE(player.error);
+  EXPECT_EQ(player.options.playerGame, std::make_pair(std::string("ab:12"), 7u));
 
   const std::vector<std::vector<std::string>> bad = {
-      {"--device", "watch"}, {"--seed", "-1"}, {"--seed"},         {"--autoplay", "0"},
-      {"--tutorial", "yes"}, {"--frobnicate"}, {"a.txt", "b.txt"}, {"--autoplay", "2", "a.txt"},
+      {"--device", "watch"},
+      {"--seed", "-1"},
+      {"--seed"},
+      {"--autoplay", "0"},
+      {"--tutorial", "yes"},
+      {"--frobnicate"},
+      {"a.txt", "b.txt"},
+      {"--autoplay", "2", "a.txt"},
+      {"--record", "g.rec", "--player-game", "ab"},
+      {"--record", "g.rec", "--player-game", "ab:0"},
+      {"--record", "g.rec", "--player-game", ":3"},
+      {"--service", "http://127.0.0.1:1", "--data-dir", "d", "--player-game", "ab:1"},
   };
   for (const auto& args : bad) EXPECT_TRUE(TSParseSimOptions(args).error) << args[0];
 }

@@ -1,4 +1,4 @@
-// Figures of the browser build in headless Chromium (not a test: numbers for the README).
+// Figures of the browser build in headless Chromium (not a test: numbers for docs/performance.md).
 //   node tests/web/measure_page.js BUILD_DIR DATA_DIR [SCREENSHOT_DIR]
 // Prints one JSON object: page load to the first drawn frame over five fresh loads, and the
 // working time of the game's frames (the frame loop's runFrame: input, scene, drawing) while a
@@ -86,7 +86,7 @@ async function main() {
 }
 
 // The busy game played on the page as it is now; its frames' figures.
-async function busyFrames(page, url, profile, screenshotFile) {
+async function busyFrames(page, url, profile, screenshotFile, folder = dataDir) {
     const figures = {};
 
     // The busy game: its data folder handed to the next start the way a closing page hands
@@ -94,7 +94,7 @@ async function busyFrames(page, url, profile, screenshotFile) {
     // over it).
     const files = {};
     for (const name of ['settings.json', 'gameservice.json']) {
-      if (fs.existsSync(`${dataDir}/${name}`)) files[name] = fs.readFileSync(`${dataDir}/${name}`, 'latin1');
+      if (fs.existsSync(`${folder}/${name}`)) files[name] = fs.readFileSync(`${folder}/${name}`, 'latin1');
     }
     await page.send('Page.navigate', { url: url.replace(/index\.html.*/, 'fonts-licences/LICENSE-Lato.txt') });
     await sleep(500);
@@ -128,10 +128,14 @@ async function busyFrames(page, url, profile, screenshotFile) {
       await touchAt(page, 'touchMove', { x: start.x + i * step, y: start.y });
     }
     const before = await evaluate(page, 'Module._tessilo_frames_run()');
+    await evaluate(page, 'window.tessiloGlCalls && window.tessiloGlCalls.reset()');
     const cpuBefore = chromiumCpuMs(profile);
     await sleep(2000);
     const after = await evaluate(page, 'Module._tessilo_frames_run()');
     const cpuAfter = chromiumCpuMs(profile);
+    // Set on a page whose WebGL calls are counted (measure_draws.js): the calls since the reset.
+    const gl = JSON.parse(await evaluate(page,
+        'JSON.stringify(window.tessiloGlCalls ? window.tessiloGlCalls.read() : null)'));
     const count = Math.min(after - before, 598);
     const read = async (call) => JSON.parse(await evaluate(page,
         `JSON.stringify(Array.from({ length: ${count} }, (_, i) => Module.${call}(i)))`));
@@ -153,11 +157,15 @@ async function busyFrames(page, url, profile, screenshotFile) {
                            boardShown: end.screen === 'game' && end.state !== kGameOver,
                            workMedianMs: median(times), workMeanMs: mean(times),
                            intervalMedianMs: median(intervals), intervalMeanMs: mean(intervals),
-                           cpuMsAFrame };
+                           cpuMsAFrame, glCalls: gl };
     return figures;
 }
 
-main().catch((error) => {
-  console.error(error.stack || String(error));
-  process.exit(1);
-});
+module.exports = { busyFrames };
+
+if (require.main === module) {
+  main().catch((error) => {
+    console.error(error.stack || String(error));
+    process.exit(1);
+  });
+}

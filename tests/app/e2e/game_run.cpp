@@ -54,15 +54,24 @@ bool TSGameRun::run() const {
   }
   fs::remove(screenshot());
   fs::remove(description());
+  const fs::path bin = folder / "bin";
+  fs::create_directories(bin);
+  fs::remove(bin / "xdg-open");
+  if (linksOpen) {
+    std::ofstream(bin / "xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << openedLinks().string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  }
   std::string more;
   for (const auto& option : options) more += " '" + option + "'";
-  const std::string command =
-      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-      "TESSILO_DATA_DIR='" +
-      (folder / "data").string() + "' '" + TESSILO_GAME_BINARY + "' --device " + device +
-      " --scale " + std::to_string(scale) + " --software --frames " + std::to_string(frames) +
-      " --screenshot '" + screenshot().string() + "' --describe '" + description().string() +
-      "' --input '" + scriptFile.string() + "'" + more;
+  const std::string command = "PATH='" + bin.string() +
+                              "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
+                              "TESSILO_DATA_DIR='" +
+                              (folder / "data").string() + "' '" + TESSILO_GAME_BINARY +
+                              "' --device " + device + " --scale " + std::to_string(scale) +
+                              " --software --frames " + std::to_string(frames) + " --screenshot '" +
+                              screenshot().string() + "' --describe '" + description().string() +
+                              "' --input '" + scriptFile.string() + "'" + more;
   return std::system(command.c_str()) == 0;
 }
 

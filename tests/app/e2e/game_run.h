@@ -40,12 +40,18 @@ struct TSGameRun {
   int scale = 1;                     ///< pixels per point of the screenshot
   std::string script;                ///< replay lines: "TIME down X Y", "TIME focus-lost", ...
   std::vector<std::string> options;  ///< more of the game's options ("--service", URL)
+  /// Whether the machine can open links: an `xdg-open` that only writes its arguments to
+  /// `openedLinks()` is on the PATH; without it the PATH has no `xdg-open` at all. No run opens
+  /// a real browser.
+  bool linksOpen = true;
 
   /// The test's folder; its "data" folder survives between runs of the same test.
   std::filesystem::path folder;
   std::filesystem::path screenshot() const { return folder / (device + ".png"); }
   std::filesystem::path description() const { return folder / (device + ".txt"); }
   std::filesystem::path settingsFile() const { return folder / "data" / "settings.json"; }
+  /// The links the game asked to open, one a line.
+  std::filesystem::path openedLinks() const { return folder / "opened-links.txt"; }
 
   /// Runs the binary; true when it exits with 0.
   bool run() const;

@@ -16,6 +16,7 @@ constexpr TSPoint kLeaderboardButton{110, 568 * 0.71f};
 constexpr TSPoint kFriendsTab{256, 154};
 constexpr TSPoint kTopScope{160, 195};
 constexpr TSPoint kAroundScope{240, 195};
+constexpr TSPoint kChallengeButton{210, 568 * 0.71f};
 
 // Twelve players with 120,000 down to 10,000 points; the tenth is Bea.
 std::vector<TSTestClient> boardOfTwelve(int port) {
@@ -75,7 +76,8 @@ TEST(OnlineFriendsEndToEnd, APlayerAddsAFriendByCodeAndTheScopesShowTheirRows) {
   };
   std::vector<Scope> scopes = {{"friends", "", {}},
                                {"top", TSTapLine(4.0, kTopScope, kPhoneHeight), {}},
-                               {"around", TSTapLine(4.0, kAroundScope, kPhoneHeight), {}}};
+                               {"around", TSTapLine(4.0, kAroundScope, kPhoneHeight), {}},
+                               {"challenge", "", {}}};
   std::vector<std::thread> starts;
   std::vector<int> passed(scopes.size(), 0);
   for (size_t i = 0; i < scopes.size(); ++i) {
@@ -86,7 +88,8 @@ TEST(OnlineFriendsEndToEnd, APlayerAddsAFriendByCodeAndTheScopesShowTheirRows) {
     std::filesystem::remove(s.run.folder / "data" / "tessilo.lock");
     s.run.options = ann.options;
     s.run.frames = 300;
-    s.run.script = TSTapLine(3.0, kLeaderboardButton, kPhoneHeight) + s.tap;
+    s.run.script = s.name == "challenge" ? TSTapLine(3.0, kChallengeButton, kPhoneHeight)
+                                         : TSTapLine(3.0, kLeaderboardButton, kPhoneHeight) + s.tap;
     starts.emplace_back([&s, &ok = passed[i]] { ok = s.run.run(); });
   }
   for (auto& t : starts) t.join();
@@ -111,4 +114,9 @@ TEST(OnlineFriendsEndToEnd, APlayerAddsAFriendByCodeAndTheScopesShowTheirRows) {
   EXPECT_TRUE(around.shows("text P11"));
   EXPECT_FALSE(around.shows("text P04"));
   EXPECT_FALSE(around.shows("text 120'000"));
+
+  // The challenge sheet names the friend as her scores do, not by her player ID.
+  const TSGameRun& challenge = scopes[3].run;
+  EXPECT_TRUE(challenge.shows("text \xE2\x80\xA2  Bea @"));
+  EXPECT_FALSE(challenge.shows("text \xE2\x80\xA2  " + bea.playerID()));
 }

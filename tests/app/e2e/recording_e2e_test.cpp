@@ -98,12 +98,28 @@ TEST(RecordingEndToEnd, TheGameOverViewWatchesTheGameJustPlayed) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("recording-watch");
   run.frames = 60 * 80;
-  run.script = startGame() + doubleTaps(kS + 4, 46) + TSTapLine(kS + 71, kWatch, kPhoneHeight);
+  run.script = startGame() + doubleTaps(kS + 4, 46) + TSTapLine(kS + 71, kWatch, kPhoneHeight) +
+               TSTapLine(kS + 73, {160, kPhoneHeight - 20}, kPhoneHeight);  // PAUSE
   ASSERT_TRUE(run.run());
-  EXPECT_TRUE(run.shows("text CLOSE"));
-  EXPECT_TRUE(run.shows("text PAUSE"));
-  EXPECT_TRUE(run.shows("text 1x"));
   EXPECT_FALSE(run.shows("image PlayAgainDefault"));
+  // The game is drawn above the controls and the status line, which cover none of it.
+  float sceneY = 0, sceneWidth = 0, sceneHeight = 0;
+  float ignored = 0;
+  for (const auto& line : run.lines())
+    if (std::sscanf(line.c_str(), "scene @%f,%f %fx%f", &ignored, &sceneY, &sceneWidth,
+                    &sceneHeight) == 4)
+      break;
+  ASSERT_GT(sceneHeight, 0) << "no scene drawn";
+  const float sceneBottom = sceneY + sceneHeight / 2;
+  for (const char* control : {"text CLOSE @", "text PLAY @", "text 1x @", "text Paused. @"}) {
+    float x = 0, y = 0;
+    bool found = false;
+    for (const auto& line : run.lines())
+      if (line.rfind(control, 0) == 0)
+        found = std::sscanf(line.c_str() + std::string(control).size(), "%f,%f", &x, &y) == 2;
+    ASSERT_TRUE(found) << control;
+    EXPECT_GT(y - 10, sceneBottom) << control << " over the game";
+  }
 }
 
 }  // namespace

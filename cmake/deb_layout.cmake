@@ -1,0 +1,21 @@
+# Run by CPack on the package's tree before it is packed: the game and its simulator move from
+# usr/bin to usr/games, and the manual pages and the changelog are compressed as Debian expects
+# (gzip -9n: no name or time in the header, so the package is the same from build to build).
+set(root "${CPACK_TEMPORARY_DIRECTORY}/usr")
+if(NOT EXISTS "${root}/bin/tessilo")
+  message(FATAL_ERROR "no usr/bin/tessilo in ${CPACK_TEMPORARY_DIRECTORY}")
+endif()
+file(MAKE_DIRECTORY "${root}/games")
+foreach(program tessilo tessilo-sim)
+  if(EXISTS "${root}/bin/${program}")
+    file(RENAME "${root}/bin/${program}" "${root}/games/${program}")
+  endif()
+endforeach()
+file(REMOVE "${root}/bin")
+file(GLOB pages "${root}/share/man/man*/*")
+foreach(file ${pages} "${root}/share/doc/tessilo/changelog")
+  execute_process(COMMAND gzip -9n "${file}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip ${file} failed")
+  endif()
+endforeach()
