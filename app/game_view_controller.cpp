@@ -239,6 +239,13 @@ void TSGameViewController::update(double dt) {
   }
 }
 
+double TSGameViewController::secondsUntilChange() const {
+  const TSSceneView& view = skView_->sceneView();
+  const auto game = scene();
+  if (view.scene() && !view.isPaused() && !(game && game->isStill())) return 0;
+  return TSViewController::secondsUntilChange();
+}
+
 // Closing the window resigns first, so this also covers the end of the application.
 void TSGameViewController::applicationWillResignActive() {
   if (recording_) recording_->recorder().lifecycle(TSRecordingEvent::ResignActive);

@@ -90,6 +90,9 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void update(double dt) override;
+  /// A running scene may change any frame; a paused view, a paused game at rest or none
+  /// changes nothing.
+  double secondsUntilChange() const override;
 
   // Touches go to the touch dispatcher in scene points.
   void touchBegan(const TSUITouch& t) override;

@@ -11,6 +11,7 @@
 #include "model/orb_types.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
+#include "platform/ui/style.h"
 #include "presentation/formatters.h"
 #include "presentation/seeing_aids.h"
 #include "services/achievements_manager.h"
@@ -199,6 +200,8 @@ std::shared_ptr<TSButton> TSMenuViewController::makeTextButton(
   button->setTitleFont("HelveticaNeue", 15 * TSScaleFactor(TSAppDeviceClass()));
   button->setTitleColor({0.46f, 0.46f, 0.46f, 1});
   button->setName(name);
+  button->setMinimumTouchSize(
+      {0, TSUIStyle::minimumTouchHeight() * TSScaleFactor(TSAppDeviceClass())});
   std::weak_ptr<TSViewController> self = weak_from_this();
   button->setTapAction([self, action] {
     if (auto screen = std::static_pointer_cast<TSMenuViewController>(self.lock()))

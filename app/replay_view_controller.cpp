@@ -8,6 +8,7 @@
 #include "model/helpers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_stack.h"
+#include "platform/ui/style.h"
 #include "play/game_scene.h"
 #include "presentation/seeing_aids.h"
 #include "replay/replay_player.h"
@@ -43,6 +44,7 @@ std::shared_ptr<TSButton> textButton(const std::string& title, TSPoint center, f
   b->setTitleColor(TSColor::white());
   b->setBackgroundColor({0.19f, 0.19f, 0.19f, 0.75f});
   b->setCornerRadius(6 * s);
+  b->setMinimumTouchSize({0, TSUIStyle::minimumTouchHeight() * s});
   return b;
 }
 
@@ -192,6 +194,11 @@ uint32_t TSReplayViewController::score() const {
 
 double TSReplayViewController::watchedSeconds() const {
   return player_ ? player_->gameSeconds() : 0;
+}
+
+double TSReplayViewController::secondsUntilChange() const {
+  if (player_ && !paused_ && !player_->outcome().finished) return 0;
+  return TSViewController::secondsUntilChange();
 }
 
 void TSReplayViewController::update(double dt) {

@@ -26,6 +26,8 @@ class TSReplayViewController : public TSViewController {
   void loadView() override;
   void viewDidLoad() override;
   void update(double dt) override;
+  /// A replay playing moves each frame; paused or at its end, it changes nothing.
+  double secondsUntilChange() const override;
   /// Escape leaves as CLOSE does.
   bool goBack() override {
     onCloseTapped();

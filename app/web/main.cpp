@@ -52,7 +52,7 @@ bool openDisplay(TSWebGame& game, bool tablet) {
   TSImageProvider::setShared(game.images);
   TSWindowOptions options;
   options.scenePoints = tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568);
-  options.pixelsPerPoint = 2;
+  options.pixelsPerPoint = TSPagePixelsPerPoint(options.scenePoints.width);
   options.highDensity = true;
   std::string error;
   game.window = TSWindow::open(options, &error);
@@ -60,6 +60,7 @@ bool openDisplay(TSWebGame& game, bool tablet) {
     std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
     return false;
   }
+  TSReportPageRenderer(game.window->sdlRenderer());
   game.fonts = std::make_shared<TSFontLibrary>();
   TSTextMeasurer::setShared(
       std::make_shared<TSSdlTextMeasurer>(game.fonts, game.window->pixelsPerPoint()));
