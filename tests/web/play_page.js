@@ -54,7 +54,8 @@ async function startFromMenu(page) {
   while (Date.now() < until) {
     const s = await state(page);
     if (s.screen === 'game') return s;
-    if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
+    if (s.alertButton) await tap(page, s.scene, s.alertButton, true);
+    else if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
     else if (s.playButton) await tap(page, s.scene, s.playButton, true);
     await sleep(1500);
   }
