@@ -454,8 +454,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     return;
   }
   const std::string encoded = body->value(kTSFieldRecording, std::string());
-  TSScoreClaim claim{board, playerID, key, value, std::nullopt};
-  claim.day = day;
+  TSScoreClaim claim{board, playerID, key, value, std::nullopt, day, {}};
   if (encoded.empty()) {
     if (!options_.acceptUnverified || day) {
       ++scoresRefused_;
