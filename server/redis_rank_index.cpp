@@ -9,6 +9,7 @@
 #include <hiredis/hiredis.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,18 +18,31 @@ namespace {
 
 constexpr int kClaimMillis = 15000;
 
-// Keeps the best: a player's old member goes only when the new value is higher (its score
-// lower, the value being negated). Two bests in one second share a member: ZADD then moves it.
+// Keeps each best, for (player, member, score) triples: a player's old member goes only when the
+// new value is higher (its score lower, the value being negated). Two bests in one second share
+// a member: ZADD then moves it.
 constexpr const char* kPutScript = R"(
-local old = redis.call('HGET', KEYS[2], ARGV[1])
-if old then
-  local score = redis.call('ZSCORE', KEYS[1], old)
-  if score and tonumber(score) <= tonumber(ARGV[3]) then return 0 end
-  if old ~= ARGV[2] then redis.call('ZREM', KEYS[1], old) end
+for i = 1, #ARGV, 3 do
+  local player, member, score = ARGV[i], ARGV[i + 1], ARGV[i + 2]
+  local old = redis.call('HGET', KEYS[2], player)
+  local keep = true
+  if old then
+    local held = redis.call('ZSCORE', KEYS[1], old)
+    if held and tonumber(held) <= tonumber(score) then
+      keep = false
+    elseif old ~= member then
+      redis.call('ZREM', KEYS[1], old)
+    end
+  end
+  if keep then
+    redis.call('ZADD', KEYS[1], score, member)
+    redis.call('HSET', KEYS[2], player, member)
+  end
 end
-redis.call('ZADD', KEYS[1], ARGV[3], ARGV[2])
-redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
-return 1)";
+return 0)";
+// Entries per call of the script: a rebuild's page costs a few calls, not one per player, and
+// no call holds Redis for long.
+constexpr size_t kPutBatch = 500;
 
 // A read of a loaded board only.
 constexpr const char* kCheckedScript = R"(
@@ -286,11 +300,18 @@ void TSRedisRankIndex::put(const std::string& board, const std::vector<TSIndexEn
   if (entries.empty()) return;
   Keys k = keysOf(board);
   withConnection([&](Connection& c) {
-    for (const auto& e : entries)
-      c.appendCommand(
-          {"EVAL", kPutScript, "2", k.order, k.members, e.playerID, memberOf(e), negated(e.value)});
+    size_t calls = 0;
+    for (size_t first = 0; first < entries.size(); first += kPutBatch, ++calls) {
+      std::vector<std::string> args = {"EVAL", kPutScript, "2", k.order, k.members};
+      for (size_t i = first; i < std::min(entries.size(), first + kPutBatch); ++i) {
+        args.push_back(entries[i].playerID);
+        args.push_back(memberOf(entries[i]));
+        args.push_back(negated(entries[i].value));
+      }
+      c.appendCommand(args);
+    }
     std::string error;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < calls; ++i) {
       Reply r = c.nextReply();
       if (r->type == REDIS_REPLY_ERROR) error.assign(r->str, r->len);
     }
