@@ -49,6 +49,15 @@ constexpr const char* kCheckedScript = R"(
 if redis.call('GET', KEYS[2]) ~= ARGV[1] then return redis.error_reply('NOTREADY') end
 return redis.call(ARGV[2], KEYS[1], unpack(ARGV, 3)))";
 
+// A player's member and score on a loaded board, or nothing.
+constexpr const char* kEntryScript = R"(
+if redis.call('GET', KEYS[3]) ~= ARGV[1] then return redis.error_reply('NOTREADY') end
+local member = redis.call('HGET', KEYS[2], ARGV[2])
+if not member then return false end
+local score = redis.call('ZSCORE', KEYS[1], member)
+if not score then return false end
+return {member, score})";
+
 constexpr const char* kFinishScript = R"(
 if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
 redis.call('SET', KEYS[2], ARGV[2])
@@ -352,6 +361,24 @@ std::vector<TSIndexEntry> TSRedisRankIndex::range(const std::string& board, int6
 
 int64_t TSRedisRankIndex::size(const std::string& board) {
   return withConnection([&](Connection& c) { return checked(c, board, {"ZCARD"})->integer; });
+}
+
+std::optional<TSIndexEntry> TSRedisRankIndex::heldEntry(const std::string& board,
+                                                        const std::string& playerID) {
+  Keys k = keysOf(board);
+  return withConnection([&](Connection& c) -> std::optional<TSIndexEntry> {
+    Reply r =
+        c.command({"EVAL", kEntryScript, "3", k.order, k.members, k.ready, c.runID(), playerID});
+    if (r->type == REDIS_REPLY_ERROR) {
+      std::string what(r->str, r->len);
+      if (what.find("NOTREADY") != std::string::npos) throw TSIndexNotReady();
+      throw std::runtime_error("redis: " + what);
+    }
+    if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) return std::nullopt;
+    TSIndexEntry e = entryOf(text(r->element[0]), text(r->element[1]));
+    if (e.playerID != playerID) return std::nullopt;
+    return e;
+  });
 }
 
 std::optional<std::string> TSRedisRankIndex::beginRebuild(const std::string& board) {

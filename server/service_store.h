@@ -137,7 +137,7 @@ class TSServiceStore {
   void rebuild(const std::string& leaderboardID);
   std::optional<TSIndexEntry> storedBest(const std::string& leaderboardID,
                                          const std::string& playerID);
-  /// The player's best, from the index when it holds it here, else from the database.
+  /// The player's best, from the index when it holds it, else from the database.
   std::optional<TSIndexEntry> best(const std::string& leaderboardID, const std::string& playerID);
   /// The aliases of those players, from the cache or else in one statement.
   std::unordered_map<std::string, std::string> aliasesOf(const std::vector<std::string>& ids);
