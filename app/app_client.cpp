@@ -19,14 +19,13 @@ void TSApplicationClient::resignActive() {
   if (!active_) return;
   active_ = false;
   stack_->touchCancelled();
-  delegate_.applicationWillResignActive();
+  // The screens hear of it by the notification alone (the game screen saves and pauses).
   stack_->notifications().post(kTSApplicationWillResignActive);
 }
 
 void TSApplicationClient::becomeActive() {
   if (active_ || background_) return;
   active_ = true;
-  delegate_.applicationDidBecomeActive();
   stack_->notifications().post(kTSApplicationDidBecomeActive);
 }
 

@@ -26,6 +26,10 @@ class TSApplicationClient : public TSFrameClient {
   void handleInput(const TSInputEvent& event) override;
   void advance(double time, double dt) override;
   void draw() override;
+  /// A finger down may start something at any frame; otherwise the screens say.
+  double secondsUntilChange() const override {
+    return touching_ ? 0 : stack_->secondsUntilChange();
+  }
   /// The end of a counted run closes the window, so its game is saved.
   void runEnded() override;
   bool wantsToQuit() const override { return quit_; }

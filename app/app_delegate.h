@@ -31,14 +31,10 @@ class TSAppDelegate {
   /// here on the player is told when the settings store's writes start failing and when they
   /// work again.
   bool applicationDidFinishLaunching();
-  /// Nothing here: the game screen saves the game itself.
-  void applicationWillResignActive() {}
   /// Writes the high score, then the statistics.
   void applicationDidEnterBackground();
   /// Tells the rating prompt that the application came to the foreground.
   void applicationWillEnterForeground();
-  /// Nothing here: the game screen unpauses itself.
-  void applicationDidBecomeActive() {}
   /// Writes the high score, then the statistics.
   void applicationWillTerminate();
 

@@ -48,6 +48,7 @@ void TSGameViewController::showGameMenuView(TSInGameViewType type, uint32_t scor
     recording_->finish();
     lastRecording_ = recording_->path();
   }
+  if (!pause && daily_) daily_->finishTry(score);
   twitterButton_->setHidden(pause);
   facebookButton_->setHidden(pause);
   watchButton_->setHidden(pause || lastRecording_.empty());

@@ -27,6 +27,13 @@ std::shared_ptr<TSGameViewController> TSGameViewController::create(
   return screen;
 }
 
+std::shared_ptr<TSGameViewController> TSGameViewController::createDaily(
+    TSRecordingLibrary recordings, std::shared_ptr<TSDailyGame> daily) {
+  auto screen = create(std::move(recordings));
+  screen->daily_ = std::move(daily);
+  return screen;
+}
+
 std::weak_ptr<TSGameViewController> TSGameViewController::weakSelf() {
   return std::static_pointer_cast<TSGameViewController>(shared_from_this());
 }
@@ -111,7 +118,7 @@ void TSGameViewController::loadView() {
 void TSGameViewController::viewDidLoad() {
   inGameViewType_ = TSInGameViewNone;
   currentAnimationTime_ = 0.8;
-  touchDispatcher_ = &TSTouchDispatcher::sharedDispatcher();  // one touch at a time already
+  finger_ = std::make_unique<TSFinger>(TSTouchDispatcher::sharedDispatcher());
   gameCenterButton_->setEnabled(false);
   actionButtonPos_ = actionButton_->center();
   gameCenterButtonPos_ = gameCenterButton_->center();
@@ -134,19 +141,22 @@ void TSGameViewController::restartGame() {
   if (recording_) recording_->finish();
   recording_.reset();
   lastRecording_.clear();
-  TSGameContext game = TSProcessGameContext();
+  if (daily_) daily_->beginTry();
+  TSGameContext game = daily_ ? daily_->gameContext() : TSProcessGameContext();
+  // The day's game is every player's seed of that day; any other is the player's own.
   const std::optional<uint64_t> playerSeed =
-      game.scores ? game.scores->nextGameSeed() : std::nullopt;
+      daily_ ? std::optional<uint64_t>(daily_->board().seed)
+             : (game.scores ? game.scores->nextGameSeed() : std::nullopt);
   auto random = playerSeed ? std::make_shared<TSSeededRandomSource>(*playerSeed)
                            : TSSeededRandomSource::fromEntropy();
   game.random = random;
   const auto context = std::make_shared<const TSGameContext>(std::move(game));
   std::shared_ptr<TSGameScene> scene;
   if (recordings_) {
+    // The store the game saves in (the day's game has one of its own, holding none).
+    TSSettingsStore& store = *context->settings;
     const std::string saved =
-        TSSavedGameExists(TSSettingsStore::standard())
-            ? TSSettingsStore::standard().stringForKey(kTSSavedGameKey).value_or("")
-            : std::string();
+        TSSavedGameExists(store) ? store.stringForKey(kTSSavedGameKey).value_or("") : std::string();
     recording_ =
         std::make_unique<TSGameRecording>(*recordings_, random->seed(), saved,
                                           static_cast<uint32_t>(TSSceneHostView::kTicksPerSecond));
@@ -165,6 +175,12 @@ void TSGameViewController::restartGame() {
     if (auto* stack = screenStack()) {
       TSAlertView::show(*stack, "New game", scene->notice(), {{"OK", nullptr, true}});
     }
+  }
+  if (daily_ && !daily_->counts()) {
+    if (auto* stack = screenStack())
+      TSAlertView::show(*stack, "Daily game",
+                        "Your first game of the day is the one that counts: this one is practice.",
+                        {{"OK", nullptr, true}});
   }
 }
 
@@ -207,7 +223,7 @@ void TSGameViewController::viewWillDisappear(bool) {
     stack->notifications().removeObserver(activeToken_);
   }
   resignToken_ = activeToken_ = 0;
-  if (touch_) touchCancelled({});
+  if (finger_ && finger_->isDown()) touchCancelled({});
   if (recording_) recording_->finish();
 }
 
@@ -221,6 +237,13 @@ void TSGameViewController::update(double dt) {
       keys_.hideChoice(*s);
     }
   }
+}
+
+double TSGameViewController::secondsUntilChange() const {
+  const TSSceneView& view = skView_->sceneView();
+  const auto game = scene();
+  if (view.scene() && !view.isPaused() && !(game && game->isStill())) return 0;
+  return TSViewController::secondsUntilChange();
 }
 
 // Closing the window resigns first, so this also covers the end of the application.
@@ -252,14 +275,29 @@ void TSGameViewController::onGameCenterButtonTapped() {
   TSScoresManager::sharedManager()->showGameCenter();
 }
 
+// A game the service keeps to watch is shared as the page that plays it; any other as the
+// store page.
+std::string TSGameViewController::shareLink() const {
+  if (daily_) {
+    std::string link = daily_->watchLink();
+    if (!link.empty()) return link;
+  }
+  auto scores = TSScoresManager::sharedManager();
+  auto service = scores->onlineService();
+  if (!daily_ && service && service->isAuthenticated() && lastScore_ > 0 &&
+      lastScore_ >= scores->hiScore()) {
+    std::string link = service->watchLink("TS_HIGHSCORE", service->localPlayer().playerID);
+    if (!link.empty()) return link;
+  }
+  return kTSStorePageURL;
+}
+
 void TSGameViewController::onTwitterButtonTapped() {
-  TSSocialManager::sharedManager()->postOnTwitter(TSGameOverTwitterText(lastScore_),
-                                                  std::string(kTSStorePageURL));
+  TSSocialManager::sharedManager()->postOnTwitter(TSGameOverTwitterText(lastScore_), shareLink());
 }
 
 void TSGameViewController::onFacebookButtonTapped() {
-  TSSocialManager::sharedManager()->postOnFacebook(TSGameOverFacebookText(lastScore_),
-                                                   std::string(kTSStorePageURL));
+  TSSocialManager::sharedManager()->postOnFacebook(TSGameOverFacebookText(lastScore_), shareLink());
 }
 
 void TSGameViewController::onButtonTapPlaySound() {
@@ -269,6 +307,12 @@ void TSGameViewController::onButtonTapPlaySound() {
 void TSGameViewController::onBackToMenuTapped() {
   auto* stack = screenStack();
   if (!stack) return;
+  // The day's game saved nothing of the player's: the classic saved game stays.
+  if (daily_) {
+    daily_->leave();
+    stack->unwind([](TSViewController&) {});
+    return;
+  }
   stack->unwind([](TSViewController& below) {
     if (auto* menu = dynamic_cast<TSMenuViewController*>(&below)) menu->unwindToMainMenu();
   });
@@ -292,30 +336,24 @@ TSPoint onGrid(TSPoint p) {
 }  // namespace
 
 bool TSGameViewController::fingerDown(TSPoint scenePoint) {
-  if (!touchDispatcher_ || touch_) return false;
+  if (!finger_ || finger_->isDown()) return false;
   const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchDown, p);
-  touch_ = std::make_shared<TSTouch>(nextTouchID_++, p, skView_->sceneTime());
-  touchDispatcher_->touchesBegan({touch_});
-  return true;
+  return finger_->down(p, skView_->sceneTime());
 }
 
 void TSGameViewController::fingerMoved(TSPoint scenePoint) {
-  if (!touch_) return;
+  if (!finger_ || !finger_->isDown()) return;
   const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchMove, p);
-  touch_->moveTo(p, skView_->sceneTime());
-  touchDispatcher_->touchesMoved({touch_});
+  finger_->move(p, skView_->sceneTime());
 }
 
 void TSGameViewController::fingerUp(TSPoint scenePoint) {
-  if (!touch_) return;
-  auto touch = std::move(touch_);
-  touch_.reset();
+  if (!finger_ || !finger_->isDown()) return;
   const TSPoint p = onGrid(scenePoint);
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchUp, p);
-  if (p != touch->location()) touch->moveTo(p, skView_->sceneTime());
-  touchDispatcher_->touchesEnded({touch});
+  finger_->up(p, skView_->sceneTime());
 }
 
 void TSGameViewController::touchBegan(const TSUITouch& t) {
@@ -335,13 +373,11 @@ void TSGameViewController::touchEnded(const TSUITouch& t) {
 }
 
 void TSGameViewController::touchCancelled(const TSUITouch&) {
-  if (!touch_) return;
+  if (!finger_ || !finger_->isDown()) return;
   keys_.letGo();
-  if (!touch_) return;
-  auto touch = std::move(touch_);
-  touch_.reset();
+  if (!finger_->isDown()) return;
   if (recording_) recording_->recorder().touch(TSRecordingEvent::TouchCancel);
-  touchDispatcher_->touchesCancelled({touch});
+  finger_->cancel();
 }
 
 bool TSGameViewController::controlPressed(TSControl control) {
@@ -353,6 +389,6 @@ bool TSGameViewController::controlPressed(TSControl control) {
     return true;
   }
   if (inGameViewType_ != TSInGameViewNone) return false;
-  if (touch_ && !keys_.holding()) return true;  // a finger is on the screen
+  if (finger_ && finger_->isDown() && !keys_.holding()) return true;  // a finger is on the screen
   return keys_.controlPressed(control, *s);
 }

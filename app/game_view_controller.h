@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/daily_game.h"
 #include "app/game_recording.h"
 #include "app/keyboard_player.h"
 #include "app/recording_library.h"
 #include "app/scores_delegate_link.h"
+#include "engine/finger.h"
 #include "engine/random_source.h"
 #include "engine/touch.h"
 #include "platform/ui/button.h"
@@ -27,6 +29,14 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   /// A game screen; with a folder of recordings, every game it plays is recorded there.
   static std::shared_ptr<TSGameViewController> create(
       std::optional<TSRecordingLibrary> recordings = std::nullopt);
+  /// A game screen that plays the day's game, recorded in `recordings`.
+  static std::shared_ptr<TSGameViewController> createDaily(TSRecordingLibrary recordings,
+                                                           std::shared_ptr<TSDailyGame> daily);
+  /// The link the game-over view's share posts: the page playing this game when the service
+  /// keeps it (the day's counted try, a new best), else the store page.
+  std::string shareLink() const;
+  /// The day's game the screen plays, if it plays one.
+  const std::shared_ptr<TSDailyGame>& daily() const { return daily_; }
 
   // The game-screen interface the scene calls.
   bool isGameMenuViewHidden() const override;
@@ -80,6 +90,9 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void update(double dt) override;
+  /// A running scene may change any frame; a paused view, a paused game at rest or none
+  /// changes nothing.
+  double secondsUntilChange() const override;
 
   // Touches go to the touch dispatcher in scene points.
   void touchBegan(const TSUITouch& t) override;
@@ -108,7 +121,7 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
   void fingerMoved(TSPoint scenePoint);
   void fingerUp(TSPoint scenePoint);
 
-  TSTouchDispatcher* touchDispatcher_ = nullptr;
+  std::unique_ptr<TSFinger> finger_;  // made once the view is loaded
   std::shared_ptr<TSSceneHostView> skView_;
   std::shared_ptr<TSView> inGameMenuView_, overlayView_;
   std::shared_ptr<TSButton> actionButton_, gameCenterButton_, backToMenuButton_, twitterButton_,
@@ -121,10 +134,9 @@ class TSGameViewController : public TSViewController, public TSGameScreen {
       facebookButtonPos_, levelLabelPos_, watchButtonPos_;
   std::shared_ptr<TSScoresDelegateLink> scoresLink_;
   int resignToken_ = 0, activeToken_ = 0;
-  std::shared_ptr<TSTouch> touch_;
-  uint64_t nextTouchID_ = 1;
   std::optional<TSRecordingLibrary> recordings_;
   std::unique_ptr<TSGameRecording> recording_;
+  std::shared_ptr<TSDailyGame> daily_;
   std::filesystem::path lastRecording_;
   std::shared_ptr<TSRandomSource> menuRandom_;
   TSKeyboardPlayer keys_{{[this](TSPoint p) { return fingerDown(p); },

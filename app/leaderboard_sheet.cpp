@@ -6,6 +6,7 @@
 
 #include "app/leaderboard_tabs.h"
 #include "app/service_screens.h"
+#include "app/watch_kept.h"
 #include "engine/multiline_label_node.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
@@ -55,10 +56,25 @@ std::string emptyLine(TSLeaderboardScope scope) {
   return "Nobody near you yet: play a game to get on the board";
 }
 
+// A row whose game the service keeps has a WATCH button.
+std::shared_ptr<TSButton> watchButton(float u, float w, const std::string& name,
+                                      const std::function<void()>& action) {
+  auto watch = TSButton::create({w - 66 * u, 5 * u, 60 * u, 26 * u});
+  watch->setTitle("WATCH");
+  watch->setTitleFont(TSUIStyle::mediumFont(), 12 * u);
+  watch->setTitleColor(TSUIStyle::accent());
+  watch->setBackgroundColor(TSUIStyle::field());
+  watch->setCornerRadius(8 * u);
+  watch->setName("Watch:" + name);
+  watch->setTapAction(action);
+  return watch;
+}
+
 // The rows go into the scroller's content, which is then made as tall as they are; the
 // player's own row is tinted and says "(you)".
 void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
-                TSLeaderboardScope scope, const std::string& me) {
+                TSLeaderboardScope scope, const std::string& me,
+                const std::function<void(const TSLeaderboardScore&)>& watch) {
   TSView& rows = *list.contentView();
   const float w = list.size().width;
   const bool ranked = page.localPlayerScore && page.localPlayerScore->rank > 0;
@@ -101,9 +117,11 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
                                  16 * u, TSUIStyle::text());
     nameLabel->setShortensToFit(true, mine ? you.size() : 0);
     row->addSubview(nameLabel);
+    const bool watchable = s.hasRecording && watch;
     row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
-                                {w * 0.55f, 0, w * 0.45f - 10 * u, 36 * u}, 16 * u,
-                                TSUIStyle::text(), TSTextAlignmentRight));
+                                {w * 0.55f, 0, w * 0.45f - (watchable ? 74 : 10) * u, 36 * u},
+                                16 * u, TSUIStyle::text(), TSTextAlignmentRight));
+    if (watchable) row->addSubview(watchButton(u, w, name, [watch, s] { watch(s); }));
     rows.addSubview(row);
     y += 40 * u;
   }
@@ -222,7 +240,8 @@ void TSServiceScreens::presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScr
 namespace {
 
 void fillScores(TSView& body, float u, const std::shared_ptr<TSLeaderboardScreen>& screen,
-                const std::function<void()>& refill) {
+                const std::function<void()>& refill,
+                const std::function<void(const TSLeaderboardScore&)>& watch) {
   const float w = body.size().width;
   const TSLeaderboardScope scope = screen->scope();
   auto scopes = TSSegmentedRow(kScopeTitles, "Scope:", {40 * u, 0, w - 80 * u, 28 * u}, u,
@@ -242,15 +261,15 @@ void fillScores(TSView& body, float u, const std::shared_ptr<TSLeaderboardScreen
   const std::string me = service->localPlayer().playerID;
   std::weak_ptr<TSScrollView> weakList = list;
   service->loadScores(screen->leaderboardID(), scope,
-                      [weakList, u, scope, me](const TSLeaderboardPage& page,
-                                               const std::optional<TSServiceError>& error) {
+                      [weakList, u, scope, me, watch](const TSLeaderboardPage& page,
+                                                      const std::optional<TSServiceError>& error) {
                         auto l = weakList.lock();  // gone when another tab or scope was chosen
                         if (!l) return;
                         TSClearList(*l);
                         if (error)
                           TSShowListNote(*l, u, TSServiceProblem(*error));
                         else
-                          showScores(*l, u, page, scope, me);
+                          showScores(*l, u, page, scope, me, watch);
                       });
 }
 
@@ -306,8 +325,17 @@ void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet
     auto sh = weakSheet.lock();
     if (s && sh) s->fillLeaderboard(sh, screen);
   };
+  // Watching closes the sheet and plays the entry's game in the replay view.
+  std::weak_ptr<TSScreenStack> weakStack = stack;
+  auto watch = [weakStack, screen](const TSLeaderboardScore& entry) {
+    auto s = weakStack.lock();
+    auto service = screen->service();
+    if (!s || !service) return;
+    screen->finish();
+    TSWatchKeptRecording(weakStack, service, entry);
+  };
   if (tab == 0)
-    fillScores(*body, u, screen, refill);
+    fillScores(*body, u, screen, refill, watch);
   else if (tab == 1)
     fillAchievements(*body, u, screen->service());
   else

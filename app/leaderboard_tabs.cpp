@@ -33,6 +33,7 @@ std::shared_ptr<TSView> TSSegmentedRow(const std::vector<std::string>& titles,
     b->setTitleFont(TSUIStyle::mediumFont(), 13 * u);
     b->setCornerRadius(7 * u);
     b->setName(prefix + titles[i]);
+    b->setMinimumTouchSize({0, TSUIStyle::minimumTouchHeight() * u});
     const int index = static_cast<int>(i);
     b->setTapAction([chosen, index] { chosen(index); });
     row->addSubview(b);

@@ -5,10 +5,13 @@
 
 #include "app/best_games_view_controller.h"
 #include "app/build_settings.h"
+#include "app/game_view_controller.h"
 #include "app/share_texts.h"
 #include "model/helpers.h"
 #include "model/orb_types.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
+#include "platform/ui/style.h"
 #include "presentation/formatters.h"
 #include "presentation/seeing_aids.h"
 #include "services/achievements_manager.h"
@@ -125,18 +128,12 @@ void TSMenuViewController::loadView() {
   facebookButton_ = makeButton("Facebook", {w - 32 * s, h - 46 * s}, 48 * s,
                                &TSMenuViewController::onFacebookTapped);
 
-  bestGamesButton_ = TSButton::create(TSViewRectCentered({cx, 24 * s}, {140 * s, 32 * s}));
-  bestGamesButton_->setTitle("BEST GAMES");
-  bestGamesButton_->setTitleFont("HelveticaNeue", 15 * s);
-  bestGamesButton_->setTitleColor({0.46f, 0.46f, 0.46f, 1});
-  bestGamesButton_->setName("BestGamesButton");
-  {
-    std::weak_ptr<TSViewController> self = weak_from_this();
-    bestGamesButton_->setTapAction([self] {
-      if (auto screen = std::static_pointer_cast<TSMenuViewController>(self.lock()))
-        screen->onBestGamesTapped();
-    });
-  }
+  bestGamesButton_ = makeTextButton("BEST GAMES", "BestGamesButton",
+                                    TSViewRectCentered({cx, 24 * s}, {140 * s, 32 * s}),
+                                    &TSMenuViewController::onBestGamesTapped);
+  dailyButton_ = makeTextButton("DAILY", "DailyButton",
+                                TSViewRectCentered({cx + 112 * s, 24 * s}, {76 * s, 32 * s}),
+                                &TSMenuViewController::onDailyTapped);
 
   proudlyLabel_ = makeCredit("Proudly made", {cx, h * 0.805f}, 15);
   byLabel_ = makeCredit("by", {cx, h * 0.838f}, 13);
@@ -150,6 +147,7 @@ void TSMenuViewController::loadView() {
     root->addSubview(v);
   // After the play button, which the keys' first press should find first.
   root->addSubview(bestGamesButton_);
+  root->addSubview(dailyButton_);
 }
 
 void TSMenuViewController::viewDidLoad() {
@@ -192,6 +190,53 @@ void TSMenuViewController::viewDidLoad() {
 void TSMenuViewController::onBestGamesTapped() {
   if (auto* stack = screenStack())
     stack->present(TSBestGamesViewController::create(TSRecordingLibrary::inDataFolder()));
+}
+
+std::shared_ptr<TSButton> TSMenuViewController::makeTextButton(
+    const std::string& title, const std::string& name, TSViewRect frame,
+    void (TSMenuViewController::*action)()) {
+  auto button = TSButton::create(frame);
+  button->setTitle(title);
+  button->setTitleFont("HelveticaNeue", 15 * TSScaleFactor(TSAppDeviceClass()));
+  button->setTitleColor({0.46f, 0.46f, 0.46f, 1});
+  button->setName(name);
+  button->setMinimumTouchSize(
+      {0, TSUIStyle::minimumTouchHeight() * TSScaleFactor(TSAppDeviceClass())});
+  std::weak_ptr<TSViewController> self = weak_from_this();
+  button->setTapAction([self, action] {
+    if (auto screen = std::static_pointer_cast<TSMenuViewController>(self.lock()))
+      (screen.get()->*action)();
+  });
+  return button;
+}
+
+void TSMenuViewController::onDailyTapped() {
+  auto service = TSScoresManager::sharedManager()->onlineService();
+  std::weak_ptr<TSViewController> self = weak_from_this();
+  auto offline = [self] {
+    auto screen = self.lock();
+    if (auto* stack = screen ? screen->screenStack() : nullptr)
+      TSAlertView::show(*stack, "Daily game",
+                        "The daily board needs the online service: it gives the day's game.",
+                        {{"OK", nullptr, true}});
+  };
+  if (!service || !service->isAuthenticated()) {
+    offline();
+    return;
+  }
+  service->loadDailyBoard("", [self, service, offline](TSDailyBoardInfo board,
+                                                       const std::optional<TSServiceError>& error) {
+    auto screen = self.lock();
+    auto* stack = screen ? screen->screenStack() : nullptr;
+    if (!stack) return;
+    if (error) {
+      offline();
+      return;
+    }
+    stack->present(TSGameViewController::createDaily(
+        TSRecordingLibrary::inDataFolder(),
+        std::make_shared<TSDailyGame>(std::move(board), service)));
+  });
 }
 
 void TSMenuViewController::onPlayTapped() {

@@ -26,6 +26,9 @@ class TSMenuViewController : public TSViewController {
   void onPlayTapped();
   /// Opens the list of the best recorded games.
   void onBestGamesTapped();
+  /// Asks the service for the day's board and starts the day's game; offline, says it needs
+  /// the service.
+  void onDailyTapped();
   void onSettingsTapped();
   void onInfoTapped();
   void onSoundTapped();
@@ -48,6 +51,7 @@ class TSMenuViewController : public TSViewController {
   const std::shared_ptr<TSLabel>& hiScoreLabel() const { return hiScoreLabel_; }
   const std::shared_ptr<TSButton>& playButton() const { return playButton_; }
   const std::shared_ptr<TSButton>& bestGamesButton() const { return bestGamesButton_; }
+  const std::shared_ptr<TSButton>& dailyButton() const { return dailyButton_; }
   const std::shared_ptr<TSButton>& challengeButton() const { return challengeButton_; }
   const std::shared_ptr<TSButton>& gameCenterButton() const { return gameCenterButton_; }
   const std::shared_ptr<TSButton>& settingsButton() const { return settingsButton_; }
@@ -77,14 +81,17 @@ class TSMenuViewController : public TSViewController {
  private:
   std::shared_ptr<TSButton> makeButton(const std::string& image, TSPoint center, float size,
                                        void (TSMenuViewController::*action)());
+  std::shared_ptr<TSButton> makeTextButton(const std::string& title, const std::string& name,
+                                           TSViewRect frame,
+                                           void (TSMenuViewController::*action)());
   std::shared_ptr<TSLabel> makeCredit(const std::string& text, TSPoint center, float fontSize);
   void addDecoration(TSView& root);
 
   std::function<std::shared_ptr<TSViewController>()> makeGameScreen_;
   std::shared_ptr<TSLabel> titleLabel_, hiScoreLabel_, proudlyLabel_, byLabel_, ferrinLabel_;
-  std::shared_ptr<TSButton> playButton_, bestGamesButton_, challengeButton_, gameCenterButton_,
-      settingsButton_, infoButton_, soundSwitchButton_, colorMarksButton_, calmFlashesButton_,
-      twitterButton_, facebookButton_;
+  std::shared_ptr<TSButton> playButton_, bestGamesButton_, dailyButton_, challengeButton_,
+      gameCenterButton_, settingsButton_, infoButton_, soundSwitchButton_, colorMarksButton_,
+      calmFlashesButton_, twitterButton_, facebookButton_;
   bool socialsShowed_ = false;
   bool settingsShowed_ = false;
   bool creditsCurrentlyShowing_ = false;

@@ -8,8 +8,11 @@
 #include "model/helpers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/screen_stack.h"
+#include "platform/ui/style.h"
+#include "play/game_scene.h"
 #include "presentation/seeing_aids.h"
 #include "replay/replay_player.h"
+#include "replay/verify.h"
 #include "services/scores_manager.h"
 
 namespace {
@@ -41,6 +44,7 @@ std::shared_ptr<TSButton> textButton(const std::string& title, TSPoint center, f
   b->setTitleColor(TSColor::white());
   b->setBackgroundColor({0.19f, 0.19f, 0.19f, 0.75f});
   b->setCornerRadius(6 * s);
+  b->setMinimumTouchSize({0, TSUIStyle::minimumTouchHeight() * s});
   return b;
 }
 
@@ -115,6 +119,24 @@ void TSReplayViewController::loadView() {
   root->addSubview(statusLabel_);
 }
 
+namespace {
+
+// The build part of an identity ("tessilo-sim 41804ef" is build 41804ef).
+std::string buildOf(const std::string& identity) {
+  const size_t space = identity.rfind(' ');
+  return space == std::string::npos ? identity : identity.substr(space + 1);
+}
+
+// The first build the recording names that is not this one, or empty.
+std::string otherBuild(const TSRecording& recording) {
+  const std::string here = buildOf(TSBuildIdentity("tessilo"));
+  for (const auto& segment : recording.segments)
+    if (buildOf(segment.header.build) != here) return buildOf(segment.header.build);
+  return {};
+}
+
+}  // namespace
+
 void TSReplayViewController::viewDidLoad() {
   open();
   showStatus();
@@ -132,6 +154,14 @@ void TSReplayViewController::open() {
     problem_ = age == TSPlayAge::Older ? "This recording was made by an older version of the game."
                                        : "This recording was made by a newer version of the game.";
     return;
+  }
+  if (const std::string other = otherBuild(*read.recording); !other.empty()) {
+    // Another build may play the same touches differently: checked whole before it is shown.
+    if (!TSVerifyRecording(bytes).ok) {
+      problem_ = "This game was recorded by another build (" + other +
+                 ") and does not replay in this one.";
+      return;
+    }
   }
   for (const auto& segment : read.recording->segments) {
     if (segment.header.tablet != TSIsTablet(TSAppDeviceClass())) {
@@ -158,8 +188,17 @@ void TSReplayViewController::open() {
   player_->step();  // the first frame, so there is a board to see
 }
 
+uint32_t TSReplayViewController::score() const {
+  return driver_ && driver_->scene() ? driver_->scene()->score() : 0;
+}
+
 double TSReplayViewController::watchedSeconds() const {
   return player_ ? player_->gameSeconds() : 0;
+}
+
+double TSReplayViewController::secondsUntilChange() const {
+  if (player_ && !paused_ && !player_->outcome().finished) return 0;
+  return TSViewController::secondsUntilChange();
 }
 
 void TSReplayViewController::update(double dt) {

@@ -26,6 +26,8 @@ class TSReplayViewController : public TSViewController {
   void loadView() override;
   void viewDidLoad() override;
   void update(double dt) override;
+  /// A replay playing moves each frame; paused or at its end, it changes nothing.
+  double secondsUntilChange() const override;
   /// Escape leaves as CLOSE does.
   bool goBack() override {
     onCloseTapped();
@@ -43,6 +45,8 @@ class TSReplayViewController : public TSViewController {
   bool paused() const { return paused_; }
   /// Why the file cannot be watched, or empty.
   const std::string& problem() const { return problem_; }
+  /// The replayed scene's score so far.
+  uint32_t score() const;
   /// Game seconds watched so far.
   double watchedSeconds() const;
   /// The scene being watched (null when the file could not be played).

@@ -23,12 +23,6 @@ class TSClock {
   static std::shared_ptr<TSClock> installed() { return slot(); }
   /// Replaces the process-wide clock (tests, the simulator); null restores the system clock.
   static void setShared(std::shared_ptr<TSClock> clock);
-  /// Installs a clock and hands back the one it replaces.
-  static std::shared_ptr<TSClock> exchangeShared(std::shared_ptr<TSClock> clock) {
-    auto old = slot();
-    setShared(std::move(clock));
-    return old;
-  }
 
  private:
   static std::shared_ptr<TSClock>& slot();

@@ -62,6 +62,10 @@ class TSFrameClient {
   /// `time`: seconds on the loop's clock; `dt`: since the previous frame, 0 to 0.1.
   virtual void advance(double time, double dt) = 0;
   virtual void draw() = 0;
+  /// Seconds for which, with no input, the frames would draw the picture already shown: 0 while
+  /// anything moves, infinity when only input can change it. The loop skips those frames'
+  /// drawing, and on the desktop sleeps through them.
+  virtual double secondsUntilChange() const { return 0; }
   /// The last frame of a counted run has been shown; the loop stops after it.
   virtual void runEnded() {}
   /// True once the client wants the loop to stop.

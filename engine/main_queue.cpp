@@ -11,11 +11,19 @@ TSMainQueue& TSMainQueue::shared() {
 
 void TSMainQueue::post(std::function<void()> work) {
   if (!work) return;
+  std::function<void()> wake;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(work));
+    wake = onPost_;
   }
   arrived_.notify_all();
+  if (wake) wake();
+}
+
+void TSMainQueue::setOnPost(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  onPost_ = std::move(wake);
 }
 
 int TSMainQueue::runPending() {

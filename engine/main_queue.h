@@ -22,9 +22,13 @@ class TSMainQueue {
   /// Runs queued work as it arrives until `done` is true or `timeoutSeconds` pass; main thread
   /// only. Returns whether `done` came true.
   bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+  /// Called on the posting thread after each post (a sleeping frame loop wakes on it); empty
+  /// to call nothing.
+  void setOnPost(std::function<void()> wake);
 
  private:
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<std::function<void()>> queue_;
+  std::function<void()> onPost_;
 };

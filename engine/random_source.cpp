@@ -23,13 +23,6 @@ std::shared_ptr<TSRandomSource> TSRandomSource::installed() {
   return sharedSlot();
 }
 
-std::shared_ptr<TSRandomSource> TSRandomSource::exchangeShared(
-    std::shared_ptr<TSRandomSource> source) {
-  auto old = sharedSlot();
-  setShared(std::move(source));
-  return old;
-}
-
 void TSRandomSource::setShared(std::shared_ptr<TSRandomSource> source) {
   sharedSlot() = source ? std::move(source) : TSSeededRandomSource::fromEntropy();
 }

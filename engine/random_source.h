@@ -18,10 +18,8 @@ class TSRandomSource {
   static TSRandomSource& shared();
   /// The process-wide source itself (the application's default context holds it).
   static std::shared_ptr<TSRandomSource> installed();
-  /// Replaces the process-wide source (a replayed game, tests); null restores an entropy seed.
+  /// Replaces the process-wide source (the program, tests); null restores an entropy seed.
   static void setShared(std::shared_ptr<TSRandomSource> source);
-  /// Installs a source and hands back the one it replaces (a replayed game's own source).
-  static std::shared_ptr<TSRandomSource> exchangeShared(std::shared_ptr<TSRandomSource> source);
 };
 
 /// PCG32 (O'Neill's XSH-RR variant with a 64-bit state): the same seed and stream give the same

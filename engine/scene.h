@@ -43,6 +43,8 @@ class TSScene : public TSNode {
   /// their end times, timers that end together in the order they were scheduled; a delay of 0
   /// fires on the next action pass.
   void runAfter(double delay, std::function<void()> work);
+  /// True while a timer of `runAfter` waits.
+  bool hasTimers() const { return !timers_.empty() || !unstarted_.empty(); }
   /// Seconds of scene time that have passed in action passes.
   double sceneTime() const { return sceneTime_; }
   /// True while the action pass of a frame runs.

@@ -62,13 +62,6 @@ TSSettingsStore& TSSettingsStore::standard() {
   return *standardSlot();
 }
 
-std::shared_ptr<TSSettingsStore> TSSettingsStore::exchangeStandard(
-    std::shared_ptr<TSSettingsStore> store) {
-  auto old = standardSlot();
-  setStandard(std::move(store));
-  return old;
-}
-
 void TSSettingsStore::setStandard(std::shared_ptr<TSSettingsStore> store) {
   standardSlot() = store ? std::move(store) : std::make_shared<TSMemorySettingsStore>();
 }

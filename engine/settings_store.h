@@ -51,8 +51,6 @@ class TSSettingsStore {
   static std::shared_ptr<TSSettingsStore> installed();
   /// Replaces the process-wide store (the program at start-up, tests).
   static void setStandard(std::shared_ptr<TSSettingsStore> store);
-  /// Installs a store and hands back the one it replaces (a replay's scratch store).
-  static std::shared_ptr<TSSettingsStore> exchangeStandard(std::shared_ptr<TSSettingsStore> store);
 
  protected:
   /// Writes the whole store now; false when the write failed.

@@ -45,3 +45,16 @@ void TSOnlineService::loadFriends(FriendsCompletion completion) {
     if (completion) completion({}, notSupported());
   });
 }
+
+void TSOnlineService::loadDailyBoard(const std::string&, DailyCompletion completion) {
+  TSMainQueue::shared().post([completion = std::move(completion)] {
+    if (completion) completion({}, notSupported());
+  });
+}
+
+void TSOnlineService::loadKeptRecording(const std::string&, const std::string&,
+                                        RecordingCompletion completion) {
+  TSMainQueue::shared().post([completion = std::move(completion)] {
+    if (completion) completion({}, notSupported());
+  });
+}

@@ -45,7 +45,8 @@ struct TSLeaderboardScore {
   std::string playerID;
   std::string alias;
   int64_t value = 0;
-  int32_t rank = 0;  ///< 1-based place among the loaded entries, 0 when unranked
+  int32_t rank = 0;           ///< 1-based place among the loaded entries, 0 when unranked
+  bool hasRecording = false;  ///< the service keeps the game that made it, to watch
 };
 
 /// A loaded page of a leaderboard, with the local player's own entry when there is one.
@@ -60,6 +61,14 @@ enum TSLeaderboardScope : int32_t {
   TSLeaderboardScopeFriends = 0,  ///< the local player and the player's friends
   TSLeaderboardScopeTop = 1,      ///< the best players of all
   TSLeaderboardScopeAround = 2,   ///< the players just above and below the local player
+};
+
+/// A day's daily board as the service gives it: the seed every player of that day gets.
+struct TSDailyBoardInfo {
+  std::string leaderboardID;  ///< "TS_DAILY_YYYYMMDD"
+  std::string day;            ///< "YYYYMMDD", UTC
+  uint64_t seed = 0;
+  bool open = false;  ///< the board still takes scores
 };
 
 /// A friend of the local player.
@@ -281,6 +290,30 @@ class TSOnlineService {
   /// other scopes with TSServiceErrorNotSupported.
   virtual void loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,
                           ScoresCompletion completion);
+
+  /// Outcome of a load of a daily board.
+  using DailyCompletion =
+      std::function<void(TSDailyBoardInfo board, std::optional<TSServiceError> error)>;
+  /// Loads the daily board of the service's current day, or of the day given ("YYYYMMDD"). A
+  /// service without daily boards answers TSServiceErrorNotSupported.
+  virtual void loadDailyBoard(const std::string& day, DailyCompletion completion);
+
+  /// Outcome of a download of a kept recording: the recording's bytes.
+  using RecordingCompletion =
+      std::function<void(std::string recording, std::optional<TSServiceError> error)>;
+  /// Downloads the recording the service keeps of a player's entry on a leaderboard. A service
+  /// that keeps none answers TSServiceErrorNotSupported.
+  virtual void loadKeptRecording(const std::string& leaderboardID, const std::string& playerID,
+                                 RecordingCompletion completion);
+
+  /// A link to the browser page that plays a player's kept recording, for sharing; empty for
+  /// a service without a page.
+  virtual std::string watchLink(const std::string& leaderboardID,
+                                const std::string& playerID) const {
+    (void)leaderboardID;
+    (void)playerID;
+    return {};
+  }
 
   /// The local player's friend code for others to type; empty when there is none.
   virtual std::string friendCode() const { return {}; }

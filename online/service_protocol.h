@@ -2,7 +2,9 @@
 // field of its JSON bodies is written here once.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 // Routes. The paths with a part of their own are built by a function: the client passes the
 // value, the server the pattern that matches it.
@@ -13,6 +15,8 @@ inline constexpr const char* kTSRouteAchievements = "/v1/achievements";
 inline constexpr const char* kTSRouteChallenges = "/v1/challenges";
 inline constexpr const char* kTSRouteHealth = "/health";
 inline constexpr const char* kTSRouteMetrics = "/metrics";
+/// The daily board of the server's current day: its day, seed and leaderboard.
+inline constexpr const char* kTSRouteDaily = "/v1/daily";
 
 /// "/v1/friends/CODE": one friend, to remove.
 std::string TSRouteFriend(const std::string& code);
@@ -22,6 +26,22 @@ std::string TSRouteScores(const std::string& leaderboard);
 std::string TSRouteLeaderboardView(const std::string& leaderboard, const std::string& view);
 /// "/v1/leaderboards/ID/rank": the caller's best and rank.
 std::string TSRouteRank(const std::string& leaderboard);
+/// "/v1/daily/YYYYMMDD": the daily board of one day that has begun.
+std::string TSRouteDailyDay(const std::string& dayDigits);
+/// "/v1/leaderboards/ID/recordings/PLAYERID": the kept recording of a player's entry.
+std::string TSRouteKeptRecording(const std::string& leaderboard, const std::string& playerID);
+
+/// The entity tag the service gives a kept recording: its SHA-1 in lowercase hex, quoted.
+inline std::string TSKeptRecordingETag(const std::string& sha1Hex) {
+  return "\"" + sha1Hex + "\"";
+}
+
+/// The browser page's link that plays a kept recording: "PAGE/index.html?watch=BOARD/PLAYERID",
+/// PAGE being the address the server's page is served at (no trailing slash needed).
+std::string TSWatchLink(const std::string& pageAddress, const std::string& leaderboard,
+                        const std::string& playerID);
+/// The board and player of a link's "watch" value ("BOARD/PLAYERID"); nothing when it is not one.
+std::optional<std::pair<std::string, std::string>> TSParseWatchValue(const std::string& value);
 /// "/v1/verifications/ID": the answer of a submission still verified when it was answered 202.
 std::string TSRouteVerification(const std::string& id);
 
@@ -83,3 +103,8 @@ inline constexpr const char* kTSFieldAfter = "after";
 inline constexpr const char* kTSFieldLimit = "limit";
 inline constexpr const char* kTSFieldOffset = "offset";
 inline constexpr const char* kTSFieldRadius = "radius";
+inline constexpr const char* kTSFieldDay = "day";
+inline constexpr const char* kTSFieldSeed = "seed";  ///< decimal text: a page's numbers are doubles
+inline constexpr const char* kTSFieldCounted = "counted";
+inline constexpr const char* kTSFieldOpen = "open";    ///< a daily board that still takes scores
+inline constexpr const char* kTSFieldWatch = "watch";  ///< an entry has a kept recording

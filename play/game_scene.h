@@ -152,6 +152,11 @@ class TSGameScene : public TSScene,
   void setState(TSGameState s) { state_ = s; }
   std::shared_ptr<TSGameBoard> board() const { return board_; }
   bool gamePaused() const { return gamePaused_; }
+  /// True when the next frames show what this one does: the game paused, physics frozen, no
+  /// action or timer running.
+  bool isStill() const {
+    return gamePaused_ && physicsWorld().speed() == 0 && !hasActionsInSubtree() && !hasTimers();
+  }
   void setGamePaused(bool v) { gamePaused_ = v; }
   bool boardLocked() const { return boardLocked_; }
   bool orbsMovingBack() const { return orbsMovingBack_; }

@@ -52,7 +52,8 @@ TSHeadlessDriver::TSHeadlessDriver(const TSGameContext& context,
     : clock_(std::make_shared<TSManualClock>(kPlatformTimeBase, kWallTimeBase)),
       context_(withClock(context, clock_)),
       screen_(std::move(screen)),
-      view_(TSHeadlessSceneSize(context.deviceClass)) {}
+      view_(TSHeadlessSceneSize(context.deviceClass)),
+      finger_(*context_->touches) {}
 
 TSHeadlessDriver::~TSHeadlessDriver() {
   dropScene();
@@ -61,6 +62,7 @@ TSHeadlessDriver::~TSHeadlessDriver() {
 void TSHeadlessDriver::setContext(const TSGameContext& context) {
   dropScene();
   context_ = withClock(context, clock_);
+  finger_.sendTo(*context_->touches);
 }
 
 void TSHeadlessDriver::setRandomSource(std::shared_ptr<TSRandomSource> random) {
@@ -78,7 +80,7 @@ void TSHeadlessDriver::startScene() {
 }
 
 void TSHeadlessDriver::dropScene() {
-  if (touch_) touchUp();
+  if (finger_.isDown()) touchUp();
   view_.presentScene(nullptr);
   scene_.reset();
 }
@@ -123,38 +125,31 @@ bool TSHeadlessDriver::runUntil(const std::function<bool()>& done, double maxSec
 }
 
 void TSHeadlessDriver::touchDown(TSPoint point) {
-  if (touch_) touchUp();
+  if (finger_.isDown()) touchUp();
   if (inputHook_) inputHook_(TSDriverInput::TouchDown, point);
-  touch_ =
-      std::make_shared<TSTouch>(nextTouchId_++, point, clock_->timeIntervalSinceReferenceDate());
-  context_->touches->touchesBegan({touch_});
+  finger_.down(point, clock_->timeIntervalSinceReferenceDate());
 }
 
 void TSHeadlessDriver::touchMove(TSPoint point) {
-  if (!touch_) return;
+  if (!finger_.isDown()) return;
   if (inputHook_) inputHook_(TSDriverInput::TouchMove, point);
-  touch_->moveTo(point, clock_->timeIntervalSinceReferenceDate());
-  context_->touches->touchesMoved({touch_});
+  finger_.move(point, clock_->timeIntervalSinceReferenceDate());
 }
 
 void TSHeadlessDriver::touchUp() {
-  if (!touch_) return;
-  if (inputHook_) inputHook_(TSDriverInput::TouchUp, touch_->location());
-  auto lifted = std::move(touch_);
-  context_->touches->touchesEnded({lifted});
+  touchUp(finger_.location());
 }
 
 void TSHeadlessDriver::touchUp(TSPoint point) {
-  if (!touch_) return;
-  if (point != touch_->location()) touch_->moveTo(point, clock_->timeIntervalSinceReferenceDate());
-  touchUp();
+  if (!finger_.isDown()) return;
+  if (inputHook_) inputHook_(TSDriverInput::TouchUp, point);
+  finger_.up(point, clock_->timeIntervalSinceReferenceDate());
 }
 
 void TSHeadlessDriver::touchCancel() {
-  if (!touch_) return;
+  if (!finger_.isDown()) return;
   if (inputHook_) inputHook_(TSDriverInput::TouchCancel, {});
-  auto cancelled = std::move(touch_);
-  context_->touches->touchesCancelled({cancelled});
+  finger_.cancel();
 }
 
 void TSHeadlessDriver::tap(TSPoint point) {

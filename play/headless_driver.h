@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/clock.h"
+#include "engine/finger.h"
 #include "engine/geometry.h"
 #include "engine/scene_view.h"
 #include "engine/touch.h"
@@ -76,7 +77,7 @@ class TSHeadlessDriver {
   /// The touch is cancelled.
   void touchCancel();
   /// True while a finger is down.
-  bool isTouching() const { return touch_ != nullptr; }
+  bool isTouching() const { return finger_.isDown(); }
   /// A tap: finger down, one frame, finger up.
   void tap(TSPoint point);
   /// Takes hold of a row's first orb (list order) by its centre, moves it by a number of slot
@@ -108,8 +109,7 @@ class TSHeadlessDriver {
   std::shared_ptr<TSRecordingGameScreen> screen_;
   std::shared_ptr<TSGameScene> scene_;
   TSSceneView view_;
-  std::shared_ptr<TSTouch> touch_;
-  uint64_t nextTouchId_ = 1;
+  TSFinger finger_;
   uint64_t frame_ = 0;
   bool fixedFrames_ = true;
   double givenSceneTime_ = 0;

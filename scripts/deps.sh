@@ -11,7 +11,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev libpq-dev postgresql libcurl4-openssl-dev
   libboost-dev prometheus redis-server libhiredis-dev wrk
   desktop-file-utils appstream dpkg-dev lintian ccache
-  emscripten python3 chromium node-ws xvfb xauth openbox x11-utils imagemagick
+  emscripten python3 chromium firefox-esr node-ws xvfb xauth openbox x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -22,6 +22,7 @@ TYPES = {
     '.data': 'application/octet-stream',
     '.txt': 'text/plain; charset=utf-8',
     '.png': 'image/png',
+    '.ttf': 'font/ttf',
 }
 
 # The files keep their names from build to build and the script must match its module, so a

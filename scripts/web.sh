@@ -69,6 +69,18 @@ for pkg in libsdl2 box2d libsdl2-ttf freetype libsdl2-image; do
     mv "$(find "$cache/src/tmp-$pkg" -mindepth 1 -maxdepth 1 -type d | head -1)" "$dir"
     rm -rf "$cache/src/tmp-$pkg"
   fi
+  # Our own mends of a package (cmake/web/deps/patches/PKG-*.patch) go on a copy of its
+  # sources named after them, so the untouched sources stay for the next set of mends.
+  patches=(cmake/web/deps/patches/"$pkg"-*.patch)
+  if [ -e "${patches[0]}" ]; then
+    patched=$dir+$(cat "${patches[@]}" | sha256sum | cut -c1-12)
+    if [ ! -d "$patched" ]; then
+      rm -rf "$patched.tmp" && cp -r "$dir" "$patched.tmp"
+      for p in "${patches[@]}"; do patch -s -p1 -d "$patched.tmp" <"$p"; done
+      mv "$patched.tmp" "$patched"
+    fi
+    dir=$patched
+  fi
   src_dirs+=("$dir")
 done
 
@@ -123,6 +135,9 @@ if [ $hooks = ON ]; then
   cp -r "$pack" "$out/sim/assets"
 fi
 cp -r "$pack/Fonts" "$out/fonts-licences" && rm -f "$out"/fonts-licences/*.ttf
+# The face the page's own name box is set in.
+mkdir -p "$out/fonts" && cp "$pack/Fonts/Lato-Regular.ttf" "$out/fonts/"
+gzip -9 -k -f -n "$out/fonts/Lato-Regular.ttf"
 # Each file's gzip twin, which the server sends to browsers that take it.
 for f in index.html page.js tessilo.js tessilo.wasm tessilo.data; do gzip -9 -k -f -n "$out/$f"; done
 echo "Built $out ($(du -ch "$out"/tessilo.{js,wasm,data} | tail -1 | cut -f1) before compression)" >&2

@@ -115,7 +115,17 @@ int serve(const TSServerOptions& options) {
   TSVerificationPool verification(*verifier, workers, options.verifyQueue);
   if (options.acceptUnverified)
     std::fprintf(stderr, "tessilo-server: scores without a recording are kept, unverified\n");
-  TSServiceAPI api(options, store, pool, verification);
+  std::string dailySecret;
+  if (!options.dailySecretFile.empty()) {
+    auto read = TSReadDailySecret(options.dailySecretFile);
+    if (read.error) {
+      std::fprintf(stderr, "tessilo-server: %s\n", read.error->c_str());
+      return 1;
+    }
+    dailySecret = std::move(read.secret);
+  }
+  TSDailyBoard daily(std::move(dailySecret), options.day);
+  TSServiceAPI api(options, store, pool, verification, daily);
   TSReceiptSweeper sweeper(pool, 600);
 
   TSHttpServer server(limitsFor(options));

@@ -112,3 +112,8 @@ bool TSMemoryRankIndex::finishRebuild(const std::string& board, const std::strin
   slot->ready = true;
   return true;
 }
+
+void TSMemoryRankIndex::drop(const std::string& board) {
+  std::unique_lock lock(mutex_);
+  boards_.erase(board);
+}

@@ -56,11 +56,19 @@ constexpr const char* kPlayedGames =
     " player_id TEXT NOT NULL REFERENCES players(id), game BIGINT NOT NULL,"
     " PRIMARY KEY (player_id, game));";
 
+// The recordings kept for watching, gzipped and as base64 text.
+constexpr const char* kKeptRecordings =
+    "CREATE TABLE kept_recordings ("
+    " leaderboard TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES players(id),"
+    " value BIGINT NOT NULL, gzipped TEXT NOT NULL, etag TEXT NOT NULL, bytes BIGINT NOT NULL,"
+    " created_at BIGINT NOT NULL, PRIMARY KEY (leaderboard, player_id));";
+
 constexpr std::array kSteps = {
     Step{1, kPlayers, kPlayers},
     Step{2, kChallengesSqlite, kChallengesPostgres},
     Step{3, kReceiptsByAge, kReceiptsByAge},
     Step{4, kPlayedGames, kPlayedGames},
+    Step{5, kKeptRecordings, kKeptRecordings},
 };
 
 int currentVersion(TSSqlConnection& connection) {

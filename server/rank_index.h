@@ -50,6 +50,9 @@ class TSRankIndex {
     return std::nullopt;
   }
 
+  /// Forgets a board whose rows the database no longer holds (a daily board past its week).
+  virtual void drop(const std::string& board) = 0;
+
   /// Claims the rebuild of a board; nothing when another process is rebuilding it.
   virtual std::optional<std::string> beginRebuild(const std::string& board) = 0;
   /// Renews the claim while a rebuild goes on; false when it was lost.

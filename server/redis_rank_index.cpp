@@ -409,3 +409,8 @@ bool TSRedisRankIndex::finishRebuild(const std::string& board, const std::string
            1;
   });
 }
+
+void TSRedisRankIndex::drop(const std::string& board) {
+  Keys k = keysOf(board);
+  withConnection([&](Connection& c) { return c.command({"DEL", k.order, k.members, k.ready}); });
+}

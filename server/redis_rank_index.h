@@ -34,6 +34,7 @@ class TSRedisRankIndex : public TSRankIndex {
   int64_t size(const std::string& board) override;
   std::optional<TSIndexEntry> heldEntry(const std::string& board,
                                         const std::string& playerID) override;
+  void drop(const std::string& board) override;
   std::optional<std::string> beginRebuild(const std::string& board) override;
   bool keepClaim(const std::string& board, const std::string& claim) override;
   bool finishRebuild(const std::string& board, const std::string& claim) override;

@@ -24,6 +24,8 @@ struct TSScoreClaim {
   std::string board, playerID, key;
   int64_t value = 0;
   std::optional<uint32_t> game;
+  std::optional<int64_t> day;  ///< the day of a daily board (days since 1970-01-01)
+  std::string recording;       ///< the verified game, kept when its entry stands among the best
 };
 
 /// Verifications under way and their answers once they end, by an id of their own.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "online/daily_day.h"
 #include "server/cross_origin.h"
 #include "server/redis_rank_index.h"
 
@@ -35,6 +36,7 @@ const char* TSServerUsage() {
          "                      [--verify-workers N] [--verify-queue N] [--verify-wait S]\n"
          "                      [--verify-budget S] [--player-rate R]\n"
          "                      [--address-rate R] [--allow-origin ORIGIN]...\n"
+         "                      [--daily-secret-file FILE] [--day YYYY-MM-DD] [--kept-top N]\n"
          "                      [--accept-unverified] [--quiet] [--redis URL]\n";
 }
 
@@ -92,6 +94,12 @@ TSServerOptionsResult TSParseServerOptions(const std::vector<std::string>& args)
       o.playerRate = n;
     } else if (a == "--address-rate" && isNumber) {
       o.addressRate = n;
+    } else if (a == "--daily-secret-file") {
+      o.dailySecretFile = v;
+    } else if (a == "--kept-top" && isNumber && n >= 1 && n <= 10000) {
+      o.keptTop = static_cast<int64_t>(n);
+    } else if (a == "--day" && TSParseDay(v)) {
+      o.day = TSParseDay(v);
     } else if (a == "--redis" && TSParseRedisURL(v)) {
       o.redis = v;
     } else if (a == "--allow-origin" && TSIsOrigin(v)) {

@@ -31,6 +31,12 @@ struct TSServerOptions {
   /// Origins of browser pages that may use the service ("*": any); none by default.
   std::vector<std::string> allowedOrigins;
   bool quiet = false;  ///< no request log
+  /// The file holding the secret the daily seeds are derived from; none: no daily board.
+  std::string dailySecretFile;
+  /// How many of a board's best entries keep their recording for watching.
+  int64_t keptTop = 100;
+  /// The day the server takes as today (days since 1970-01-01), instead of the clock's.
+  std::optional<int64_t> day;
   /// The shared rank index, redis://HOST:PORT, for several processes on one database; empty:
   /// an index in this process.
   std::string redis;

@@ -28,6 +28,7 @@ using nlohmann::json;
 namespace {
 
 constexpr size_t kMaxNameBytes = 40;
+constexpr size_t kMaxRecordingBytes = 8 << 20;  // a kept recording inflates to no more
 constexpr size_t kMaxMessageBytes = 200;
 constexpr size_t kMaxReceivers = 50;
 constexpr int64_t kMaxPage = 100;
@@ -150,13 +151,6 @@ std::optional<std::string> idempotencyKey(const httplib::Request& req, httplib::
   return std::nullopt;
 }
 
-// A leaderboard of the game's; else the refusal is written.
-bool knownBoard(const std::string& board, httplib::Response& res) {
-  if (kLeaderboards.count(board)) return true;
-  refuse(res, 404, "no such leaderboard");
-  return false;
-}
-
 // The answer to a write made once: its receipt, marked when it repeats an earlier request.
 void answerReceipt(httplib::Response& res, const TSReceipt& receipt) {
   json response = json::parse(receipt.response);
@@ -225,11 +219,14 @@ struct TSServiceAPI::Caller {
 };
 
 TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store,
-                           TSConnectionPool& pool, TSVerificationPool& verification)
+                           TSConnectionPool& pool, TSVerificationPool& verification,
+                           TSDailyBoard& daily)
     : options_(options),
       store_(store),
       pool_(pool),
       verification_(verification),
+      daily_(daily),
+      kept_(options.keptTop),
       crossOrigin_(options.allowedOrigins),
       perAddress_(options.addressRate, options.addressRate * 2),
       perPlayer_(options.playerRate, options.playerRate * 2),
@@ -300,12 +297,18 @@ void TSServiceAPI::install(TSHttpServer& server) {
   server.route("POST", kTSRouteFriends, signedIn(&TSServiceAPI::addFriend));
   server.route("DELETE", TSRouteFriend("([A-Za-z0-9]+)"), signedIn(&TSServiceAPI::removeFriend));
   server.route("GET", kTSRouteFriends, signedIn(&TSServiceAPI::listFriends));
-  server.route("POST", TSRouteScores("([A-Z_]+)"), signedIn(&TSServiceAPI::submitScore));
-  server.route("GET",
-               TSRouteLeaderboardView("([A-Z_]+)", std::string("(") + kTSViewTop + "|" +
-                                                       kTSViewAround + "|" + kTSViewFriends + ")"),
-               signedIn(&TSServiceAPI::listScores));
-  server.route("GET", TSRouteRank("([A-Z_]+)"), signedIn(&TSServiceAPI::playerRank));
+  server.route("POST", TSRouteScores("([A-Z0-9_]+)"), signedIn(&TSServiceAPI::submitScore));
+  server.route(
+      "GET",
+      TSRouteLeaderboardView("([A-Z0-9_]+)", std::string("(") + kTSViewTop + "|" + kTSViewAround +
+                                                 "|" + kTSViewFriends + ")"),
+      signedIn(&TSServiceAPI::listScores));
+  server.route("GET", TSRouteRank("([A-Z0-9_]+)"), signedIn(&TSServiceAPI::playerRank));
+  // Watching needs no account: a shared link plays in a page that never signed in.
+  server.route("GET", TSRouteKeptRecording("([A-Z0-9_]+)", "([A-Za-z0-9]+)"),
+               route(&TSServiceAPI::keptRecording));
+  server.route("GET", kTSRouteDaily, signedIn(&TSServiceAPI::dailyBoard));
+  server.route("GET", TSRouteDailyDay("([0-9]{8})"), signedIn(&TSServiceAPI::dailyBoard));
   server.route("GET", TSRouteVerification("([0-9a-f]+)"), signedIn(&TSServiceAPI::verification));
   server.route("POST", kTSRouteAchievements, signedIn(&TSServiceAPI::reportAchievements));
   server.route("GET", kTSRouteAchievements, signedIn(&TSServiceAPI::listAchievements));
@@ -343,6 +346,13 @@ std::optional<TSServiceAPI::Caller> TSServiceAPI::authenticate(const httplib::Re
     return std::nullopt;
   }
   return Caller{*player};
+}
+
+bool TSServiceAPI::knownBoard(const std::string& board, httplib::Response& res) const {
+  const auto day = TSDailyBoardDay(board);
+  if (kLeaderboards.count(board) || (day && daily_.isKept(*day))) return true;
+  refuse(res, 404, "no such leaderboard");
+  return false;
 }
 
 // Sign-in --------------------------------------------------------------------------------------
@@ -417,6 +427,11 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
                                const Caller& caller) {
   const std::string board = req.matches[1];
   if (!knownBoard(board, res)) return;
+  const std::optional<TSDayNumber> day = TSDailyBoardDay(board);
+  if (day && !daily_.takesScores(*day)) {
+    refuse(res, 403, "the daily board of " + TSDayDigits(*day) + " takes no more scores");
+    return;
+  }
   auto body = bodyOf(req, res);
   if (!body) return;
   const auto& v = (*body)[kTSFieldValue];
@@ -440,8 +455,9 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   }
   const std::string encoded = body->value(kTSFieldRecording, std::string());
   TSScoreClaim claim{board, playerID, key, value, std::nullopt};
+  claim.day = day;
   if (encoded.empty()) {
-    if (!options_.acceptUnverified) {
+    if (!options_.acceptUnverified || day) {
       ++scoresRefused_;
       refuse(res, 422, "a score needs the recording of its game");
       return;
@@ -462,28 +478,42 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     answerPending(res, *id);
     return;
   }
-  // The recording's seed says whose game it is and which of theirs; each counts once.
-  const std::optional<TSRecordedGame> recorded = TSRecordedPlayerGame(*recording, playerID);
-  if (recorded) claim.game = recorded->game;
-  if (!claim.game) {
-    ++scoresRefused_;
-    refuse(res, 422, kNotThisPlayersGame);
-    return;
-  }
-  if (submissions_.verifying(playerID, *claim.game) || store_.gameCounted(playerID, *claim.game)) {
-    ++scoresRefused_;
-    refuse(res, 409, kGameCountedAlready);
-    return;
+  // The recording's seed says whose game it is and which of theirs; each counts once. A day's
+  // game is every player's seed of that day, and the day's first try is the one that counts.
+  std::optional<TSRecordedGame> recorded;
+  if (day) {
+    if (auto notToday = daily_.notThatDaysGame(*day, *recording)) {
+      ++scoresRefused_;
+      refuse(res, 422, "not that day's game: " + *notToday);
+      return;
+    }
+    recorded = TSRecordedDailyGame(*recording);
+    claim.recording = *recording;
+  } else {
+    recorded = TSRecordedPlayerGame(*recording, playerID);
+    if (recorded) claim.game = recorded->game;
+    if (!claim.game) {
+      ++scoresRefused_;
+      refuse(res, 422, kNotThisPlayersGame);
+      return;
+    }
+    if (submissions_.verifying(playerID, *claim.game) ||
+        store_.gameCounted(playerID, *claim.game)) {
+      ++scoresRefused_;
+      refuse(res, 409, kGameCountedAlready);
+      return;
+    }
+    claim.recording = *recording;
   }
   const TSVerificationBudget::Reservation reserved =
-      verifyBudget_.reserve(playerID, recorded->verifySeconds);
+      verifyBudget_.reserve(playerID, recorded ? recorded->verifySeconds : 0);
   if (reserved.wait > 0) {
     ++scoresBusy_;
     res.set_header("Retry-After", std::to_string(static_cast<int64_t>(std::ceil(reserved.wait))));
     refuse(res, 429, "this player's verification time for the hour is spent");
     return;
   }
-  const std::string id = submissions_.open(playerID, key, *claim.game);
+  const std::string id = submissions_.open(playerID, key, claim.game.value_or(kTSDailyGameNumber));
   const bool queued = verification_.submit(
       std::move(*recording), value, [this, id, claim, reserved](const TSVerdict& verdict) {
         verifyBudget_.settle(claim.playerID, reserved, verdict.cpuSeconds);
@@ -525,12 +555,20 @@ TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
     TSReceipt receipt = store_.once(claim.playerID, claim.key, [&](TSSqlConnection& c) {
       if (claim.game && !TSServiceStore::countGameOnce(c, claim.playerID, *claim.game))
         return json{{kTSFieldError, kGameCountedAlready}}.dump();
-      int64_t best =
-          TSServiceStore::keepBestScore(c, claim.board, claim.playerID, claim.value, verified);
-      return json{{kTSFieldBest, best},
-                  {kTSFieldRank, store_.rankOf(claim.board, best)},
-                  {kTSFieldVerified, verified}}
-          .dump();
+      // A daily board keeps the day's first try; the others keep the best.
+      const TSDailyEntry entry =
+          claim.day
+              ? TSDailyBoard::keepFirstTry(c, claim.board, claim.playerID, claim.value)
+              : TSDailyEntry{true, TSServiceStore::keepBestScore(c, claim.board, claim.playerID,
+                                                                 claim.value, verified)};
+      json answer{{kTSFieldBest, entry.value},
+                  {kTSFieldRank, store_.rankOf(claim.board, entry.value)},
+                  {kTSFieldVerified, verified}};
+      if (claim.day) answer[kTSFieldCounted] = entry.counted;
+      if (verified && entry.counted)
+        kept_.keep(c, claim.board, claim.playerID, claim.value, claim.recording,
+                   !claim.day.has_value());
+      return answer.dump();
     });
     store_.indexBest(claim.board, claim.playerID);
     TSSubmissionAnswer done = scoreReceiptAnswer(receipt);
@@ -577,12 +615,55 @@ void TSServiceAPI::listScores(const httplib::Request& req, httplib::Response& re
     scores = store_.around(board, caller.player.id, queryNumber(req, kTSFieldRadius, 5, 0, 50));
   else
     scores = store_.friendScores(board, caller.player.id);
+  json list = scoresJson(scores);
+  markKeptRecordings(board, list);
   json body{{kTSFieldLeaderboard, board},
-            {kTSFieldScores, scoresJson(scores)},
+            {kTSFieldScores, list},
             {kTSFieldEntries, store_.entries(board)}};
   if (auto mine = store_.rank(board, caller.player.id))
     body[kTSFieldPlayer] = scoresJson({*mine})[0];
   answer(res, 200, body);
+}
+
+void TSServiceAPI::markKeptRecordings(const std::string& board, json& entries) {
+  std::vector<std::string> ids;
+  for (const auto& e : entries) ids.push_back(e[kTSFieldPlayerID].get<std::string>());
+  std::set<std::string> kept;
+  {
+    auto c = pool_.borrow();
+    kept = TSKeptRecordings::withRecordings(*c, board, ids);
+  }
+  for (auto& e : entries) e[kTSFieldWatch] = kept.count(e[kTSFieldPlayerID].get<std::string>()) > 0;
+}
+
+void TSServiceAPI::keptRecording(const httplib::Request& req, httplib::Response& res) {
+  const std::string board = req.matches[1];
+  if (!knownBoard(board, res)) return;
+  std::optional<TSKeptRecording> kept;
+  {
+    auto c = pool_.borrow();
+    kept = TSKeptRecordings::find(*c, board, req.matches[2]);
+  }
+  if (!kept) {
+    refuse(res, 404, "no kept recording for that entry");
+    return;
+  }
+  res.set_header("ETag", kept->etag);
+  res.set_header("Cache-Control", "no-cache");
+  res.set_header("Vary", "Accept-Encoding");
+  if (req.get_header_value("If-None-Match") == kept->etag) {
+    res.status = 304;
+    return;
+  }
+  res.status = 200;
+  if (req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(kept->gzipped, "application/octet-stream");
+    return;
+  }
+  auto plain = TSGunzip(kept->gzipped, kMaxRecordingBytes);
+  if (!plain) throw std::runtime_error("a kept recording does not inflate");
+  res.set_content(*plain, "application/octet-stream");
 }
 
 void TSServiceAPI::playerRank(const httplib::Request& req, httplib::Response& res,
@@ -595,6 +676,31 @@ void TSServiceAPI::playerRank(const httplib::Request& req, httplib::Response& re
     return;
   }
   answer(res, 200, scoresJson({*mine})[0]);
+}
+
+// The daily board of today, or of a day asked for that has begun and is kept.
+void TSServiceAPI::dailyBoard(const httplib::Request& req, httplib::Response& res, const Caller&) {
+  if (!daily_.enabled()) {
+    refuse(res, 404, "this server has no daily board");
+    return;
+  }
+  const std::optional<TSDayNumber> day =
+      req.matches.size() > 1 ? TSParseDay(req.matches[1].str()) : daily_.today();
+  if (!day || !daily_.isKept(*day)) {
+    refuse(res, 404, "no daily board for that day");
+    return;
+  }
+  std::vector<std::string> removed;
+  {
+    auto c = pool_.borrow();
+    removed = daily_.pruneOldBoards(*c);
+  }
+  for (const auto& old : removed) store_.forgetBoard(old);
+  answer(res, 200,
+         {{kTSFieldDay, TSDayDigits(*day)},
+          {kTSFieldSeed, std::to_string(daily_.seed(*day))},
+          {kTSFieldLeaderboard, TSDailyBoardID(*day)},
+          {kTSFieldOpen, daily_.takesScores(*day)}});
 }
 
 // Achievements ---------------------------------------------------------------------------------

@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "server/cross_origin.h"
+#include "server/daily_board.h"
 #include "server/http_server.h"
+#include "server/kept_recordings.h"
 #include "server/rate_limiter.h"
 #include "server/score_submissions.h"
 #include "server/score_verifier.h"
@@ -18,13 +21,15 @@
 class TSServiceAPI {
  public:
   TSServiceAPI(const TSServerOptions& options, TSServiceStore& store, TSConnectionPool& pool,
-               TSVerificationPool& verification);
+               TSVerificationPool& verification, TSDailyBoard& daily);
   /// Installs the routes, the limits and the log on the server.
   void install(TSHttpServer& server);
 
  private:
   struct Caller;
   std::optional<Caller> authenticate(const httplib::Request& req, httplib::Response& res);
+  /// A leaderboard of the game's (or a daily board still kept); else the refusal is written.
+  bool knownBoard(const std::string& board, httplib::Response& res) const;
 
   void signIn(const httplib::Request& req, httplib::Response& res);
   void me(const httplib::Request& req, httplib::Response& res, const Caller& caller);
@@ -41,6 +46,10 @@ class TSServiceAPI {
   void listAchievements(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void sendChallenge(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void listChallenges(const httplib::Request& req, httplib::Response& res, const Caller& caller);
+  void keptRecording(const httplib::Request& req, httplib::Response& res);
+  /// Marks the page's entries whose recording is kept ("watch").
+  void markKeptRecordings(const std::string& board, nlohmann::json& entries);
+  void dailyBoard(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void health(const httplib::Request& req, httplib::Response& res);
   void metrics(const httplib::Request& req, httplib::Response& res);
 
@@ -48,6 +57,8 @@ class TSServiceAPI {
   TSServiceStore& store_;
   TSConnectionPool& pool_;
   TSVerificationPool& verification_;
+  TSDailyBoard& daily_;
+  TSKeptRecordings kept_;
   TSHttpServer* http_ = nullptr;  ///< its connection counts go to /metrics
   TSCrossOrigin crossOrigin_;
   TSRateLimiter perAddress_;

@@ -97,6 +97,8 @@ class TSServiceStore {
   int64_t rankOf(const std::string& leaderboardID, int64_t value);
   /// Puts the player's committed best into the index; call after the write's commit.
   void indexBest(const std::string& leaderboardID, const std::string& playerID);
+  /// Forgets a board the database no longer holds.
+  void forgetBoard(const std::string& leaderboardID) { index_.drop(leaderboardID); }
   /// Loads the index of every board the database holds that it does not hold yet.
   void loadIndex();
   /// Marks the player's game number as counted; false when it had counted before. Part of a

@@ -37,6 +37,8 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
 
   /// The online service to sign in to and report to; without one the service is unavailable.
   void setOnlineService(std::shared_ptr<TSOnlineService> service);
+  /// The service set, if any.
+  const std::shared_ptr<TSOnlineService>& onlineService() const { return service_; }
   /// The seed of a new game that the service counts as the local player's; nothing without
   /// such a service or account (the game then seeds itself).
   std::optional<uint64_t> nextGameSeed();

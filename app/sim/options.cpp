@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "online/daily_day.h"
+
 namespace {
 
 template <typename Number>
@@ -20,7 +22,8 @@ const char* TSSimUsage() {
          "                   [--saved-game SCORE.TURN.DESTROYED.LEVEL.BOARD] [--tutorial on|off]\n"
          "                   [--autoplay GAMES] [--record FILE] [--player-game ID:N]\n"
          "                   [--service URL\n"
-         "                   [--sign-in NAME] [--add-friend CODE]... [--challenge]] [SCRIPT]\n"
+         "                   [--sign-in NAME] [--add-friend CODE]... [--challenge]\n"
+         "                   [--daily | --day YYYY-MM-DD]] [SCRIPT]\n"
          "       tessilo-sim --replay FILE\n";
 }
 
@@ -36,7 +39,8 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
     const bool takesValue = arg == "--device" || arg == "--seed" || arg == "--data-dir" ||
                             arg == "--saved-game" || arg == "--tutorial" || arg == "--autoplay" ||
                             arg == "--service" || arg == "--sign-in" || arg == "--add-friend" ||
-                            arg == "--record" || arg == "--replay" || arg == "--player-game";
+                            arg == "--record" || arg == "--replay" || arg == "--player-game" ||
+                            arg == "--day";
     if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
     const std::string value = takesValue ? args[i + 1] : std::string();
     if (takesValue) ++i;
@@ -75,6 +79,12 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
       o.playerGame = std::make_pair(value.substr(0, colon), game);
     } else if (arg == "--challenge") {
       o.challengeFriends = true;
+    } else if (arg == "--daily") {
+      o.dailyDay = "";
+    } else if (arg == "--day") {
+      const auto day = TSParseDay(value);
+      if (!day) return fail("--day needs a date, YYYY-MM-DD");
+      o.dailyDay = TSDayDigits(*day);
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       return fail("unknown option " + arg);
     } else {
@@ -84,6 +94,8 @@ TSSimOptionsResult TSParseSimOptions(const std::vector<std::string>& args) {
   }
   if (o.autoplayGames && o.scriptPath) return fail("--autoplay runs without a script");
   if (o.serviceURL && !o.dataDir) return fail("--service keeps its account in --data-dir");
+  if (o.dailyDay && !o.serviceURL) return fail("the daily game is the service's: --service URL");
+  if (o.dailyDay && !o.recordPath) return fail("a daily game is verified by its --record FILE");
   if (o.playerGame && o.serviceURL)
     return fail("--player-game plays without a service (--service seeds as its account)");
   if (o.replayPath && (o.autoplayGames || o.scriptPath || o.recordPath))

@@ -22,6 +22,8 @@ struct TSSimOptions {
   std::string signInName = "Simulator";   // the name typed at a first sign-in
   std::vector<std::string> friendCodes;   // friends added once signed in
   bool challengeFriends = false;          // challenge them to the best score at the end
+  /// Play the service's daily game: of the day given ("YYYYMMDD"), or of its today when empty.
+  std::optional<std::string> dailyDay;
   // --player-game ID:N: the games are this player's games N, N+1, ... (seeded so a service
   // counts them as that player's) instead of the run's seed, seed + 1, ...
   std::optional<std::pair<std::string, uint32_t>> playerGame;

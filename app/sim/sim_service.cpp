@@ -9,6 +9,7 @@
 #include "engine/main_queue.h"
 #include "platform/gameservice/headless_service_ui.h"
 #include "platform/gameservice/network_game_service.h"
+#include "play/game_scene.h"
 #include "services/achievements_manager.h"
 #include "services/scores_manager.h"
 
@@ -36,9 +37,43 @@ TSSimService::TSSimService(const TSSimOptions& options, TSGameContext context)
       return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     });
   }
+  context_.achievements->setOnlineService(service_);
+  if (options.dailyDay) {
+    // The daily game reports to the day's board alone, never to the classic one.
+    std::weak_ptr<TSHeadlessServiceUI> ui = ui_;
+    service_->setAuthenticateHandler(
+        [ui](const std::shared_ptr<TSSignInScreen>& screen, const std::optional<TSServiceError>&) {
+          if (auto shown = ui.lock(); shown && screen) shown->presentSignInScreen(screen);
+        });
+    return;
+  }
   context_.scores->setOnlineService(service_);
   context_.scores->setServiceUI(ui_);
-  context_.achievements->setOnlineService(service_);
+}
+
+std::optional<std::string> TSSimService::loadDailyBoard() {
+  if (!waitFor([&] { return service_->isAuthenticated(); }, kWaitSeconds))
+    return "the service did not sign the player in";
+  bool answered = false;
+  std::optional<TSServiceError> failure;
+  service_->loadDailyBoard(*options_.dailyDay,
+                           [&](TSDailyBoardInfo board, std::optional<TSServiceError> error) {
+                             answered = true;
+                             failure = std::move(error);
+                             if (!failure) daily_ = std::move(board);
+                           });
+  if (!waitFor([&] { return answered; }, kWaitSeconds)) return "the service gave no daily board";
+  if (failure) return "no daily board: " + failure->message;
+  return std::nullopt;
+}
+
+void TSSimService::reportDailyScore(TSSimulator& sim) {
+  auto scene = sim.driver().scene();
+  if (!scene || scene->state() != TSGameStateGameOver) return;
+  TSLeaderboardScore score;
+  score.leaderboardID = daily_->leaderboardID;
+  score.value = scene->score();
+  service_->reportScore(score, nullptr);
 }
 
 TSSimService::~TSSimService() {
@@ -71,6 +106,7 @@ bool TSSimService::waitFor(const std::function<bool()>& done, double seconds) {
 void TSSimService::finish(TSSimulator& sim) {
   auto& service = *service_;
   bool signedIn = waitFor([&] { return service.isAuthenticated(); }, kWaitSeconds);
+  if (daily_) reportDailyScore(sim);
   service.holdReports(false);
   for (const auto& code : options_.friendCodes) {
     bool answered = false;
@@ -102,12 +138,14 @@ void TSSimService::finish(TSSimulator& sim) {
     sim.print(sim.line("alert").add("title", alert.title).add("message", alert.message));
   bool ranked = false;
   TSLeaderboardScore mine;
-  service.loadRank(kLeaderboard, [&](TSLeaderboardScore s, const std::optional<TSServiceError>&) {
+  const std::string board = daily_ ? daily_->leaderboardID : kLeaderboard;
+  service.loadRank(board, [&](TSLeaderboardScore s, const std::optional<TSServiceError>&) {
     mine = std::move(s);
     ranked = true;
   });
   waitFor([&] { return ranked; }, kWaitSeconds);
   sim.print(sim.line("service")
+                .add("leaderboard", board)
                 .add("signedIn", signedIn)
                 .add("player", service.localPlayer().playerID)
                 .add("friendCode", service.friendCode())

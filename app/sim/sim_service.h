@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/sim/options.h"
+#include "online/online_service.h"
 #include "services/game_context.h"
 
 class TSNetworkGameService;
@@ -23,6 +24,10 @@ class TSSimService {
   /// Makes the client and hands it to the run's managers (before they initialise).
   TSSimService(const TSSimOptions& options, TSGameContext context);
   ~TSSimService();
+  /// Signs in and loads the daily board the options ask for; an error text when there is none.
+  std::optional<std::string> loadDailyBoard();
+  /// The daily board being played, if any.
+  const std::optional<TSDailyBoardInfo>& dailyBoard() const { return daily_; }
   /// Runs the answers that arrived; after every frame.
   void pump();
   /// The seed of the account's next game, once there is an account (a first run waits,
@@ -33,10 +38,12 @@ class TSSimService {
 
  private:
   bool waitFor(const std::function<bool()>& done, double seconds);
+  void reportDailyScore(TSSimulator& simulator);
 
   TSSimOptions options_;
   TSGameContext context_;
   std::shared_ptr<TSHeadlessServiceUI> ui_;
   std::shared_ptr<TSNetworkGameService> service_;
+  std::optional<TSDailyBoardInfo> daily_;
   bool waitedForAccount_ = false;  // a first run's sign-in, waited for once
 };

@@ -109,6 +109,9 @@ std::optional<std::string> TSSimulator::setUp() {
   context.social = std::make_shared<TSSocialManager>();
 
   if (options_.serviceURL) service_ = std::make_unique<TSSimService>(options_, context);
+  if (options_.dailyDay) {
+    if (auto error = service_->loadDailyBoard()) return error;
+  }
   context.scores->initialize();
   context.stats->initialize();
   context.achievements->initialize();
@@ -200,6 +203,8 @@ void TSSimulator::flushSounds() {
 }
 
 std::optional<uint64_t> TSSimulator::nextPlayerGameSeed() {
+  // The day's game is every player's: the service's seed of that day.
+  if (service_ && service_->dailyBoard()) return service_->dailyBoard()->seed;
   if (const auto& player = options_.playerGame)
     return TSPlayerGameSeed(player->first, player->second + playerGamesStarted_++);
   if (service_) return service_->nextGameSeed();

@@ -7,7 +7,9 @@
 #include "app/default_context.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
+#include "app/replay_view_controller.h"
 #include "model/slot_geometry.h"
+#include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/sheet_view.h"
 #include "platform/ui/text_field.h"
@@ -97,6 +99,10 @@ std::string describe(const std::shared_ptr<TSScreenStack>& stack) {
   for (const auto& overlay : stack ? stack->overlays() : std::vector<std::shared_ptr<TSView>>{}) {
     if (auto sheet = std::dynamic_pointer_cast<TSSheetView>(overlay); sheet && sheet->isPresented())
       writePoint(out, "sheetCancel", windowCenter(*sheet->cancelButton()));
+    // An alert takes every touch too: its first button closes it.
+    if (auto alert = std::dynamic_pointer_cast<TSAlertView>(overlay);
+        alert && !alert->buttons().empty())
+      writePoint(out, "alertButton", windowCenter(*alert->buttons().front()));
   }
   // The text field with the keyboard: where a tap on it lands, and what it holds.
   if (auto field = stack ? TSShownTextField(*stack) : nullptr) {
@@ -115,6 +121,14 @@ std::string describe(const std::shared_ptr<TSScreenStack>& stack) {
   } else if (auto game = std::dynamic_pointer_cast<TSGameViewController>(top)) {
     out << ",\"screen\":\"game\"";
     describeGame(out, *game);
+  } else if (auto replay = std::dynamic_pointer_cast<TSReplayViewController>(top)) {
+    out << ",\"screen\":\"replay\",\"replayScore\":" << replay->score() << ",\"replayStatus\":\"";
+    for (char c : replay->statusLabel()->text()) {
+      if (c == '"' || c == '\\') out << '\\';
+      out << c;
+    }
+    out << "\"";
+    writePoint(out, "speedButton", windowCenter(*replay->speedButton()));
   }
   out << "}";
   return out.str();

@@ -14,10 +14,12 @@
 #include "app/menu_view_controller.h"
 #include "app/recording_library.h"
 #include "app/service_screens.h"
+#include "app/watch_kept.h"
 #include "app/web/debug_hook.h"
 #include "engine/device.h"
 #include "engine/texture_atlas.h"
 #include "engine/touch.h"
+#include "online/service_protocol.h"
 #include "platform/assets/asset_image_provider.h"
 #include "platform/backends.h"
 #include "platform/data_dir.h"
@@ -50,7 +52,7 @@ bool openDisplay(TSWebGame& game, bool tablet) {
   TSImageProvider::setShared(game.images);
   TSWindowOptions options;
   options.scenePoints = tablet ? TSSizeMake(768, 1024) : TSSizeMake(320, 568);
-  options.pixelsPerPoint = 2;
+  options.pixelsPerPoint = TSPagePixelsPerPoint(options.scenePoints.width);
   options.highDensity = true;
   std::string error;
   game.window = TSWindow::open(options, &error);
@@ -58,6 +60,7 @@ bool openDisplay(TSWebGame& game, bool tablet) {
     std::fprintf(stderr, "tessilo: cannot open the window (%s)\n", error.c_str());
     return false;
   }
+  TSReportPageRenderer(game.window->sdlRenderer());
   game.fonts = std::make_shared<TSFontLibrary>();
   TSTextMeasurer::setShared(
       std::make_shared<TSSdlTextMeasurer>(game.fonts, game.window->pixelsPerPoint()));
@@ -81,7 +84,22 @@ std::optional<std::string> chosenServiceURL(int argc, char** argv) {
   return url;
 }
 
-void startApplication(TSWebGame& game, const std::optional<std::string>& serviceURL) {
+// The entry of a shared link (--watch BOARD/PLAYERID), if the page was opened on one.
+std::optional<TSLeaderboardScore> watchedEntry(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) != "--watch") continue;
+    if (auto parsed = TSParseWatchValue(argv[i + 1])) {
+      TSLeaderboardScore entry;
+      entry.leaderboardID = parsed->first;
+      entry.playerID = parsed->second;
+      return entry;
+    }
+  }
+  return std::nullopt;
+}
+
+void startApplication(TSWebGame& game, const std::optional<std::string>& serviceURL,
+                      const std::optional<TSLeaderboardScore>& watched) {
   game.stack = std::make_shared<TSScreenStack>(game.window->scenePoints());
   TSAppDelegate::Services services;
   services.serviceUI = std::make_shared<TSServiceScreens>(game.stack);
@@ -98,6 +116,9 @@ void startApplication(TSWebGame& game, const std::optional<std::string>& service
   game.textField = std::make_unique<TSPageTextField>(game.stack);
   game.loop =
       std::make_unique<TSFrameLoop>(*game.window, *game.renderer, *game.client, TSRunOptions{});
+  // A shared link plays its game over the menu; the recording needs no account.
+  if (watched && services.onlineService)
+    TSWatchKeptRecording(game.stack, services.onlineService, *watched);
 }
 
 }  // namespace
@@ -109,7 +130,7 @@ int main(int argc, char** argv) {
   const TSInstalledBackends backends = TSInstallBackends(argc, argv, TSAudioBackendOpenAL);
   auto* game = new TSWebGame;  // the page's frames use it until the page closes
   if (!openDisplay(*game, backends.deviceClass == TSDeviceClassTablet)) return 1;
-  startApplication(*game, chosenServiceURL(argc, argv));
+  startApplication(*game, chosenServiceURL(argc, argv), watchedEntry(argc, argv));
   TSInstallDebugHook(game->stack);
   TSRunInBrowserPage(*game->loop, *game->client, [game] { game->textField->afterFrame(); });
   return 0;

@@ -91,6 +91,7 @@ bool TSGameServiceDatabase::fromJsonText(const std::string& text, TSGameServiceD
   db.localPlayerID = textOf(root, "localPlayer");
   auto declined = root.find("signInDeclined");
   db.signInDeclined = declined != root.end() && declined->is_boolean() && declined->get<bool>();
+  db.dailySecret = textOf(root, "dailySecret");
   readPlayers(root, db);
   readLeaderboards(root, db);
   readAchievements(root, db);
@@ -104,6 +105,7 @@ std::string TSGameServiceDatabase::toJsonText() const {
   json root = json::object();
   root["localPlayer"] = localPlayerID;
   if (signInDeclined) root["signInDeclined"] = true;
+  if (!dailySecret.empty()) root["dailySecret"] = dailySecret;
   json players_ = json::object();
   for (const auto& [id, record] : players) {
     players_[id] = {{"alias", record.alias}, {"friends", record.friends}};

@@ -34,6 +34,8 @@ struct TSGameServiceDatabase {
   std::map<std::string, std::map<std::string, int64_t>> leaderboards;
   /// Player identifier to each achievement's percent complete.
   std::map<std::string, std::map<std::string, double>> achievements;
+  /// The secret this machine's daily seeds are derived from; made on the first daily game.
+  std::string dailySecret;
   /// Challenges in the order they were sent.
   std::vector<TSSentChallenge> challenges;
 

@@ -118,6 +118,8 @@ TSHttpResponse TSHttpWorker::perform(const TSCurlLibrary& library, void* curl,
   for (const auto& h : request.headers) headers = library.slist_append(headers, h.c_str());
   library.easy_setopt(curl, CURLOPT_URL, url.c_str());
   library.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  // Every encoding this libcurl decodes is offered; answers arrive decoded.
+  library.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   library.easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   if (request.method != "GET") {
     library.easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());

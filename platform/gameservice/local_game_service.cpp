@@ -4,12 +4,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <random>
 
+#include "engine/digest.h"
 #include "engine/main_queue.h"
 #include "online/achievement_catalogue.h"
+#include "online/daily_day.h"
 #include "platform/data_dir.h"
 
 namespace {
+
+constexpr TSDayNumber kDailyKeptDays = 7;
 
 TSServiceError serviceError(int32_t code, const char* message) {
   return {code, message};
@@ -193,14 +199,46 @@ std::optional<TSServiceError> TSLocalGameService::requestError() const {
 void TSLocalGameService::reportScore(const TSLeaderboardScore& score, Completion completion) {
   std::optional<TSServiceError> error = requestError();
   if (!error) {
-    // A leaderboard keeps each player's best.
+    // A leaderboard keeps each player's best; a daily board the first try of the day.
     auto& entries = database_.leaderboards[score.leaderboardID];
     auto [it, added] = entries.emplace(database_.localPlayerID, score.value);
-    if (!added) it->second = std::max(it->second, score.value);
+    if (!added && !TSDailyBoardDay(score.leaderboardID))
+      it->second = std::max(it->second, score.value);
     save();
   }
   answer([completion = std::move(completion), error] {
     if (completion) completion(error);
+  });
+}
+
+void TSLocalGameService::loadDailyBoard(const std::string& day, DailyCompletion completion) {
+  std::optional<TSServiceError> error = requestError();
+  const TSDayNumber today = TSDayOfTime(std::chrono::duration_cast<std::chrono::seconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count());
+  const std::optional<TSDayNumber> asked = day.empty() ? today : TSParseDay(day);
+  if (!error && (!asked || *asked > today || *asked < today - kDailyKeptDays))
+    error = TSServiceError{TSServiceErrorUnknown, "no daily board for that day"};
+  TSDailyBoardInfo board;
+  if (!error) {
+    if (database_.dailySecret.empty()) {
+      std::random_device entropy;
+      for (int i = 0; i < 4; ++i) database_.dailySecret += std::to_string(entropy()) + ".";
+    }
+    // Boards more than a week old go.
+    const std::string oldest = TSDailyBoardID(today - kDailyKeptDays);
+    std::erase_if(database_.leaderboards, [&](const auto& entry) {
+      return TSDailyBoardDay(entry.first) && entry.first < oldest;
+    });
+    save();
+    board.day = TSDayDigits(*asked);
+    board.leaderboardID = TSDailyBoardID(*asked);
+    board.seed =
+        std::stoull(TSSha1Hex(database_.dailySecret + board.day).substr(0, 16), nullptr, 16);
+    board.open = *asked >= today - 1;
+  }
+  answer([completion = std::move(completion), board, error] {
+    if (completion) completion(board, error);
   });
 }
 

@@ -37,7 +37,10 @@ class TSLocalGameService : public TSOnlineService,
   bool isAuthenticated() const override { return authenticated_; }
   /// Shows the sign-in screen again after the player declined it.
   void requestSignIn() override;
+  /// A daily board keeps each player's first score of the day, the others each best.
   void reportScore(const TSLeaderboardScore& score, Completion completion) override;
+  /// This machine's daily board: the day's seed from a secret of this machine's database.
+  void loadDailyBoard(const std::string& day, DailyCompletion completion) override;
   void loadFriendScores(const std::string& leaderboardID, ScoresCompletion completion) override;
   /// Every player this machine knows makes the whole board; ties share a rank.
   void loadScores(const std::string& leaderboardID, TSLeaderboardScope scope,

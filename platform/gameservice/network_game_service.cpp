@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
 
+#include "engine/digest.h"
 #include "engine/main_queue.h"
 #include "online/game_seed.h"
 #include "online/service_protocol.h"
@@ -19,6 +22,7 @@ using nlohmann::json;
 namespace {
 
 constexpr size_t kMaxOutbox = 1000;
+constexpr const char* kWatchedFolder = "watched";
 
 TSServiceError unavailable(const TSHttpResponse& r) {
   return {TSServiceErrorUnavailable,
@@ -88,8 +92,24 @@ std::string base64(const std::string& bytes) {
 }
 
 TSLeaderboardScore scoreOf(const std::string& leaderboardID, const json& entry) {
-  return {leaderboardID, textOf(entry, kTSFieldPlayerID), textOf(entry, kTSFieldAlias),
-          numberOf(entry, kTSFieldValue), static_cast<int32_t>(numberOf(entry, kTSFieldRank))};
+  TSLeaderboardScore score{leaderboardID, textOf(entry, kTSFieldPlayerID),
+                           textOf(entry, kTSFieldAlias), numberOf(entry, kTSFieldValue),
+                           static_cast<int32_t>(numberOf(entry, kTSFieldRank))};
+  const auto watch = entry.find(kTSFieldWatch);
+  score.hasRecording = watch != entry.end() && watch->is_boolean() && watch->get<bool>();
+  return score;
+}
+
+// Identifiers as the service writes them, so one can name a file.
+bool isPlainName(const std::string& s) {
+  return !s.empty() && s.size() <= 64 && std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -444,6 +464,74 @@ void TSNetworkGameService::loadPage(const std::string& leaderboardID, const std:
         }
         if (completion) completion(std::move(page), error);
       });
+}
+
+void TSNetworkGameService::loadDailyBoard(const std::string& day, DailyCompletion completion) {
+  if (auto error = requestError()) {
+    refuseLater([completion = std::move(completion), error] {
+      if (completion) completion({}, error);
+    });
+    return;
+  }
+  const std::string path = day.empty() ? std::string(kTSRouteDaily) : TSRouteDailyDay(day);
+  request({"GET", path, "", {}}, [completion = std::move(completion)](const TSHttpResponse& r) {
+    TSDailyBoardInfo board;
+    auto error = errorOf(r);
+    const json body = parsed(r);
+    const std::string seed = textOf(body, kTSFieldSeed);
+    uint64_t value = 0;
+    const auto read = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+    if (!error && (read.ec != std::errc() || read.ptr != seed.data() + seed.size() || seed.empty()))
+      error = TSServiceError{TSServiceErrorUnknown, "the service gave no daily seed"};
+    if (!error) {
+      board.leaderboardID = textOf(body, kTSFieldLeaderboard);
+      board.day = textOf(body, kTSFieldDay);
+      board.seed = value;
+      const auto open = body.find(kTSFieldOpen);
+      board.open = open != body.end() && open->is_boolean() && open->get<bool>();
+    }
+    if (completion) completion(std::move(board), error);
+  });
+}
+
+std::string TSNetworkGameService::watchLink(const std::string& leaderboardID,
+                                            const std::string& playerID) const {
+  return TSWatchLink(serviceURL(), leaderboardID, playerID);
+}
+
+void TSNetworkGameService::loadKeptRecording(const std::string& leaderboardID,
+                                             const std::string& playerID,
+                                             RecordingCompletion completion) {
+  if (!isPlainName(leaderboardID) || !isPlainName(playerID)) {
+    refuseLater([completion = std::move(completion)] {
+      if (completion) completion({}, TSServiceError{TSServiceErrorUnknown, "no such entry"});
+    });
+    return;
+  }
+  // A copy kept from an earlier download is asked for by its tag and costs a 304 when current.
+  const std::filesystem::path cached =
+      file_.parent_path() / kWatchedFolder / (leaderboardID + "-" + playerID + ".tsr");
+  std::string copy = readFile(cached);
+  std::vector<std::string> headers;
+  if (!copy.empty()) headers.push_back("If-None-Match: " + TSKeptRecordingETag(TSSha1Hex(copy)));
+  request({"GET", TSRouteKeptRecording(leaderboardID, playerID), "", headers},
+          [cached, copy = std::move(copy),
+           completion = std::move(completion)](const TSHttpResponse& r) {
+            if (r.status == 304 && !copy.empty()) {
+              if (completion) completion(copy, std::nullopt);
+              return;
+            }
+            auto error = errorOf(r);
+            if (!error && r.body.empty())
+              error = TSServiceError{TSServiceErrorUnknown, "the service sent no recording"};
+            if (!error) {
+              std::error_code ignored;
+              std::filesystem::create_directories(cached.parent_path(), ignored);
+              // The copy is only a cache: a write that fails costs a download next time.
+              std::ofstream(cached, std::ios::binary | std::ios::trunc) << r.body;
+            }
+            if (completion) completion(error ? std::string() : r.body, error);
+          });
 }
 
 void TSNetworkGameService::loadRank(

@@ -76,6 +76,15 @@ class TSNetworkGameService : public TSOnlineService,
   void addFriend(const std::string& code, FriendCompletion completion) override;
   void removeFriend(const TSFriend& player, Completion completion) override;
   void loadFriends(FriendsCompletion completion) override;
+  /// The kept recording of an entry; a copy of it is kept under "watched" in the data folder
+  /// and asked for again by its tag.
+  void loadKeptRecording(const std::string& leaderboardID, const std::string& playerID,
+                         RecordingCompletion completion) override;
+  /// The server's own page ("SERVER/index.html?watch=..."): the page is served beside the API.
+  std::string watchLink(const std::string& leaderboardID,
+                        const std::string& playerID) const override;
+  /// The server's daily board of today or of the day given ("YYYYMMDD").
+  void loadDailyBoard(const std::string& day, DailyCompletion completion) override;
   /// The local player's rank on the whole leaderboard (0 when unranked).
   void loadRank(const std::string& leaderboardID,
                 std::function<void(TSLeaderboardScore, std::optional<TSServiceError>)> completion);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "engine/main_queue.h"
 #include "engine/settings_store.h"
@@ -64,9 +65,11 @@ double TSFrameLoop::clockSeconds() const {
   return monotonicSeconds() - start_;
 }
 
+// Any event may change the picture (a window exposed or resized among them): the frame draws.
 void TSFrameLoop::pollEvents(double time) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    redraw_ = true;
     watchWindow(event);
     events_.clear();
     input_.translate(event, time, &events_);
@@ -123,6 +126,7 @@ void TSFrameLoop::replay(double time) {
         break;
     }
     client_.handleInput(e);
+    redraw_ = true;
   }
   for (; nextTouch_ < script_.touches.size() && script_.touches[nextTouch_].time <= time;
        ++nextTouch_) {
@@ -132,6 +136,7 @@ void TSFrameLoop::replay(double time) {
     TSInputEvent e = TSInputEvent::at(kinds[t.phase], time);
     e.point = t.point;
     client_.handleInput(e);
+    redraw_ = true;
   }
 }
 
@@ -140,15 +145,32 @@ bool TSFrameLoop::runFrame() {
   const bool fixedSteps = options_.frames > 0;
   if (frame_ == 0) start_ = nextFrameAt_ = monotonicSeconds();
   const double time = fixedSteps ? frame_ * kFrameSeconds : clockSeconds();
-  const double dt = std::clamp(time - previous_, 0.0, 0.1);  // a stall is not a jump
+  // A stall is not a jump; a sleep through a still screen is time its timers count.
+  const double dt =
+      slept_ ? std::max(0.0, time - previous_) : std::clamp(time - previous_, 0.0, 0.1);
   previous_ = time;
+  slept_ = false;
+  redraw_ = redraw_ || frame_ == 0;
   pollEvents(time);
   replay(time);
   if (ended_) return false;
-  TSMainQueue::shared().runPending();
+  if (TSMainQueue::shared().runPending() > 0) redraw_ = true;
+  const double stillBefore = client_.secondsUntilChange();
   client_.advance(time, dt);
-  client_.draw();
   const bool last = fixedSteps && frame_ + 1 >= options_.frames;
+  // Something moved or came due in this step, or starts moving now: the picture changes.
+  stillFor_ = client_.secondsUntilChange();
+  drew_ = redraw_ || last || options_.drawStillFrames || stillBefore <= dt + 1e-9 || stillFor_ <= 0;
+  if (drew_) drawFrame(last);
+  redraw_ = false;
+  ++frame_;
+  if (last) client_.runEnded();
+  ended_ = last || client_.wantsToQuit();
+  return !ended_;
+}
+
+void TSFrameLoop::drawFrame(bool last) {
+  client_.draw();
   if (last && options_.screenshot && !window_.saveFrame(*options_.screenshot)) {
     std::fprintf(stderr, "tessilo: cannot write %s: %s\n", options_.screenshot->c_str(),
                  SDL_GetError());
@@ -156,22 +178,52 @@ bool TSFrameLoop::runFrame() {
   }
   window_.present();
   renderer_.endFrame();
-  ++frame_;
-  if (last) client_.runEnded();
-  ended_ = last || client_.wantsToQuit();
-  return !ended_;
 }
 
-// Sleeps to the next 60 Hz boundary, never queueing up lost frames.
+// Sleeps to the next 60 Hz boundary, never queueing up lost frames; a presented frame with vsync
+// has waited for it already.
 void TSFrameLoop::waitForNextFrame() {
   nextFrameAt_ = std::max(nextFrameAt_ + kFrameSeconds, monotonicSeconds() - kFrameSeconds);
+  if (drew_ && window_.hasVsync()) return;
   const double wait = nextFrameAt_ - monotonicSeconds();
   if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
 
+double TSFrameLoop::secondsToNextStep() const {
+  double next = std::numeric_limits<double>::infinity();
+  if (nextTouch_ < script_.touches.size()) next = script_.touches[nextTouch_].time;
+  if (nextLifecycle_ < script_.lifecycle.size())
+    next = std::min(next, script_.lifecycle[nextLifecycle_].time);
+  return next - clockSeconds();
+}
+
+// A still screen sleeps until an event, work posted to the main queue, the next change due or
+// the script's next step (a second at most), waking a frame early.
+bool TSFrameLoop::sleepWhileStill() {
+  const double seconds = std::min({stillFor_, secondsToNextStep(), 1.0}) - kFrameSeconds;
+  if (drew_ || seconds < kFrameSeconds) return false;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
+  nextFrameAt_ = monotonicSeconds();
+  slept_ = true;
+  return true;
+}
+
 int TSFrameLoop::run() {
-  while (runFrame()) {
-    if (!window_.hasVsync() && options_.frames <= 0) waitForNextFrame();
+  if (options_.frames > 0) {
+    while (runFrame()) {
+    }
+    return exitCode_;
   }
+  // Work posted from another thread wakes a sleeping loop.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  TSMainQueue::shared().setOnPost([wakeEvent] {
+    SDL_Event event{};
+    event.type = wakeEvent;
+    SDL_PushEvent(&event);
+  });
+  while (runFrame()) {
+    if (!sleepWhileStill()) waitForNextFrame();
+  }
+  TSMainQueue::shared().setOnPost({});
   return exitCode_;
 }

@@ -1,9 +1,11 @@
 // The frame loop of the game window, the one owner of the clock, the events, the `--input`
 // replay, the screenshot and the frame limiter. Each frame: the window's events and the
 // replay's steps go to the client as input events, the main queue runs, the client advances
-// and draws, the frame is shown. A frame count gives fixed 1/60 s steps, so runs are
-// reproducible; otherwise the clock is monotonic and a limiter holds 60 Hz without vsync.
-// F11 toggles full screen, and a visible window's frame is kept in the settings.
+// and draws, the frame is shown. A frame that would show the picture already shown (no event,
+// no work, nothing moving by the client's word) is neither drawn nor shown, and the desktop
+// loop sleeps through such frames until an event or the next change due. A frame count gives fixed
+// 1/60 s steps, so runs are reproducible; otherwise the clock is monotonic and a limiter holds 60
+// Hz without vsync. F11 toggles full screen, and a visible window's frame is kept in the settings.
 #pragma once
 
 #include <vector>
@@ -38,7 +40,10 @@ class TSFrameLoop {
   double clockSeconds() const;
   void pollEvents(double time);
   void replay(double time);
+  void drawFrame(bool last);
   void waitForNextFrame();
+  double secondsToNextStep() const;
+  bool sleepWhileStill();
   void watchWindow(const union SDL_Event& event);
   void toggleFullscreen();
   void storeWindowFrame();
@@ -56,4 +61,8 @@ class TSFrameLoop {
   TSWindowFrame windowed_;  ///< the last frame out of full screen
   int exitCode_ = 0;
   bool ended_ = false;
+  bool redraw_ = false;  ///< an event or a step of work this frame: draw it
+  bool drew_ = false;    ///< the last frame was drawn and presented
+  bool slept_ = false;   ///< the loop slept through a still screen before this frame
+  double stillFor_ = 0;  ///< the client's seconds until a change, after the last frame
 };

@@ -1,7 +1,7 @@
 // Turns the frame loop's touch events into engine touches for the touch dispatcher.
 #include "platform/sdl/input_translator.h"
 
-TSInputTranslator::TSInputTranslator(TSTouchDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+TSInputTranslator::TSInputTranslator(TSTouchDispatcher& dispatcher) : finger_(dispatcher) {}
 
 bool TSInputTranslator::handleEvent(const TSInputEvent& event) {
   switch (event.kind) {
@@ -23,30 +23,22 @@ bool TSInputTranslator::handleEvent(const TSInputEvent& event) {
 }
 
 void TSInputTranslator::press(TSPoint point, double time) {
-  if (touch_) return;
-  touch_ = std::make_shared<TSTouch>(nextIdentifier_++, point, time);
-  auto touch = touch_;
-  dispatcher_.touchesBegan({touch});
+  finger_.down(point, time);
 }
 
+// A move to where the finger already is tells the scene nothing.
 void TSInputTranslator::drag(TSPoint point, double time) {
-  if (!touch_ || touch_->location() == point) return;
-  auto touch = touch_;
-  touch->moveTo(point, time);
-  dispatcher_.touchesMoved({touch});
+  if (!finger_.isDown() || finger_.location() == point) return;
+  finger_.move(point, time);
 }
 
 void TSInputTranslator::release(TSPoint point, double time) {
-  if (!touch_) return;
+  if (!finger_.isDown()) return;
   drag(point, time);
-  // Cleared first, so a handler that starts a new press is not mistaken for this touch.
-  auto touch = std::move(touch_);
-  dispatcher_.touchesEnded({touch});
+  finger_.up(point, time);
 }
 
 void TSInputTranslator::cancel(double time) {
   (void)time;
-  if (!touch_) return;
-  auto touch = std::move(touch_);
-  dispatcher_.touchesCancelled({touch});
+  finger_.cancel();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/finger.h"
 #include "engine/frame_client.h"
 #include "engine/touch.h"
 
@@ -24,10 +25,8 @@ class TSInputTranslator {
   /// The touch under way is cancelled.
   void cancel(double time);
   /// True while a touch is under way.
-  bool isTouching() const { return touch_ != nullptr; }
+  bool isTouching() const { return finger_.isDown(); }
 
  private:
-  TSTouchDispatcher& dispatcher_;
-  std::shared_ptr<TSTouch> touch_;
-  uint64_t nextIdentifier_ = 1;
+  TSFinger finger_;
 };

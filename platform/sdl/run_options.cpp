@@ -50,5 +50,6 @@ std::optional<TSRunOptions> TSParseRunOptions(const std::vector<std::string>& ar
   }
   // A screenshot without a frame count is of the first frame.
   if (options.screenshot && options.frames == 0) options.frames = 1;
+  options.drawStillFrames = options.frames > 0;
   return options;
 }

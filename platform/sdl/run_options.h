@@ -13,6 +13,9 @@ struct TSRunOptions {
   std::optional<std::string> input;       ///< --input FILE: replay timed touches
   int pixelsPerPoint = 0;                 ///< --scale 1|2 (0 chooses)
   bool softwareRenderer = false;          ///< --software
+  /// Draws every frame, the still ones too: a counted run keeps the pace drawing gives it, so
+  /// answers from a service arrive by the same frames as ever.
+  bool drawStillFrames = false;
 };
 
 /// Parses the arguments after the program name; nothing, with `error` set, when they are wrong.

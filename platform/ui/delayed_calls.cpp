@@ -3,9 +3,16 @@
 #include "platform/ui/delayed_calls.h"
 
 #include <algorithm>
+#include <limits>
 
 void TSDelayedCalls::performAfterDelay(double delay, std::function<void()> work) {
   calls_.push_back({now_ + std::max(0.0, delay), nextOrder_++, std::move(work)});
+}
+
+double TSDelayedCalls::secondsUntilNextCall() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& c : calls_) next = std::min(next, std::max(0.0, c.due - now_));
+  return next;
 }
 
 void TSDelayedCalls::advance(double dt) {

@@ -13,6 +13,8 @@ class TSDelayedCalls {
   void advance(double dt);
   /// Number of closures still waiting.
   size_t pendingCount() const { return calls_.size(); }
+  /// Seconds until the next closure comes due: 0 when one is due, infinity when none waits.
+  double secondsUntilNextCall() const;
 
  private:
   struct Call {

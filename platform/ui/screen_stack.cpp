@@ -98,6 +98,18 @@ void TSScreenStack::update(double dt) {
   for (auto& o : overlays) o->stepAnimations(dt);
 }
 
+double TSScreenStack::secondsUntilChange() const {
+  if (leaving_) return 0;
+  double seconds = calls_.secondsUntilNextCall();
+  for (const auto& s : screens_) {
+    if (s->view()->isAnimating()) return 0;
+    seconds = std::min(seconds, s->secondsUntilChange());
+  }
+  for (const auto& o : overlays_)
+    if (o->isAnimating()) return 0;
+  return seconds;
+}
+
 void TSScreenStack::draw(TSCanvas& canvas) const {
   // Only the top screen and a screen fading in over it need drawing.
   size_t first = screens_.empty() ? 0 : screens_.size() - 1;

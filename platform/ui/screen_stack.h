@@ -56,6 +56,9 @@ class TSScreenStack {
 
   /// One frame: delayed calls, the screens' updates, then every view's animations.
   void update(double dt);
+  /// Seconds for which the next updates leave the picture as it is: 0 while a view animates
+  /// or a screen's update moves things; else until the next delayed call (infinity: none).
+  double secondsUntilChange() const;
   /// Draws the screens and the overlays.
   void draw(TSCanvas& canvas) const;
 

@@ -15,6 +15,9 @@ struct TSUIStyle {
   /// Around the screens when the window's shape differs from theirs: dark, so the white
   /// board's edges (where rows wrap around) stand out.
   static TSColor letterbox() { return {0.13f, 0.14f, 0.17f, 1}; }
+  /// The least height, in phone points, over which a control takes touches: 44 CSS pixels on
+  /// the narrowest phone page (the 320-point scene 360 CSS pixels wide).
+  static float minimumTouchHeight() { return 40; }
   static const char* thinFont() { return "HelveticaNeue-UltraLight"; }
   static const char* mediumFont() { return "HelveticaNeue-Medium"; }
 };

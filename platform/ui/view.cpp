@@ -75,11 +75,32 @@ bool TSView::isVisibleInWindow() const {
 std::shared_ptr<TSView> TSView::hitTest(TSPoint pointInParent) {
   if (hidden_ || alpha_ <= 0.01f || !userInteraction_) return nullptr;
   const TSPoint local = intoView(*this, pointInParent);
-  if (!bounds().contains(local)) return nullptr;
+  if (!bounds().contains(local) && !touchReaches(local)) return nullptr;
+  std::shared_ptr<TSView> grownHit;  // a subview reached by its touch box only
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
-    if (auto hit = (*it)->hitTest(local)) return hit;
+    auto hit = (*it)->hitTest(local);
+    if (!hit) continue;
+    if ((*it)->bounds().contains(intoView(**it, local))) return hit;
+    if (!grownHit) grownHit = hit;
   }
-  return shared_from_this();
+  if (grownHit) return grownHit;
+  return touchBox().contains(local) ? shared_from_this() : nullptr;
+}
+
+TSViewRect TSView::touchBox() const {
+  const float w = std::max(size_.width, minimumTouchSize_.width);
+  const float h = std::max(size_.height, minimumTouchSize_.height);
+  return {(size_.width - w) / 2, (size_.height - h) / 2, w, h};
+}
+
+// True when the grown touch box of the view or of one of its subviews holds a point.
+bool TSView::touchReaches(TSPoint local) const {
+  if (hidden_ || alpha_ <= 0.01f || !userInteraction_) return false;
+  const bool grown = minimumTouchSize_.width > 0 || minimumTouchSize_.height > 0;
+  if (grown && touchBox().contains(local)) return true;
+  if (clipsToBounds_) return false;
+  return std::any_of(subviews_.begin(), subviews_.end(),
+                     [local](const auto& s) { return s->touchReaches(intoView(*s, local)); });
 }
 
 void TSView::touchBegan(const TSUITouch& t) {
@@ -198,6 +219,11 @@ void TSView::applyAnimation(const TSViewAnimation& a, double progress) {
       rotation_ = a.fromValue + (a.toValue - a.fromValue) * f;
       break;
   }
+}
+
+bool TSView::isAnimating() const {
+  return hasAnimations() || std::any_of(subviews_.begin(), subviews_.end(),
+                                        [](const auto& s) { return s->isAnimating(); });
 }
 
 void TSView::stepAnimations(double dt) {

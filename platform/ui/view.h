@@ -76,8 +76,15 @@ class TSView : public std::enable_shared_from_this<TSView> {
   TSPoint convertFromWindow(TSPoint p) const;
   /// True when the view, its ancestors included, is visible to the player.
   bool isVisibleInWindow() const;
-  /// The deepest visible, interactive view under a point given in the parent's coordinates.
+  /// The deepest visible, interactive view under a point given in the parent's coordinates. A
+  /// view the point lies in comes before one whose touch box alone reaches it.
   virtual std::shared_ptr<TSView> hitTest(TSPoint pointInParent);
+  /// The smallest box, centred on the view, in which it takes touches: a small control grows
+  /// easier to hit while what it draws stays where it is. Superviews pass touches in the box
+  /// down to it where it lies outside them (not through a view that clips).
+  void setMinimumTouchSize(TSSize s) { minimumTouchSize_ = s; }
+  /// Where the view takes touches, in its own coordinates: its bounds grown to the minimum.
+  TSViewRect touchBox() const;
 
   // Animations.
   /// Animates the centre to a point; the completion learns whether it ran to the end.
@@ -92,6 +99,8 @@ class TSView : public std::enable_shared_from_this<TSView> {
   void removeAllAnimations();
   /// True while an animation of this view runs or waits for its delay.
   bool hasAnimations() const { return !animations_.empty(); }
+  /// True while this view or any view below it has an animation.
+  bool isAnimating() const;
   /// Advances this view's animations and those of its subviews by dt seconds.
   void stepAnimations(double dt);
 
@@ -122,6 +131,7 @@ class TSView : public std::enable_shared_from_this<TSView> {
   void startAnimation(TSViewAnimation a);
   void applyAnimation(const TSViewAnimation& a, double progress);
   TSView* touchTarget();
+  bool touchReaches(TSPoint local) const;
 
   TSPoint center_;
   TSSize size_;
@@ -132,6 +142,7 @@ class TSView : public std::enable_shared_from_this<TSView> {
   float cornerRadius_ = 0;
   bool userInteraction_ = true;
   bool clipsToBounds_ = false;
+  TSSize minimumTouchSize_;
   std::string name_;
   std::vector<std::shared_ptr<TSView>> subviews_;
   std::weak_ptr<TSView> superview_;

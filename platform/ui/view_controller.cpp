@@ -1,6 +1,8 @@
 // TSViewController: lazy loading of the root view.
 #include "platform/ui/view_controller.h"
 
+#include <limits>
+
 TSViewController::~TSViewController() {
   if (view_) view_->setController(nullptr);
 }
@@ -12,6 +14,10 @@ std::shared_ptr<TSView> TSViewController::view() {
     viewDidLoad();
   }
   return view_;
+}
+
+double TSViewController::secondsUntilChange() const {
+  return std::numeric_limits<double>::infinity();
 }
 
 void TSViewController::loadView() {

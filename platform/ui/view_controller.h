@@ -35,6 +35,9 @@ class TSViewController : public std::enable_shared_from_this<TSViewController> {
   virtual void viewWillDisappear(bool /*animated*/) {}
   /// Called every frame while the screen shows, before the views' animations step.
   virtual void update(double /*dt*/) {}
+  /// Seconds for which `update` leaves the picture as it is (infinity: it changes nothing; a
+  /// screen whose update moves things says 0 while they move).
+  virtual double secondsUntilChange() const;
 
   /// A key or gamepad press while this screen is on top; true when the screen took it (the
   /// default leaves it to the focus among the screen's buttons).

@@ -5,6 +5,10 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 namespace {
 
 // The last frames' working times, for measurements from the page.
@@ -66,6 +70,34 @@ void frame(void*) {
 
 void TSPrepareBrowserPage() {
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  // The canvas has the scene's aspect to a device pixel: what is left over is cut, not a bar.
+  SDL_SetHint(SDL_HINT_RENDER_LOGICAL_SIZE_MODE, "overscan");
+}
+
+int TSPagePixelsPerPoint(float sceneWidth) {
+  // The page has sized the canvas (page.js runs first): its width in device pixels.
+  const double devicePixels = EM_ASM_DOUBLE({
+    return document.getElementById('canvas').getBoundingClientRect().width *
+           (window.devicePixelRatio || 1);
+  });
+  const double perPoint = sceneWidth > 0 ? devicePixels / sceneWidth : 2;
+  // A hair under a whole number is that number: a page's sizes are rounded to device pixels.
+  return std::clamp(static_cast<int>(std::ceil(perPoint - 0.02)), 2, 4);
+}
+
+void TSReportPageRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+  const bool software = !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  int logicalW = 0, logicalH = 0;
+  SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+  std::printf("tessilo: drawing with %s, %d x %d pixels (the scene's %d x %d scaled %.3g)\n",
+              software ? "the software renderer (no WebGL)" : "WebGL", width, height, logicalW,
+              logicalH, static_cast<double>(scaleX));
 }
 
 void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client,

@@ -1,5 +1,6 @@
 // The simulator as a node program: the game's art (its sizes shape the physics bodies) is read
-// from the folder named by TESSILO_SIM_ASSETS, mounted where the build looks for it.
+// from the folder named by TESSILO_SIM_ASSETS, mounted where the build looks for it; a folder
+// named by TESSILO_SIM_FILES is /files (recordings to replay, say).
 var Module = typeof Module != 'undefined' ? Module : {};
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -10,4 +11,8 @@ Module.preRun.push(function () {
   }
   FS.mkdir('/assets');
   FS.mount(NODEFS, { root: folder }, '/assets');
+  if (process.env.TESSILO_SIM_FILES) {
+    FS.mkdir('/files');
+    FS.mount(NODEFS, { root: process.env.TESSILO_SIM_FILES }, '/files');
+  }
 });

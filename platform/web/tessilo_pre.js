@@ -1,11 +1,14 @@
 // Runs inside the game's module before it starts. The data folder lives in IndexedDB: it is
-// mounted at /data and read back before main runs. The game writes every file by renaming a
-// finished temporary file over it, so each rename is followed by one write-back of the folder;
-// IDBFS applies a write-back in one transaction, so IndexedDB holds the old files or the new.
+// mounted at /data and read back before main runs. The game writes its files by renaming a
+// finished temporary file over them, and its recordings by appending to them; each rename and
+// each append is followed by a write-back of the folder (one at a time: those that come during
+// one make one more). IDBFS applies a write-back in one transaction, so IndexedDB holds the old
+// files or the new.
 //
 // A page being closed may not live to finish that asynchronous write, so when it goes away the
-// folder is also copied into localStorage (synchronous, one key written whole); the next start
-// lays that copy over what IndexedDB gave back and drops it once IndexedDB has stored it.
+// folder (its recordings too) is also copied into localStorage (synchronous, one key written
+// whole); the next start lays that copy over what IndexedDB gave back and drops it once
+// IndexedDB has stored it.
 var Module = typeof Module != 'undefined' ? Module : {};
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -38,18 +41,36 @@ Module.preRun.push(function () {
   // True while no write-back is under way or waiting (the tests wait for it before reloading).
   Module.tessiloStored = function () { return !writing && !again; };
 
-  function folderFiles() {
+  // The folder's files as text, named by their path inside it ("settings.json",
+  // "recordings/x.tsr"): its files and those of its folders, one level down.
+  function folderFiles(withFolders) {
     var files = {};
-    FS.readdir(kFolder).forEach(function (name) {
-      var path = kFolder + '/' + name;
-      if (name === '.' || name === '..' || !FS.isFile(FS.stat(path).mode)) return;
-      var bytes = FS.readFile(path), text = '';
-      for (var i = 0; i < bytes.length; i += 8192) {
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-      }
-      files[name] = text;
-    });
+    function add(folder, prefix, depth) {
+      FS.readdir(folder).forEach(function (name) {
+        var path = folder + '/' + name, mode = FS.stat(path).mode;
+        if (name === '.' || name === '..') return;
+        if (FS.isDir(mode)) {
+          if (depth === 0 && withFolders) add(path, name + '/', 1);
+          return;
+        }
+        if (!FS.isFile(mode)) return;
+        var bytes = FS.readFile(path), text = '';
+        for (var i = 0; i < bytes.length; i += 8192) {
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+        }
+        files[prefix + name] = text;
+      });
+    }
+    add(kFolder, '', 0);
     return files;
+  }
+
+  // A name the copy may hold: a file of the folder, or of one folder in it.
+  function safeName(name) {
+    var parts = name.split('/');
+    return parts.length <= 2 && parts.every(function (part) {
+      return part !== '' && part !== '.' && part !== '..';
+    });
   }
 
   function layCopyOver() {
@@ -61,10 +82,18 @@ Module.preRun.push(function () {
     }
     if (!copy || typeof copy != 'object') return false;
     Object.keys(copy).forEach(function (name) {
-      if (name.indexOf('/') >= 0 || typeof copy[name] != 'string') return;
+      if (!safeName(name) || typeof copy[name] != 'string') return;
       var text = copy[name], bytes = new Uint8Array(text.length);
       for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
-      FS.writeFile(kFolder + '/' + name, bytes);
+      try {
+        var slash = name.indexOf('/');
+        if (slash > 0 && !FS.analyzePath(kFolder + '/' + name.slice(0, slash)).exists) {
+          FS.mkdir(kFolder + '/' + name.slice(0, slash));
+        }
+        FS.writeFile(kFolder + '/' + name, bytes);
+      } catch (e) {
+        err('tessilo: cannot restore ' + name + ' from the copy made at close (' + e + ')');
+      }
     });
     return true;
   }
@@ -81,15 +110,27 @@ Module.preRun.push(function () {
     rename.apply(FS, arguments);
     if (to.indexOf(kFolder + '/') === 0) writeBack();
   };
+  var write = FS.write;
+  FS.write = function (stream) {
+    var written = write.apply(FS, arguments);
+    if (stream.path && stream.path.indexOf(kFolder + '/') === 0) writeBack();
+    return written;
+  };
   // The game saves on the way out first (a closed tab may have had no beforeunload to tell it),
   // then the last state is copied.
   addEventListener('pagehide', function (event) {
     if (Module._tessilo_page_hiding) Module._tessilo_page_hiding(event.persisted ? 1 : 0);
     closing = true;
     try {
-      localStorage.setItem(kCopyKey, JSON.stringify(folderFiles()));
+      localStorage.setItem(kCopyKey, JSON.stringify(folderFiles(true)));
     } catch (e) {
-      err('tessilo: cannot keep the data at close (' + e + ')');
+      // Too much for localStorage: the game's own files at least (the recordings then have
+      // what IndexedDB stored of them).
+      try {
+        localStorage.setItem(kCopyKey, JSON.stringify(folderFiles(false)));
+      } catch (e2) {
+        err('tessilo: cannot keep the data at close (' + e2 + ')');
+      }
     }
   });
   // Back from the browser's page cache: the page lives on, and its next write-back drops the copy.

@@ -2,6 +2,7 @@
 // the overlay flash the scene waits for, the share texts, and resigning and becoming active.
 #include "app/game_view_controller.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,6 +75,29 @@ TEST_F(GameScreenFixture, PauseMenuSlidesInAndTheActionButtonResumesAfterTheSlid
   for (TSView* v : slidingElements()) EXPECT_GT(v->center().y, 568);  // all slid out below
   run(0.1);  // play goes on currentAnimationTime after the 0.01 s call
   EXPECT_FALSE(game->scene()->gamePaused());
+}
+
+// A running game may change any frame; paused, once the menu has slid in, with its board at
+// rest and nothing in the scene running, its frames need no drawing until the player acts.
+TEST_F(GameScreenFixture, APausedGameAtRestIsStillAndARunningOneIsNot) {
+  run(1);
+  EXPECT_EQ(stack->secondsUntilChange(), 0);
+  game->scene()->pauseGame();
+  EXPECT_EQ(stack->secondsUntilChange(), 0);  // the menu slides in
+  run(3);
+  ASSERT_TRUE(game->scene()->gamePaused());
+  ASSERT_FALSE(game->scene()->hasActionsInSubtree());
+  game->scene()->disablePhysics();  // a board at rest
+  EXPECT_TRUE(std::isinf(stack->secondsUntilChange()));
+  game->scene()->enablePhysics();  // orbs falling
+  EXPECT_EQ(stack->secondsUntilChange(), 0);
+  game->scene()->disablePhysics();
+  game->scene()->runAfter(1, [] {});
+  EXPECT_EQ(stack->secondsUntilChange(), 0);  // a timer of the scene waits
+  run(1.1);
+  EXPECT_TRUE(std::isinf(stack->secondsUntilChange()));
+  game->onActionButtonTap();
+  EXPECT_EQ(stack->secondsUntilChange(), 0);  // the menu slides out
 }
 
 TEST_F(GameScreenFixture, APauseMenuOpenedBeforeTheLastOneIsPutAwayStaysUp) {

@@ -2,7 +2,9 @@
 // the sign-in report and the return from a game.
 #include "app/menu_view_controller.h"
 
+#include "app/best_games_view_controller.h"
 #include "engine/random_source.h"
+#include "platform/ui/focus_navigator.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/recording_canvas.h"
 
@@ -231,4 +233,16 @@ TEST_F(MenuFixture, ArrowsMoveAVisibleFocusAndEnterPressesIt) {
   // Escape means nothing to the menu (the program closes); Pause neither.
   EXPECT_FALSE(stack->controlPressed(TSControlBack));
   EXPECT_FALSE(stack->controlPressed(TSControlPause));
+}
+
+// BEST GAMES is 32 points tall and takes touches over 40 (44 CSS pixels on the narrowest phone
+// page) without drawing any bigger.
+TEST_F(MenuFixture, BestGamesTakesTouchesOverFortyPoints) {
+  run(3);
+  auto button = menu->view()->viewWithName("BestGamesButton");
+  ASSERT_TRUE(button);
+  EXPECT_LT(button->size().height, 39);
+  const TSPoint middle = TSWindowCenter(*button);
+  stack->tapAt({middle.x, middle.y + 19.5f});
+  EXPECT_TRUE(std::dynamic_pointer_cast<TSBestGamesViewController>(stack->topScreen()));
 }

@@ -377,6 +377,33 @@ TEST_F(SheetsFixture, ScoresTabSwitchesScopesAndSaysWhenThereIsNothing) {
   EXPECT_TRUE(showsText("Loading"));
 }
 
+// The tabs and scopes are under 40 points tall; each takes touches over 40 (44 CSS pixels on
+// the narrowest phone page) without drawing any bigger.
+TEST_F(SheetsFixture, TabsAndScopesTakeTouchesOverFortyPoints) {
+  auto service = std::make_shared<FakeService>();
+  auto board = openBoard(service);
+  auto sheet = screens->currentSheet();
+  const struct {
+    const char* name;
+    float dy;
+    std::function<bool()> chosen;
+  } cases[] = {
+      {"Scope:Top", -19.5f, [&] { return board->scope() == TSLeaderboardScopeTop; }},
+      {"Scope:Around me", 19.5f, [&] { return board->scope() == TSLeaderboardScopeAround; }},
+      {"Tab:Achievements", 19.5f, [&] { return board->viewState() == 1; }},
+      {"Tab:Scores", -19.5f, [&] { return board->viewState() == 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = sheet->viewWithName(c.name);
+    ASSERT_TRUE(view);
+    EXPECT_LT(view->size().height, 39);
+    const TSPoint middle = TSWindowCenter(*view);
+    stack->tapAt({middle.x, middle.y + c.dy});
+    EXPECT_TRUE(c.chosen());
+  }
+}
+
 // The friends tab: the player's code, a code typed and added with Return, each way an add can
 // end told in one line, and a friend removed with the row's button.
 TEST_F(SheetsFixture, FriendsTabAddsByCodeAndSaysHowItWent) {

@@ -193,6 +193,45 @@ TEST(ViewTree, HiddenAndTransparentViewsTakeNoTouchesAndRotationIsUndone) {
   EXPECT_FLOAT_EQ(canvas.items[0].placement.alpha, 0.5f);
 }
 
+// A small control's touch box: reached through a parent that does not hold the point, given
+// way to a view the point really lies in, and cut by a view that clips.
+TEST(ViewTree, SmallControlsTakeTouchesOverTheirTouchBox) {
+  auto root = TSView::create({0, 0, 320, 568});
+  auto above = TSButton::create({0, 80, 100, 16});  // right above the row, no grown box
+  auto row = TSView::create({0, 100, 200, 28});
+  auto left = TSButton::create({2, 2, 96, 24});  // middle at y 114 in the window
+  auto right = TSButton::create({102, 2, 96, 24});
+  for (auto& b : {left, right}) {
+    b->setMinimumTouchSize({0, 40});
+    row->addSubview(b);
+  }
+  root->addSubview(above);
+  root->addSubview(row);
+  const struct {
+    TSPoint at;
+    std::shared_ptr<TSView> takes;
+  } cases[] = {
+      {{150, 95}, right},  // above the row, inside the right button's box (94 to 134)
+      {{150, 133.5f}, right}, {{150, 93}, root},  // past the box
+      {{50, 95}, above},  // the button really there comes before the box reaching it
+      {{50, 97}, left},       {{199, 114}, row},  // between the buttons' boxes: the row itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+    EXPECT_EQ(root->hitTest(c.at), c.takes);
+  }
+  right->setHidden(true);
+  EXPECT_EQ(root->hitTest({150, 133.5f}), root);
+  right->setHidden(false);
+  auto clip = TSView::create({0, 96, 320, 40});  // the right button's box cut above y 96
+  clip->setClipsToBounds(true);
+  row->setFrame({0, 4, 200, 28});
+  clip->addSubview(row);
+  root->addSubview(clip);
+  EXPECT_EQ(root->hitTest({150, 97}), right);
+  EXPECT_EQ(root->hitTest({150, 95}), root);
+}
+
 TEST(DelayedCalls, RunInDueOrderThenSchedulingOrder) {
   TSDelayedCalls calls;
   std::string order;

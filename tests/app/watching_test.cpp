@@ -12,6 +12,7 @@
 #include "engine/texture.h"
 #include "model/orb.h"
 #include "platform/assets/asset_image_provider.h"
+#include "platform/ui/focus_navigator.h"
 #include "play/headless_driver.h"
 #include "presentation/seeing_aids.h"
 #include "replay/bot_recording.h"
@@ -106,6 +107,25 @@ TEST_F(Watching, RefusesAGameOfAnotherPlayVersionInOneLine) {
   EXPECT_EQ(watch->statusLabel()->text(),
             "This recording was made by a newer version of the game.");
   EXPECT_EQ(watch->watchedSeconds(), 0);
+}
+
+// The buttons along the bottom are 30 points tall and take touches over 40 (44 CSS pixels on
+// the narrowest phone page).
+TEST_F(Watching, BottomButtonsTakeTouchesOverFortyPoints) {
+  auto watch = TSReplayViewController::create(file);
+  stack->setRoot(watch);
+  stack->update(1.0 / 60);
+  auto at = [&](const char* name, float dy) {
+    auto v = watch->view()->viewWithName(name);
+    EXPECT_TRUE(v) << name;
+    const TSPoint middle = v ? TSWindowCenter(*v) : TSPoint{};
+    return TSPoint{middle.x, middle.y + dy};
+  };
+  stack->tapAt(at("SpeedButton", 19.5f));
+  stack->tapAt(at("SpeedButton", -19.5f));
+  EXPECT_EQ(watch->speed(), 4);
+  stack->tapAt(at("PauseButton", 19.5f));
+  EXPECT_EQ(watch->statusLabel()->text(), "Paused.");
 }
 
 // The watched scene's nodes, depth first.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/finger.h"
 #include "engine/touch.h"
 #include "frame_driver.h"
 
@@ -14,19 +15,27 @@ class Handler : public TSTouchDelegate {
  public:
   Handler(std::string named, bool claiming, std::vector<std::string>& into)
       : name(std::move(named)), claims(claiming), log(into) {}
-  bool touchBegan(const TSTouch&) override {
+  bool touchBegan(const TSTouch& t) override {
     log.push_back(name + " began");
+    if (onTouch) onTouch(t);
     if (onBegan) onBegan();
     return claims;
   }
-  void touchMoved(const TSTouch&) override { log.push_back(name + " moved"); }
-  void touchEnded(const TSTouch&) override { log.push_back(name + " ended"); }
-  void touchCancelled(const TSTouch&) override { log.push_back(name + " cancelled"); }
+  void touchMoved(const TSTouch& t) override { seen("moved", t); }
+  void touchEnded(const TSTouch& t) override { seen("ended", t); }
+  void touchCancelled(const TSTouch& t) override { seen("cancelled", t); }
+  void seen(const std::string& what, const TSTouch& t) {
+    log.push_back(name + " " + what);
+    if (onTouch) onTouch(t);
+  }
   std::string name;
   bool claims;
   std::vector<std::string>& log;
   std::function<void()> onBegan;
+  std::function<void(const TSTouch&)> onTouch;
 };
+
+using TSTouchPoints = std::vector<TSPoint>;
 
 class TouchDispatcherTest : public ::testing::Test {
  protected:
@@ -113,3 +122,24 @@ TEST(TouchTest, LocationsConvertIntoANodesSpace) {
 }
 
 }  // namespace
+
+// The one adapter from a finger to touches: one touch at a time, a lift somewhere else taken
+// without a move, and a cancel that ends the touch.
+TEST_F(TouchDispatcherTest, AFingerSendsOneTouchAtATime) {
+  auto scene = make("scene", true);
+  TSTouchPoints seen;
+  scene->onTouch = [&](const TSTouch& t) { seen.push_back(t.location()); };
+  dispatcher.addTargetedDelegate(scene, 0, true);
+  TSFinger finger(dispatcher);
+  EXPECT_TRUE(finger.down({10, 10}, 0));
+  EXPECT_FALSE(finger.down({50, 50}, 0)) << "a second finger is not taken";
+  finger.move({10, 10}, 0.1);  // a move that stays put still reaches the scene
+  finger.up({30, 10}, 0.2);
+  EXPECT_FALSE(finger.isDown());
+  finger.move({40, 10}, 0.3);  // nothing is down
+  EXPECT_TRUE(finger.down({5, 5}, 0.4));
+  finger.cancel();
+  EXPECT_EQ(log, (std::vector<std::string>{"scene began", "scene moved", "scene ended",
+                                           "scene began", "scene cancelled"}));
+  EXPECT_EQ(seen, (TSTouchPoints{{10, 10}, {10, 10}, {30, 10}, {5, 5}, {5, 5}}));
+}

@@ -20,12 +20,14 @@ TEST(RunOptions, ReadsEveryOption) {
   EXPECT_EQ(options->input, "taps.txt");
   EXPECT_EQ(options->pixelsPerPoint, 1);
   EXPECT_TRUE(options->softwareRenderer);
+  EXPECT_TRUE(options->drawStillFrames);  // a counted run keeps the pace drawing gives it
 
   auto defaults = TSParseRunOptions({}, &error);
   ASSERT_TRUE(defaults);
   EXPECT_FALSE(defaults->tablet);
   EXPECT_EQ(defaults->frames, 0);
   EXPECT_FALSE(defaults->screenshot);
+  EXPECT_FALSE(defaults->drawStillFrames);
 }
 
 TEST(RunOptions, AScreenshotWithoutAFrameCountIsOfTheFirstFrame) {

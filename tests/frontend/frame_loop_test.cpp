@@ -1,9 +1,11 @@
 // The frame loop runs one frame per call: the replay's steps reach the client as input events
-// before the client advances and draws; a frame count ends the run; a kill ends it at once.
+// before the client advances and draws; a frame count ends the run; a kill ends it at once;
+// frames that would show the picture already shown are not drawn.
 #include "platform/sdl/frame_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +92,49 @@ TEST_F(FrameLoopTest, AKillStopsBeforeTheFrameAndAClientsQuitAfterIt) {
   EXPECT_FALSE(loop.runFrame());  // the frame of the close still advances and draws
   EXPECT_EQ(client_.log.size(), 3u);
   EXPECT_EQ(client_.log.back(), "draw");
+}
+
+// A client still but for one change due at a time, as a screen with a delayed call is.
+class StillClient : public Recorder {
+ public:
+  void advance(double time, double dt) override {
+    Recorder::advance(time, dt);
+    now = time;
+    if (now >= due) due = std::numeric_limits<double>::infinity();
+  }
+  void draw() override { drawn.push_back(static_cast<int>(now * 60 + 0.5)); }
+  double secondsUntilChange() const override { return due - now; }
+  double due = std::numeric_limits<double>::infinity();
+  double now = 0;
+  std::vector<int> drawn;  // the frames drawn
+};
+
+TEST_F(FrameLoopTest, AStillScreenDrawsOnlyItsFirstFrameInputChangesDueAndTheLast) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::string script;
+    double due;
+    std::vector<int> drawn;
+  };
+  const Case cases[] = {
+      {"nothing happens", "", kNever, {0, 7}},
+      {"a touch in frame 3", "0.045 down 10 20\n", kNever, {0, 3, 7}},
+      {"a change due in frame 4", "", 4 * (1.0 / 60), {0, 4, 7}},
+      {"a change due between frames 4 and 5", "", 4.5 * (1.0 / 60), {0, 5, 7}},
+  };
+  for (const Case& c : cases) {
+    StillClient client;
+    client.due = c.due;
+    TSRunOptions options;
+    options.frames = 8;
+    TSFrameLoop loop(*window_, *renderer_, client, options);
+    loop.setScript(script(c.script));
+    while (loop.runFrame()) {
+    }
+    EXPECT_EQ(client.drawn, c.drawn) << c.name;
+    EXPECT_EQ(client.log.back(), "ended") << c.name;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/main_queue.h"
+#include "online/daily_day.h"
 #include "platform/gameservice/headless_service_ui.h"
 #include "platform/gameservice/local_game_service.h"
 #include "platform/social/web_share_service.h"
@@ -386,3 +388,45 @@ TEST_F(OnlineService, LocalScopesAndFriendsUseThePlayersOfThisMachine) {
   ASSERT_TRUE(added);
   EXPECT_EQ(added->code, TSServiceErrorNotSupported);
 }
+
+namespace {
+
+TSDailyBoardInfo loadDaily(TSLocalGameService& service, const std::string& day,
+                           std::optional<TSServiceError>* error = nullptr) {
+  TSDailyBoardInfo board;
+  service.loadDailyBoard(day, [&](TSDailyBoardInfo b, std::optional<TSServiceError> e) {
+    board = std::move(b);
+    if (error) *error = std::move(e);
+  });
+  TSMainQueue::shared().runPending();
+  return board;
+}
+
+TEST_F(OnlineService, TheMachinesDailyBoardKeepsItsSeedAndTheFirstTryOfTheDay) {
+  start();
+  const TSDailyBoardInfo today = loadDaily(*service, "");
+  const TSDayNumber day = *TSParseDay(today.day);
+  EXPECT_EQ(today.leaderboardID, TSDailyBoardID(day));
+  EXPECT_TRUE(today.open);
+  EXPECT_NE(loadDaily(*service, TSDayDigits(day - 1)).seed, today.seed);
+  std::optional<TSServiceError> error;
+  loadDaily(*service, TSDayDigits(day + 1), &error);
+  EXPECT_TRUE(error) << "tomorrow's seed is not known today";
+
+  for (int64_t value : {300, 900})
+    service->reportScore({today.leaderboardID, "", "", value, 0}, {});
+  service->reportScore({"TS_HIGHSCORE", "", "", 300, 0}, {});
+  service->reportScore({"TS_HIGHSCORE", "", "", 900, 0}, {});
+  drainQueue();
+  const auto& boards = service->database().leaderboards;
+  const std::string me = service->localPlayer().playerID;
+  EXPECT_EQ(boards.at(today.leaderboardID).at(me), 300) << "the day's first try stands";
+  EXPECT_EQ(boards.at("TS_HIGHSCORE").at(me), 900);
+
+  // The secret is the machine's: the next start gives the same day the same seed.
+  service->flush();
+  start();
+  EXPECT_EQ(loadDaily(*service, today.day).seed, today.seed);
+}
+
+}  // namespace

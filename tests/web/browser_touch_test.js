@@ -5,6 +5,10 @@
 //   node tests/web/browser_touch_test.js BUILD_DIR [SCREENSHOT_DIR]
 // BUILD_DIR is a test build (scripts/web.sh --test-hooks); it exposes the page's debug call.
 'use strict';
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const { sleep, evaluate, waitFor, state, pagePoint, openPhonePage, withPhonePage } = require('./cdp');
 const { tap, load, screenshot, startFromMenu, scoreByDragging, checker } = require('./play_page');
 
@@ -180,6 +184,39 @@ async function dragWithASecondFinger(page, points) {
   await sleep(60);
 }
 
+// The page's newest recording, as base64.
+const newestRecording = (page) => evaluate(page, `(() => {
+  const folder = '/data/recordings';
+  const names = FS.readdir(folder).filter((n) => n.endsWith('.tsr'));
+  names.sort((a, b) => FS.stat(folder + '/' + b).mtime - FS.stat(folder + '/' + a).mtime);
+  if (!names.length) return '';
+  const bytes = FS.readFile(folder + '/' + names[0]);
+  let text = '';
+  for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+  return btoa(text);
+})()`);
+
+// A recording replayed by the page build's simulator (under node): whether it played to its
+// end, the turn of its first rest, and the turn and score it ends on.
+function replayNewestRecording(base64) {
+  if (!base64) return { ok: false, why: 'no recording' };
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tessilo-replay-'));
+  try {
+    fs.writeFileSync(path.join(folder, 'game.tsr'), Buffer.from(base64, 'base64'));
+    const run = spawnSync('node', ['--no-experimental-fetch', path.join(buildDir, 'sim', 'tessilo-sim.js'),
+                                   '--replay', '/files/game.tsr'],
+                          { encoding: 'utf8', env: { ...process.env, TESSILO_SIM_FILES: folder,
+                                                     TESSILO_SIM_ASSETS: path.join(buildDir, 'sim', 'assets') } });
+    const events = run.stdout.split('\n').filter(Boolean).map((l) => JSON.parse(l));
+    const rests = events.filter((e) => e.event === 'state' && e.to === 'Matching');
+    const end = events.find((e) => e.event === 'end') || {};
+    return { ok: run.status === 0, status: run.status, firstTurn: (rests[0] || {}).turn,
+             lastTurn: end.turn, lastScore: end.score, stderr: run.stderr.slice(0, 300) };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   await withPhonePage(buildDir, async (page, url, browser) => {
     const errors = [];
@@ -207,6 +244,11 @@ async function main() {
     check(restored.score === after.score && restored.turn === after.turn,
           'after the tab is closed a new page continues the game',
           `score ${restored.score} turn ${restored.turn}, played to ${after.score} / ${after.turn}`);
+    const replay = replayNewestRecording(await newestRecording(again));
+    check(replay.ok && replay.firstTurn === 1 && replay.lastTurn === restored.turn &&
+          replay.lastScore === restored.score,
+          'the recording of the game continued after the tab close replays it whole, from its first turn',
+          JSON.stringify(replay));
 
     await load(again, url.replace('device=phone', 'device=tablet'));
     const tablet = await state(again);

@@ -107,6 +107,7 @@ async function openPage(browser) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function evaluate(page, expression) {
+  if (page.evaluate) return page.evaluate(expression);  // a page of bidi.js
   const r = await page.send('Runtime.evaluate',
                             { expression, returnByValue: true, awaitPromise: true });
   if (r.exceptionDetails) throw new Error(`${expression}: ${JSON.stringify(r.exceptionDetails)}`);

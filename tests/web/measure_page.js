@@ -6,7 +6,8 @@
 // falling and a finger down, as scripts/web_figures.sh plays it on the desktop build. The busy
 // frames are measured twice: on the phone page (390 x 700 points, two pixels a point: a canvas of
 // 780 x 1384) and on a page whose canvas has the desktop window's 640 x 1136 pixels, the same
-// work as the desktop's frame. Beside them, the CPU time Chromium's processes spent a frame (the GPU process
+// work as the desktop's frame; and on a 390 x 844 phone at three pixels a point (1170 x 2076).
+// Beside them, the CPU time Chromium's processes spent a frame (the GPU process
 // runs WebGL and the compositor; the renderer runs the page and the game). With SCREENSHOT_DIR,
 // the last busy frame of each canvas is kept there as phone.png and desktopPixels.png.
 'use strict';
@@ -64,9 +65,10 @@ function chromiumCpuMs(profile) {
 async function main() {
   const figures = {};
   await withPhonePage(buildDir, async (page, url, browser, profile) => {
-    for (const [name, size] of [['phone', [390, 700]], ['desktopPixels', [320, 568]]]) {
+    for (const [name, size, ratio] of [['phone', [390, 700], 2], ['desktopPixels', [320, 568], 2],
+                                       ['phoneAt3', [390, 844], 3]]) {
       await page.send('Emulation.setDeviceMetricsOverride',
-                      { width: size[0], height: size[1], deviceScaleFactor: 2, mobile: true });
+                      { width: size[0], height: size[1], deviceScaleFactor: ratio, mobile: true });
       // The figures fall where they will: a run whose game ended is no busy board, and goes again.
       for (let attempt = 1; !(figures[name] && figures[name].busyFrames.boardShown); attempt++) {
         if (attempt > kAttempts) throw new Error(`${name}: the game ended in all ${kAttempts} runs`);

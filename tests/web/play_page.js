@@ -5,8 +5,10 @@ const fs = require('fs');
 const path = require('path');
 const { sleep, evaluate, waitFor, state, pagePoint } = require('./cdp');
 
-// One finger: down at the first point, through the others, up.
+// One finger: down at the first point, through the others, up. A page without the DevTools
+// protocol's touch (Firefox's, bidi.js) presses its mouse pointer the same way.
 async function touch(page, points, hold = 40) {
+  if (page.pointer) return page.pointer(points, hold);
   const [first, ...rest] = points;
   await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [first] });
   await sleep(hold);
@@ -23,7 +25,8 @@ async function tap(page, scene, point, ui, hold) {
 }
 
 async function load(page, url) {
-  await page.send('Page.navigate', { url });
+  if (page.navigate) await page.navigate(url);
+  else await page.send('Page.navigate', { url });
   await waitFor('the first frame', () => evaluate(page, 'typeof Module == "object" && !!Module.tessiloFirstFrame'), 30);
 }
 
@@ -51,7 +54,8 @@ async function startFromMenu(page) {
   while (Date.now() < until) {
     const s = await state(page);
     if (s.screen === 'game') return s;
-    if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
+    if (s.alertButton) await tap(page, s.scene, s.alertButton, true);
+    else if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
     else if (s.playButton) await tap(page, s.scene, s.playButton, true);
     await sleep(1500);
   }
