@@ -54,9 +54,12 @@ async function startFromMenu(page) {
   while (Date.now() < until) {
     const s = await state(page);
     if (s.screen === 'game') return s;
-    if (s.alertButton) await tap(page, s.scene, s.alertButton, true);
-    else if (s.sheetCancel) await tap(page, s.scene, s.sheetCancel, true);
-    else if (s.playButton) await tap(page, s.scene, s.playButton, true);
+    // What lies on top takes the tap: an alert, then a sheet, then the menu. A sheet still
+    // sliding in has its button below the scene, out of the page's reach: wait for it.
+    const target = s.alertButton || s.sheetCancel || s.playButton;
+    const onScene = target && target[0] >= 0 && target[1] >= 0 && target[0] < s.scene[0] &&
+                    target[1] < s.scene[1];
+    if (onScene) await tap(page, s.scene, target, true);
     await sleep(1500);
   }
   throw new Error('Play did not lead to the game screen');
