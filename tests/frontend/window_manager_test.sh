@@ -48,7 +48,7 @@ mkdir "$TESSILO_DATA_DIR"
 echo '{"WindowFrame": {"x": 100, "y": 40, "width": 540, "height": 958, "fullscreen": false}}' \
   >"$TESSILO_DATA_DIR/settings.json"
 windowed=$(stored)
-printf '1.0 key f11\n4.0 key f11\n5.5 close\n' >"$work/f11.txt"
+printf '1.0 key f11\n4.0 key f11\n8.0 close\n' >"$work/f11.txt"
 "$game" --software --input "$work/f11.txt" >/dev/null 2>&1 &
 game_pid=$!
 # Waits (while the game runs) for the window to take a size other than $1; prints the size.
@@ -79,7 +79,7 @@ edge=$(convert "$work/screen.png" -format '%[fx:int(255*p{1270,512}.b)]' info:)
 # to come back to.
 python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); d["WindowFrame"]["fullscreen"]=True
 json.dump(d, open(sys.argv[1], "w"))' "$TESSILO_DATA_DIR/settings.json"
-printf '2.0 close\n' >"$work/close.txt"
+printf '4.0 close\n' >"$work/close.txt"
 "$game" --software --input "$work/close.txt" >/dev/null 2>&1 &
 game_pid=$!
 while kill -0 "$game_pid" 2>/dev/null && [ "$(on_screen 2>/dev/null)" != 1280x1024 ]; do sleep 0.1; done
