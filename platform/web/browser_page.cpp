@@ -94,7 +94,8 @@ void closeOnce() {
 // the game can save. A closed tab may get no beforeunload; its pagehide comes through
 // `tessilo_page_hiding`. Any event may change the picture: it wakes a slowed loop.
 int watchEvents(void*, SDL_Event* event) {
-  wake();
+  // SDL marks the end of each poll with an event of its own: not news.
+  if (event->type != SDL_POLLSENTINEL) wake();
   if (event->type == SDL_APP_TERMINATING) closeOnce();
   return 0;
 }
