@@ -4,51 +4,12 @@
 #include <zlib.h>
 
 #include "engine/digest.h"
+#include "online/base64.h"
 #include "online/service_protocol.h"
 #include "server/service_store.h"
 #include "server/sql_connection.h"
 
 namespace {
-
-// Stored as text so both databases keep it alike; base64 costs a third more on the disk.
-std::string encode(const std::string& bytes) {
-  static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  for (unsigned char c : bytes) {
-    bits = (bits << 8) | c;
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      out += k[(bits >> count) & 63];
-    }
-  }
-  if (count > 0) out += k[(bits << (6 - count)) & 63];
-  return out;
-}
-
-std::string decode(const std::string& text) {
-  std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    int v = c >= 'A' && c <= 'Z'   ? c - 'A'
-            : c >= 'a' && c <= 'z' ? c - 'a' + 26
-            : c >= '0' && c <= '9' ? c - '0' + 52
-            : c == '+'             ? 62
-            : c == '/'             ? 63
-                                   : -1;
-    if (v < 0) continue;
-    bits = (bits << 6) | static_cast<uint32_t>(v);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out += static_cast<char>((bits >> count) & 0xff);
-    }
-  }
-  return out;
-}
 
 // The board's best entries in its one order: best first, the earlier best first among equals.
 constexpr const char* kTopPlayers =
@@ -114,8 +75,8 @@ void TSKeptRecordings::keep(TSSqlConnection& c, const std::string& board,
         "created_at) VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (leaderboard, player_id) "
         "DO UPDATE SET value = excluded.value, gzipped = excluded.gzipped, etag = excluded.etag, "
         "bytes = excluded.bytes, created_at = excluded.created_at",
-        {board, playerID, value, encode(gzipped), etag, static_cast<int64_t>(gzipped.size()),
-         TSNowSeconds()});
+        {board, playerID, value, TSEncodeBase64(gzipped), etag,
+         static_cast<int64_t>(gzipped.size()), TSNowSeconds()});
   }
   // A board that keeps only its top lets go of the entry this one pushed out.
   if (!keepsOwnBest)
@@ -130,7 +91,8 @@ std::optional<TSKeptRecording> TSKeptRecordings::find(TSSqlConnection& c, const 
       "SELECT gzipped, etag, value FROM kept_recordings WHERE leaderboard = $1 AND player_id = $2",
       {board, playerID});
   if (rows.empty()) return std::nullopt;
-  return TSKeptRecording{decode(rows[0].text(0)), rows[0].text(1), rows[0].integer(2)};
+  return TSKeptRecording{TSDecodeBase64(rows[0].text(0)).value_or(std::string()), rows[0].text(1),
+                         rows[0].integer(2)};
 }
 
 std::set<std::string> TSKeptRecordings::withRecordings(TSSqlConnection& c, const std::string& board,

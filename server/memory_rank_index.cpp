@@ -88,6 +88,15 @@ int64_t TSMemoryRankIndex::size(const std::string& board) {
   return static_cast<int64_t>(loaded(board).order.size());
 }
 
+std::optional<TSIndexEntry> TSMemoryRankIndex::heldEntry(const std::string& board,
+                                                         const std::string& playerID) {
+  std::shared_lock lock(mutex_);
+  const auto& byPlayer = loaded(board).byPlayer;
+  auto it = byPlayer.find(playerID);
+  if (it == byPlayer.end()) return std::nullopt;
+  return TSIndexEntry{playerID, -it->second.negatedValue, it->second.updatedAt};
+}
+
 std::optional<std::string> TSMemoryRankIndex::beginRebuild(const std::string&) {
   return "this process";
 }

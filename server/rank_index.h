@@ -41,6 +41,14 @@ class TSRankIndex {
                                           int64_t count) = 0;
   /// How many entries the board holds.
   virtual int64_t size(const std::string& board) = 0;
+  /// The player's entry when the index holds it; nothing sends the caller to the database
+  /// (an index that keeps no players, or a best committed and not yet put).
+  virtual std::optional<TSIndexEntry> heldEntry(const std::string& board,
+                                                const std::string& playerID) {
+    (void)board;
+    (void)playerID;
+    return std::nullopt;
+  }
 
   /// Forgets a board whose rows the database no longer holds (a daily board past its week).
   virtual void drop(const std::string& board) = 0;

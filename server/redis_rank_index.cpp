@@ -9,6 +9,7 @@
 #include <hiredis/hiredis.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,23 +18,45 @@ namespace {
 
 constexpr int kClaimMillis = 15000;
 
-// Keeps the best: a player's old member goes only when the new value is higher (its score
-// lower, the value being negated). Two bests in one second share a member: ZADD then moves it.
+// Keeps each best, for (player, member, score) triples: a player's old member goes only when the
+// new value is higher (its score lower, the value being negated). Two bests in one second share
+// a member: ZADD then moves it.
 constexpr const char* kPutScript = R"(
-local old = redis.call('HGET', KEYS[2], ARGV[1])
-if old then
-  local score = redis.call('ZSCORE', KEYS[1], old)
-  if score and tonumber(score) <= tonumber(ARGV[3]) then return 0 end
-  if old ~= ARGV[2] then redis.call('ZREM', KEYS[1], old) end
+for i = 1, #ARGV, 3 do
+  local player, member, score = ARGV[i], ARGV[i + 1], ARGV[i + 2]
+  local old = redis.call('HGET', KEYS[2], player)
+  local keep = true
+  if old then
+    local held = redis.call('ZSCORE', KEYS[1], old)
+    if held and tonumber(held) <= tonumber(score) then
+      keep = false
+    elseif old ~= member then
+      redis.call('ZREM', KEYS[1], old)
+    end
+  end
+  if keep then
+    redis.call('ZADD', KEYS[1], score, member)
+    redis.call('HSET', KEYS[2], player, member)
+  end
 end
-redis.call('ZADD', KEYS[1], ARGV[3], ARGV[2])
-redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
-return 1)";
+return 0)";
+// Entries per call of the script: a rebuild's page costs a few calls, not one per player, and
+// no call holds Redis for long.
+constexpr size_t kPutBatch = 500;
 
 // A read of a loaded board only.
 constexpr const char* kCheckedScript = R"(
 if redis.call('GET', KEYS[2]) ~= ARGV[1] then return redis.error_reply('NOTREADY') end
 return redis.call(ARGV[2], KEYS[1], unpack(ARGV, 3)))";
+
+// A player's member and score on a loaded board, or nothing.
+constexpr const char* kEntryScript = R"(
+if redis.call('GET', KEYS[3]) ~= ARGV[1] then return redis.error_reply('NOTREADY') end
+local member = redis.call('HGET', KEYS[2], ARGV[2])
+if not member then return false end
+local score = redis.call('ZSCORE', KEYS[1], member)
+if not score then return false end
+return {member, score})";
 
 constexpr const char* kFinishScript = R"(
 if redis.call('GET', KEYS[1]) ~= ARGV[1] then return 0 end
@@ -286,11 +309,18 @@ void TSRedisRankIndex::put(const std::string& board, const std::vector<TSIndexEn
   if (entries.empty()) return;
   Keys k = keysOf(board);
   withConnection([&](Connection& c) {
-    for (const auto& e : entries)
-      c.appendCommand(
-          {"EVAL", kPutScript, "2", k.order, k.members, e.playerID, memberOf(e), negated(e.value)});
+    size_t calls = 0;
+    for (size_t first = 0; first < entries.size(); first += kPutBatch, ++calls) {
+      std::vector<std::string> args = {"EVAL", kPutScript, "2", k.order, k.members};
+      for (size_t i = first; i < std::min(entries.size(), first + kPutBatch); ++i) {
+        args.push_back(entries[i].playerID);
+        args.push_back(memberOf(entries[i]));
+        args.push_back(negated(entries[i].value));
+      }
+      c.appendCommand(args);
+    }
     std::string error;
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < calls; ++i) {
       Reply r = c.nextReply();
       if (r->type == REDIS_REPLY_ERROR) error.assign(r->str, r->len);
     }
@@ -331,6 +361,24 @@ std::vector<TSIndexEntry> TSRedisRankIndex::range(const std::string& board, int6
 
 int64_t TSRedisRankIndex::size(const std::string& board) {
   return withConnection([&](Connection& c) { return checked(c, board, {"ZCARD"})->integer; });
+}
+
+std::optional<TSIndexEntry> TSRedisRankIndex::heldEntry(const std::string& board,
+                                                        const std::string& playerID) {
+  Keys k = keysOf(board);
+  return withConnection([&](Connection& c) -> std::optional<TSIndexEntry> {
+    Reply r =
+        c.command({"EVAL", kEntryScript, "3", k.order, k.members, k.ready, c.runID(), playerID});
+    if (r->type == REDIS_REPLY_ERROR) {
+      std::string what(r->str, r->len);
+      if (what.find("NOTREADY") != std::string::npos) throw TSIndexNotReady();
+      throw std::runtime_error("redis: " + what);
+    }
+    if (r->type != REDIS_REPLY_ARRAY || r->elements != 2) return std::nullopt;
+    TSIndexEntry e = entryOf(text(r->element[0]), text(r->element[1]));
+    if (e.playerID != playerID) return std::nullopt;
+    return e;
+  });
 }
 
 std::optional<std::string> TSRedisRankIndex::beginRebuild(const std::string& board) {

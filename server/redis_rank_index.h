@@ -32,6 +32,8 @@ class TSRedisRankIndex : public TSRankIndex {
   std::optional<int64_t> place(const std::string& board, const TSIndexEntry& entry) override;
   std::vector<TSIndexEntry> range(const std::string& board, int64_t start, int64_t count) override;
   int64_t size(const std::string& board) override;
+  std::optional<TSIndexEntry> heldEntry(const std::string& board,
+                                        const std::string& playerID) override;
   void drop(const std::string& board) override;
   std::optional<std::string> beginRebuild(const std::string& board) override;
   bool keepClaim(const std::string& board, const std::string& claim) override;

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "online/achievement_catalogue.h"
+#include "online/base64.h"
 #include "online/service_protocol.h"
 #include "server/migrations.h"
 #include "server/recorded_game.h"
@@ -104,34 +105,6 @@ std::optional<json> bodyOf(const httplib::Request& req, httplib::Response& res) 
     return std::nullopt;
   }
   return body;
-}
-
-std::optional<std::string> decodeBase64(const std::string& text) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  size_t i = 0;
-  for (; i < text.size() && text[i] != '='; ++i) {
-    int v = value(text[i]);
-    if (v < 0) return std::nullopt;
-    bits = (bits << 6) | static_cast<uint32_t>(v);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out += static_cast<char>((bits >> count) & 0xff);
-    }
-  }
-  for (; i < text.size(); ++i)
-    if (text[i] != '=') return std::nullopt;
-  return out;
 }
 
 bool isKnownAchievement(const std::string& identifier) {
@@ -454,8 +427,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     return;
   }
   const std::string encoded = body->value(kTSFieldRecording, std::string());
-  TSScoreClaim claim{board, playerID, key, value, std::nullopt};
-  claim.day = day;
+  TSScoreClaim claim{board, playerID, key, value, std::nullopt, day, {}};
   if (encoded.empty()) {
     if (!options_.acceptUnverified || day) {
       ++scoresRefused_;
@@ -467,7 +439,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     res.set_content(done.body, "application/json");
     return;
   }
-  auto recording = decodeBase64(encoded);
+  auto recording = TSDecodeBase64(encoded);
   if (!recording || recording->empty()) {
     ++scoresRefused_;
     refuse(res, 400, "the recording is not base64");

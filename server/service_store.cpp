@@ -62,6 +62,14 @@ auto inTransaction(TSSqlConnection& c, Work work) {
   }
 }
 
+// Both sides are hashes of equal length: compared without an early exit.
+bool sameHash(const std::string& stored, const std::string& given) {
+  if (stored.size() != given.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < stored.size(); ++i) diff |= stored[i] ^ given[i];
+  return diff == 0;
+}
+
 // A board lost by the index is read again from the database in pages of this many rows.
 constexpr int64_t kRebuildPage = 20000;
 // Reads wait this many turns (of a rebuild, or of 100 ms while another process rebuilds).
@@ -111,17 +119,24 @@ TSPlayerRecord TSServiceStore::createPlayer(const std::string& alias,
 
 std::optional<TSPlayerRecord> TSServiceStore::authenticate(const std::string& playerID,
                                                            const std::string& tokenHash) {
-  auto c = pool_.borrow();
-  auto rows =
-      c->run("SELECT id, alias, friend_code, token_hash FROM players WHERE id = $1", {playerID});
+  // A hash verified once stays right: a token never changes and a player is never removed.
+  if (auto known = tokens_.find(playerID)) {
+    if (!sameHash(known->tokenHash, tokenHash)) return std::nullopt;
+    return known->player;
+  }
+  std::vector<TSSqlRow> rows;
+  {
+    auto c = pool_.borrow();
+    rows =
+        c->run("SELECT id, alias, friend_code, token_hash FROM players WHERE id = $1", {playerID});
+  }
   if (rows.empty()) return std::nullopt;
-  // Both sides are hashes of equal length; compare without an early exit.
   const std::string stored = rows[0].text(3);
-  if (stored.size() != tokenHash.size()) return std::nullopt;
-  unsigned char diff = 0;
-  for (size_t i = 0; i < stored.size(); ++i) diff |= stored[i] ^ tokenHash[i];
-  if (diff != 0) return std::nullopt;
-  return playerOf(rows[0]);
+  if (!sameHash(stored, tokenHash)) return std::nullopt;
+  TSPlayerRecord player = playerOf(rows[0]);
+  tokens_.put(playerID, {stored, player});
+  aliases_.put(playerID, player.alias);
+  return player;
 }
 
 std::optional<TSPlayerRecord> TSServiceStore::playerByCode(const std::string& code) {
@@ -313,6 +328,39 @@ std::optional<TSIndexEntry> TSServiceStore::storedBest(const std::string& leader
   return TSIndexEntry{rows[0].text(0), rows[0].integer(1), rows[0].integer(2)};
 }
 
+std::optional<TSIndexEntry> TSServiceStore::best(const std::string& leaderboardID,
+                                                 const std::string& playerID) {
+  if (auto held = indexed(leaderboardID, [&] { return index_.heldEntry(leaderboardID, playerID); }))
+    return held;
+  return storedBest(leaderboardID, playerID);
+}
+
+std::unordered_map<std::string, std::string> TSServiceStore::aliasesOf(
+    const std::vector<std::string>& ids) {
+  std::unordered_map<std::string, std::string> aliases;
+  std::string sql = "SELECT id, alias FROM players WHERE id IN (";
+  std::vector<TSSqlValue> missing;
+  for (const auto& id : ids) {
+    if (auto alias = aliases_.find(id)) {
+      aliases[id] = *alias;
+      continue;
+    }
+    sql.append(missing.empty() ? "$" : ", $").append(std::to_string(missing.size() + 1));
+    missing.emplace_back(id);
+  }
+  if (missing.empty()) return aliases;
+  std::vector<TSSqlRow> rows;
+  {
+    auto c = pool_.borrow();
+    rows = c->run(sql + ")", missing);
+  }
+  for (const auto& row : rows) {
+    aliases[row.text(0)] = row.text(1);
+    aliases_.put(row.text(0), row.text(1));
+  }
+  return aliases;
+}
+
 int64_t TSServiceStore::rankOf(const std::string& leaderboardID, int64_t value) {
   return 1 + indexed(leaderboardID, [&] { return index_.above(leaderboardID, value); });
 }
@@ -325,18 +373,10 @@ std::vector<TSRankedScore> TSServiceStore::top(const std::string& leaderboardID,
                                                int64_t offset) {
   auto entries = indexed(leaderboardID, [&] { return index_.range(leaderboardID, offset, limit); });
   if (entries.empty()) return {};
-  // The aliases of the page's players, in one statement.
-  std::string sql = "SELECT id, alias FROM players WHERE id IN (";
-  std::vector<TSSqlValue> ids;
-  for (const auto& e : entries) {
-    sql.append(ids.empty() ? "$" : ", $").append(std::to_string(ids.size() + 1));
-    ids.push_back(e.playerID);
-  }
-  std::unordered_map<std::string, std::string> aliases;
-  {
-    auto c = pool_.borrow();
-    for (const auto& row : c->run(sql + ")", ids)) aliases[row.text(0)] = row.text(1);
-  }
+  std::vector<std::string> ids;
+  ids.reserve(entries.size());
+  for (const auto& e : entries) ids.push_back(e.playerID);
+  auto aliases = aliasesOf(ids);
   std::vector<TSRankedScore> result;
   for (size_t i = 0; i < entries.size(); ++i) {
     TSRankedScore s{entries[i].playerID, aliases[entries[i].playerID], entries[i].value, 0};
@@ -353,7 +393,7 @@ std::vector<TSRankedScore> TSServiceStore::top(const std::string& leaderboardID,
 
 std::vector<TSRankedScore> TSServiceStore::around(const std::string& leaderboardID,
                                                   const std::string& playerID, int64_t radius) {
-  auto mine = storedBest(leaderboardID, playerID);
+  auto mine = best(leaderboardID, playerID);
   if (!mine) return {};
   auto place = indexed(leaderboardID, [&] { return index_.place(leaderboardID, *mine); });
   if (!place) {
@@ -387,16 +427,12 @@ std::vector<TSRankedScore> TSServiceStore::friendScores(const std::string& leade
 
 std::optional<TSRankedScore> TSServiceStore::rank(const std::string& leaderboardID,
                                                   const std::string& playerID) {
-  std::vector<TSSqlRow> rows;
-  {
-    auto c = pool_.borrow();
-    rows = c->run(std::string(kScoreColumns) + "WHERE s.leaderboard = $1 AND s.player_id = $2",
-                  {leaderboardID, playerID});
-  }
-  if (rows.empty()) return std::nullopt;
-  TSRankedScore s{rows[0].text(0), rows[0].text(1), rows[0].integer(2), 0};
-  s.rank = rankOf(leaderboardID, s.value);
-  return s;
+  auto mine = best(leaderboardID, playerID);
+  if (!mine) return std::nullopt;
+  auto aliases = aliasesOf({playerID});
+  auto alias = aliases.find(playerID);
+  if (alias == aliases.end()) return std::nullopt;
+  return TSRankedScore{playerID, alias->second, mine->value, rankOf(leaderboardID, mine->value)};
 }
 
 int64_t TSServiceStore::entries(const std::string& leaderboardID) {

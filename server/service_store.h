@@ -8,9 +8,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "server/connection_pool.h"
+#include "server/player_cache.h"
 #include "server/rank_index.h"
 #include "server/write_batcher.h"
 
@@ -59,7 +61,11 @@ struct TSReceipt {
 /// the ordered index, which the store keeps in step with the database.
 class TSServiceStore {
  public:
-  TSServiceStore(TSConnectionPool& pool, TSRankIndex& index) : pool_(pool), index_(index) {}
+  /// Players whose token and alias are kept in the process, at most.
+  static constexpr size_t kKnownPlayers = size_t{1} << 20;
+
+  TSServiceStore(TSConnectionPool& pool, TSRankIndex& index, size_t knownPlayers = kKnownPlayers)
+      : pool_(pool), index_(index), tokens_(knownPlayers), aliases_(knownPlayers) {}
   /// Sends the writes made once through a group-committing writer (SQLite).
   void setBatcher(TSWriteBatcher* batcher) { batcher_ = batcher; }
 
@@ -133,11 +139,23 @@ class TSServiceStore {
   void rebuild(const std::string& leaderboardID);
   std::optional<TSIndexEntry> storedBest(const std::string& leaderboardID,
                                          const std::string& playerID);
+  /// The player's best, from the index when it holds it, else from the database.
+  std::optional<TSIndexEntry> best(const std::string& leaderboardID, const std::string& playerID);
+  /// The aliases of those players, from the cache or else in one statement.
+  std::unordered_map<std::string, std::string> aliasesOf(const std::vector<std::string>& ids);
+
+  /// A token's hash as the database verified it, with its player (tokens never change).
+  struct VerifiedToken {
+    std::string tokenHash;
+    TSPlayerRecord player;
+  };
 
   TSConnectionPool& pool_;
   TSRankIndex& index_;
   std::mutex rebuilding_;
   TSWriteBatcher* batcher_ = nullptr;
+  TSPlayerCache<VerifiedToken> tokens_;
+  TSPlayerCache<std::string> aliases_;
 };
 
 /// Seconds since the epoch.

@@ -14,6 +14,7 @@
 
 #include "engine/digest.h"
 #include "engine/main_queue.h"
+#include "online/base64.h"
 #include "online/game_seed.h"
 #include "online/service_protocol.h"
 
@@ -69,26 +70,6 @@ std::string newKey() {
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "c%08x%08x%08x%08x", random(), random(), random(), random());
   return buffer;
-}
-
-std::string base64(const std::string& bytes) {
-  static const char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
-    for (int shift : {18, 12, 6, 0}) out += kAlphabet[(n >> shift) & 63];
-  }
-  if (i < bytes.size()) {
-    uint32_t n = uint8_t(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) n |= uint8_t(bytes[i + 1]) << 8;
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
 }
 
 TSLeaderboardScore scoreOf(const std::string& leaderboardID, const json& entry) {
@@ -324,7 +305,7 @@ void TSNetworkGameService::attachRecording(TSOutboxItem& item) {
   TSLeaderboardScore score{"", state_.playerID, state_.alias, numberOf(body, kTSFieldValue), 0};
   auto recording = recordingSource_(score);
   if (!recording) return;
-  body[kTSFieldRecording] = base64(*recording);
+  body[kTSFieldRecording] = TSEncodeBase64(*recording);
   item.body = body.dump();
   save();
 }

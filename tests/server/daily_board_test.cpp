@@ -195,7 +195,9 @@ TEST(DailyDay, DaysReadAndWriteAsTheCalendarHasThem) {
         Case{"2026-13-01", std::nullopt}, Case{"2026/12/31", std::nullopt},
         Case{"2026-1-31", std::nullopt}, Case{"", std::nullopt}, Case{"+0261231", std::nullopt}}) {
     EXPECT_EQ(TSParseDay(c.text), c.day) << c.text;
-    if (c.day) EXPECT_EQ(TSParseDay(TSDayDigits(*c.day)), c.day) << c.text;
+    if (c.day) {
+      EXPECT_EQ(TSParseDay(TSDayDigits(*c.day)), c.day) << c.text;
+    }
   }
   EXPECT_EQ(TSDayOfTime(86399), 0);
   EXPECT_EQ(TSDayOfTime(-1), -1);

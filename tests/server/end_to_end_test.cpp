@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "online/base64.h"
 #include "replay/recording.h"
 #include "tests/server/backend_fixture.h"
 #include "tests/server/test_processes.h"
@@ -36,24 +37,6 @@ std::string readBytes(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string base64(const std::string& bytes) {
-  static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  for (unsigned char c : bytes) {
-    bits = (bits << 8) | c;
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      out += k[(bits >> count) & 63];
-    }
-  }
-  if (count > 0) out += k[(bits << (6 - count)) & 63];
-  while (out.size() % 4) out += '=';
-  return out;
-}
-
 // A game of the simulator's bot and its recording.
 struct RecordedGame {
   int64_t score = 0;
@@ -77,7 +60,7 @@ std::vector<RecordedGame> recordGames(const std::filesystem::path& folder,
   for (uint32_t k = 1; k <= count && k <= ends.size(); ++k) {
     const auto path = k == 1 ? file.string() : file.string() + "." + std::to_string(k);
     const std::string bytes = readBytes(path);
-    games.push_back({ends[k - 1]["score"], base64(bytes), bytes});
+    games.push_back({ends[k - 1]["score"], TSEncodeBase64(bytes), bytes});
   }
   return games;
 }
@@ -142,19 +125,20 @@ TEST_F(EndToEnd, AnEditedRecordingOrAnInflatedScoreIsRefused) {
   ASSERT_FALSE(recording.empty());
 
   TSTestAnswer inflated =
-      cheat.post(kScores, {{"value", score + 1000}, {"recording", base64(recording)}});
+      cheat.post(kScores, {{"value", score + 1000}, {"recording", TSEncodeBase64(recording)}});
   EXPECT_EQ(inflated.status, 422);
   EXPECT_NE(inflated.body["error"].get<std::string>().find("does not reproduce"),
             std::string::npos);
   std::string edited = recording;
   edited[edited.size() / 2] ^= 0x5a;
-  TSTestAnswer tampered = cheat.post(kScores, {{"value", score}, {"recording", base64(edited)}});
+  TSTestAnswer tampered =
+      cheat.post(kScores, {{"value", score}, {"recording", TSEncodeBase64(edited)}});
   EXPECT_EQ(tampered.status, 422) << tampered.body.dump();
   EXPECT_EQ(cheat.post(kScores, {{"value", score}}).status, 422);  // no recording at all
   TSRecording otherPlay = *TSReadRecording(recording).recording;
   otherPlay.segments[0].header.playVersion = kTSPlayVersion + 1;
-  TSTestAnswer refused =
-      cheat.post(kScores, {{"value", score}, {"recording", base64(TSEncodeRecording(otherPlay))}});
+  TSTestAnswer refused = cheat.post(
+      kScores, {{"value", score}, {"recording", TSEncodeBase64(TSEncodeRecording(otherPlay))}});
   EXPECT_EQ(refused.status, 422);
   EXPECT_EQ(refused.body["error"],
             "the recording does not reproduce the score: refused: the recording was made by a "
@@ -162,7 +146,8 @@ TEST_F(EndToEnd, AnEditedRecordingOrAnInflatedScoreIsRefused) {
   EXPECT_EQ(cheat.get("/v1/leaderboards/TS_HIGHSCORE/rank").status, 404);
 
   // The honest submission of the same game is accepted.
-  TSTestAnswer honest = cheat.post(kScores, {{"value", score}, {"recording", base64(recording)}});
+  TSTestAnswer honest =
+      cheat.post(kScores, {{"value", score}, {"recording", TSEncodeBase64(recording)}});
   EXPECT_EQ(honest.status, 201) << honest.body.dump();
   EXPECT_EQ(honest.body["verified"], true);
 }
@@ -209,7 +194,7 @@ TEST_F(EndToEnd, ARecordingCountsForItsOwnPlayerAndEachGameOnce) {
                   &plain),
             0);
   EXPECT_EQ(ana.post(kScores, {{"value", events(plain, "end").at(0)["score"]},
-                               {"recording", base64(readBytes(plainFile))}})
+                               {"recording", TSEncodeBase64(readBytes(plainFile))}})
                 .status,
             422);
 
@@ -283,7 +268,7 @@ TEST(Verification, AServerWithoutTheArtAcceptsAGenuineGame) {
             0);
   const int64_t score = events(out, "end").at(0)["score"];
   TSTestAnswer answer =
-      player.post(kScores, {{"value", score}, {"recording", base64(readBytes(file))}});
+      player.post(kScores, {{"value", score}, {"recording", TSEncodeBase64(readBytes(file))}});
   EXPECT_EQ(answer.status, 201) << answer.body.dump();
   EXPECT_EQ(answer.body["verified"], true);
 }
@@ -405,8 +390,8 @@ TEST(Verification, AGameThatGoesOnAfterItsEndIsRefusedWithoutItsFrames) {
   uint32_t h = 2166136261u;
   for (unsigned char c : "E" + body) h = (h ^ c) * 16777619u;
   for (int i = 0; i < 4; ++i) piece += static_cast<char>((h >> (8 * i)) & 0xFF);
-  const TSTestAnswer padded =
-      player.post(kScores, {{"value", game.score}, {"recording", base64(game.bytes + piece)}});
+  const TSTestAnswer padded = player.post(
+      kScores, {{"value", game.score}, {"recording", TSEncodeBase64(game.bytes + piece)}});
   EXPECT_EQ(padded.status, 422) << padded.body.dump();
   EXPECT_NE(padded.body["error"].get<std::string>().find("goes on after its game ended"),
             std::string::npos)

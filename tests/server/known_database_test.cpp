@@ -150,4 +150,29 @@ TEST_F(KnownDatabase, OnlyTheExactKeptHashSignsIn) {
   EXPECT_FALSE(store.authenticate(kBea.id, kept));  // another player's hash
 }
 
+// Signing in fills a bounded cache of verified hashes: with room for one player, each sign-in
+// pushes the other out, and a wrong hash is refused whether its player is cached or not.
+TEST_F(KnownDatabase, ACachedHashSignsInOnlyItsOwnPlayer) {
+  const auto lock = std::make_shared<std::mutex>();
+  TSConnectionPool pool(
+      [&] { return std::make_unique<TSSqliteConnection>(database().string(), lock); }, 1);
+  TSMigrate(*pool.borrow());
+  TSMemoryRankIndex ranks;
+  TSServiceStore store(pool, ranks, 1);
+  const std::string ann = TSTokenHash(kAnn.token);
+  const std::string bea = TSTokenHash(kBea.token);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(store.authenticate(kAnn.id, bea));
+    ASSERT_TRUE(store.authenticate(kAnn.id, ann));
+    EXPECT_FALSE(store.authenticate(kAnn.id, bea));  // now from the cache
+    EXPECT_FALSE(store.authenticate(kBea.id, ann));
+    const auto signedBea = store.authenticate(kBea.id, bea);
+    ASSERT_TRUE(signedBea);
+    EXPECT_EQ(signedBea->alias, kBea.alias);
+    EXPECT_FALSE(store.authenticate(kBea.id, ann));
+    EXPECT_EQ(store.authenticate(kAnn.id, ann)->friendCode, kAnn.friendCode);
+  }
+}
+
 }  // namespace

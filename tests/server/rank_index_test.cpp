@@ -125,6 +125,10 @@ TEST(RankIndex, RanksAndPagesMatchTheDatabasesCountingInProcessAndInRedis) {
         continue;
       }
       ASSERT_EQ(rank.status, 200);
+      // The best and alias as the database holds them, from the index and the caches.
+      EXPECT_EQ(json::array({rank.body["playerID"], rank.body["value"], rank.body["rank"]}),
+                db.page(place, 1)[0]);
+      EXPECT_EQ(rank.body["alias"], "A" + std::to_string(i));
       EXPECT_EQ(rank.body["rank"],
                 1 + db.count("AND value > $1", {rank.body["value"].get<int64_t>()}));
       TSTestAnswer around = client.get(std::string(kBoard) + "around?radius=3");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "online/base64.h"
+
 /// The lines of the simulator's output that have this event.
 inline std::vector<nlohmann::json> TSSimEvents(const std::string& output,
                                                const std::string& event) {
@@ -27,19 +29,5 @@ inline std::string TSReadFileBytes(const std::filesystem::path& file) {
 }
 
 inline std::string TSBase64(const std::string& bytes) {
-  static const char k[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  uint32_t bits = 0;
-  int count = 0;
-  for (unsigned char c : bytes) {
-    bits = (bits << 8) | c;
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      out += k[(bits >> count) & 63];
-    }
-  }
-  if (count > 0) out += k[(bits << (6 - count)) & 63];
-  while (out.size() % 4) out += '=';
-  return out;
+  return TSEncodeBase64(bytes);
 }
