@@ -197,11 +197,15 @@ double TSFrameLoop::secondsToNextStep() const {
   return next - clockSeconds();
 }
 
+double TSFrameLoop::secondsStill() const {
+  return drew_ ? 0 : std::min(stillFor_, secondsToNextStep());
+}
+
 // A still screen sleeps until an event, work posted to the main queue, the next change due or
 // the script's next step (a second at most), waking a frame early.
 bool TSFrameLoop::sleepWhileStill() {
-  const double seconds = std::min({stillFor_, secondsToNextStep(), 1.0}) - kFrameSeconds;
-  if (drew_ || seconds < kFrameSeconds) return false;
+  const double seconds = std::min(secondsStill(), 1.0) - kFrameSeconds;
+  if (seconds < kFrameSeconds) return false;
   SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
   nextFrameAt_ = monotonicSeconds();
   slept_ = true;

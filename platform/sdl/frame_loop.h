@@ -35,6 +35,12 @@ class TSFrameLoop {
   /// Non-zero when the screenshot could not be written.
   int exitCode() const { return exitCode_; }
   bool hasEnded() const { return ended_; }
+  /// How long the picture stays as the last frame left it: 0 when that frame was drawn, else
+  /// until the client's next change or the script's next step (infinite: only input changes it).
+  double secondsStill() const;
+  /// The next frame comes after a wait through a still screen (a browser's slowed frames): its
+  /// whole gap is time the timers count, as after the desktop loop's sleep.
+  void followsWaitWhileStill() { slept_ = true; }
 
  private:
   double clockSeconds() const;

@@ -9,10 +9,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/main_queue.h"
+
 namespace {
 
 // The last frames' working times, for measurements from the page.
 constexpr int kTimedFrames = 600;
+constexpr double kFrameMilliseconds = 1000.0 / 60.0;
+// A still screen's frames come this far apart at most, so that anything outside the game's
+// events changing the picture is still seen soon.
+constexpr double kLongestStillWaitMilliseconds = 500;
 
 struct Page {
   TSFrameLoop* loop = nullptr;
@@ -22,11 +28,47 @@ struct Page {
   double frameMilliseconds[kTimedFrames] = {};
   double frameStarts[kTimedFrames] = {};
   int framesRun = 0;
+  bool inFrame = false;
+  bool slowed = false;  ///< the loop runs on timeouts, not animation frames
+  bool waited = false;  ///< the last frame slowed the loop: the next one follows a wait
+  bool woken = false;   ///< something arrived during this frame: the next one comes at once
 };
 
 Page& page() {
   static Page instance;
   return instance;
+}
+
+// Anything that may change the picture puts the loop back on animation frames at once: the
+// next one answers it, as when the loop never slowed. A wait already scheduled is dropped by
+// restarting the loop.
+void wake() {
+  Page& p = page();
+  if (p.inFrame) {
+    p.woken = true;
+    return;
+  }
+  if (!p.slowed || p.loop->hasEnded()) return;
+  p.slowed = false;
+  emscripten_pause_main_loop();
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  emscripten_resume_main_loop();
+}
+
+// While the picture stays as it is, the browser's 60 animation frames a second and the game's
+// step in each are work for nothing: the loop waits instead, to a frame before the next change
+// due (the frames from there on are animation frames again, so it comes on time).
+void paceAfterFrame() {
+  Page& p = page();
+  const double still = p.woken ? 0 : p.loop->secondsStill() * 1000;
+  const double wait = std::min(still, kLongestStillWaitMilliseconds) - kFrameMilliseconds;
+  const bool slow = wait >= kFrameMilliseconds;
+  if (slow) {
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(wait));
+  } else if (p.slowed) {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  }
+  p.slowed = p.waited = slow;
 }
 
 void tell(TSInputEvent::Kind kind) {
@@ -37,6 +79,7 @@ void tell(TSInputEvent::Kind kind) {
 
 // A hidden page gets no animation frames, so its game is paused and saved here, at once.
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  wake();
   tell(event->hidden ? TSInputEvent::Minimized : TSInputEvent::Restored);
   return EM_FALSE;
 }
@@ -49,21 +92,36 @@ void closeOnce() {
 
 // SDL reports the page closing from inside the browser's beforeunload event: the last moment
 // the game can save. A closed tab may get no beforeunload; its pagehide comes through
-// `tessilo_page_hiding`.
-int watchClosing(void*, SDL_Event* event) {
+// `tessilo_page_hiding`. Any event may change the picture: it wakes a slowed loop.
+int watchEvents(void*, SDL_Event* event) {
+  // SDL marks the end of each poll with an event of its own: not news.
+  if (event->type != SDL_POLLSENTINEL) wake();
   if (event->type == SDL_APP_TERMINATING) closeOnce();
   return 0;
+}
+
+EM_BOOL resized(int, const EmscriptenUiEvent*, void*) {
+  wake();
+  return EM_FALSE;
 }
 
 void frame(void*) {
   Page& p = page();
   const double start = emscripten_get_now();
+  p.inFrame = true;
+  p.woken = false;
+  if (p.waited) p.loop->followsWaitWhileStill();
   const bool more = p.loop->runFrame();
   if (p.afterFrame) p.afterFrame();
+  p.inFrame = false;
   p.frameStarts[p.framesRun % kTimedFrames] = start;
   p.frameMilliseconds[p.framesRun++ % kTimedFrames] = emscripten_get_now() - start;
   if (p.framesRun == 1) emscripten_run_script("Module.tessiloFirstFrame = performance.now()");
-  if (!more) emscripten_cancel_main_loop();
+  if (!more) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  paceAfterFrame();
 }
 
 }  // namespace
@@ -106,7 +164,9 @@ void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client,
   page().client = &client;
   page().afterFrame = std::move(afterFrame);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
-  SDL_AddEventWatch(watchClosing, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, resized);
+  SDL_AddEventWatch(watchEvents, nullptr);
+  TSMainQueue::shared().setOnPost(wake);
   // Frames at the page's own rate (0: requestAnimationFrame); main returns to the browser.
   emscripten_set_main_loop_arg(frame, nullptr, 0, EM_FALSE);
 }
@@ -114,6 +174,7 @@ void TSRunInBrowserPage(TSFrameLoop& loop, TSFrameClient& client,
 /// The page is going away (pagehide): closed, or kept to come back (`kept`: the browser's page
 /// cache), in which case the game only goes to the background, as for a hidden page.
 extern "C" EMSCRIPTEN_KEEPALIVE void tessilo_page_hiding(int kept) {
+  wake();
   if (kept) {
     tell(TSInputEvent::Minimized);
   } else {

@@ -3,6 +3,7 @@
 // frames that would show the picture already shown are not drawn.
 #include "platform/sdl/frame_loop.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -100,12 +101,14 @@ class StillClient : public Recorder {
   void advance(double time, double dt) override {
     Recorder::advance(time, dt);
     now = time;
+    lastDt = dt;
     if (now >= due) due = std::numeric_limits<double>::infinity();
   }
   void draw() override { drawn.push_back(static_cast<int>(now * 60 + 0.5)); }
   double secondsUntilChange() const override { return due - now; }
   double due = std::numeric_limits<double>::infinity();
   double now = 0;
+  double lastDt = 0;
   std::vector<int> drawn;  // the frames drawn
 };
 
@@ -135,6 +138,34 @@ TEST_F(FrameLoopTest, AStillScreenDrawsOnlyItsFirstFrameInputChangesDueAndTheLas
     EXPECT_EQ(client.drawn, c.drawn) << c.name;
     EXPECT_EQ(client.log.back(), "ended") << c.name;
   }
+}
+
+// A browser page slows its frames by what the loop says of a still screen, and tells it when a
+// frame follows such a wait, so that the wait's time reaches the timers whole.
+TEST_F(FrameLoopTest, AStillScreenSaysHowLongItStaysAndAWaitThroughItCountsWhole) {
+  StillClient client;
+  client.due = 1.0;
+  TSFrameLoop loop(*window_, *renderer_, client, TSRunOptions{});
+  loop.setScript(script("30 down 10 20\n"));
+  ASSERT_TRUE(loop.runFrame());
+  EXPECT_EQ(loop.secondsStill(), 0) << "the first frame is drawn";
+  ASSERT_TRUE(loop.runFrame());
+  EXPECT_GT(loop.secondsStill(), 0.5);
+  EXPECT_LE(loop.secondsStill(), 1.0) << "no later than the change due";
+
+  SDL_Delay(150);
+  ASSERT_TRUE(loop.runFrame());
+  EXPECT_LE(client.lastDt, 0.1) << "an unannounced gap is a stall, not time";
+  loop.followsWaitWhileStill();
+  SDL_Delay(150);
+  ASSERT_TRUE(loop.runFrame());
+  EXPECT_GE(client.lastDt, 0.15);
+
+  client.due = std::numeric_limits<double>::infinity();
+  ASSERT_TRUE(loop.runFrame());
+  ASSERT_TRUE(loop.runFrame());
+  EXPECT_LE(loop.secondsStill(), 30) << "the script's next step bounds it";
+  EXPECT_GT(loop.secondsStill(), 29);
 }
 
 }  // namespace

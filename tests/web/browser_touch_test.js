@@ -140,6 +140,40 @@ async function pauseBy(page, key) {
   }
 }
 
+// The game's frames over the browser's next `count` animation frames.
+const framesOver = (count) => `new Promise((resolve) => {
+  const before = Module._tessilo_frames_run();
+  let left = ${count};
+  const step = () => (--left > 0 ? requestAnimationFrame(step)
+                                 : resolve(Module._tessilo_frames_run() - before));
+  requestAnimationFrame(step); })`;
+
+// How many animation frames after the next key the game's frame comes: set before the key.
+const kAnimationFramesToAnswerAKey = `window.tessiloAnswered = new Promise((resolve) => {
+  document.addEventListener('keydown', () => {
+    const before = Module._tessilo_frames_run();
+    let frames = 0;
+    const step = () => (Module._tessilo_frames_run() > before || frames > 60
+                        ? resolve(frames) : (++frames, requestAnimationFrame(step)));
+    requestAnimationFrame(step);
+  }, { once: true, capture: true }); }), 0`;
+
+// A menu at rest leaves most animation frames to the browser, and a key brings the game's frame
+// back for the very next one (the loop's wait is long enough that a late answer shows).
+async function restingMenuAnswersAtOnce(page) {
+  let ran = 0;
+  await waitFor('the menu to rest', async () => (ran = await evaluate(page, framesOver(30))) <= 5, 10);
+  check(ran <= 5, 'the menu at rest skips most animation frames', `${ran} frames in 30`);
+  for (let i = 0; i < 3; i++) {
+    await evaluate(page, kAnimationFramesToAnswerAKey);
+    await press(page, 'Escape');
+    const frames = await evaluate(page, 'window.tessiloAnswered');
+    check(frames <= 2, 'a key at the resting menu is answered on the next animation frame',
+          `after ${frames} animation frames`);
+    await sleep(600);
+  }
+}
+
 // Escape at the menu leaves the page running; in a game P and Escape pause, and either
 // resumes from the pause menu (after the game's own wait before play goes on).
 async function keysInThePage(page) {
@@ -148,6 +182,7 @@ async function keysInThePage(page) {
   await sleep(500);
   check((await framesRun(page)) > before && (await state(page)).screen === 'menu',
         'Escape at the menu leaves the page running on the menu');
+  await restingMenuAnswersAtOnce(page);
 
   await startFromMenu(page);
   for (const [pause, resume] of [['p', 'Escape'], ['Escape', 'p']]) {
