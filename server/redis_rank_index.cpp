@@ -155,6 +155,9 @@ class TSRedisRankIndex::Connection {
   explicit Connection(const TSRedisAddress& address) : address_(address) { connect(); }
   ~Connection() { close(); }
 
+  /// Whether the next call connects first.
+  bool broken() const { return context_ == nullptr; }
+
   /// The run ID of the server reached, connecting first when the last call broke.
   const std::string& runID() {
     if (!context_) connect();
@@ -250,6 +253,7 @@ TSRedisRankIndex::~TSRedisRankIndex() = default;
 
 std::unique_ptr<TSRedisRankIndex::Connection> TSRedisRankIndex::borrow() {
   std::unique_lock lock(mutex_);
+  if (idle_.empty() && mayWait_ && !mayWait_()) throw TSWouldWait();
   returned_.wait(lock, [this] { return !idle_.empty(); });
   auto c = std::move(idle_.back());
   idle_.pop_back();
@@ -265,7 +269,7 @@ void TSRedisRankIndex::giveBack(std::unique_ptr<Connection> c) {
 }
 
 // Runs `call` on a borrowed connection, once more on a new connection when it broke (Redis
-// restarted, or a time-out).
+// restarted, or a time-out). Connecting is left to threads that may wait.
 template <typename Call>
 auto TSRedisRankIndex::withConnection(Call call) {
   auto c = borrow();
@@ -274,10 +278,13 @@ auto TSRedisRankIndex::withConnection(Call call) {
     std::unique_ptr<Connection>& c;
     ~Return() { index.giveBack(std::move(c)); }
   } giveBackLater{*this, c};
+  const bool mayConnect = !mayWait_ || mayWait_();
+  if (c->broken() && !mayConnect) throw TSWouldWait();
   try {
     return call(*c);
   } catch (const BrokenConnection&) {
     c->close();
+    if (!mayConnect) throw TSWouldWait();
   }
   try {
     return call(*c);
