@@ -311,14 +311,14 @@ class TSHttpServer::Impl::Connection : public std::enable_shared_from_this<Conne
     if (server_.answerOnLoop(*request, *res, route, start))
       return write(std::move(*toResponse(*request, *res)));
     auto work = asio::make_work_guard(server_.ioc);
-    bool taken = server_.workers.tryPost([self = shared_from_this(), request, res, route, start,
-                                          work]() mutable {
-      self->server_.answerOnWorker(*route, *request, *res, start);
-      auto reply = self->toResponse(*request, *res);
-      asio::post(self->stream_.get_executor(),
-                 [self, reply]() mutable { self->write(std::move(*reply)); });
-      work.reset();
-    });
+    bool taken = server_.workers.tryPost(
+        [self = shared_from_this(), request, res, route, start, work]() mutable {
+          self->server_.answerOnWorker(*route, *request, *res, start);
+          auto reply = self->toResponse(*request, *res);
+          asio::post(self->stream_.get_executor(),
+                     [self, reply]() mutable { self->write(std::move(*reply)); });
+          work.reset();
+        });
     if (!taken) {
       ++server_.refusedBusy;
       refuse(refusal(http::status::service_unavailable, "the server is busy; try again"));
