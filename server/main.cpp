@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,13 @@ int serve(const TSServerOptions& options) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
+  // Taken by another server the other way while the database restarted: stop, rather than
+  // answer ranks that miss its writes.
+  std::atomic<bool> claimLost{false};
+  claim->watch([&] {
+    claimLost = true;
+    server.stop();
+  });
   std::thread stopper([&] {
     int received = 0;
     sigwait(&stopSignals, &received);
@@ -161,6 +169,7 @@ int serve(const TSServerOptions& options) {
     server.stop();
   });
   server.run();
+  claim.reset();  // its watcher stops before what it would stop goes
   // Queued verifications are answered "send again" and the ones under way stop at their next
   // frames, so a stop never waits for a queue of replays.
   verification.stop();
@@ -169,7 +178,7 @@ int serve(const TSServerOptions& options) {
   pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   stopper.join();
   std::fprintf(stderr, "tessilo-server: stopped\n");
-  return 0;
+  return claimLost ? 1 : 0;
 }
 
 }  // namespace
