@@ -439,15 +439,17 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   const std::string& key = *idempotency;
   const std::string playerID = caller.player.id;
 
-  // A repeat of a write already made is answered from its receipt, without a second replay.
-  if (auto seen = store_.receipt(playerID, key)) {
+  const std::string encoded = body->value(kTSFieldRecording, std::string());
+  // A repeat of a write already made is answered from its receipt, without a second replay (a
+  // score without a recording needs no look first: its write finds the receipt itself).
+  const bool replayed = !encoded.empty() || !options_.acceptUnverified || day;
+  if (auto seen = replayed ? store_.receipt(playerID, key) : std::nullopt) {
     store_.indexBest(board, playerID);  // in case the first try failed between commit and index
     const TSSubmissionAnswer done = scoreReceiptAnswer({*seen, true});
     res.status = done.status;
     res.set_content(done.body, "application/json");
     return;
   }
-  const std::string encoded = body->value(kTSFieldRecording, std::string());
   TSScoreClaim claim{board, playerID, key, value, std::nullopt, day, {}};
   if (encoded.empty()) {
     if (!options_.acceptUnverified || day) {
@@ -545,15 +547,18 @@ TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
                 .dump()};
   }
   try {
+    std::optional<TSIndexEntry> standing;  // the best the write left, when it ran
     TSReceipt receipt = store_.once(claim.playerID, claim.key, [&](TSSqlConnection& c) {
+      standing.reset();
       if (claim.game && !TSServiceStore::countGameOnce(c, claim.playerID, *claim.game))
         return json{{kTSFieldError, kGameCountedAlready}}.dump();
       // A daily board keeps the day's first try; the others keep the best.
+      if (!claim.day)
+        standing =
+            TSServiceStore::keepBestScore(c, claim.board, claim.playerID, claim.value, verified);
       const TSDailyEntry entry =
-          claim.day
-              ? TSDailyBoard::keepFirstTry(c, claim.board, claim.playerID, claim.value)
-              : TSDailyEntry{true, TSServiceStore::keepBestScore(c, claim.board, claim.playerID,
-                                                                 claim.value, verified)};
+          claim.day ? TSDailyBoard::keepFirstTry(c, claim.board, claim.playerID, claim.value)
+                    : TSDailyEntry{true, standing->value};
       json answer{{kTSFieldBest, entry.value},
                   {kTSFieldRank, store_.rankOf(claim.board, entry.value)},
                   {kTSFieldVerified, verified}};
@@ -563,7 +568,10 @@ TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
                    !claim.day.has_value());
       return answer.dump();
     });
-    store_.indexBest(claim.board, claim.playerID);
+    if (standing && !receipt.repeated)
+      store_.indexEntry(claim.board, *standing);
+    else
+      store_.indexBest(claim.board, claim.playerID);
     TSSubmissionAnswer done = scoreReceiptAnswer(receipt);
     ++(done.status == 409 ? scoresRefused_ : scoresAccepted_);
     return done;

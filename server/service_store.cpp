@@ -223,20 +223,23 @@ std::optional<std::string> TSServiceStore::receipt(const std::string& playerID,
   return seen[0].text(0);
 }
 
-int64_t TSServiceStore::keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
-                                      const std::string& playerID, int64_t value, bool verified) {
+TSIndexEntry TSServiceStore::keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
+                                           const std::string& playerID, int64_t value,
+                                           bool verified) {
   // The row changes only when the new value beats the old one, so updated_at keeps the time
-  // the best was first reached.
+  // the best was first reached. A row written comes back at once; one left as it was is read.
   std::string sql =
       "INSERT INTO scores (leaderboard, player_id, value, verified, updated_at) "
       "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (leaderboard, player_id) DO UPDATE SET "
       "value = excluded.value, verified = excluded.verified, updated_at = excluded.updated_at "
-      "WHERE excluded.value > scores.value";
-  c.run(sql,
-        {leaderboardID, playerID, value, static_cast<int64_t>(verified ? 1 : 0), TSNowSeconds()});
-  auto rows = c.run("SELECT value FROM scores WHERE leaderboard = $1 AND player_id = $2",
-                    {leaderboardID, playerID});
-  return rows.empty() ? value : rows[0].integer(0);
+      "WHERE excluded.value > scores.value RETURNING value, updated_at";
+  auto rows = c.run(sql, {leaderboardID, playerID, value, static_cast<int64_t>(verified ? 1 : 0),
+                          TSNowSeconds()});
+  if (rows.empty())
+    rows = c.run("SELECT value, updated_at FROM scores WHERE leaderboard = $1 AND player_id = $2",
+                 {leaderboardID, playerID});
+  if (rows.empty()) return {playerID, value, TSNowSeconds()};
+  return {playerID, rows[0].integer(0), rows[0].integer(1)};
 }
 
 bool TSServiceStore::countGameOnce(TSSqlConnection& c, const std::string& playerID, uint32_t game) {

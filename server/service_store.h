@@ -101,12 +101,16 @@ class TSServiceStore {
   /// The answer kept for the player's key, if the write was made before.
   std::optional<std::string> receipt(const std::string& playerID, const std::string& key);
   /// Keeps the player's best; returns the best after the write. Part of a `once` transaction.
-  static int64_t keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
-                               const std::string& playerID, int64_t value, bool verified);
+  static TSIndexEntry keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
+                                    const std::string& playerID, int64_t value, bool verified);
   /// The rank a value has on the board (1 + the entries above it).
   int64_t rankOf(const std::string& leaderboardID, int64_t value);
   /// Puts the player's committed best into the index; call after the write's commit.
   void indexBest(const std::string& leaderboardID, const std::string& playerID);
+  /// Puts a best that the caller's committed write left into the index.
+  void indexEntry(const std::string& leaderboardID, const TSIndexEntry& best) {
+    index_.put(leaderboardID, {best});
+  }
   /// Forgets a board the database no longer holds.
   void forgetBoard(const std::string& leaderboardID) { index_.drop(leaderboardID); }
   /// Starts loading the index of these boards and of every board the database holds, on the

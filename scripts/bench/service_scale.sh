@@ -60,11 +60,14 @@ start_server() {  # name, then options; sets $url ($binary: the server to start)
     sleep 0.1
   done
   url="http://127.0.0.1:$(cat "$dir.port")"
+  started=$t0
   echo "   server listening after $(since "$t0") s"
-  # A server that loads its ranks while it listens answers 503 until they are loaded.
+}
+# A server that loads its ranks while it listens answers 503 until they are loaded.
+wait_ranks() {
   until [ "$(curl -s -o /dev/null -w '%{http_code}' -H "Authorization: Bearer P$(printf %016x 1):bench-token" \
       "$url/v1/leaderboards/TS_HIGHSCORE/rank")" = 200 ]; do sleep 0.1; done
-  echo "   ranks answered after $(since "$t0") s (index loaded from the database)"
+  echo "   ranks answered after $(since "$started") s (index loaded from the database)"
 }
 # Each server to measure on a loaded board: the baseline's first when there is one.
 measure_servers() {  # label, then options
@@ -72,11 +75,13 @@ measure_servers() {  # label, then options
   if [ -n "$baseline" ]; then
     [ "$label" = postgres ] && rcli flushall >/dev/null
     binary=$baseline start_server "$label" "$@"
+    wait_ranks
     for kind in rank around top submit; do measure "$label-base" "$kind"; done
     stop_server
     [ "$label" = postgres ] && rcli flushall >/dev/null
   fi
   start_server "$label" "$@"
+  wait_ranks
   for kind in rank around top submit; do measure "$label" "$kind"; done
   stop_server
 }
