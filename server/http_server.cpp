@@ -104,10 +104,22 @@ class WorkerPool {
 
 struct Route {
   std::string method;
+  std::string literal;  ///< the pattern's text before its first special character
   std::regex pattern;
   TSHttpServer::Handler handler;
   bool onLoop = false;
+
+  // A path that does not begin with the literal text is passed over without running the
+  // regular expression, the costlier part of routing.
+  bool matches(const std::string& m, httplib::Request& req) const {
+    return method == m && req.path.compare(0, literal.size(), literal) == 0 &&
+           std::regex_match(req.path, req.matches, pattern);
+  }
 };
+
+std::string literalStart(const std::string& pattern) {
+  return pattern.substr(0, pattern.find_first_of("()[]{}.*+?^$|\\"));
+}
 
 // The answer when the connection layer refuses by itself; the body is the API's own form.
 http::response<http::string_body> refusal(http::status status, const std::string& reason) {
@@ -470,7 +482,7 @@ bool TSHttpServer::Impl::answerOnLoop(httplib::Request& req, httplib::Response& 
     if (preRouting && preRouting(req, res)) return done(true);
     route = nullptr;
     for (const auto& r : routes) {
-      if (r.method == method && std::regex_match(req.path, req.matches, r.pattern)) {
+      if (r.matches(method, req)) {
         route = &r;
         break;
       }
@@ -528,7 +540,8 @@ TSHttpServer::~TSHttpServer() = default;
 
 void TSHttpServer::route(const std::string& method, const std::string& pattern, Handler handler,
                          bool onLoop) {
-  impl_->routes.push_back({method, std::regex(pattern), std::move(handler), onLoop});
+  impl_->routes.push_back(
+      {method, literalStart(pattern), std::regex(pattern), std::move(handler), onLoop});
 }
 void TSHttpServer::setPreRouting(PreRouting handler) {
   impl_->preRouting = std::move(handler);
