@@ -192,26 +192,36 @@ bool TSServiceStore::areFriends(const std::string& a, const std::string& b) {
 
 // Writes made once ---------------------------------------------------------------------------
 
+namespace {
+
+// A write whose key had its receipt already: undone, and answered from that receipt.
+struct SeenBefore {};
+
+}  // namespace
+
 TSReceipt TSServiceStore::once(const std::string& playerID, const std::string& key,
                                const std::function<std::string(TSSqlConnection&)>& write) {
-  // The receipt's flag rides on the answer's first byte inside the transaction.
+  // The write goes first and its receipt after it: a key seen before finds its receipt there,
+  // and the write is undone with the transaction (or its savepoint), one statement fewer than
+  // looking first for a write that is nearly always new.
   auto writeOnce = [&](TSSqlConnection& t) {
-    auto seen =
-        t.run("SELECT response FROM receipts WHERE player_id = $1 AND key = $2", {playerID, key});
-    if (!seen.empty()) return "R" + seen[0].text(0);
     std::string response = write(t);
-    t.run("INSERT INTO receipts (player_id, key, response, created_at) VALUES ($1, $2, $3, $4)",
-          {playerID, key, response, TSNowSeconds()});
-    return "N" + response;
+    if (t.run("INSERT INTO receipts (player_id, key, response, created_at) VALUES ($1, $2, $3, "
+              "$4) ON CONFLICT (player_id, key) DO NOTHING RETURNING key",
+              {playerID, key, response, TSNowSeconds()})
+            .empty())
+      throw SeenBefore{};
+    return response;
   };
-  std::string tagged;
-  if (batcher_) {
-    tagged = batcher_->run(writeOnce);
-  } else {
+  try {
+    if (batcher_) return TSReceipt{batcher_->run(writeOnce), false};
     auto c = pool_.borrow();
-    tagged = inTransaction(*c, writeOnce);
+    return TSReceipt{inTransaction(*c, writeOnce), false};
+  } catch (const SeenBefore&) {
   }
-  return TSReceipt{tagged.substr(1), tagged[0] == 'R'};
+  auto first = receipt(playerID, key);
+  if (!first) throw std::runtime_error("a receipt seen in a write is gone");
+  return TSReceipt{*first, true};
 }
 
 std::optional<std::string> TSServiceStore::receipt(const std::string& playerID,
