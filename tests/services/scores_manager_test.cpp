@@ -199,8 +199,12 @@ TEST_F(Scores, FriendScoresAreAwaitedOnTheServicesOwnQueue) {
     void loadFriendScores(const std::string& board, ScoresCompletion completion) override {
       queue.post([board, completion] {
         TSLeaderboardPage page;
-        page.scores = {{.leaderboardID = board, .playerID = "me", .value = 10},
-                       {.leaderboardID = board, .playerID = "ann", .value = 20}};
+        for (const char* player : {"me", "ann"}) {
+          TSLeaderboardScore score;
+          score.leaderboardID = board;
+          score.playerID = player;
+          page.scores.push_back(score);
+        }
         completion(page, std::nullopt);
       });
     }
