@@ -147,8 +147,8 @@ TEST(NodeTest, PointsConvertThroughTranslationScaleAndRotation) {
 }
 
 TEST(NodeTest, CopyIsDeepAndKeepsEachKind) {
-  TSTexture::clearCache();
-  auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Orb");
+  TSTextureCache textures(nullptr);
+  auto sprite = TSSpriteNode::spriteNodeWithImageNamed(textures, "Orb");
   sprite->setColor({1, 0, 0, 1});
   sprite->setColorBlendFactor(1);
   sprite->setPosition({5, 6});
