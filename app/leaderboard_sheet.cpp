@@ -56,25 +56,31 @@ std::string emptyLine(TSLeaderboardScope scope) {
   return "Nobody near you yet: play a game to get on the board";
 }
 
-// A row whose game the service keeps has a WATCH button.
-std::shared_ptr<TSButton> watchButton(float u, float w, const std::string& name,
-                                      const std::function<void()>& action) {
-  auto watch = TSButton::create({w - 66 * u, 5 * u, 60 * u, 26 * u});
-  watch->setTitle("WATCH");
-  watch->setTitleFont(TSUIStyle::mediumFont(), 12 * u);
-  watch->setTitleColor(TSUIStyle::accent());
-  watch->setBackgroundColor(TSUIStyle::field());
-  watch->setCornerRadius(8 * u);
-  watch->setName("Watch:" + name);
-  watch->setTapAction(action);
-  return watch;
+// What a row whose game the service keeps offers: WATCH, and SHARE where the service has a
+// page that plays it.
+struct RowActions {
+  std::function<void(const TSLeaderboardScore&)> watch;
+  std::function<std::string(const TSLeaderboardScore&)> link;  ///< empty: nowhere to share
+  std::function<void(const TSLeaderboardScore&, const std::string&)> share;
+};
+
+std::shared_ptr<TSButton> rowButton(float u, float x, const std::string& title,
+                                    const std::string& name, const std::function<void()>& action) {
+  auto button = TSButton::create({x, 5 * u, 52 * u, 26 * u});
+  button->setTitle(title);
+  button->setTitleFont(TSUIStyle::mediumFont(), 12 * u);
+  button->setTitleColor(TSUIStyle::accent());
+  button->setBackgroundColor(TSUIStyle::field());
+  button->setCornerRadius(8 * u);
+  button->setName(name);
+  button->setTapAction(action);
+  return button;
 }
 
 // The rows go into the scroller's content, which is then made as tall as they are; the
 // player's own row is tinted and says "(you)".
 void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
-                TSLeaderboardScope scope, const std::string& me,
-                const std::function<void(const TSLeaderboardScore&)>& watch) {
+                TSLeaderboardScope scope, const std::string& me, const RowActions& actions) {
   TSView& rows = *list.contentView();
   const float w = list.size().width;
   const bool ranked = page.localPlayerScore && page.localPlayerScore->rank > 0;
@@ -111,17 +117,30 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
     row->setName(mine ? "OwnScoreRow" : "ScoreRow");
     row->addSubview(TSSheetText(rankText(i), {8 * u, 0, rankWidth, 36 * u}, 15 * u,
                                 TSUIStyle::secondaryText()));
+    const bool watchable = s.hasRecording && actions.watch;
+    const std::string link = watchable && actions.link ? actions.link(s) : std::string();
+    const bool shareable = !link.empty() && actions.share;
+    // The buttons sit at the row's end; the score ends before them and the name before it.
+    const float buttons = (watchable ? 56 : 0) * u + (shareable ? 56 : 0) * u;
+    const float scoreEnd = w - buttons - (buttons > 0 ? 8 : 10) * u;
+    const float nameEnd = std::min(w * 0.55f, scoreEnd - 78 * u);
     const std::string name = s.alias.empty() ? s.playerID : s.alias;
     const std::string you = " (you)";
-    auto nameLabel = TSSheetText(mine ? name + you : name, {nameX, 0, w * 0.55f - nameX, 36 * u},
+    auto nameLabel = TSSheetText(mine ? name + you : name, {nameX, 0, nameEnd - nameX, 36 * u},
                                  16 * u, TSUIStyle::text());
     nameLabel->setShortensToFit(true, mine ? you.size() : 0);
     row->addSubview(nameLabel);
-    const bool watchable = s.hasRecording && watch;
     row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
-                                {w * 0.55f, 0, w * 0.45f - (watchable ? 74 : 10) * u, 36 * u},
-                                16 * u, TSUIStyle::text(), TSTextAlignmentRight));
-    if (watchable) row->addSubview(watchButton(u, w, name, [watch, s] { watch(s); }));
+                                {nameEnd, 0, scoreEnd - nameEnd, 36 * u}, 16 * u, TSUIStyle::text(),
+                                TSTextAlignmentRight));
+    float x = w - buttons;
+    if (watchable) {
+      row->addSubview(rowButton(u, x, "WATCH", "Watch:" + name, [a = actions.watch, s] { a(s); }));
+      x += 56 * u;
+    }
+    if (shareable)
+      row->addSubview(
+          rowButton(u, x, "SHARE", "Share:" + name, [a = actions.share, s, link] { a(s, link); }));
     rows.addSubview(row);
     y += 40 * u;
   }
@@ -240,8 +259,7 @@ void TSServiceScreens::presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScr
 namespace {
 
 void fillScores(TSView& body, float u, const std::shared_ptr<TSLeaderboardScreen>& screen,
-                const std::function<void()>& refill,
-                const std::function<void(const TSLeaderboardScore&)>& watch) {
+                const std::function<void()>& refill, const RowActions& actions) {
   const float w = body.size().width;
   const TSLeaderboardScope scope = screen->scope();
   auto scopes = TSSegmentedRow(kScopeTitles, "Scope:", {40 * u, 0, w - 80 * u, 28 * u}, u,
@@ -260,17 +278,18 @@ void fillScores(TSView& body, float u, const std::shared_ptr<TSLeaderboardScreen
   if (!service) return;
   const std::string me = service->localPlayer().playerID;
   std::weak_ptr<TSScrollView> weakList = list;
-  service->loadScores(screen->leaderboardID(), scope,
-                      [weakList, u, scope, me, watch](const TSLeaderboardPage& page,
-                                                      const std::optional<TSServiceError>& error) {
-                        auto l = weakList.lock();  // gone when another tab or scope was chosen
-                        if (!l) return;
-                        TSClearList(*l);
-                        if (error)
-                          TSShowListNote(*l, u, TSServiceProblem(*error));
-                        else
-                          showScores(*l, u, page, scope, me, watch);
-                      });
+  service->loadScores(
+      screen->leaderboardID(), scope,
+      [weakList, u, scope, me, actions](const TSLeaderboardPage& page,
+                                        const std::optional<TSServiceError>& error) {
+        auto l = weakList.lock();  // gone when another tab or scope was chosen
+        if (!l) return;
+        TSClearList(*l);
+        if (error)
+          TSShowListNote(*l, u, TSServiceProblem(*error));
+        else
+          showScores(*l, u, page, scope, me, actions);
+      });
 }
 
 void fillAchievements(TSView& body, float u, const std::shared_ptr<TSOnlineService>& service) {
@@ -327,15 +346,27 @@ void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet
   };
   // Watching closes the sheet and plays the entry's game in the replay view.
   std::weak_ptr<TSScreenStack> weakStack = stack;
-  auto watch = [weakStack, screen](const TSLeaderboardScore& entry) {
+  RowActions actions;
+  actions.watch = [weakStack, screen](const TSLeaderboardScore& entry) {
     auto s = weakStack.lock();
     auto service = screen->service();
     if (!s || !service) return;
     screen->finish();
     TSWatchKeptRecording(weakStack, service, entry);
   };
+  actions.link = [screen](const TSLeaderboardScore& entry) {
+    auto service = screen->service();
+    return service ? service->watchLink(entry.leaderboardID, entry.playerID) : std::string();
+  };
+  // Sharing leaves the sheet open: the post's sheet comes over it and goes back to it.
+  actions.share = [weakStack, screen](const TSLeaderboardScore& entry, const std::string& link) {
+    auto s = weakStack.lock();
+    auto service = screen->service();
+    if (!s || !service) return;
+    TSShareKeptRecording(*s, entry, link, entry.playerID == service->localPlayer().playerID);
+  };
   if (tab == 0)
-    fillScores(*body, u, screen, refill, watch);
+    fillScores(*body, u, screen, refill, actions);
   else if (tab == 1)
     fillAchievements(*body, u, screen->service());
   else
