@@ -66,7 +66,7 @@ struct RowActions {
 
 std::shared_ptr<TSButton> rowButton(float u, float x, const std::string& title,
                                     const std::string& name, const std::function<void()>& action) {
-  auto button = TSButton::create({x, 5 * u, 52 * u, 26 * u});
+  auto button = TSButton::create({x, 5 * u, 50 * u, 26 * u});
   button->setTitle(title);
   button->setTitleFont(TSUIStyle::mediumFont(), 12 * u);
   button->setTitleColor(TSUIStyle::accent());
@@ -105,6 +105,14 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
     rankWidth = std::max(rankWidth, width + 4 * u);
   }
   const float nameX = 12 * u + rankWidth;
+  // Beside a row's buttons the score takes only the width the page's scores need.
+  const std::string scoreFont = TSSheetText("", {}, 16 * u, TSUIStyle::text())->fontName();
+  float scoreWidth = 40 * u;
+  for (const auto& s : page.scores) {
+    const std::string text = TSFormattedScore(clampedScore(s.value));
+    scoreWidth =
+        std::max(scoreWidth, TSTextMeasurer::shared().widthOfText(text, scoreFont, 16 * u) + 6 * u);
+  }
   for (size_t i = 0; i < page.scores.size(); ++i) {
     const auto& s = page.scores[i];
     const bool mine = s.playerID == me;
@@ -121,9 +129,9 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
     const std::string link = watchable && actions.link ? actions.link(s) : std::string();
     const bool shareable = !link.empty() && actions.share;
     // The buttons sit at the row's end; the score ends before them and the name before it.
-    const float buttons = (watchable ? 56 : 0) * u + (shareable ? 56 : 0) * u;
-    const float scoreEnd = w - buttons - (buttons > 0 ? 8 : 10) * u;
-    const float nameEnd = std::min(w * 0.55f, scoreEnd - 78 * u);
+    const float buttons = (watchable ? 54 : 0) * u + (shareable ? 54 : 0) * u;
+    const float scoreEnd = w - buttons - (buttons > 0 ? 6 : 10) * u;
+    const float nameEnd = std::min(w * 0.55f, scoreEnd - scoreWidth);
     const std::string name = s.alias.empty() ? s.playerID : s.alias;
     const std::string you = " (you)";
     auto nameLabel = TSSheetText(mine ? name + you : name, {nameX, 0, nameEnd - nameX, 36 * u},
@@ -136,7 +144,7 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
     float x = w - buttons;
     if (watchable) {
       row->addSubview(rowButton(u, x, "WATCH", "Watch:" + name, [a = actions.watch, s] { a(s); }));
-      x += 56 * u;
+      x += 54 * u;
     }
     if (shareable)
       row->addSubview(

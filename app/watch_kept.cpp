@@ -10,6 +10,7 @@
 #include "platform/data_dir.h"
 #include "platform/ui/alert_view.h"
 #include "platform/ui/screen_stack.h"
+#include "presentation/formatters.h"
 #include "services/social_manager.h"
 
 void TSWatchKeptRecording(const std::weak_ptr<TSScreenStack>& weakStack,
@@ -50,8 +51,11 @@ void TSShareKeptRecording(TSScreenStack& stack, const TSLeaderboardScore& entry,
       social->postOnFacebook(TSWatchFacebookText(name, score, own), link);
   };
   // Escape and Cancel post nothing: the two networks are the suggested choices.
-  TSAlertView::show(stack, "Share", "A link to the page that plays this game.",
-                    {{"Twitter", [post] { post(true); }, true},
-                     {"Facebook", [post] { post(false); }, true},
-                     {"Cancel", nullptr, false}});
+  const std::string whose = own ? std::string("Your") : name + "'s";
+  TSAlertView::show(
+      stack, "Share",
+      whose + " game of " + TSFormattedScore(score) + ", as a link to the page that plays it.",
+      {{"Twitter", [post] { post(true); }, true},
+       {"Facebook", [post] { post(false); }, true},
+       {"Cancel", nullptr, false}});
 }
