@@ -32,7 +32,7 @@ class KeptService : public TSOnlineService {
   std::string recording;
   uint32_t score = 0;
   std::vector<std::string> downloads;
-  std::string page = "https://play.example.org";  ///< empty: a service without a page
+  std::string pageAddress = "https://play.example.org";  ///< empty: a service without a page
   void setAuthenticateHandler(AuthenticateHandler) override {}
   TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
   bool isAuthenticated() const override { return true; }
@@ -48,7 +48,7 @@ class KeptService : public TSOnlineService {
     TSMainQueue::shared().post([c, bytes = recording] { c(bytes, std::nullopt); });
   }
   std::string watchLink(const std::string& board, const std::string& player) const override {
-    return page.empty() ? "" : page + "/index.html?watch=" + board + "/" + player;
+    return pageAddress.empty() ? "" : pageAddress + "/index.html?watch=" + board + "/" + player;
   }
   void reportAchievements(const std::vector<TSServiceAchievement>&, Completion) override {}
   void loadAchievements(AchievementsCompletion) override {}
@@ -209,7 +209,7 @@ TEST_F(WatchKept, ARowsShareAsksForTheNetworkAndPostsThePageThatPlaysItsGame) {
   alert()->cancel();
   settle();
   EXPECT_EQ(ui->composeSheets().size(), 2u);
-  service->page.clear();
+  service->pageAddress.clear();
   sheet = openBoard();
   EXPECT_TRUE(sheet->viewWithName("Watch:Bea"));
   EXPECT_FALSE(sheet->viewWithName("Share:Bea"));
