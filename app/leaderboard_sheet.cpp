@@ -77,8 +77,75 @@ std::shared_ptr<TSButton> rowButton(float u, float x, const std::string& title,
   return button;
 }
 
-// The rows go into the scroller's content, which is then made as tall as they are; the
+// Where a page's columns lie: the rank as wide as the page's widest (a board of millions has
+// seven digits), the score beside a row's buttons as wide as the page's widest score, and the
+// name in what is left.
+struct ScoreColumns {
+  float width = 0, rankWidth = 0, nameX = 0, scoreWidth = 0;
+};
+
+std::string rankTextOf(const TSLeaderboardPage& page, size_t i) {
+  const int rank = page.scores[i].rank;
+  return std::to_string(rank > 0 ? rank : static_cast<int>(i + 1));
+}
+
+ScoreColumns columnsOf(const TSLeaderboardPage& page, float u, float width) {
+  const std::string rankFont = TSSheetText("", {}, 15 * u, TSUIStyle::text())->fontName();
+  const std::string scoreFont = TSSheetText("", {}, 16 * u, TSUIStyle::text())->fontName();
+  ScoreColumns c{width, 34 * u, 0, 40 * u};
+  auto& measurer = TSTextMeasurer::shared();
+  for (size_t i = 0; i < page.scores.size(); ++i) {
+    c.rankWidth =
+        std::max(c.rankWidth, measurer.widthOfText(rankTextOf(page, i), rankFont, 15 * u) + 4 * u);
+    const std::string score = TSFormattedScore(clampedScore(page.scores[i].value));
+    c.scoreWidth = std::max(c.scoreWidth, measurer.widthOfText(score, scoreFont, 16 * u) + 6 * u);
+  }
+  c.nameX = 12 * u + c.rankWidth;
+  return c;
+}
+
+// One entry's row: rank, name, score, and WATCH and SHARE at its end when it has them. The
 // player's own row is tinted and says "(you)".
+std::shared_ptr<TSView> scoreRow(const TSLeaderboardScore& s, const std::string& rank, bool mine,
+                                 float u, float y, const ScoreColumns& c,
+                                 const RowActions& actions) {
+  const float w = c.width;
+  auto row = TSView::create({0, y, w, 36 * u});
+  if (mine) {
+    row->setBackgroundColor({0.01f, 0.66f, 1.0f, 0.12f});
+    row->setCornerRadius(10 * u);
+  }
+  row->setName(mine ? "OwnScoreRow" : "ScoreRow");
+  row->addSubview(
+      TSSheetText(rank, {8 * u, 0, c.rankWidth, 36 * u}, 15 * u, TSUIStyle::secondaryText()));
+  const bool watchable = s.hasRecording && actions.watch;
+  const std::string link = watchable && actions.link ? actions.link(s) : std::string();
+  const bool shareable = !link.empty() && actions.share;
+  // The buttons sit at the row's end; the score ends before them and the name before it.
+  const float buttons = (watchable ? 54 : 0) * u + (shareable ? 54 : 0) * u;
+  const float scoreEnd = w - buttons - (buttons > 0 ? 6 : 10) * u;
+  const float nameEnd = std::min(w * 0.55f, scoreEnd - c.scoreWidth);
+  const std::string name = s.alias.empty() ? s.playerID : s.alias;
+  const std::string you = " (you)";
+  auto nameLabel = TSSheetText(mine ? name + you : name, {c.nameX, 0, nameEnd - c.nameX, 36 * u},
+                               16 * u, TSUIStyle::text());
+  nameLabel->setShortensToFit(true, mine ? you.size() : 0);
+  row->addSubview(nameLabel);
+  row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
+                              {nameEnd, 0, scoreEnd - nameEnd, 36 * u}, 16 * u, TSUIStyle::text(),
+                              TSTextAlignmentRight));
+  float x = w - buttons;
+  if (watchable) {
+    row->addSubview(rowButton(u, x, "WATCH", "Watch:" + name, [a = actions.watch, s] { a(s); }));
+    x += 54 * u;
+  }
+  if (shareable)
+    row->addSubview(
+        rowButton(u, x, "SHARE", "Share:" + name, [a = actions.share, s, link] { a(s, link); }));
+  return row;
+}
+
+// The rows go into the scroller's content, which is then made as tall as they are.
 void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
                 TSLeaderboardScope scope, const std::string& me, const RowActions& actions) {
   TSView& rows = *list.contentView();
@@ -92,64 +159,11 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
   rows.addSubview(header);
   float y = 38 * u;
   float ownRowMiddle = -1;
-  const auto rankText = [&page](size_t i) {
-    const int rank = page.scores[i].rank;
-    return std::to_string(rank > 0 ? rank : static_cast<int>(i + 1));
-  };
-  // The rank column is as wide as the page's widest rank (a board of millions has seven
-  // digits); the names take what is left beside the scores.
-  const std::string rankFont = TSSheetText("", {}, 15 * u, TSUIStyle::text())->fontName();
-  float rankWidth = 34 * u;
+  const ScoreColumns columns = columnsOf(page, u, w);
   for (size_t i = 0; i < page.scores.size(); ++i) {
-    const float width = TSTextMeasurer::shared().widthOfText(rankText(i), rankFont, 15 * u);
-    rankWidth = std::max(rankWidth, width + 4 * u);
-  }
-  const float nameX = 12 * u + rankWidth;
-  // Beside a row's buttons the score takes only the width the page's scores need.
-  const std::string scoreFont = TSSheetText("", {}, 16 * u, TSUIStyle::text())->fontName();
-  float scoreWidth = 40 * u;
-  for (const auto& s : page.scores) {
-    const std::string text = TSFormattedScore(clampedScore(s.value));
-    scoreWidth =
-        std::max(scoreWidth, TSTextMeasurer::shared().widthOfText(text, scoreFont, 16 * u) + 6 * u);
-  }
-  for (size_t i = 0; i < page.scores.size(); ++i) {
-    const auto& s = page.scores[i];
-    const bool mine = s.playerID == me;
+    const bool mine = page.scores[i].playerID == me;
     if (mine) ownRowMiddle = y + 18 * u;
-    auto row = TSView::create({0, y, w, 36 * u});
-    if (mine) {
-      row->setBackgroundColor({0.01f, 0.66f, 1.0f, 0.12f});
-      row->setCornerRadius(10 * u);
-    }
-    row->setName(mine ? "OwnScoreRow" : "ScoreRow");
-    row->addSubview(TSSheetText(rankText(i), {8 * u, 0, rankWidth, 36 * u}, 15 * u,
-                                TSUIStyle::secondaryText()));
-    const bool watchable = s.hasRecording && actions.watch;
-    const std::string link = watchable && actions.link ? actions.link(s) : std::string();
-    const bool shareable = !link.empty() && actions.share;
-    // The buttons sit at the row's end; the score ends before them and the name before it.
-    const float buttons = (watchable ? 54 : 0) * u + (shareable ? 54 : 0) * u;
-    const float scoreEnd = w - buttons - (buttons > 0 ? 6 : 10) * u;
-    const float nameEnd = std::min(w * 0.55f, scoreEnd - scoreWidth);
-    const std::string name = s.alias.empty() ? s.playerID : s.alias;
-    const std::string you = " (you)";
-    auto nameLabel = TSSheetText(mine ? name + you : name, {nameX, 0, nameEnd - nameX, 36 * u},
-                                 16 * u, TSUIStyle::text());
-    nameLabel->setShortensToFit(true, mine ? you.size() : 0);
-    row->addSubview(nameLabel);
-    row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
-                                {nameEnd, 0, scoreEnd - nameEnd, 36 * u}, 16 * u, TSUIStyle::text(),
-                                TSTextAlignmentRight));
-    float x = w - buttons;
-    if (watchable) {
-      row->addSubview(rowButton(u, x, "WATCH", "Watch:" + name, [a = actions.watch, s] { a(s); }));
-      x += 54 * u;
-    }
-    if (shareable)
-      row->addSubview(
-          rowButton(u, x, "SHARE", "Share:" + name, [a = actions.share, s, link] { a(s, link); }));
-    rows.addSubview(row);
+    rows.addSubview(scoreRow(page.scores[i], rankTextOf(page, i), mine, u, y, columns, actions));
     y += 40 * u;
   }
   if (page.scores.empty()) {
