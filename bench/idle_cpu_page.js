@@ -4,6 +4,9 @@
 // playing (figures falling, untouched) and paused. A phone page (390 x 700 points at 2 device
 // pixels a point), WebGL on SwiftShader.
 //   NODE_PATH=/usr/share/nodejs node bench/idle_cpu_page.js BEFORE_WEB_DIR AFTER_WEB_DIR [SECONDS]
+// Measuring starts IDLE_SETTLE seconds (default 4) after a state is reached: every entrance is
+// over by then, but the last effect may have ended only just, and Chromium's own work when a
+// page falls quiet (about 0.15 CPU seconds, once) can still come in the window.
 // Each WEB_DIR is a page build (scripts/web.sh --build-only --out DIR); a picture of each state
 // goes to IDLE_SHOTS (default /tmp/idle-cpu-shots). Beside each figure: the game's frames a
 // second and where the CPU went (the browser process, the page's renderer, the GPU process,
@@ -23,6 +26,7 @@ if (!before || !after) {
 const seconds = Number(secondsText || 10);
 const kTicksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 const kShots = process.env.IDLE_SHOTS || '/tmp/idle-cpu-shots';
+const kSettleSeconds = Number(process.env.IDLE_SETTLE || 4);
 fs.mkdirSync(kShots, { recursive: true });
 
 // Where CPU ticks go in Chromium: its process kinds, with the audio and gamepad threads apart.
@@ -147,7 +151,7 @@ async function measure(folder, state, label) {
     await page.send('Page.navigate', { url: `http://127.0.0.1:${server.port}/index.html?device=phone` });
     await sleep(4000);  // loaded, the sheet slid in
     await kStates[state](page);
-    await sleep(4000);  // every entrance over
+    await sleep(kSettleSeconds * 1000);  // every entrance over
     const frames = () => evaluate(page, 'Module._tessilo_frames_run()');
     const framesBefore = await frames();
     const start = treeTicks(chromium.process.pid);
@@ -173,7 +177,8 @@ async function measure(folder, state, label) {
 }
 
 async function main() {
-  console.log(`Page in headless Chromium: CPU seconds per 10 s over its processes, ${seconds} s measured`);
+  console.log(`Page in headless Chromium: CPU seconds per 10 s over its processes, ${seconds} s ` +
+              `measured from ${kSettleSeconds} s after each state is reached`);
   console.log(`${'state'.padEnd(9)} ${'before'.padStart(8)} ${'after'.padStart(8)}   ` +
               `frames/s and by kind (${kKinds.join(' ')}), before | after`);
   const where = (c) => `${c.framesPerSecond.toFixed(1)}: ${kKinds.map((k) => c.kinds[k].toFixed(2)).join(' ')}`;
