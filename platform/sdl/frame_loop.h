@@ -46,6 +46,7 @@ class TSFrameLoop {
   double clockSeconds() const;
   void pollEvents(double time);
   void replay(double time);
+  TSPoint windowPoint(TSPoint scriptPoint) const;
   void drawFrame(bool last);
   void waitForNextFrame();
   double secondsToNextStep() const;
