@@ -271,8 +271,10 @@ void TSGameViewController::gameCenterDidAuthenticate(bool authenticated) {
                                 TSScoresManager::sharedManager()->canAskToSignIn());
 }
 
+// The day's game shows the day's board, where its try goes.
 void TSGameViewController::onGameCenterButtonTapped() {
-  TSScoresManager::sharedManager()->showGameCenter();
+  TSScoresManager::sharedManager()->showGameCenter(daily_ ? daily_->board().leaderboardID
+                                                          : kHighScoreLeaderboardID);
 }
 
 // A game the service keeps to watch is shared as the page that plays it; any other as the

@@ -255,7 +255,10 @@ void showAchievements(TSScrollView& list, float u, const std::vector<Achievement
 void TSServiceScreens::presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScreen> screen) {
   auto stack = window_.lock();
   if (!stack || !screen) return;
-  auto sheet = TSSheetView::create(*stack, "Leaderboard", 420, "", "Done");
+  // The day's board says so: its rows are the day's game, not the classic one.
+  const bool daily = screen->leaderboardID().rfind("TS_DAILY_", 0) == 0;
+  auto sheet =
+      TSSheetView::create(*stack, daily ? "Daily Leaderboard" : "Leaderboard", 420, "", "Done");
   const float u = sheet->unit();
   const float w = sheet->contentView()->size().width;
   std::weak_ptr<TSServiceScreens> self = weak_from_this();

@@ -76,8 +76,9 @@ class TSScoresManager : public TSLeaderboardScreenDelegate,
   bool canAskToSignIn() const;
   /// The friends' leaderboard scores, without the local player's; waits for the service.
   std::vector<TSLeaderboardScore> friendScores();
-  /// Presents the leaderboard screen on the tab last shown.
-  void showGameCenter();
+  /// Presents the leaderboard screen of `leaderboardID` (the classic board, or the day's in its
+  /// game) on the tab last shown.
+  void showGameCenter(const std::string& leaderboardID = kHighScoreLeaderboardID);
   /// Offers the player's friends a challenge to beat the best score.
   void challengeForBestScore();
   /// The player closed the leaderboard screen: remember its tab and dismiss it.

@@ -90,13 +90,13 @@ void TSScoresManager::presentChallenge(const std::optional<TSLeaderboardScore>& 
   ui_->presentChallengeScreen(screen);
 }
 
-void TSScoresManager::showGameCenter() {
+void TSScoresManager::showGameCenter(const std::string& leaderboardID) {
   if (!isGameCenterAvailable()) {
     askToSignIn(OnlineRequest::Leaderboard);
     return;
   }
   if (!ui_) return;
-  auto screen = service_->leaderboardScreen(kHighScoreLeaderboardID);
+  auto screen = service_->leaderboardScreen(leaderboardID);
   if (!screen) return;
   screen->setDelegate(weak_from_this());
   screen->setViewState(gcViewState_);

@@ -13,6 +13,7 @@
 #include "engine/main_queue.h"
 #include "engine/texture.h"
 #include "platform/assets/asset_image_provider.h"
+#include "platform/gameservice/headless_service_ui.h"
 #include "platform/ui/alert_view.h"
 #include "replay/recording.h"
 #include "tests/app/app_fixture.h"
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 class DailyService : public TSOnlineService {
  public:
   std::vector<TSLeaderboardScore> reported;
+  std::vector<std::string> boardsShown;
   bool hasBoard = true;
   void setAuthenticateHandler(AuthenticateHandler) override {}
   TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
@@ -47,7 +49,8 @@ class DailyService : public TSOnlineService {
                                                             const std::string&) override {
     return nullptr;
   }
-  std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string&) override {
+  std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string& board) override {
+    boardsShown.push_back(board);
     return nullptr;
   }
 };
@@ -127,6 +130,10 @@ TEST_F(DailyFixture, TheDaysGamePlaysItsSeedAndLeavesTheClassicGameAndHighScoreA
   EXPECT_EQ(service->reported[0].value, 99999);
   EXPECT_EQ(game->shareLink(), "https://play.example.org/index.html?watch=TS_DAILY_20261231/p1")
       << "the share posts the page that plays the day's try";
+  TSScoresManager::sharedManager()->setServiceUI(std::make_shared<TSHeadlessServiceUI>());
+  game->onGameCenterButtonTapped();
+  EXPECT_EQ(service->boardsShown, std::vector<std::string>{"TS_DAILY_20261231"})
+      << "the leaderboard button of the day's game shows the day's board";
 
   game->onBackToMenuTapped();
   run(1);
