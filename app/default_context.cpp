@@ -33,11 +33,15 @@ TSDeviceClass TSAppDeviceClass() {
   return TSCurrentDeviceClass().value_or(TSDeviceClassPhone);
 }
 
+std::shared_ptr<TSMainQueue> TSProcessMainQueue() {
+  return unowned(TSMainQueue::shared());
+}
+
 TSGameContext TSProcessGameContext() {
   TSGameContext context;
   context.settings = TSSettingsStore::installed();
   context.clock = TSClock::installed();
-  context.mainQueue = unowned(TSMainQueue::shared());
+  context.mainQueue = TSProcessMainQueue();
   context.random = TSRandomSource::installed();
   context.audio = TSAudioEngine::installed();
   context.touches = unowned(TSTouchDispatcher::sharedDispatcher());

@@ -9,5 +9,8 @@
 /// The device class the program chose (a phone when it chose none).
 TSDeviceClass TSAppDeviceClass();
 
+/// The process's main queue, as the context holds it.
+std::shared_ptr<TSMainQueue> TSProcessMainQueue();
+
 /// The program's installed services and the shared managers, as one context.
 TSGameContext TSProcessGameContext();

@@ -8,7 +8,7 @@ TSMainQueue& TSOnlineService::answerQueue() const {
 }
 
 void TSOnlineService::loadAchievementDescriptions(DescriptionsCompletion completion) {
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answerQueue().post([completion = std::move(completion)] {
     if (completion) completion({}, std::nullopt);
   });
 }
@@ -27,38 +27,38 @@ void TSOnlineService::loadScores(const std::string& leaderboardID, TSLeaderboard
     loadFriendScores(leaderboardID, std::move(completion));
     return;
   }
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answerQueue().post([completion = std::move(completion)] {
     if (completion) completion({}, notSupported());
   });
 }
 
 void TSOnlineService::addFriend(const std::string&, FriendCompletion completion) {
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answerQueue().post([completion = std::move(completion)] {
     if (completion) completion(std::nullopt, notSupported());
   });
 }
 
 void TSOnlineService::removeFriend(const TSFriend&, Completion completion) {
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answerQueue().post([completion = std::move(completion)] {
     if (completion) completion(notSupported());
   });
 }
 
 void TSOnlineService::loadFriends(FriendsCompletion completion) {
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answerQueue().post([completion = std::move(completion)] {
     if (completion) completion({}, notSupported());
   });
 }
 
 void TSOnlineService::loadDailyBoard(const std::string&, DailyCompletion completion) {
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answerQueue().post([completion = std::move(completion)] {
     if (completion) completion({}, notSupported());
   });
 }
 
 void TSOnlineService::loadKeptRecording(const std::string&, const std::string&,
                                         RecordingCompletion completion) {
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answerQueue().post([completion = std::move(completion)] {
     if (completion) completion({}, notSupported());
   });
 }

@@ -155,8 +155,9 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   auto stack = std::make_shared<TSScreenStack>(window->scenePoints());
   TSAppDelegate::Services services;
   services.serviceUI = std::make_shared<TSServiceScreens>(stack);
-  services.onlineService = TSMakeOnlineService(TSChosenServiceURL(app.serviceURL),
-                                               TSDataDirectory(), services.serviceUI);
+  services.onlineService =
+      TSMakeOnlineService(TSChosenServiceURL(app.serviceURL), TSDataDirectory(), services.serviceUI,
+                          TSProcessMainQueue());
   TSSendScoresWithRecordings(services.onlineService);
   services.socialService = std::make_shared<TSWebShareService>();
   TSAppDelegate delegate(stack, services);

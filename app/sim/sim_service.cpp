@@ -21,11 +21,12 @@ constexpr const char* kLeaderboard = "TS_HIGHSCORE";
 TSSimService::TSSimService(const TSSimOptions& options, TSGameContext context)
     : options_(options),
       context_(std::move(context)),
-      ui_(std::make_shared<TSHeadlessServiceUI>()) {
+      ui_(std::make_shared<TSHeadlessServiceUI>(context_.mainQueue)) {
   ui_->setSignInName(options.signInName);
   TSNetworkGameService::Timing timing;
   timing.retryDelay = 0.5;
-  service_ = TSNetworkGameService::create(*options.serviceURL, *options.dataDir, ui_, timing);
+  service_ = TSNetworkGameService::create(*options.serviceURL, *options.dataDir, ui_,
+                                          context_.mainQueue, timing);
   // The recording of the run's game is what proves its score.
   if (options.recordPath) {
     // The game's recording is whole only once the run is over: the reports wait till then.

@@ -9,6 +9,7 @@
 
 #include "app/app_client.h"
 #include "app/app_delegate.h"
+#include "app/default_context.h"
 #include "app/game_recording.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
@@ -103,7 +104,8 @@ void startApplication(TSWebGame& game, const std::optional<std::string>& service
   game.stack = std::make_shared<TSScreenStack>(game.window->scenePoints());
   TSAppDelegate::Services services;
   services.serviceUI = std::make_shared<TSServiceScreens>(game.stack);
-  services.onlineService = TSMakeOnlineService(serviceURL, TSDataDirectory(), services.serviceUI);
+  services.onlineService =
+      TSMakeOnlineService(serviceURL, TSDataDirectory(), services.serviceUI, TSProcessMainQueue());
   TSSendScoresWithRecordings(services.onlineService);
   services.socialService = std::make_shared<TSWebShareService>();
   game.delegate = std::make_unique<TSAppDelegate>(game.stack, services);

@@ -1,4 +1,4 @@
-// The headless presenter: records each screen and answers it later on the main queue.
+// The headless presenter: records each screen and answers it later on its answer queue.
 #include "platform/gameservice/headless_service_ui.h"
 
 #include "engine/main_queue.h"
@@ -6,7 +6,7 @@
 void TSHeadlessServiceUI::presentSignInScreen(std::shared_ptr<TSSignInScreen> screen) {
   signIns_.push_back(screen);
   std::optional<std::string> name = signInName_;
-  TSMainQueue::shared().post([screen, name] {
+  answers_->post([screen, name] {
     if (name) {
       screen->submit(*name);
     } else {
@@ -35,7 +35,7 @@ void TSHeadlessServiceUI::presentChallengeScreen(std::shared_ptr<TSChallengeScre
   challenges_.push_back(screen);
   bool sends = sends_;
   std::weak_ptr<TSChallengeScreen> weakScreen = screen;
-  TSMainQueue::shared().post([weakScreen, sends] {
+  answers_->post([weakScreen, sends] {
     auto shown = weakScreen.lock();
     if (!shown) return;
     if (sends) {
@@ -54,7 +54,7 @@ void TSHeadlessServiceUI::presentComposeSheet(std::shared_ptr<TSComposeSheet> sh
   sheets_.push_back(sheet);
   bool sends = sends_;
   std::weak_ptr<TSComposeSheet> weakSheet = sheet;
-  TSMainQueue::shared().post([weakSheet, sends] {
+  answers_->post([weakSheet, sends] {
     auto shown = weakSheet.lock();
     if (!shown) return;
     if (sends) {

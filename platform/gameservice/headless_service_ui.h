@@ -1,11 +1,12 @@
 // A screenless stand-in for the screens of the online and posting services. It keeps what was
-// shown and answers as a player would, a moment later on the main queue: it signs in with a
+// shown and answers as a player would, a moment later on the queue it is given: it signs in with a
 // chosen name, sends challenges and posts, and closes the leaderboard when told to.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/social_service.h"
@@ -15,6 +16,10 @@
 class TSHeadlessServiceUI : public TSGameServiceUI,
                             public std::enable_shared_from_this<TSHeadlessServiceUI> {
  public:
+  /// A presenter whose player answers on `answers`.
+  explicit TSHeadlessServiceUI(std::shared_ptr<TSMainQueue> answers)
+      : answers_(std::move(answers)) {}
+
   void presentSignInScreen(std::shared_ptr<TSSignInScreen> screen) override;
   void presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScreen> screen) override;
   void dismissLeaderboardScreen(std::shared_ptr<TSLeaderboardScreen> screen) override;
@@ -46,6 +51,7 @@ class TSHeadlessServiceUI : public TSGameServiceUI,
   int dismissedChallenges() const { return dismissedChallenges_; }
 
  private:
+  std::shared_ptr<TSMainQueue> answers_;
   std::optional<std::string> signInName_ = std::string("Player");
   bool sends_ = true;
   std::vector<std::shared_ptr<TSSignInScreen>> signIns_;

@@ -22,8 +22,9 @@ int progress(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-TSHttpWorker::TSHttpWorker(std::string baseURL, double timeoutSeconds)
-    : baseURL_(std::move(baseURL)), timeout_(timeoutSeconds) {
+TSHttpWorker::TSHttpWorker(std::string baseURL, double timeoutSeconds,
+                           std::shared_ptr<TSMainQueue> answers)
+    : baseURL_(std::move(baseURL)), timeout_(timeoutSeconds), answers_(std::move(answers)) {
   while (!baseURL_.empty() && baseURL_.back() == '/') baseURL_.pop_back();
   thread_ = std::thread([this] { run(); });
 }
@@ -95,7 +96,7 @@ void TSHttpWorker::loop(const TSCurlLibrary& library, void* curl) {
     // The answer is handed over before the job stops counting as pending, so whoever waits for
     // an idle worker sees the answer's effects.
     auto completion = std::move(job.completion);
-    TSMainQueue::shared().post([completion, response = std::move(response)]() mutable {
+    answers_->post([completion, response = std::move(response)]() mutable {
       if (completion) completion(std::move(response));
     });
     std::lock_guard<std::mutex> lock(mutex_);

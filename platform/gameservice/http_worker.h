@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,8 @@ struct TSHttpRequest {
   bool background = false;           ///< a poll: not counted as pending
 };
 
+class TSMainQueue;
+
 /// What came back; `status` 0 when no answer came (refused, timed out, unreachable).
 struct TSHttpResponse {
   long status = 0;
@@ -41,14 +44,15 @@ class TSHttpWorker {
  public:
   using Completion = std::function<void(TSHttpResponse)>;
 
-  /// A worker for the service at `baseURL`, with a time limit per request.
-  TSHttpWorker(std::string baseURL, double timeoutSeconds);
+  /// A worker for the service at `baseURL`, with a time limit per request, handing its answers
+  /// to `answers`.
+  TSHttpWorker(std::string baseURL, double timeoutSeconds, std::shared_ptr<TSMainQueue> answers);
   /// Stops the thread; requests not yet made are dropped, the one under way is cut short.
   ~TSHttpWorker();
   TSHttpWorker(const TSHttpWorker&) = delete;
   TSHttpWorker& operator=(const TSHttpWorker&) = delete;
 
-  /// Queues a request; its completion runs later on the main queue.
+  /// Queues a request; its completion runs later on the answer queue.
   void send(TSHttpRequest request, Completion completion);
   /// Requests queued or under way, polls left out.
   size_t pending() const;
@@ -66,6 +70,7 @@ class TSHttpWorker {
 
   std::string baseURL_;
   double timeout_;
+  std::shared_ptr<TSMainQueue> answers_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> jobs_;

@@ -69,8 +69,9 @@ struct TSHttpWorker::Flight {
   }
 };
 
-TSHttpWorker::TSHttpWorker(std::string baseURL, double timeoutSeconds)
-    : baseURL_(std::move(baseURL)), timeout_(timeoutSeconds) {
+TSHttpWorker::TSHttpWorker(std::string baseURL, double timeoutSeconds,
+                           std::shared_ptr<TSMainQueue> answers)
+    : baseURL_(std::move(baseURL)), timeout_(timeoutSeconds), answers_(std::move(answers)) {
   while (!baseURL_.empty() && baseURL_.back() == '/') baseURL_.pop_back();
 }
 
@@ -180,7 +181,7 @@ void TSHttpWorker::start(Job job) {
 void TSHttpWorker::land(Flight* flight, TSHttpResponse response) {
   flight_ = nullptr;
   auto completion = std::move(flight->job.completion);
-  TSMainQueue::shared().post([completion, response = std::move(response)]() mutable {
+  answers_->post([completion, response = std::move(response)]() mutable {
     if (completion) completion(std::move(response));
   });
   if (!flight->job.request.background) --busy_;

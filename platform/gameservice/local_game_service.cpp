@@ -38,20 +38,24 @@ std::string displayNameOf(const std::string& typed) {
 
 }  // namespace
 
-std::shared_ptr<TSLocalGameService> TSLocalGameService::create(std::filesystem::path file) {
-  return std::make_shared<TSLocalGameService>(std::move(file));
+std::shared_ptr<TSLocalGameService> TSLocalGameService::create(
+    std::filesystem::path file, std::shared_ptr<TSMainQueue> answers) {
+  return std::make_shared<TSLocalGameService>(std::move(file), std::move(answers));
 }
 
 std::filesystem::path TSLocalGameService::defaultDatabaseFile() {
   return TSDataDirectory() / kTSGameServiceFileName;
 }
 
-TSLocalGameService::TSLocalGameService(std::filesystem::path file)
-    : file_(std::move(file)), database_(TSGameServiceDatabase::load(file_)) {}
+TSLocalGameService::TSLocalGameService(std::filesystem::path file,
+                                       std::shared_ptr<TSMainQueue> answers)
+    : file_(std::move(file)),
+      answers_(std::move(answers)),
+      database_(TSGameServiceDatabase::load(file_)) {}
 
 void TSLocalGameService::answer(std::function<void()> work) {
   if (mode_ == TSLocalGameServiceUnresponsive) return;
-  TSMainQueue::shared().post(std::move(work));
+  answers_->post(std::move(work));
 }
 
 TSLocalGameService::~TSLocalGameService() {
@@ -63,7 +67,7 @@ void TSLocalGameService::save() {
   if (unsaved_) return;
   unsaved_ = true;
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
-  TSMainQueue::shared().post([weakSelf] {
+  answers_->post([weakSelf] {
     if (auto self = weakSelf.lock()) self->flush();
   });
 }
@@ -79,7 +83,7 @@ void TSLocalGameService::flush() {
 void TSLocalGameService::setAuthenticateHandler(AuthenticateHandler handler) {
   authenticateHandler_ = std::move(handler);
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
-  TSMainQueue::shared().post([weakSelf] {
+  answers_->post([weakSelf] {
     if (auto self = weakSelf.lock()) self->authenticate();
   });
 }
@@ -117,7 +121,7 @@ void TSLocalGameService::offerSignInScreen() {
 
 void TSLocalGameService::requestSignIn() {
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
-  TSMainQueue::shared().post([weakSelf] {
+  answers_->post([weakSelf] {
     auto self = weakSelf.lock();
     if (!self || self->authenticated_ || self->mode_ == TSLocalGameServiceUnavailable) return;
     self->offerSignInScreen();
@@ -132,7 +136,7 @@ void TSLocalGameService::finishSignIn(std::optional<std::string> displayName) {
       database_.signInDeclined = true;
       save();
     }
-    TSMainQueue::shared().post([weakSelf] {
+    answers_->post([weakSelf] {
       if (auto self = weakSelf.lock()) {
         self->reportSignIn(nullptr, serviceError(TSServiceErrorCancelled, "Sign-in cancelled"));
       }
@@ -144,7 +148,7 @@ void TSLocalGameService::finishSignIn(std::optional<std::string> displayName) {
   database_.localPlayerID = playerID;
   database_.signInDeclined = false;
   save();
-  TSMainQueue::shared().post([weakSelf] {
+  answers_->post([weakSelf] {
     if (auto self = weakSelf.lock()) {
       self->authenticated_ = true;
       self->reportSignIn(nullptr, std::nullopt);
@@ -179,7 +183,7 @@ void TSLocalGameService::setMode(TSLocalGameServiceMode mode) {
   if (!(lost || back) || !authenticateHandler_) return;
   // The sign-in changed: the handler hears of it on the main queue, like any answer.
   std::weak_ptr<TSLocalGameService> weakSelf = weak_from_this();
-  TSMainQueue::shared().post([weakSelf] {
+  answers_->post([weakSelf] {
     if (auto self = weakSelf.lock()) self->authenticate();
   });
 }

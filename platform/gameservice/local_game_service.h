@@ -1,6 +1,6 @@
 // The online game service of this machine: a local player, friends, leaderboards, achievements
-// and challenges in a JSON database of the data folder. Answers arrive on the main queue, never
-// inside the call that asked. Tests can make it unavailable, failing or silent.
+// and challenges in a JSON database of the data folder. Answers arrive on the queue it is given,
+// never inside the call that asked. Tests can make it unavailable, failing or silent.
 #pragma once
 
 #include <filesystem>
@@ -24,14 +24,16 @@ enum TSLocalGameServiceMode : int32_t {
 class TSLocalGameService : public TSOnlineService,
                            public std::enable_shared_from_this<TSLocalGameService> {
  public:
-  /// A service over the database file (created on first write).
-  static std::shared_ptr<TSLocalGameService> create(std::filesystem::path databaseFile);
+  /// A service over the database file (created on first write), answering on `answers`.
+  static std::shared_ptr<TSLocalGameService> create(std::filesystem::path databaseFile,
+                                                    std::shared_ptr<TSMainQueue> answers);
   /// The database file of the data folder.
   static std::filesystem::path defaultDatabaseFile();
-  explicit TSLocalGameService(std::filesystem::path databaseFile);
+  TSLocalGameService(std::filesystem::path databaseFile, std::shared_ptr<TSMainQueue> answers);
   /// Writes what is still unwritten.
   ~TSLocalGameService() override;
 
+  TSMainQueue& answerQueue() const override { return *answers_; }
   void setAuthenticateHandler(AuthenticateHandler handler) override;
   TSPlayer localPlayer() const override;
   bool isAuthenticated() const override { return authenticated_; }
@@ -92,6 +94,7 @@ class TSLocalGameService : public TSOnlineService,
   void answer(std::function<void()> work);
 
   std::filesystem::path file_;
+  std::shared_ptr<TSMainQueue> answers_;
   TSGameServiceDatabase database_;
   TSLocalGameServiceMode mode_ = TSLocalGameServiceOnline;
   AuthenticateHandler authenticateHandler_;

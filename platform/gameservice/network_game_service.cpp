@@ -96,26 +96,29 @@ std::string readFile(const std::filesystem::path& file) {
 }  // namespace
 
 std::shared_ptr<TSNetworkGameService> TSNetworkGameService::create(
-    std::string serviceURL, const std::filesystem::path& dataDir,
-    std::weak_ptr<TSGameServiceUI> ui) {
-  return create(std::move(serviceURL), dataDir, std::move(ui), Timing{});
+    std::string serviceURL, const std::filesystem::path& dataDir, std::weak_ptr<TSGameServiceUI> ui,
+    std::shared_ptr<TSMainQueue> answers) {
+  return create(std::move(serviceURL), dataDir, std::move(ui), std::move(answers), Timing{});
 }
 
 std::shared_ptr<TSNetworkGameService> TSNetworkGameService::create(
     std::string serviceURL, const std::filesystem::path& dataDir, std::weak_ptr<TSGameServiceUI> ui,
-    Timing timing) {
+    std::shared_ptr<TSMainQueue> answers, Timing timing) {
   return std::make_shared<TSNetworkGameService>(std::move(serviceURL), dataDir, std::move(ui),
-                                                timing);
+                                                std::move(answers), timing);
 }
 
 TSNetworkGameService::TSNetworkGameService(std::string serviceURL,
                                            const std::filesystem::path& dataDir,
-                                           std::weak_ptr<TSGameServiceUI> ui, Timing timing)
+                                           std::weak_ptr<TSGameServiceUI> ui,
+                                           std::shared_ptr<TSMainQueue> answers, Timing timing)
     : file_(dataDir / kTSServiceClientFileName),
       ui_(std::move(ui)),
+      answers_(std::move(answers)),
       timing_(timing),
       state_(TSServiceClientState::load(file_)),
-      worker_(std::make_unique<TSHttpWorker>(std::move(serviceURL), timing.requestTimeout)) {
+      worker_(
+          std::make_unique<TSHttpWorker>(std::move(serviceURL), timing.requestTimeout, answers_)) {
   // An account of another service is no account here; the reports waiting stay.
   if (state_.serviceURL != worker_->baseURL()) {
     state_.playerID.clear();
@@ -151,7 +154,7 @@ std::optional<TSServiceError> TSNetworkGameService::requestError() const {
 void TSNetworkGameService::setAuthenticateHandler(AuthenticateHandler handler) {
   authenticateHandler_ = std::move(handler);
   std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
-  TSMainQueue::shared().post([weakSelf] {
+  answers_->post([weakSelf] {
     if (auto self = weakSelf.lock()) self->signIn();
   });
 }
@@ -173,7 +176,7 @@ void TSNetworkGameService::signIn() {
         self->createPlayer(*name);
         return;
       }
-      TSMainQueue::shared().post([weakSelf] {
+      self->answers_->post([weakSelf] {
         if (auto s = weakSelf.lock())
           s->reportSignIn(nullptr, TSServiceError{TSServiceErrorCancelled, "Sign-in cancelled"});
       });
@@ -293,7 +296,7 @@ void TSNetworkGameService::enqueue(TSOutboxItem item) {
   // Sent on the next turn of the queue, once the game over that reported it is complete (its
   // recording then ends with it).
   std::weak_ptr<TSNetworkGameService> weakSelf = weak_from_this();
-  TSMainQueue::shared().post([weakSelf] {
+  answers_->post([weakSelf] {
     if (auto self = weakSelf.lock()) self->sendOutbox();
   });
 }
@@ -314,7 +317,7 @@ void TSNetworkGameService::reportScore(const TSLeaderboardScore& score, Completi
   const std::string path = TSRouteScores(score.leaderboardID);
   if (!saysNothingNew(path, score.value))
     enqueue({newKey(), path, json{{kTSFieldValue, score.value}}.dump(), "score"});
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answers_->post([completion = std::move(completion)] {
     if (completion) completion(std::nullopt);
   });
 }
@@ -358,7 +361,7 @@ void TSNetworkGameService::reportAchievements(const std::vector<TSServiceAchieve
   for (const auto& [id, percent] : progress)
     list.push_back({{kTSFieldIdentifier, id}, {kTSFieldPercent, percent}});
   enqueue({newKey(), kTSRouteAchievements, json{{"achievements", list}}.dump(), "achievements"});
-  TSMainQueue::shared().post([completion = std::move(completion)] {
+  answers_->post([completion = std::move(completion)] {
     if (completion) completion(std::nullopt);
   });
 }
@@ -397,7 +400,7 @@ void TSNetworkGameService::sendOutbox(double delaySeconds) {
 // Loads ----------------------------------------------------------------------------------------
 
 void TSNetworkGameService::refuseLater(std::function<void()> answer) {
-  TSMainQueue::shared().post(std::move(answer));
+  answers_->post(std::move(answer));
 }
 
 void TSNetworkGameService::loadFriendScores(const std::string& leaderboardID,

@@ -28,16 +28,22 @@ class TSNetworkGameService : public TSOnlineService,
     double challengePoll = 30;  ///< between looks for new challenges
   };
 
-  /// A client of `serviceURL` keeping its file in `dataDir`; `ui` shows received challenges.
-  static std::shared_ptr<TSNetworkGameService> create(std::string serviceURL,
-                                                      const std::filesystem::path& dataDir,
-                                                      std::weak_ptr<TSGameServiceUI> ui);
+  /// A client of `serviceURL` keeping its file in `dataDir`; `ui` shows received challenges;
+  /// every answer arrives on `answers`.
   static std::shared_ptr<TSNetworkGameService> create(std::string serviceURL,
                                                       const std::filesystem::path& dataDir,
                                                       std::weak_ptr<TSGameServiceUI> ui,
+                                                      std::shared_ptr<TSMainQueue> answers);
+  static std::shared_ptr<TSNetworkGameService> create(std::string serviceURL,
+                                                      const std::filesystem::path& dataDir,
+                                                      std::weak_ptr<TSGameServiceUI> ui,
+                                                      std::shared_ptr<TSMainQueue> answers,
                                                       Timing timing);
   TSNetworkGameService(std::string serviceURL, const std::filesystem::path& dataDir,
-                       std::weak_ptr<TSGameServiceUI> ui, Timing timing);
+                       std::weak_ptr<TSGameServiceUI> ui, std::shared_ptr<TSMainQueue> answers,
+                       Timing timing);
+
+  TSMainQueue& answerQueue() const override { return *answers_; }
 
   void setAuthenticateHandler(AuthenticateHandler handler) override;
   TSPlayer localPlayer() const override;
@@ -128,6 +134,7 @@ class TSNetworkGameService : public TSOnlineService,
 
   std::filesystem::path file_;
   std::weak_ptr<TSGameServiceUI> ui_;
+  std::shared_ptr<TSMainQueue> answers_;
   Timing timing_;
   TSServiceClientState state_;
   std::map<std::string, std::string> aliases_;  ///< players' names from the pages loaded

@@ -29,7 +29,8 @@ bool TSIsServiceURL(const std::string& url) {
 
 std::shared_ptr<TSOnlineService> TSMakeOnlineService(const std::optional<std::string>& url,
                                                      const std::filesystem::path& dataDir,
-                                                     std::weak_ptr<TSGameServiceUI> ui) {
-  if (url) return TSNetworkGameService::create(*url, dataDir, std::move(ui));
-  return TSLocalGameService::create(dataDir / kTSGameServiceFileName);
+                                                     std::weak_ptr<TSGameServiceUI> ui,
+                                                     std::shared_ptr<TSMainQueue> answers) {
+  if (url) return TSNetworkGameService::create(*url, dataDir, std::move(ui), std::move(answers));
+  return TSLocalGameService::create(dataDir / kTSGameServiceFileName, std::move(answers));
 }

@@ -22,4 +22,5 @@ bool TSIsServiceURL(const std::string& url);
 /// The network client of that address, or the local service of the data folder.
 std::shared_ptr<TSOnlineService> TSMakeOnlineService(const std::optional<std::string>& url,
                                                      const std::filesystem::path& dataDir,
-                                                     std::weak_ptr<TSGameServiceUI> ui);
+                                                     std::weak_ptr<TSGameServiceUI> ui,
+                                                     std::shared_ptr<TSMainQueue> answers);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/build_settings.h"
+#include "app/default_context.h"
 #include "app/game_view_controller.h"
 #include "app/menu_view_controller.h"
 #include "engine/main_queue.h"
@@ -130,7 +131,8 @@ TEST_F(DailyFixture, TheDaysGamePlaysItsSeedAndLeavesTheClassicGameAndHighScoreA
   EXPECT_EQ(service->reported[0].value, 99999);
   EXPECT_EQ(game->shareLink(), "https://play.example.org/index.html?watch=TS_DAILY_20261231/p1")
       << "the share posts the page that plays the day's try";
-  TSScoresManager::sharedManager()->setServiceUI(std::make_shared<TSHeadlessServiceUI>());
+  TSScoresManager::sharedManager()->setServiceUI(
+      std::make_shared<TSHeadlessServiceUI>(TSProcessMainQueue()));
   game->onGameCenterButtonTapped();
   EXPECT_EQ(service->boardsShown, std::vector<std::string>{"TS_DAILY_20261231"})
       << "the leaderboard button of the day's game shows the day's board";

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/default_context.h"
 #include "app/replay_view_controller.h"
 #include "app/service_screens.h"
 #include "engine/main_queue.h"
@@ -159,7 +160,7 @@ TEST_F(WatchKept, AnotherBuildsGameIsShownWhenItReplaysAndRefusedInOneLineWhenNo
 }
 
 TEST_F(WatchKept, ARowsShareAsksForTheNetworkAndPostsThePageThatPlaysItsGame) {
-  auto ui = std::make_shared<TSHeadlessServiceUI>();
+  auto ui = std::make_shared<TSHeadlessServiceUI>(TSProcessMainQueue());
   ui->setSendsWhatIsShown(false);
   auto social = TSSocialManager::sharedManager();
   social->setSocialService(std::make_shared<TSWebShareService>(

@@ -132,12 +132,13 @@ TEST_P(KeptRecordings, TheClassicBoardKeepsEveryPlayersOwnBestBeyondItsTop) {
 TEST_P(KeptRecordings, TheGamesClientDownloadsAGameOnceAndAsksByItsTagAfterwards) {
   const Played ana = play("Ana", "3");
   TSTestFolder data;
-  auto ui = std::make_shared<TSHeadlessServiceUI>();
-  auto client = TSNetworkGameService::create(server_->url(), data.path(), ui);
+  auto answers = std::make_shared<TSMainQueue>();
+  auto ui = std::make_shared<TSHeadlessServiceUI>(answers);
+  auto client = TSNetworkGameService::create(server_->url(), data.path(), ui, answers);
   client->setAuthenticateHandler([ui](std::shared_ptr<TSSignInScreen> screen, auto) {
     if (screen) ui->presentSignInScreen(screen);
   });
-  ASSERT_TRUE(TSMainQueue::shared().runUntil([&] { return client->isAuthenticated(); }, 15));
+  ASSERT_TRUE(answers->runUntil([&] { return client->isAuthenticated(); }, 15));
   std::vector<std::string> got;
   for (int i = 0; i < 2; ++i) {
     bool done = false;
@@ -147,7 +148,7 @@ TEST_P(KeptRecordings, TheGamesClientDownloadsAGameOnceAndAsksByItsTagAfterwards
                                 got.push_back(std::move(bytes));
                                 done = true;
                               });
-    ASSERT_TRUE(TSMainQueue::shared().runUntil([&] { return done; }, 15));
+    ASSERT_TRUE(answers->runUntil([&] { return done; }, 15));
   }
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], got[1]);

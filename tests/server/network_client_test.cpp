@@ -13,10 +13,6 @@
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, double seconds = 15) {
-  return TSMainQueue::shared().runUntil(done, seconds);
-}
-
 TSNetworkGameService::Timing quick() {
   TSNetworkGameService::Timing t;
   t.requestTimeout = 1;
@@ -40,7 +36,7 @@ std::string metric(int port, const std::string& name) {
 class NetworkClient : public testing::Test {
  protected:
   std::shared_ptr<TSNetworkGameService> client(const std::string& url) {
-    auto service = TSNetworkGameService::create(url, data_.path(), ui_, quick());
+    auto service = TSNetworkGameService::create(url, data_.path(), ui_, queue_, quick());
     service->setAuthenticateHandler(
         [this](std::shared_ptr<TSSignInScreen> screen, std::optional<TSServiceError> error) {
           if (screen) ui_->presentSignInScreen(screen);
@@ -48,8 +44,13 @@ class NetworkClient : public testing::Test {
         });
     return service;
   }
+  // Turns the clients' answer queue until `done` or the time is up.
+  bool pumpUntil(const std::function<bool()>& done, double seconds = 15) {
+    return queue_->runUntil(done, seconds);
+  }
   TSTestFolder data_, serverData_;
-  std::shared_ptr<TSHeadlessServiceUI> ui_ = std::make_shared<TSHeadlessServiceUI>();
+  std::shared_ptr<TSMainQueue> queue_ = std::make_shared<TSMainQueue>();
+  std::shared_ptr<TSHeadlessServiceUI> ui_ = std::make_shared<TSHeadlessServiceUI>(queue_);
   std::optional<TSServiceError> lastError_;
 };
 

@@ -79,7 +79,7 @@ TEST_F(ServicesTest, TheCatalogueDescribesEveryAchievementWithItsGoal) {
 TEST_F(ServicesTest, TheLocalServiceServesTheCatalogue) {
   auto folder = std::filesystem::temp_directory_path() / "tessilo-catalogue-test";
   std::filesystem::remove_all(folder);
-  auto service = TSLocalGameService::create(folder / "gameservice.json");
+  auto service = TSLocalGameService::create(folder / "gameservice.json", answers);
   std::vector<TSAchievementDescription> served;
   bool answered = false;
   service->loadAchievementDescriptions([&](auto descriptions, auto error) {

@@ -30,7 +30,7 @@ class OnlineService : public ServicesTest {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     file = folder / "gameservice.json";
-    ui = std::make_shared<TSHeadlessServiceUI>();
+    ui = std::make_shared<TSHeadlessServiceUI>(answers);
     delegate = std::make_shared<SignInDelegate>();
   }
   void TearDown() override {
@@ -39,7 +39,7 @@ class OnlineService : public ServicesTest {
   }
   // A process start: a service over the database file and a manager signed in through it.
   std::shared_ptr<TSScoresManager> start() {
-    service = TSLocalGameService::create(file);
+    service = TSLocalGameService::create(file, answers);
     auto scores = std::make_shared<TSScoresManager>(store);
     scores->setOnlineService(service);
     scores->setServiceUI(ui);
@@ -86,7 +86,7 @@ TEST_F(OnlineService, FirstUseHandsOverASignInScreenLaterStartsSignInAtOnce) {
 }
 
 TEST_F(OnlineService, AnswersNeverArriveInsideTheCallThatAsked) {
-  service = TSLocalGameService::create(file);
+  service = TSLocalGameService::create(file, answers);
   bool answered = false;
   service->setAuthenticateHandler([&](auto, auto) { answered = true; });
   EXPECT_FALSE(answered);
@@ -308,7 +308,7 @@ TEST_F(OnlineService, DefaultDatabaseLivesInTheDataFolder) {
   std::string saved = previous ? previous : "";
   ::setenv("TESSILO_DATA_DIR", folder.c_str(), 1);
   ui->setSignInName("Kim");
-  auto installed = TSLocalGameService::create(TSLocalGameService::defaultDatabaseFile());
+  auto installed = TSLocalGameService::create(TSLocalGameService::defaultDatabaseFile(), answers);
   auto scores = std::make_shared<TSScoresManager>(store);
   scores->setOnlineService(installed);
   scores->setServiceUI(ui);

@@ -20,13 +20,15 @@ class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override { store = std::make_shared<TSMemorySettingsStore>(); }
   void TearDown() override { drainQueue(); }
-  /// Runs the main queue until nothing is left to run.
-  static void drainQueue() {
-    while (TSMainQueue::shared().runPending() > 0) {
+  /// Runs the services' answer queue and the main queue until nothing is left on either.
+  void drainQueue() {
+    while (answers->runPending() + TSMainQueue::shared().runPending() > 0) {
     }
   }
 
   std::shared_ptr<TSMemorySettingsStore> store;
+  /// The queue the services made here answer on.
+  std::shared_ptr<TSMainQueue> answers = std::make_shared<TSMainQueue>();
 };
 
 /// An online service that signs in at once and keeps every report it receives.

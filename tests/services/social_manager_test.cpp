@@ -18,7 +18,7 @@ class Social : public ServicesTest {
           return true;
         },
         [this] { return linksOpen; });
-    ui = std::make_shared<TSHeadlessServiceUI>();
+    ui = std::make_shared<TSHeadlessServiceUI>(answers);
     ui->setSendsWhatIsShown(false);
     social = std::make_shared<TSSocialManager>();
     social->setSocialService(service);
