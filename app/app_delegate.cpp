@@ -2,6 +2,7 @@
 #include "app/app_delegate.h"
 
 #include "app/build_settings.h"
+#include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "engine/texture_atlas.h"
 #include "platform/ui/alert_view.h"
@@ -61,7 +62,8 @@ bool TSAppDelegate::applicationDidFinishLaunching() {
     TSAlertView::show(*stack, title, message, std::move(alertButtons));
   };
   ratingPrompt_ =
-      std::make_shared<TSRatingPromptService>(ratingSettings(), presenter, services_.urlOpener);
+      std::make_shared<TSRatingPromptService>(ratingSettings(), TSSettingsStore::installed(),
+                                              TSClock::installed(), presenter, services_.urlOpener);
   TSRatingPrompt::setShared(ratingPrompt_);
   ratingPrompt_->appLaunched(true);
   return true;

@@ -159,7 +159,7 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
       TSMakeOnlineService(TSChosenServiceURL(app.serviceURL), TSDataDirectory(), services.serviceUI,
                           TSProcessMainQueue());
   TSSendScoresWithRecordings(services.onlineService);
-  services.socialService = std::make_shared<TSWebShareService>();
+  services.socialService = std::make_shared<TSWebShareService>(TSSettingsStore::installed());
   TSAppDelegate delegate(stack, services);
   delegate.applicationDidFinishLaunching();
   // The main layout: the menu first, the game screen behind its play button.

@@ -18,6 +18,7 @@
 #include "app/watch_kept.h"
 #include "app/web/debug_hook.h"
 #include "engine/device.h"
+#include "engine/settings_store.h"
 #include "engine/texture_atlas.h"
 #include "engine/touch.h"
 #include "online/service_protocol.h"
@@ -107,7 +108,7 @@ void startApplication(TSWebGame& game, const std::optional<std::string>& service
   services.onlineService =
       TSMakeOnlineService(serviceURL, TSDataDirectory(), services.serviceUI, TSProcessMainQueue());
   TSSendScoresWithRecordings(services.onlineService);
-  services.socialService = std::make_shared<TSWebShareService>();
+  services.socialService = std::make_shared<TSWebShareService>(TSSettingsStore::installed());
   game.delegate = std::make_unique<TSAppDelegate>(game.stack, services);
   game.delegate->applicationDidFinishLaunching();
   game.stack->setRoot(TSMenuViewController::create(

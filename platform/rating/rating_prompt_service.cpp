@@ -11,21 +11,25 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
-double now() {
-  return TSClock::shared().timeIntervalSinceReferenceDate();
-}
-
 }  // namespace
 
-TSRatingPromptService::TSRatingPromptService(TSRatingSettings settings, AlertPresenter presenter,
-                                             URLOpener opener)
+TSRatingPromptService::TSRatingPromptService(TSRatingSettings settings,
+                                             std::shared_ptr<TSSettingsStore> store,
+                                             std::shared_ptr<TSClock> clock,
+                                             AlertPresenter presenter, URLOpener opener)
     : settings_(std::move(settings)),
+      store_(std::move(store)),
+      clock_(std::move(clock)),
       presenter_(std::move(presenter)),
       opener_(std::move(opener)) {}
 
+double TSRatingPromptService::now() const {
+  return clock_->timeIntervalSinceReferenceDate();
+}
+
 // Counting starts afresh for another product identifier (a new version of the game).
 void TSRatingPromptService::startTracking() {
-  auto& store = TSSettingsStore::standard();
+  auto& store = *store_;
   if (store.stringForKey(kRatingTrackedAppKey) == settings_.appID) return;
   store.setObject(kRatingTrackedAppKey, settings_.appID);
   store.setObject(kRatingFirstUseDateKey, now());
@@ -38,7 +42,7 @@ void TSRatingPromptService::startTracking() {
 
 void TSRatingPromptService::countUse() {
   startTracking();
-  auto& store = TSSettingsStore::standard();
+  auto& store = *store_;
   store.setObject(kRatingUseCountKey, store.integerForKey(kRatingUseCountKey) + 1);
   store.synchronize();
 }
@@ -55,7 +59,7 @@ void TSRatingPromptService::appEnteredForeground(bool canPrompt) {
 
 void TSRatingPromptService::userDidSignificantEvent(bool canPrompt) {
   startTracking();
-  auto& store = TSSettingsStore::standard();
+  auto& store = *store_;
   store.setObject(kRatingSignificantEventCountKey,
                   store.integerForKey(kRatingSignificantEventCountKey) + 1);
   store.synchronize();
@@ -63,7 +67,7 @@ void TSRatingPromptService::userDidSignificantEvent(bool canPrompt) {
 }
 
 bool TSRatingPromptService::ratingConditionsHaveBeenMet() const {
-  const auto& store = TSSettingsStore::standard();
+  const auto& store = *store_;
   if (store.stringForKey(kRatingTrackedAppKey) != settings_.appID) return false;
   if (store.boolForKey(kRatingRatedKey) || store.boolForKey(kRatingDeclinedKey)) return false;
   const double t = now();
@@ -91,7 +95,7 @@ void TSRatingPromptService::promptIfMet(bool canPrompt) {
 
 void TSRatingPromptService::choose(int choice) {
   showing_ = false;
-  auto& store = TSSettingsStore::standard();
+  auto& store = *store_;
   switch (choice) {
     case TSRatingChoiceRate:
       store.setObject(kRatingRatedKey, true);

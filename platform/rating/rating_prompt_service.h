@@ -3,10 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/rating_prompt.h"
+
+class TSClock;
+class TSSettingsStore;
 
 /// When the prompt may show.
 struct TSRatingSettings {
@@ -35,7 +39,7 @@ enum TSRatingChoice : int {
   TSRatingChoiceNever = 2
 };
 
-/// The rating prompt on the settings store, the wall clock and an alert presenter.
+/// The rating prompt on a settings store, a clock and an alert presenter.
 class TSRatingPromptService : public TSRatingPrompt {
  public:
   /// Shows an alert with a title, a message and buttons; calls back with the button's index.
@@ -45,7 +49,9 @@ class TSRatingPromptService : public TSRatingPrompt {
   /// Opens a web address in the desktop's browser.
   using URLOpener = std::function<void(const std::string& url)>;
 
-  TSRatingPromptService(TSRatingSettings settings, AlertPresenter presenter, URLOpener opener);
+  /// Counts in `store`, dates by `clock`.
+  TSRatingPromptService(TSRatingSettings settings, std::shared_ptr<TSSettingsStore> store,
+                        std::shared_ptr<TSClock> clock, AlertPresenter presenter, URLOpener opener);
 
   void appLaunched(bool canPrompt) override;
   void appEnteredForeground(bool canPrompt) override;
@@ -64,8 +70,11 @@ class TSRatingPromptService : public TSRatingPrompt {
   void countUse();
   void startTracking();
   void promptIfMet(bool canPrompt);
+  double now() const;
 
   TSRatingSettings settings_;
+  std::shared_ptr<TSSettingsStore> store_;
+  std::shared_ptr<TSClock> clock_;
   AlertPresenter presenter_;
   URLOpener opener_;
   bool showing_ = false;

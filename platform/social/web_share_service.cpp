@@ -31,18 +31,20 @@ std::string TSUrlEncode(std::string_view text) {
   return encoded;
 }
 
-TSWebShareService::TSWebShareService(TSProgramLauncher launcher, std::function<bool()> canOpenLinks)
-    : launcher_(std::move(launcher)), canOpenLinks_(std::move(canOpenLinks)) {}
+TSWebShareService::TSWebShareService(std::shared_ptr<TSSettingsStore> store,
+                                     TSProgramLauncher launcher, std::function<bool()> canOpenLinks)
+    : store_(std::move(store)),
+      launcher_(std::move(launcher)),
+      canOpenLinks_(std::move(canOpenLinks)) {}
 
 bool TSWebShareService::isAvailable(TSSocialNetwork network) const {
   if (canOpenLinks_ && canOpenLinks_()) return true;
-  return TSSettingsStore::standard().boolForKey(accountKey(network));
+  return store_->boolForKey(accountKey(network));
 }
 
 void TSWebShareService::setAccountSetUp(TSSocialNetwork network, bool setUp) {
-  TSSettingsStore& store = TSSettingsStore::standard();
-  store.setObject(accountKey(network), setUp);
-  store.synchronize();
+  store_->setObject(accountKey(network), setUp);
+  store_->synchronize();
 }
 
 std::string TSWebShareService::shareAddress(TSSocialNetwork network, const std::string& text,

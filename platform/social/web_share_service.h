@@ -1,14 +1,17 @@
 // Posting through the networks' web share addresses, opened with the desktop's URL opener.
-// Whether an account counts as set up is a setting of the settings store.
+// Whether an account counts as set up is a setting of the store it is given.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/social_service.h"
+
+class TSSettingsStore;
 
 /// Runs a program with its arguments, no shell between; false when it could not be started.
 using TSProgramLauncher = std::function<bool(const std::vector<std::string>& arguments)>;
@@ -28,8 +31,10 @@ class TSWebShareService : public TSSocialService {
   static constexpr const char* kTwitterAccountKey = "SocialTwitterAccount";
   static constexpr const char* kFacebookAccountKey = "SocialFacebookAccount";
 
-  /// Opens share addresses with `xdg-open` through the launcher.
-  explicit TSWebShareService(TSProgramLauncher launcher = TSLaunchProgram,
+  /// Opens share addresses with `xdg-open` through the launcher; the account settings live in
+  /// `store`.
+  explicit TSWebShareService(std::shared_ptr<TSSettingsStore> store,
+                             TSProgramLauncher launcher = TSLaunchProgram,
                              std::function<bool()> canOpenLinks = TSCanOpenLinks);
 
   /// A network's share page needs no account of ours: a post can go wherever a link opens,
@@ -40,12 +45,13 @@ class TSWebShareService : public TSSocialService {
             const std::optional<std::string>& url) override;
 
   /// Marks the network's account as set up or not, and flushes the settings.
-  static void setAccountSetUp(TSSocialNetwork network, bool setUp);
+  void setAccountSetUp(TSSocialNetwork network, bool setUp);
   /// The web share address of a post.
   static std::string shareAddress(TSSocialNetwork network, const std::string& text,
                                   const std::optional<std::string>& url);
 
  private:
+  std::shared_ptr<TSSettingsStore> store_;
   TSProgramLauncher launcher_;
   std::function<bool()> canOpenLinks_;
 };

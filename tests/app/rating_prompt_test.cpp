@@ -19,21 +19,13 @@ struct RatingFixture : ::testing::Test {
   std::vector<std::string> opened;
   std::unique_ptr<TSRatingPromptService> prompt;
 
-  void SetUp() override {
-    TSSettingsStore::setStandard(store);
-    TSClock::setShared(clock);
-    prompt = make("tessilo.1");
-  }
-  void TearDown() override {
-    TSSettingsStore::setStandard(std::make_shared<TSMemorySettingsStore>());
-    TSClock::setShared(nullptr);
-  }
+  void SetUp() override { prompt = make("tessilo.1"); }
   std::unique_ptr<TSRatingPromptService> make(const std::string& id) {
     TSRatingSettings s;
     s.appID = id;
     s.storeURL = "https://store.example/tessilo";
     return std::make_unique<TSRatingPromptService>(
-        s,
+        s, store, clock,
         [this](const std::string& t, const std::string&, const std::vector<std::string>& b,
                std::function<void(int)>) {
           ++prompts;

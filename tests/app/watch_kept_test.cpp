@@ -12,6 +12,7 @@
 #include "app/replay_view_controller.h"
 #include "app/service_screens.h"
 #include "engine/main_queue.h"
+#include "engine/settings_store.h"
 #include "platform/assets/asset_image_provider.h"
 #include "platform/gameservice/headless_service_ui.h"
 #include "platform/social/web_share_service.h"
@@ -164,7 +165,8 @@ TEST_F(WatchKept, ARowsShareAsksForTheNetworkAndPostsThePageThatPlaysItsGame) {
   ui->setSendsWhatIsShown(false);
   auto social = TSSocialManager::sharedManager();
   social->setSocialService(std::make_shared<TSWebShareService>(
-      [](const std::vector<std::string>&) { return true; }, [] { return true; }));
+      TSSettingsStore::installed(), [](const std::vector<std::string>&) { return true; },
+      [] { return true; }));
   social->setServiceUI(ui);  // links open here, so both networks take posts
 
   const auto alert = [this]() -> std::shared_ptr<TSAlertView> {

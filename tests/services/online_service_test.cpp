@@ -320,7 +320,7 @@ TEST_F(OnlineService, DefaultDatabaseLivesInTheDataFolder) {
             installed->localPlayer().playerID);
   auto social = std::make_shared<TSSocialManager>();
   social->setSocialService(
-      std::make_shared<TSWebShareService>(TSLaunchProgram, [] { return false; }));
+      std::make_shared<TSWebShareService>(store, TSLaunchProgram, [] { return false; }));
   social->setServiceUI(ui);
   social->postOnTwitter("text");
   EXPECT_EQ(ui->alerts().size(), 1u) << "no account set up and no way to open a link";

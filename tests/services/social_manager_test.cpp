@@ -13,6 +13,7 @@ class Social : public ServicesTest {
   void SetUp() override {
     ServicesTest::SetUp();
     service = std::make_shared<TSWebShareService>(
+        store,
         [this](const std::vector<std::string>& args) {
           launches.push_back(args);
           return true;
@@ -23,7 +24,7 @@ class Social : public ServicesTest {
     social = std::make_shared<TSSocialManager>();
     social->setSocialService(service);
     social->setServiceUI(ui);
-    TSWebShareService::setAccountSetUp(TSSocialNetworkTwitter, true);
+    service->setAccountSetUp(TSSocialNetworkTwitter, true);
   }
 
   bool linksOpen = false;  ///< whether the machine has a link opener
@@ -51,7 +52,7 @@ TEST_F(Social, TwitterSetUpFacebookNotOpensTheSheetOrShowsTheAlert) {
             "You need to connect to Facebook before you can post messages. Do it in Settings.");
   EXPECT_EQ(ui->alerts()[0].buttons, std::vector<std::string>{"OK"});
 
-  TSWebShareService::setAccountSetUp(TSSocialNetworkTwitter, false);
+  service->setAccountSetUp(TSSocialNetworkTwitter, false);
   social->postOnTwitter("Play with me");
   ASSERT_EQ(ui->alerts().size(), 2u);
   EXPECT_EQ(ui->alerts()[1].title, "Twitter");
@@ -62,7 +63,7 @@ TEST_F(Social, TwitterSetUpFacebookNotOpensTheSheetOrShowsTheAlert) {
 // A machine that opens links posts on either network through its share page, no account set.
 TEST_F(Social, WhereLinksOpenBothNetworksOpenTheSheet) {
   linksOpen = true;
-  TSWebShareService::setAccountSetUp(TSSocialNetworkTwitter, false);
+  service->setAccountSetUp(TSSocialNetworkTwitter, false);
   EXPECT_TRUE(social->isTwitterAvailable());
   EXPECT_TRUE(social->isFacebookAvailable());
   social->postOnFacebook("Play with me");
@@ -108,7 +109,7 @@ TEST_F(Social, SendingOpensTheEncodedShareAddressWithoutAShell) {
   ui->composeSheets()[0]->send();
   EXPECT_EQ(launches.size(), 1u) << "a sheet sends once";
 
-  TSWebShareService::setAccountSetUp(TSSocialNetworkFacebook, true);
+  service->setAccountSetUp(TSSocialNetworkFacebook, true);
   social->postOnFacebook("Hi");
   ui->composeSheets()[1]->send("Hi there");
   ASSERT_EQ(launches.size(), 2u);
