@@ -156,8 +156,8 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   TSAppDelegate::Services services;
   services.serviceUI = std::make_shared<TSServiceScreens>(stack);
   services.onlineService =
-      TSMakeOnlineService(TSChosenServiceURL(app.serviceURL), TSDataDirectory(), services.serviceUI,
-                          TSProcessMainQueue());
+      TSMakeOnlineService(TSChosenServiceURL(app.serviceURL, *TSSettingsStore::installed()),
+                          TSDataDirectory(), services.serviceUI, TSProcessMainQueue());
   TSSendScoresWithRecordings(services.onlineService);
   services.socialService = std::make_shared<TSWebShareService>(TSSettingsStore::installed());
   TSAppDelegate delegate(stack, services);

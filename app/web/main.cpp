@@ -77,7 +77,7 @@ std::optional<std::string> chosenServiceURL(int argc, char** argv) {
   std::optional<std::string> given;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--service") given = argv[i + 1];
-  auto url = TSChosenServiceURL(given);
+  auto url = TSChosenServiceURL(given, *TSSettingsStore::installed());
   if (url && !TSIsServiceURL(*url)) {
     std::fprintf(stderr, "tessilo: %s is not an http(s) address; the local service is used\n",
                  url->c_str());

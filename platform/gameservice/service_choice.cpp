@@ -8,9 +8,10 @@
 #include "platform/gameservice/local_game_service.h"
 #include "platform/gameservice/network_game_service.h"
 
-std::optional<std::string> TSChosenServiceURL(const std::optional<std::string>& commandLine) {
+std::optional<std::string> TSChosenServiceURL(const std::optional<std::string>& commandLine,
+                                              const TSSettingsStore& settings) {
   if (commandLine && !commandLine->empty()) return commandLine;
-  auto setting = TSSettingsStore::standard().stringForKey(kTSServiceURLKey);
+  auto setting = settings.stringForKey(kTSServiceURLKey);
   if (setting && !setting->empty()) return setting;
   return std::nullopt;
 }

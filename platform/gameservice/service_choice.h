@@ -9,11 +9,14 @@
 
 #include "online/online_service.h"
 
+class TSSettingsStore;
+
 /// The settings key naming a service address.
 inline constexpr const char* kTSServiceURLKey = "ServiceURL";
 
-/// The address to use, if any: the command line's first, then the setting.
-std::optional<std::string> TSChosenServiceURL(const std::optional<std::string>& commandLine);
+/// The address to use, if any: the command line's first, then the setting in `settings`.
+std::optional<std::string> TSChosenServiceURL(const std::optional<std::string>& commandLine,
+                                              const TSSettingsStore& settings);
 
 /// Whether `url` is an address the network client may use: http:// or https://, a host, and
 /// no spaces or control characters.
