@@ -166,8 +166,8 @@ void TSGameViewController::restartGame() {
     scene->setObserver(recording_->sharedRecorder());
     // The process's clock: a counted run's follows its frames, so its double taps are the
     // script's on any machine.
-    scene->setTapClock(recorder.tapClock(context->clock ? context->clock
-                                                        : std::make_shared<TSSystemClock>()));
+    scene->setTapClock(
+        recorder.tapClock(context->clock ? context->clock : std::make_shared<TSSystemClock>()));
   } else {
     scene = TSGameScene::sceneWithSize(context, skView_->size(), weakSelf());
   }

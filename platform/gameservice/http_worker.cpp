@@ -32,10 +32,8 @@ TSHttpWorker::~TSHttpWorker() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
-    TSMainQueue::shared().forgetExpected(
-        static_cast<int>(std::count_if(jobs_.begin(), jobs_.end(), [](const Job& job) {
-          return job.announced();
-        })));
+    TSMainQueue::shared().forgetExpected(static_cast<int>(
+        std::count_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.announced(); })));
     jobs_.clear();
   }
   changed_.notify_all();
