@@ -56,25 +56,98 @@ std::string emptyLine(TSLeaderboardScope scope) {
   return "Nobody near you yet: play a game to get on the board";
 }
 
-// A row whose game the service keeps has a WATCH button.
-std::shared_ptr<TSButton> watchButton(float u, float w, const std::string& name,
-                                      const std::function<void()>& action) {
-  auto watch = TSButton::create({w - 66 * u, 5 * u, 60 * u, 26 * u});
-  watch->setTitle("WATCH");
-  watch->setTitleFont(TSUIStyle::mediumFont(), 12 * u);
-  watch->setTitleColor(TSUIStyle::accent());
-  watch->setBackgroundColor(TSUIStyle::field());
-  watch->setCornerRadius(8 * u);
-  watch->setName("Watch:" + name);
-  watch->setTapAction(action);
-  return watch;
+// What a row whose game the service keeps offers: WATCH, and SHARE where the service has a
+// page that plays it.
+struct RowActions {
+  std::function<void(const TSLeaderboardScore&)> watch;
+  std::function<std::string(const TSLeaderboardScore&)> link;  ///< empty: nowhere to share
+  std::function<void(const TSLeaderboardScore&, const std::string&)> share;
+};
+
+std::shared_ptr<TSButton> rowButton(float u, float x, const std::string& title,
+                                    const std::string& name, const std::function<void()>& action) {
+  auto button = TSButton::create({x, 5 * u, 50 * u, 26 * u});
+  button->setTitle(title);
+  button->setTitleFont(TSUIStyle::mediumFont(), 12 * u);
+  button->setTitleColor(TSUIStyle::accent());
+  button->setBackgroundColor(TSUIStyle::field());
+  button->setCornerRadius(8 * u);
+  button->setName(name);
+  button->setTapAction(action);
+  return button;
 }
 
-// The rows go into the scroller's content, which is then made as tall as they are; the
+// Where a page's columns lie: the rank as wide as the page's widest (a board of millions has
+// seven digits), the score beside a row's buttons as wide as the page's widest score, and the
+// name in what is left.
+struct ScoreColumns {
+  float width = 0, rankWidth = 0, nameX = 0, scoreWidth = 0;
+};
+
+std::string rankTextOf(const TSLeaderboardPage& page, size_t i) {
+  const int rank = page.scores[i].rank;
+  return std::to_string(rank > 0 ? rank : static_cast<int>(i + 1));
+}
+
+ScoreColumns columnsOf(const TSLeaderboardPage& page, float u, float width) {
+  const std::string rankFont = TSSheetText("", {}, 15 * u, TSUIStyle::text())->fontName();
+  const std::string scoreFont = TSSheetText("", {}, 16 * u, TSUIStyle::text())->fontName();
+  ScoreColumns c{width, 34 * u, 0, 40 * u};
+  auto& measurer = TSTextMeasurer::shared();
+  for (size_t i = 0; i < page.scores.size(); ++i) {
+    c.rankWidth =
+        std::max(c.rankWidth, measurer.widthOfText(rankTextOf(page, i), rankFont, 15 * u) + 4 * u);
+    const std::string score = TSFormattedScore(clampedScore(page.scores[i].value));
+    c.scoreWidth = std::max(c.scoreWidth, measurer.widthOfText(score, scoreFont, 16 * u) + 6 * u);
+  }
+  c.nameX = 12 * u + c.rankWidth;
+  return c;
+}
+
+// One entry's row: rank, name, score, and WATCH and SHARE at its end when it has them. The
 // player's own row is tinted and says "(you)".
+std::shared_ptr<TSView> scoreRow(const TSLeaderboardScore& s, const std::string& rank, bool mine,
+                                 float u, float y, const ScoreColumns& c,
+                                 const RowActions& actions) {
+  const float w = c.width;
+  auto row = TSView::create({0, y, w, 36 * u});
+  if (mine) {
+    row->setBackgroundColor({0.01f, 0.66f, 1.0f, 0.12f});
+    row->setCornerRadius(10 * u);
+  }
+  row->setName(mine ? "OwnScoreRow" : "ScoreRow");
+  row->addSubview(
+      TSSheetText(rank, {8 * u, 0, c.rankWidth, 36 * u}, 15 * u, TSUIStyle::secondaryText()));
+  const bool watchable = s.hasRecording && actions.watch;
+  const std::string link = watchable && actions.link ? actions.link(s) : std::string();
+  const bool shareable = !link.empty() && actions.share;
+  // The buttons sit at the row's end; the score ends before them and the name before it.
+  const float buttons = (watchable ? 54 : 0) * u + (shareable ? 54 : 0) * u;
+  const float scoreEnd = w - buttons - (buttons > 0 ? 6 : 10) * u;
+  const float nameEnd = std::min(w * 0.55f, scoreEnd - c.scoreWidth);
+  const std::string name = s.alias.empty() ? s.playerID : s.alias;
+  const std::string you = " (you)";
+  auto nameLabel = TSSheetText(mine ? name + you : name, {c.nameX, 0, nameEnd - c.nameX, 36 * u},
+                               16 * u, TSUIStyle::text());
+  nameLabel->setShortensToFit(true, mine ? you.size() : 0);
+  row->addSubview(nameLabel);
+  row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
+                              {nameEnd, 0, scoreEnd - nameEnd, 36 * u}, 16 * u, TSUIStyle::text(),
+                              TSTextAlignmentRight));
+  float x = w - buttons;
+  if (watchable) {
+    row->addSubview(rowButton(u, x, "WATCH", "Watch:" + name, [a = actions.watch, s] { a(s); }));
+    x += 54 * u;
+  }
+  if (shareable)
+    row->addSubview(
+        rowButton(u, x, "SHARE", "Share:" + name, [a = actions.share, s, link] { a(s, link); }));
+  return row;
+}
+
+// The rows go into the scroller's content, which is then made as tall as they are.
 void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
-                TSLeaderboardScope scope, const std::string& me,
-                const std::function<void(const TSLeaderboardScore&)>& watch) {
+                TSLeaderboardScope scope, const std::string& me, const RowActions& actions) {
   TSView& rows = *list.contentView();
   const float w = list.size().width;
   const bool ranked = page.localPlayerScore && page.localPlayerScore->rank > 0;
@@ -86,43 +159,11 @@ void showScores(TSScrollView& list, float u, const TSLeaderboardPage& page,
   rows.addSubview(header);
   float y = 38 * u;
   float ownRowMiddle = -1;
-  const auto rankText = [&page](size_t i) {
-    const int rank = page.scores[i].rank;
-    return std::to_string(rank > 0 ? rank : static_cast<int>(i + 1));
-  };
-  // The rank column is as wide as the page's widest rank (a board of millions has seven
-  // digits); the names take what is left beside the scores.
-  const std::string rankFont = TSSheetText("", {}, 15 * u, TSUIStyle::text())->fontName();
-  float rankWidth = 34 * u;
+  const ScoreColumns columns = columnsOf(page, u, w);
   for (size_t i = 0; i < page.scores.size(); ++i) {
-    const float width = TSTextMeasurer::shared().widthOfText(rankText(i), rankFont, 15 * u);
-    rankWidth = std::max(rankWidth, width + 4 * u);
-  }
-  const float nameX = 12 * u + rankWidth;
-  for (size_t i = 0; i < page.scores.size(); ++i) {
-    const auto& s = page.scores[i];
-    const bool mine = s.playerID == me;
+    const bool mine = page.scores[i].playerID == me;
     if (mine) ownRowMiddle = y + 18 * u;
-    auto row = TSView::create({0, y, w, 36 * u});
-    if (mine) {
-      row->setBackgroundColor({0.01f, 0.66f, 1.0f, 0.12f});
-      row->setCornerRadius(10 * u);
-    }
-    row->setName(mine ? "OwnScoreRow" : "ScoreRow");
-    row->addSubview(TSSheetText(rankText(i), {8 * u, 0, rankWidth, 36 * u}, 15 * u,
-                                TSUIStyle::secondaryText()));
-    const std::string name = s.alias.empty() ? s.playerID : s.alias;
-    const std::string you = " (you)";
-    auto nameLabel = TSSheetText(mine ? name + you : name, {nameX, 0, w * 0.55f - nameX, 36 * u},
-                                 16 * u, TSUIStyle::text());
-    nameLabel->setShortensToFit(true, mine ? you.size() : 0);
-    row->addSubview(nameLabel);
-    const bool watchable = s.hasRecording && watch;
-    row->addSubview(TSSheetText(TSFormattedScore(clampedScore(s.value)),
-                                {w * 0.55f, 0, w * 0.45f - (watchable ? 74 : 10) * u, 36 * u},
-                                16 * u, TSUIStyle::text(), TSTextAlignmentRight));
-    if (watchable) row->addSubview(watchButton(u, w, name, [watch, s] { watch(s); }));
-    rows.addSubview(row);
+    rows.addSubview(scoreRow(page.scores[i], rankTextOf(page, i), mine, u, y, columns, actions));
     y += 40 * u;
   }
   if (page.scores.empty()) {
@@ -240,8 +281,7 @@ void TSServiceScreens::presentLeaderboardScreen(std::shared_ptr<TSLeaderboardScr
 namespace {
 
 void fillScores(TSView& body, float u, const std::shared_ptr<TSLeaderboardScreen>& screen,
-                const std::function<void()>& refill,
-                const std::function<void(const TSLeaderboardScore&)>& watch) {
+                const std::function<void()>& refill, const RowActions& actions) {
   const float w = body.size().width;
   const TSLeaderboardScope scope = screen->scope();
   auto scopes = TSSegmentedRow(kScopeTitles, "Scope:", {40 * u, 0, w - 80 * u, 28 * u}, u,
@@ -260,17 +300,18 @@ void fillScores(TSView& body, float u, const std::shared_ptr<TSLeaderboardScreen
   if (!service) return;
   const std::string me = service->localPlayer().playerID;
   std::weak_ptr<TSScrollView> weakList = list;
-  service->loadScores(screen->leaderboardID(), scope,
-                      [weakList, u, scope, me, watch](const TSLeaderboardPage& page,
-                                                      const std::optional<TSServiceError>& error) {
-                        auto l = weakList.lock();  // gone when another tab or scope was chosen
-                        if (!l) return;
-                        TSClearList(*l);
-                        if (error)
-                          TSShowListNote(*l, u, TSServiceProblem(*error));
-                        else
-                          showScores(*l, u, page, scope, me, watch);
-                      });
+  service->loadScores(
+      screen->leaderboardID(), scope,
+      [weakList, u, scope, me, actions](const TSLeaderboardPage& page,
+                                        const std::optional<TSServiceError>& error) {
+        auto l = weakList.lock();  // gone when another tab or scope was chosen
+        if (!l) return;
+        TSClearList(*l);
+        if (error)
+          TSShowListNote(*l, u, TSServiceProblem(*error));
+        else
+          showScores(*l, u, page, scope, me, actions);
+      });
 }
 
 void fillAchievements(TSView& body, float u, const std::shared_ptr<TSOnlineService>& service) {
@@ -327,15 +368,27 @@ void TSServiceScreens::fillLeaderboard(const std::shared_ptr<TSSheetView>& sheet
   };
   // Watching closes the sheet and plays the entry's game in the replay view.
   std::weak_ptr<TSScreenStack> weakStack = stack;
-  auto watch = [weakStack, screen](const TSLeaderboardScore& entry) {
+  RowActions actions;
+  actions.watch = [weakStack, screen](const TSLeaderboardScore& entry) {
     auto s = weakStack.lock();
     auto service = screen->service();
     if (!s || !service) return;
     screen->finish();
     TSWatchKeptRecording(weakStack, service, entry);
   };
+  actions.link = [screen](const TSLeaderboardScore& entry) {
+    auto service = screen->service();
+    return service ? service->watchLink(entry.leaderboardID, entry.playerID) : std::string();
+  };
+  // Sharing leaves the sheet open: the post's sheet comes over it and goes back to it.
+  actions.share = [weakStack, screen](const TSLeaderboardScore& entry, const std::string& link) {
+    auto s = weakStack.lock();
+    auto service = screen->service();
+    if (!s || !service) return;
+    TSShareKeptRecording(*s, entry, link, entry.playerID == service->localPlayer().playerID);
+  };
   if (tab == 0)
-    fillScores(*body, u, screen, refill, watch);
+    fillScores(*body, u, screen, refill, actions);
   else if (tab == 1)
     fillAchievements(*body, u, screen->service());
   else

@@ -190,6 +190,7 @@ void TSServiceScreens::presentComposeSheet(std::shared_ptr<TSComposeSheet> compo
     link->setFontSize(14 * u);
     link->setTextColor(TSUIStyle::accent());
     link->setAlignment(TSTextAlignmentLeft);
+    link->setShortensToFit(true);  // a watch link is longer than the sheet is wide
     link->setName("ComposeLink");
     sheet->contentView()->addSubview(link);
   }

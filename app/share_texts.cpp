@@ -19,3 +19,12 @@ std::string TSGameOverTwitterText(uint32_t score) {
 std::string TSGameOverFacebookText(uint32_t score) {
   return "You can't beat my score " + TSFormattedScore(score) + " in Tessilo action-puzzle game!";
 }
+
+std::string TSWatchFacebookText(const std::string& alias, uint32_t score, bool own) {
+  return "Watch " + (own ? std::string("my") : alias + "'s") + " game of " +
+         TSFormattedScore(score) + " in Tessilo action-puzzle game!";
+}
+
+std::string TSWatchTwitterText(const std::string& alias, uint32_t score, bool own) {
+  return TSWatchFacebookText(alias, score, own) + " @tallowbyte";
+}

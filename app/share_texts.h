@@ -1,4 +1,5 @@
-// The texts the screens post: the main menu's invitation and the game-over view's boast.
+// The texts the screens post: the main menu's invitation, the game-over view's boast and a
+// leaderboard row's game to watch.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +13,7 @@ std::string TSMenuFacebookText();
 std::string TSGameOverTwitterText(uint32_t score);
 /// The game-over view's Facebook text for a score.
 std::string TSGameOverFacebookText(uint32_t score);
+/// The Twitter text of a leaderboard entry's game to watch: the player's own, or `alias`'s.
+std::string TSWatchTwitterText(const std::string& alias, uint32_t score, bool own);
+/// The Facebook text of a leaderboard entry's game to watch.
+std::string TSWatchFacebookText(const std::string& alias, uint32_t score, bool own);

@@ -20,11 +20,24 @@ class TSSqlConnection;
 /// The game number a day's try is verified under: a day's game is no player's numbered game.
 inline constexpr uint32_t kTSDailyGameNumber = UINT32_MAX;
 
-/// What a day's recording asks of the verifier; nothing when it is unreadable.
-std::optional<TSRecordedGame> TSRecordedDailyGame(std::string_view recording);
+struct TSRecordingSegment;
+
+/// The digest of a day's game: SHA-256 (hex) of what its scene was fed, in order (the frame
+/// times, touches, pauses and answers), leaving out what the scene itself wrote (saves,
+/// checkpoints, its end). One game gives one digest however its file is written.
+std::string TSDailyGameDigest(const TSRecordingSegment& segment);
+
+/// What a day's recording asks of the verifier, and the digest of its game.
+struct TSRecordedDayGame {
+  TSRecordedGame recorded;
+  std::string digest;
+};
+/// Nothing when the recording is unreadable.
+std::optional<TSRecordedDayGame> TSRecordedDailyGame(std::string_view recording);
 
 /// The outcome of keeping a daily score.
 struct TSDailyEntry {
+  bool refused = false;  ///< the game is on the board as another player's
   bool counted = false;  ///< this was the player's first try of the day
   int64_t value = 0;     ///< the score that stands for the player on that day
 };
@@ -52,9 +65,15 @@ class TSDailyBoard {
   /// recording), or nothing when it is one.
   std::optional<std::string> notThatDaysGame(TSDayNumber day, std::string_view recording) const;
 
-  /// Keeps the player's first try of the day and nothing after it. Part of a write transaction.
+  /// The player whose entry on the board is the game of that digest, if there is one.
+  static std::optional<std::string> gameOwner(TSSqlConnection& c, const std::string& board,
+                                              const std::string& digest);
+  /// Keeps the player's first try of the day and nothing after it, with its game's digest; a
+  /// game already on the board as another player's is refused (nothing written). Part of a
+  /// write transaction.
   static TSDailyEntry keepFirstTry(TSSqlConnection& c, const std::string& board,
-                                   const std::string& playerID, int64_t value);
+                                   const std::string& playerID, int64_t value,
+                                   const std::string& digest);
   /// Removes the boards older than a week, their scores and kept recordings; does the work at
   /// most once a day per process. The boards removed, for the rank index to forget.
   std::vector<std::string> pruneOldBoards(TSSqlConnection& c);

@@ -63,12 +63,20 @@ constexpr const char* kKeptRecordings =
     " value BIGINT NOT NULL, gzipped TEXT NOT NULL, etag TEXT NOT NULL, bytes BIGINT NOT NULL,"
     " created_at BIGINT NOT NULL, PRIMARY KEY (leaderboard, player_id));";
 
+// Whose game each entry of a daily board is, by the digest of its inputs: a day's seed is every
+// player's, so a game is known by what was played.
+constexpr const char* kDailyGames =
+    "CREATE TABLE daily_games ("
+    " leaderboard TEXT NOT NULL, digest TEXT NOT NULL,"
+    " player_id TEXT NOT NULL REFERENCES players(id), PRIMARY KEY (leaderboard, digest));";
+
 constexpr std::array kSteps = {
     Step{1, kPlayers, kPlayers},
     Step{2, kChallengesSqlite, kChallengesPostgres},
     Step{3, kReceiptsByAge, kReceiptsByAge},
     Step{4, kPlayedGames, kPlayedGames},
     Step{5, kKeptRecordings, kKeptRecordings},
+    Step{6, kDailyGames, kDailyGames},
 };
 
 int currentVersion(TSSqlConnection& connection) {

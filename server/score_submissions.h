@@ -26,6 +26,7 @@ struct TSScoreClaim {
   std::optional<uint32_t> game;
   std::optional<int64_t> day;  ///< the day of a daily board (days since 1970-01-01)
   std::string recording;       ///< the verified game, kept when its entry stands among the best
+  std::string dayGame;         ///< the digest of a day's game (TSDailyGameDigest)
 };
 
 /// Verifications under way and their answers once they end, by an id of their own.

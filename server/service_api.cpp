@@ -134,6 +134,8 @@ void answerReceipt(httplib::Response& res, const TSReceipt& receipt) {
 constexpr const char* kNotThisPlayersGame =
     "the recording is not a game of this player: its seed is not one of theirs";
 constexpr const char* kGameCountedAlready = "this game has counted already";
+constexpr const char* kAnotherPlayersDayGame =
+    "this game is on the day's board already, as another player's";
 
 // A score's stored answer: the best and rank it made, or the refusal of a game counted before.
 TSSubmissionAnswer scoreReceiptAnswer(const TSReceipt& receipt) {
@@ -427,7 +429,7 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
     return;
   }
   const std::string encoded = body->value(kTSFieldRecording, std::string());
-  TSScoreClaim claim{board, playerID, key, value, std::nullopt, day, {}};
+  TSScoreClaim claim{board, playerID, key, value, std::nullopt, day, {}, {}};
   if (encoded.empty()) {
     if (!options_.acceptUnverified || day) {
       ++scoresRefused_;
@@ -459,7 +461,16 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
       refuse(res, 422, "not that day's game: " + *notToday);
       return;
     }
-    recorded = TSRecordedDailyGame(*recording);
+    auto dayGame = TSRecordedDailyGame(*recording);
+    if (dayGame) {
+      recorded = dayGame->recorded;
+      claim.dayGame = dayGame->digest;
+    }
+    if (someoneElsesDayGame(claim)) {
+      ++scoresRefused_;
+      refuse(res, 409, kAnotherPlayersDayGame);
+      return;
+    }
     claim.recording = *recording;
   } else {
     recorded = TSRecordedPlayerGame(*recording, playerID);
@@ -509,6 +520,14 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   answerPending(res, id);
 }
 
+// A day's game whose entry on the board is another player's (a kept one can be downloaded):
+// refused before its replay, and again in the write for one sent meanwhile.
+bool TSServiceAPI::someoneElsesDayGame(const TSScoreClaim& claim) {
+  auto c = pool_.borrow();
+  const auto owner = TSDailyBoard::gameOwner(*c, claim.board, claim.dayGame);
+  return owner && *owner != claim.playerID;
+}
+
 // The answer a verified (or unverified but allowed) score gets; the write is made here, on the
 // worker when there was a replay, so a score counts even when its request gave up waiting.
 TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
@@ -529,10 +548,12 @@ TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
         return json{{kTSFieldError, kGameCountedAlready}}.dump();
       // A daily board keeps the day's first try; the others keep the best.
       const TSDailyEntry entry =
-          claim.day
-              ? TSDailyBoard::keepFirstTry(c, claim.board, claim.playerID, claim.value)
-              : TSDailyEntry{true, TSServiceStore::keepBestScore(c, claim.board, claim.playerID,
+          claim.day ? TSDailyBoard::keepFirstTry(c, claim.board, claim.playerID, claim.value,
+                                                 claim.dayGame)
+                    : TSDailyEntry{false, true,
+                                   TSServiceStore::keepBestScore(c, claim.board, claim.playerID,
                                                                  claim.value, verified)};
+      if (entry.refused) return json{{kTSFieldError, kAnotherPlayersDayGame}}.dump();
       json answer{{kTSFieldBest, entry.value},
                   {kTSFieldRank, store_.rankOf(claim.board, entry.value)},
                   {kTSFieldVerified, verified}};

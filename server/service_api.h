@@ -39,6 +39,7 @@ class TSServiceAPI {
   void submitScore(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void verification(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   TSSubmissionAnswer settle(const TSVerdict& verdict, bool verified, const TSScoreClaim& claim);
+  bool someoneElsesDayGame(const TSScoreClaim& claim);
   void listScores(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void playerRank(const httplib::Request& req, httplib::Response& res, const Caller& caller);
   void reportAchievements(const httplib::Request& req, httplib::Response& res,

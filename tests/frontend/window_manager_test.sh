@@ -15,13 +15,20 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A run of the game that hangs fails the test at once instead of holding it to its time-out.
+play() { timeout 60 "$game" --software "$@" >/dev/null 2>&1; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Nothing of the display outlives the test holding its output open.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 export TESSILO_DATA_DIR="$work/data"
+# No session bus: without one, libdbus would start its own from inside the game, forking a
+# process that can deadlock in the sanitizers' allocator and then outlives the test.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 stored() {
   python3 -c 'import json,sys; f=json.load(open(sys.argv[1]))["WindowFrame"]
@@ -33,10 +40,10 @@ on_screen() { xwininfo -name Tessilo | awk '/Width:/{w=$2} /Height:/{h=$2} END{i
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
-"$game" --software --frames 90 >/dev/null 2>&1 || fail "the first start did not run"
+play --frames 90 || fail "the first start did not run"
 first=$(stored)
 for start in 2 3; do
-  "$game" --software --frames 90 >/dev/null 2>&1 || fail "start $start did not run"
+  play --frames 90 || fail "start $start did not run"
   [ "$(stored)" = "$first" ] || fail "start $start moved the window: $first, then $(stored)"
 done
 kill "${pids[1]}"
@@ -49,7 +56,7 @@ echo '{"WindowFrame": {"x": 100, "y": 40, "width": 540, "height": 958, "fullscre
   >"$TESSILO_DATA_DIR/settings.json"
 windowed=$(stored)
 printf '1.0 key f11\n4.0 key f11\n8.0 close\n' >"$work/f11.txt"
-"$game" --software --input "$work/f11.txt" >/dev/null 2>&1 &
+play --input "$work/f11.txt" &
 game_pid=$!
 # Waits (while the game runs) for the window to take a size other than $1; prints the size.
 size_after() {
@@ -80,10 +87,14 @@ edge=$(convert "$work/screen.png" -format '%[fx:int(255*p{1270,512}.b)]' info:)
 python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); d["WindowFrame"]["fullscreen"]=True
 json.dump(d, open(sys.argv[1], "w"))' "$TESSILO_DATA_DIR/settings.json"
 printf '4.0 close\n' >"$work/close.txt"
-"$game" --software --input "$work/close.txt" >/dev/null 2>&1 &
+play --input "$work/close.txt" &
 game_pid=$!
-while kill -0 "$game_pid" 2>/dev/null && [ "$(on_screen 2>/dev/null)" != 1280x1024 ]; do sleep 0.1; done
-started=$(on_screen 2>/dev/null || true)
+# The size is read while the game runs: once it has closed there is no window to ask.
+started=""
+while kill -0 "$game_pid" 2>/dev/null && [ "$started" != 1280x1024 ]; do
+  sleep 0.1
+  started=$(on_screen 2>/dev/null || true)
+done
 wait "$game_pid" || fail "the game started in full screen did not end well"
 [ "$started" = "1280x1024" ] || fail "a start in full screen did not cover the screen"
 read -r x y _ <<<"$windowed"

@@ -3,8 +3,16 @@
 // the same figures; only the first try of a day counts; days not begun or past a week are not
 // served, and a week-old board is removed.
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <functional>
+#include <utility>
 
 #include "online/daily_day.h"
+#include "platform/gameservice/service_client_state.h"
+#include "replay/recording.h"
+#include "replay/verify.h"
+#include "server/daily_board.h"
 #include "tests/server/backend_fixture.h"
 #include "tests/server/sim_output.h"
 
@@ -96,21 +104,83 @@ TEST_P(DailyBoard, OnlyTheFirstTryOfTheDayCounts) {
   ASSERT_EQ(top.body["scores"].size(), 1u);
   EXPECT_EQ(top.body["scores"][0]["value"], first["score"]);
 
-  // Both tries are the day's games: another player who sends them keeps the one sent first,
-  // better or worse.
+  // Ana's later try is on no board, so it is nobody's there: another player who sends it
+  // first keeps it. Her first try is on the board as hers and is refused to anyone else.
   const std::string scores = std::string("/v1/leaderboards/") + kBoard + "/scores";
   const auto tryOf = [&](const char* seed, const json& end) {
     return json{{"value", end["score"]},
                 {"recording", TSBase64(TSReadFileBytes(folder_.path() / "Ana" /
                                                        (std::string("try") + seed + ".rec")))}};
   };
+  TSTestAnswer taken = r.post(scores, tryOf("3", first));
+  EXPECT_EQ(taken.status, 409) << taken.body.dump();
   TSTestAnswer counted = r.post(scores, tryOf("4", second));
   EXPECT_EQ(counted.status, 201) << counted.body.dump();
   EXPECT_EQ(counted.body["counted"], true);
-  TSTestAnswer later = r.post(scores, tryOf("3", first));
-  EXPECT_EQ(later.status, 201) << later.body.dump();
+  TSTestAnswer later = r.post(scores, tryOf("4", second));
+  EXPECT_EQ(later.status, 201) << "its own game again: " << later.body.dump();
   EXPECT_EQ(later.body["counted"], false);
-  EXPECT_EQ(later.body["best"], second["score"]);
+}
+
+TEST_P(DailyBoard, AnotherPlayersKeptGameOfTheDayIsRefusedHoweverItIsWritten) {
+  const std::string anaOut = play("Ana", "3");
+  const std::string ana = TSSimEvents(anaOut, "service").at(0)["player"];
+  const int64_t score = TSSimEvents(anaOut, "end").at(0)["score"];
+  httplib::Client http("127.0.0.1", server_->port());
+  auto kept = http.Get(std::string("/v1/leaderboards/") + kBoard + "/recordings/" + ana);
+  ASSERT_TRUE(kept && kept->status == 200) << "Ana's game is kept to watch";
+
+  // The same game in another file, which replays to its score: another build's name, frames
+  // one at a time, no checkpoints.
+  TSRecording recording = *TSReadRecording(kept->body).recording;
+  auto& segment = recording.segments.at(0);
+  segment.header.build = "tessilo 0000000";
+  std::vector<TSRecordingEvent> inputs;
+  for (const TSRecordingEvent& e : segment.events) {
+    if (e.kind == TSRecordingEvent::Checkpoint) continue;
+    if (e.kind != TSRecordingEvent::Frame) {
+      inputs.push_back(e);
+      continue;
+    }
+    for (uint64_t i = 0; i < e.count; ++i) {
+      TSRecordingEvent one = e;
+      one.ticks = e.ticks + static_cast<int64_t>(i) * e.step;
+      one.count = 1;
+      inputs.push_back(one);
+    }
+  }
+  segment.events = inputs;
+  const std::string rewritten = TSEncodeRecording(recording);
+  ASSERT_NE(rewritten, kept->body);
+  const TSReplayVerdict replay = TSVerifyRecording(rewritten);
+  ASSERT_TRUE(replay.ok) << replay.reason;
+  ASSERT_EQ(replay.finalScore, score);
+
+  TSTestClient bo(server_->port());
+  ASSERT_TRUE(bo.signIn("Bo"));
+  const std::string scores = std::string("/v1/leaderboards/") + kBoard + "/scores";
+  for (const std::string* bytes : {&std::as_const(kept->body), &rewritten}) {
+    TSTestAnswer refused = bo.post(scores, {{"value", score}, {"recording", TSBase64(*bytes)}});
+    EXPECT_EQ(refused.status, 409) << refused.body.dump();
+    EXPECT_NE(refused.body.value("error", "").find("another player's"), std::string::npos)
+        << refused.body.dump();
+  }
+  EXPECT_EQ(bo.get(std::string("/v1/leaderboards/") + kBoard + "/top").body["entries"], 1);
+
+  // The refusals spent nothing: Bo's own first try, played by the simulator on his account,
+  // counts.
+  TSServiceClientState account;
+  account.serviceURL = server_->url();
+  account.playerID = bo.playerID();
+  account.token = bo.token();
+  account.alias = "Bo";
+  std::filesystem::create_directories(folder_.path() / "Bo");
+  ASSERT_TRUE(account.save(folder_.path() / "Bo" / kTSServiceClientFileName));
+  const std::string boOut = play("Bo", "11");
+  const json own = TSSimEvents(boOut, "service").at(0);
+  EXPECT_EQ(own["player"], bo.playerID()) << boOut;
+  EXPECT_EQ(own["best"], TSSimEvents(boOut, "end").at(0)["score"]) << boOut;
+  EXPECT_EQ(bo.get(std::string("/v1/leaderboards/") + kBoard + "/top").body["entries"], 2);
 }
 
 TEST_P(DailyBoard, SeedsAreServedForDaysBegunAndKeptAndGamesOfOtherDaysAreRefused) {
@@ -197,6 +267,78 @@ TEST(DailyDay, DaysReadAndWriteAsTheCalendarHasThem) {
   EXPECT_EQ(TSDailyBoardDay("TS_DAILY_20261231"), 20818);
   for (const char* other : {"TS_HIGHSCORE", "TS_DAILY_2026123", "TS_DAILY_20261232", "TS_DAILY_"})
     EXPECT_EQ(TSDailyBoardDay(other), std::nullopt) << other;
+}
+
+// One game is one digest however its file puts it; a change to what the scene was fed is
+// another game.
+TEST(DailyGameDigest, FollowsTheInputsAndNotHowTheyAreWritten) {
+  using E = TSRecordingEvent;
+  const auto event = [](E::Kind kind) {
+    E e;
+    e.kind = kind;
+    return e;
+  };
+  const auto frames = [](int64_t ticks, uint64_t count, int64_t step) {
+    E e;
+    e.ticks = ticks, e.count = count, e.step = step;
+    return e;
+  };
+  const auto touch = [&](E::Kind kind, float x, float y) {
+    E e = event(kind);
+    e.point = {x, y};
+    return e;
+  };
+  E clock = event(E::TapClock), checkpoint = event(E::Checkpoint);
+  clock.value = 1001.25;
+  checkpoint.turn = 1, checkpoint.score = 30;
+  TSRecordingSegment game;
+  game.header.build = "tessilo-sim 1234567";
+  game.header.seed = 99;
+  game.events = {frames(20, 10, 20),
+                 touch(E::TouchDown, 40.5f, 100),
+                 frames(220, 3, 20),
+                 touch(E::TouchMove, 80.0625f, 100),
+                 touch(E::TouchUp, 80, 100),
+                 frames(280, 30, 20),
+                 checkpoint,
+                 clock,
+                 frames(880, 5, 21)};
+  const std::string digest = TSDailyGameDigest(game);
+  EXPECT_EQ(digest.size(), 64u);
+
+  const auto changed = [&game](const std::function<void(TSRecordingSegment&)>& change) {
+    TSRecordingSegment other = game;
+    change(other);
+    return TSDailyGameDigest(other);
+  };
+  // Written otherwise: another build's name, runs split and joined, no checkpoint, a save and
+  // the end added, read back through the file format.
+  EXPECT_EQ(changed([](auto& g) { g.header.build = "tessilo 0000000"; }), digest);
+  EXPECT_EQ(changed([&](auto& g) {
+              g.events[0] = frames(20, 4, 20);
+              g.events.insert(g.events.begin() + 1, frames(100, 6, 20));
+            }),
+            digest);
+  EXPECT_EQ(changed([&](auto& g) {
+              g.events[5] = frames(280, 1, 20);
+              g.events[6] = frames(300, 29, 20);  // in place of the checkpoint
+              g.events.push_back(event(E::Save));
+              g.events.push_back(event(E::GameOver));
+            }),
+            digest);
+  TSRecording file;
+  file.segments = {game};
+  const auto read = TSReadRecording(TSEncodeRecording(file));
+  ASSERT_TRUE(read.recording) << read.error;
+  EXPECT_EQ(TSDailyGameDigest(read.recording->segments.at(0)), digest);
+
+  // Played otherwise: a touch 1/16 point away, a frame more, another tap clock, a tablet.
+  EXPECT_NE(changed([](auto& g) { g.events[3].point.x += 0.0625f; }), digest);
+  EXPECT_NE(changed([](auto& g) { g.events[5].count += 1; }), digest);
+  EXPECT_NE(changed([](auto& g) { g.events[8].step = 20; }), digest);
+  EXPECT_NE(changed([](auto& g) { g.events[7].value += 0.5; }), digest);
+  EXPECT_NE(changed([](auto& g) { g.header.tablet = true; }), digest);
+  EXPECT_NE(changed([](auto& g) { g.events.erase(g.events.begin() + 4); }), digest);
 }
 
 }  // namespace
