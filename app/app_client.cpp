@@ -53,11 +53,6 @@ void TSApplicationClient::terminate() {
 
 // Input ----------------------------------------------------------------------------------------
 
-// The screens lay out from the top left, the loop's points from the bottom left.
-TSPoint TSApplicationClient::uiPoint(TSPoint scene) const {
-  return {scene.x, stack_->windowSize().height - scene.y};
-}
-
 namespace {
 
 // What a key means to the screens; Backspace, Tab and F11 mean nothing to them.
@@ -116,15 +111,15 @@ void TSApplicationClient::handleInput(const TSInputEvent& e) {
     case TSInputEvent::TouchDown:
       if (!active_) break;
       touching_ = true;
-      stack_->touchBegan(uiPoint(e.point));
+      stack_->touchBegan(e.point);
       break;
     case TSInputEvent::TouchMove:
-      if (touching_) stack_->touchMoved(uiPoint(e.point));
+      if (touching_) stack_->touchMoved(e.point);
       break;
     case TSInputEvent::TouchUp:
       if (!touching_) break;
       touching_ = false;
-      stack_->touchEnded(uiPoint(e.point));
+      stack_->touchEnded(e.point);
       break;
     case TSInputEvent::TouchCancel:
       if (!touching_) break;
@@ -153,7 +148,7 @@ void TSApplicationClient::handleInput(const TSInputEvent& e) {
       terminate();
       break;
     case TSInputEvent::Wheel:
-      if (active_) stack_->scrollWheel(uiPoint(e.point), e.lines);
+      if (active_) stack_->scrollWheel(e.point, e.lines);
       break;
   }
 }

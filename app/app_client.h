@@ -44,7 +44,6 @@ class TSApplicationClient : public TSFrameClient {
  private:
   void handleKey(TSInputKey key);
   void describe();
-  TSPoint uiPoint(TSPoint scene) const;
 
   TSCanvas& canvas_;
   std::shared_ptr<TSScreenStack> stack_;

@@ -43,6 +43,7 @@ TSGameContext TSProcessGameContext() {
   context.touches = unowned(TSTouchDispatcher::sharedDispatcher());
   context.textures = processTextures();
   context.ratingPrompt = TSRatingPrompt::shared();
+  context.textMeasurer = TSTextMeasurer::installed();
   context.deviceClass = TSAppDeviceClass();
   context.stats = TSStatsManager::sharedManager();
   context.scores = TSScoresManager::sharedManager();

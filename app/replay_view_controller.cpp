@@ -214,9 +214,10 @@ void TSReplayViewController::update(double dt) {
   const auto finger = player_->outcome().finished ? std::nullopt : player_->finger();
   if (finger) {
     finger_->setHidden(false);
+    // The scene is the window's size, drawn smaller in its frame.
     const TSViewRect shown = sceneView_->superview()->frame();
-    finger_->setCenter({shown.x + finger->x * sceneScale_,
-                        shown.y + (viewSize().height - finger->y) * sceneScale_});
+    const TSPoint unscaled = TSViewPointFromScene(*finger, viewSize().height);
+    finger_->setCenter({shown.x + unscaled.x * sceneScale_, shown.y + unscaled.y * sceneScale_});
   } else {
     finger_->setHidden(true);
   }

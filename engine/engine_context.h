@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/device.h"
 #include "engine/main_queue.h"
+#include "engine/multiline_label_node.h"
 #include "engine/random_source.h"
 #include "engine/rating_prompt.h"
 #include "engine/settings_store.h"
@@ -26,6 +27,8 @@ struct TSEngineContext {
   std::shared_ptr<TSTextureCache> textures;
   /// May be null: nothing asks the player for a rating.
   std::shared_ptr<TSRatingPrompt> ratingPrompt;
+  /// May be null: text is measured by the estimate (a game without fonts).
+  std::shared_ptr<const TSTextMeasurer> textMeasurer;
   TSDeviceClass deviceClass = TSDeviceClassPhone;
 };
 
@@ -48,6 +51,10 @@ class TSContextual {
   TSDeviceClass device() const { return context_->deviceClass; }
   TSRandomSource& randomSource() const { return *context_->random; }
   TSSettingsStore& settings() const { return *context_->settings; }
+  /// The context's measurer, or the estimate.
+  const std::shared_ptr<const TSTextMeasurer>& textMeasurer() const {
+    return context_->textMeasurer ? context_->textMeasurer : TSTextMeasurer::estimate();
+  }
 
  private:
   TSContextRef context_;

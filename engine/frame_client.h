@@ -1,4 +1,4 @@
-// What a frame loop drives: a client that takes input in scene points, advances by a step of
+// What a frame loop drives: a client that takes input in window points, advances by a step of
 // time and draws. The platform owns the clock, the events and the window; the client owns
 // none of them, so the same client runs under a desktop loop or a browser's frame callback.
 #pragma once
@@ -22,7 +22,7 @@ enum class TSInputKey {
   F11
 };
 
-/// One input event, already in the scene's terms.
+/// One input event, already in the game's terms.
 struct TSInputEvent {
   enum Kind {
     TouchDown,  ///< one touch at a time: down, moves, up or cancel
@@ -40,7 +40,7 @@ struct TSInputEvent {
   };
   Kind kind = TouchDown;
   double time = 0;  ///< seconds on the loop's clock
-  TSPoint point;    ///< touches: scene points, origin bottom-left
+  TSPoint point;    ///< touches and the wheel: window points, origin top-left, y down
   std::string text;
   TSInputKey key = TSInputKey::Escape;
   bool repeat = false;  ///< a key held down reports again

@@ -1,5 +1,9 @@
 // Plain value types for scene geometry. Scene coordinates are points, origin bottom-left, y up;
 // the game's arithmetic on them is single precision.
+//
+// Everything outside a scene counts from the top-left corner, y down: SDL's events, the frame
+// loop's input events, the window, the screens' views. A point crosses from one to the other
+// only where a scene is shown, through TSScenePointFromView and TSViewPointFromScene below.
 #pragma once
 
 /// A point or a displacement in points.
@@ -38,4 +42,14 @@ inline TSSize TSSizeMake(float w, float h) {
 }
 inline TSRect TSRectMake(float x, float y, float w, float h) {
   return {{x, y}, {w, h}};
+}
+
+/// A point of the view that shows a scene `sceneHeight` points tall (origin top-left, y down),
+/// in the scene's points (origin bottom-left, y up).
+inline TSPoint TSScenePointFromView(TSPoint viewPoint, float sceneHeight) {
+  return {viewPoint.x, sceneHeight - viewPoint.y};
+}
+/// A scene point in the points of the view that shows it: the inverse of TSScenePointFromView.
+inline TSPoint TSViewPointFromScene(TSPoint scenePoint, float sceneHeight) {
+  return {scenePoint.x, sceneHeight - scenePoint.y};
 }

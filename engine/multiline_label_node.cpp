@@ -23,8 +23,8 @@ std::shared_ptr<TSTextMeasurer>& installedMeasurer() {
 }
 
 // Greedy word wrap of one paragraph; a word wider than the width keeps a line of its own.
-void wrapParagraph(const std::string& paragraph, float width, const std::string& font, float size,
-                   std::vector<std::string>& out) {
+void wrapParagraph(const TSTextMeasurer& measurer, const std::string& paragraph, float width,
+                   const std::string& font, float size, std::vector<std::string>& out) {
   std::vector<std::string> words;
   size_t start = 0;
   while (start < paragraph.size()) {
@@ -37,7 +37,6 @@ void wrapParagraph(const std::string& paragraph, float width, const std::string&
     out.emplace_back();
     return;
   }
-  const TSTextMeasurer& measurer = TSTextMeasurer::shared();
   std::string line = words.front();
   for (size_t i = 1; i < words.size(); ++i) {
     std::string candidate = line + " " + words[i];
@@ -61,9 +60,18 @@ void TSTextMeasurer::setShared(std::shared_ptr<TSTextMeasurer> measurer) {
 }
 
 const TSTextMeasurer& TSTextMeasurer::shared() {
-  static EstimatingMeasurer estimate;
   const auto& installed = installedMeasurer();
-  return installed ? *installed : estimate;
+  return installed ? *installed : *estimate();
+}
+
+std::shared_ptr<const TSTextMeasurer> TSTextMeasurer::installed() {
+  return installedMeasurer();
+}
+
+const std::shared_ptr<const TSTextMeasurer>& TSTextMeasurer::estimate() {
+  static const std::shared_ptr<const TSTextMeasurer> measurer =
+      std::make_shared<const EstimatingMeasurer>();
+  return measurer;
 }
 
 std::shared_ptr<TSMultilineLabelNode> TSMultilineLabelNode::labelNodeWithFontNamed(
@@ -79,7 +87,7 @@ std::vector<std::string> TSMultilineLabelNode::lines() const {
     std::string paragraph =
         text().substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (paragraphWidth_ > 0 && !paragraph.empty()) {
-      wrapParagraph(paragraph, paragraphWidth_, fontName(), fontSize(), result);
+      wrapParagraph(measurer(), paragraph, paragraphWidth_, fontName(), fontSize(), result);
     } else {
       result.push_back(paragraph);
     }

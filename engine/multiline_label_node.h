@@ -7,8 +7,8 @@
 
 #include "engine/text_node.h"
 
-/// Measures text for line breaking. The window's renderer installs one that knows its fonts;
-/// without one, each character counts as 0.5 x the font size.
+/// Measures text for line breaking. The window's program installs one that knows its fonts and
+/// puts it in its games' contexts; without one, each character counts as 0.5 x the font size.
 class TSTextMeasurer {
  public:
   virtual ~TSTextMeasurer() = default;
@@ -20,6 +20,10 @@ class TSTextMeasurer {
   static void setShared(std::shared_ptr<TSTextMeasurer> measurer);
   /// The installed measurer, or the estimate.
   static const TSTextMeasurer& shared();
+  /// The installed measurer, or null.
+  static std::shared_ptr<const TSTextMeasurer> installed();
+  /// Each character half as wide as the font is high: what a game without fonts measures.
+  static const std::shared_ptr<const TSTextMeasurer>& estimate();
 };
 
 /// A block of text: explicit "\n" breaks, and word wrap at `paragraphWidth` when it is above 0.
@@ -37,6 +41,14 @@ class TSMultilineLabelNode : public TSTextNode {
   /// Distance between baselines as a multiple of the font size.
   float lineSpacing() const { return lineSpacing_; }
   void setLineSpacing(float factor) { lineSpacing_ = factor; }
+
+  /// What breaks the lines: a game's own measurer, else the installed one or the estimate.
+  void setMeasurer(std::shared_ptr<const TSTextMeasurer> measurer) {
+    measurer_ = std::move(measurer);
+  }
+  const TSTextMeasurer& measurer() const {
+    return measurer_ ? *measurer_ : TSTextMeasurer::shared();
+  }
 
   /// The text broken into lines (a trailing "\n" gives a last, empty line).
   std::vector<std::string> lines() const;
@@ -57,4 +69,5 @@ class TSMultilineLabelNode : public TSTextNode {
  private:
   float paragraphWidth_ = 0;
   float lineSpacing_ = 1;
+  std::shared_ptr<const TSTextMeasurer> measurer_;
 };

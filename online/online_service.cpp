@@ -3,6 +3,10 @@
 
 #include "engine/main_queue.h"
 
+TSMainQueue& TSOnlineService::answerQueue() const {
+  return TSMainQueue::shared();
+}
+
 void TSOnlineService::loadAchievementDescriptions(DescriptionsCompletion completion) {
   TSMainQueue::shared().post([completion = std::move(completion)] {
     if (completion) completion({}, std::nullopt);

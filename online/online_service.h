@@ -13,6 +13,7 @@
 
 class TSComposeSheet;
 class TSOnlineService;
+class TSMainQueue;
 
 /// Why a request to the online service failed.
 struct TSServiceError {
@@ -266,6 +267,10 @@ class TSOnlineService {
       std::function<void(std::vector<TSFriend> friends, std::optional<TSServiceError> error)>;
 
   virtual ~TSOnlineService() = default;
+
+  /// The queue the completions are posted to, which a caller waiting for one must turn: the
+  /// program's main queue, unless a service says otherwise.
+  virtual TSMainQueue& answerQueue() const;
 
   /// Installs the sign-in handler and starts signing the local player in; the handler may run
   /// again whenever the sign-in changes.

@@ -31,11 +31,11 @@ std::shared_ptr<TSAction> delayedSlide(TSRandomSource& random, TSVector offset) 
 
 /// The documented font size, or a smaller one when the widest line would not fit across the
 /// screen: the installed thin faces run wider than the ones the layout was made for.
-float fittedFontSize(const std::vector<std::string>& lines, const std::string& fontName, float size,
-                     float width) {
+float fittedFontSize(const TSTextMeasurer& measurer, const std::vector<std::string>& lines,
+                     const std::string& fontName, float size, float width) {
   float widest = 0;
   for (const auto& line : lines) {
-    widest = std::max(widest, TSTextMeasurer::shared().widthOfText(line, fontName, size));
+    widest = std::max(widest, measurer.widthOfText(line, fontName, size));
   }
   return widest > width ? size * width / widest : size;
 }
@@ -71,6 +71,7 @@ void TSTutorialNode::buildLayout() {
   setHidden(true);
 
   textLabel_ = TSMultilineLabelNode::labelNodeWithFontNamed("HelveticaNeue-UltraLight");
+  textLabel_->setMeasurer(textMeasurer());
   textLabel_->setFontSize(kTextSize * s);
   textLabel_->setLineSpacing(1.2f);
   textLabel_->setVerticalAlignmentMode(TSLabelVerticalAlignmentModeBottom);
@@ -150,12 +151,12 @@ void TSTutorialNode::showNextWithDismissHandler(std::function<void()> onDismiss)
   }
   const float usableWidth = w - 2 * kSideMargin * s;
   textLabel_->setText(event.infoText());
-  textLabel_->setFontSize(
-      fittedFontSize(textLabel_->lines(), textLabel_->fontName(), kTextSize * s, usableWidth));
+  textLabel_->setFontSize(fittedFontSize(*textMeasurer(), textLabel_->lines(),
+                                         textLabel_->fontName(), kTextSize * s, usableWidth));
   textLabel_->setPosition({w / 2, y});
   titleLabel_->setText(event.title());
-  titleLabel_->setFontSize(
-      fittedFontSize({event.title()}, titleLabel_->fontName(), kTitleSize * s, usableWidth));
+  titleLabel_->setFontSize(fittedFontSize(*textMeasurer(), {event.title()}, titleLabel_->fontName(),
+                                          kTitleSize * s, usableWidth));
   titleLabel_->setPosition({textLabel_->position().x, y + height - kTitleSize * s});
 
   for (const auto& label : {std::static_pointer_cast<TSNode>(textLabel_),

@@ -8,18 +8,21 @@
 #include "services/shared_instance.h"
 
 std::shared_ptr<TSScoresManager> TSScoresManager::sharedManager() {
-  return TSSharedInstance<TSScoresManager>::get();
+  // The screens' instance keeps the store the program installed at start.
+  return TSSharedInstance<TSScoresManager>::get(
+      [] { return std::make_shared<TSScoresManager>(TSSettingsStore::installed()); });
 }
 
 void TSScoresManager::resetSharedManager() {
   TSSharedInstance<TSScoresManager>::reset();
 }
 
+// Without a store the records are kept in memory only.
 TSScoresManager::TSScoresManager(std::shared_ptr<TSSettingsStore> store)
-    : store_(std::move(store)) {}
+    : store_(store ? std::move(store) : std::make_shared<TSMemorySettingsStore>()) {}
 
 TSSettingsStore& TSScoresManager::store() const {
-  return store_ ? *store_ : TSSettingsStore::standard();
+  return *store_;
 }
 
 void TSScoresManager::setOnlineService(std::shared_ptr<TSOnlineService> service) {

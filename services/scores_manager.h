@@ -28,12 +28,12 @@ inline constexpr const char* kHighScoreLeaderboardID = "TS_HIGHSCORE";
 class TSScoresManager : public TSLeaderboardScreenDelegate,
                         public std::enable_shared_from_this<TSScoresManager> {
  public:
-  /// The process-wide instance, created on first use.
+  /// The screens' instance, made on first use on the store the program installed.
   static std::shared_ptr<TSScoresManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts fresh (tests).
   static void resetSharedManager();
-  /// A high score kept in `store`; none: the process's store (the application's shared one).
-  explicit TSScoresManager(std::shared_ptr<TSSettingsStore> store = nullptr);
+  /// A high score kept in `store` (in memory only when null).
+  explicit TSScoresManager(std::shared_ptr<TSSettingsStore> store);
 
   /// The online service to sign in to and report to; without one the service is unavailable.
   void setOnlineService(std::shared_ptr<TSOnlineService> service);

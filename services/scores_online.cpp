@@ -41,12 +41,13 @@ std::vector<TSLeaderboardScore> TSScoresManager::friendScores() {
         }
         answer->arrived = true;
       });
-  // Keep the main loop turning while waiting; a service that never answers would hang the game,
-  // so the wait ends after friendScoresTimeout with an empty list.
+  // Keep the service's queue turning while waiting; a service that never answers would hang the
+  // game, so the wait ends after friendScoresTimeout with an empty list.
+  TSMainQueue& answers = service_->answerQueue();
   double waited = 0;
   while (!answer->arrived && waited < friendScoresTimeout_) {
     double slice = std::min(kFriendScoresSlice, friendScoresTimeout_ - waited);
-    TSMainQueue::shared().runUntil([&] { return answer->arrived; }, slice);
+    answers.runUntil([&] { return answer->arrived; }, slice);
     waited += slice;
   }
   if (!answer->arrived) return {};

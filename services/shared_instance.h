@@ -12,13 +12,15 @@ class TSSharedInstance {
   /// Called with the instance under the lock: right after it is made, or right before it is
   /// dropped.
   using Hook = void (*)(T&);
+  /// Makes the instance.
+  using Factory = std::shared_ptr<T> (*)();
 
-  /// The instance, made (and handed to `made`) when there is none.
-  static std::shared_ptr<T> get(Hook made = nullptr) {
+  /// The instance, made by `make` (and handed to `made`) when there is none.
+  static std::shared_ptr<T> get(Factory make = &makeDefault, Hook made = nullptr) {
     State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     if (!s.instance) {
-      s.instance = std::make_shared<T>();
+      s.instance = make();
       if (made) made(*s.instance);
     }
     return s.instance;
@@ -33,6 +35,8 @@ class TSSharedInstance {
   }
 
  private:
+  static std::shared_ptr<T> makeDefault() { return std::make_shared<T>(); }
+
   struct State {
     std::mutex lock;
     std::shared_ptr<T> instance;

@@ -58,19 +58,23 @@ bool isColorIndex(int32_t color) {
 }  // namespace
 
 std::shared_ptr<TSStatsManager> TSStatsManager::sharedManager() {
-  return TSSharedInstance<TSStatsManager>::get();
+  // The screens' instance keeps the store the program installed at start.
+  return TSSharedInstance<TSStatsManager>::get(
+      [] { return std::make_shared<TSStatsManager>(TSSettingsStore::installed()); });
 }
 
 void TSStatsManager::resetSharedManager() {
   TSSharedInstance<TSStatsManager>::reset();
 }
 
-TSStatsManager::TSStatsManager(std::shared_ptr<TSSettingsStore> store) : store_(std::move(store)) {}
+// Without a store the records are kept in memory only.
+TSStatsManager::TSStatsManager(std::shared_ptr<TSSettingsStore> store)
+    : store_(store ? std::move(store) : std::make_shared<TSMemorySettingsStore>()) {}
 
 TSStatsManager::~TSStatsManager() = default;
 
 TSSettingsStore& TSStatsManager::store() const {
-  return store_ ? *store_ : TSSettingsStore::standard();
+  return *store_;
 }
 
 TSValue::DictionaryType TSStatsManager::defaultRecord() {

@@ -15,12 +15,12 @@ class TSStatsManager : public TSOrbStatisticsSink {
   /// Number of orb colours counted, colour 0 to 8.
   static constexpr std::size_t kColorCount = 9;
 
-  /// The process-wide instance, created on first use.
+  /// The screens' instance, made on first use on the store the program installed.
   static std::shared_ptr<TSStatsManager> sharedManager();
   /// Drops the instance so the next `sharedManager` starts from defaults (tests).
   static void resetSharedManager();
-  /// Statistics kept in `store`; none: the process's store (the application's shared one).
-  explicit TSStatsManager(std::shared_ptr<TSSettingsStore> store = nullptr);
+  /// Statistics kept in `store` (in memory only when null).
+  explicit TSStatsManager(std::shared_ptr<TSSettingsStore> store);
   ~TSStatsManager() override;
 
   /// Loads the stored record, if any, into memory.

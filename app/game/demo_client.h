@@ -10,7 +10,7 @@
 class TSDemoClient : public TSFrameClient {
  public:
   TSDemoClient(TSSceneView& view, TSSceneRenderer& renderer, TSTouchDispatcher& dispatcher)
-      : view_(view), renderer_(renderer), input_(dispatcher) {}
+      : view_(view), renderer_(renderer), input_(dispatcher, view.size().height) {}
 
   void handleInput(const TSInputEvent& event) override;
   void advance(double time, double) override { view_.advanceFrame(time); }

@@ -9,8 +9,12 @@ TSAffine TSAffine::forNode(TSPoint position, float rotation, float xScale, float
   return {cosine * xScale, sine * xScale, -sine * yScale, cosine * yScale, position.x, position.y};
 }
 
+TSAffine TSAffine::sceneToView(float sceneHeight) {
+  return {1, 0, 0, -1, 0, sceneHeight};
+}
+
 TSAffine TSAffine::sceneToPixels(float sceneHeight, float pixelsPerPoint) {
-  return {pixelsPerPoint, 0, 0, -pixelsPerPoint, 0, sceneHeight * pixelsPerPoint};
+  return TSAffine{pixelsPerPoint, 0, 0, pixelsPerPoint, 0, 0} * sceneToView(sceneHeight);
 }
 
 TSAffine TSAffine::operator*(const TSAffine& m) const {

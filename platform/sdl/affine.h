@@ -9,7 +9,9 @@ struct TSAffine {
 
   /// The transform from a node's own space to its parent's: translate, rotate, then scale.
   static TSAffine forNode(TSPoint position, float rotation, float xScale, float yScale);
-  /// Scene points (origin bottom-left, y up) to pixels (origin top-left, y down).
+  /// Scene points to window points: TSViewPointFromScene as a transform.
+  static TSAffine sceneToView(float sceneHeight);
+  /// Scene points to pixels: sceneToView, then `pixelsPerPoint` pixels a point.
   static TSAffine sceneToPixels(float sceneHeight, float pixelsPerPoint);
 
   TSPoint apply(TSPoint p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -30,8 +30,8 @@ TSFrameLoop::TSFrameLoop(TSWindow& window, TSSceneRenderer& renderer, TSFrameCli
       renderer_(renderer),
       client_(client),
       options_(options),
-      input_({[&window](float x, float y) { return window.scenePointFromWindow(x, y); },
-              [&window](float x, float y) { return window.scenePointFromNormalised(x, y); }}) {
+      input_({[&window](float x, float y) { return window.windowPointFromPixels(x, y); },
+              [&window](float x, float y) { return window.windowPointFromNormalised(x, y); }}) {
   // Screenshots and tests run hidden; only a window someone sees takes gamepads and remembers
   // its frame.
   if (window_.isVisible()) {
@@ -80,6 +80,11 @@ void TSFrameLoop::pollEvents(double time) {
   }
 }
 
+// A script's points are the scene's, as a person reading the game would measure them.
+TSPoint TSFrameLoop::windowPoint(TSPoint scriptPoint) const {
+  return TSViewPointFromScene(scriptPoint, window_.scenePoints().height);
+}
+
 // Lifecycle and typing steps first, then touches, each up to `time`.
 void TSFrameLoop::replay(double time) {
   for (;
@@ -115,7 +120,7 @@ void TSFrameLoop::replay(double time) {
         break;
       case TSLifecycleStep::Wheel:
         e.kind = TSInputEvent::Wheel;
-        e.point = step.point;
+        e.point = windowPoint(step.point);
         e.lines = step.lines;
         break;
       case TSLifecycleStep::Resize:
@@ -137,7 +142,7 @@ void TSFrameLoop::replay(double time) {
     const TSInputEvent::Kind kinds[] = {TSInputEvent::TouchDown, TSInputEvent::TouchMove,
                                         TSInputEvent::TouchUp, TSInputEvent::TouchCancel};
     TSInputEvent e = TSInputEvent::at(kinds[t.phase], time);
-    e.point = t.point;
+    e.point = windowPoint(t.point);
     client_.handleInput(e);
     redraw_ = true;
   }

@@ -52,6 +52,7 @@ class TSFrameLoop {
   void pollEvents(double time);
   void replay(double time);
   void waitForAnswers();
+  TSPoint windowPoint(TSPoint scriptPoint) const;
   void drawFrame(bool last);
   void waitForNextFrame();
   double secondsToNextStep() const;

@@ -1,18 +1,23 @@
 // Turns the frame loop's touch events into engine touches for the touch dispatcher.
 #include "platform/sdl/input_translator.h"
 
-TSInputTranslator::TSInputTranslator(TSTouchDispatcher& dispatcher) : finger_(dispatcher) {}
+TSInputTranslator::TSInputTranslator(TSTouchDispatcher& dispatcher, float sceneHeight)
+    : finger_(dispatcher), sceneHeight_(sceneHeight) {}
+
+TSPoint TSInputTranslator::scenePoint(const TSInputEvent& event) const {
+  return TSScenePointFromView(event.point, sceneHeight_);
+}
 
 bool TSInputTranslator::handleEvent(const TSInputEvent& event) {
   switch (event.kind) {
     case TSInputEvent::TouchDown:
-      press(event.point, event.time);
+      press(scenePoint(event), event.time);
       return true;
     case TSInputEvent::TouchMove:
-      drag(event.point, event.time);
+      drag(scenePoint(event), event.time);
       return true;
     case TSInputEvent::TouchUp:
-      release(event.point, event.time);
+      release(scenePoint(event), event.time);
       return true;
     case TSInputEvent::TouchCancel:
       cancel(event.time);

@@ -1,5 +1,5 @@
-// Turns the frame loop's touch events into engine touches for the touch dispatcher: one touch
-// at a time, began, moved, ended or cancelled.
+// Turns the frame loop's touch events, in window points, into engine touches on a scene that
+// fills the window: one touch at a time, began, moved, ended or cancelled.
 #pragma once
 
 #include <memory>
@@ -11,14 +11,15 @@
 /// Feeds the dispatcher from input events or from presses made in code.
 class TSInputTranslator {
  public:
-  explicit TSInputTranslator(TSTouchDispatcher& dispatcher);
+  /// Touches for `dispatcher` on a scene `sceneHeight` points tall.
+  TSInputTranslator(TSTouchDispatcher& dispatcher, float sceneHeight);
 
-  /// Handles one input event; returns true when it was a touch.
+  /// Handles one input event (window points); returns true when it was a touch.
   bool handleEvent(const TSInputEvent& event);
 
-  /// A finger goes down; ignored while a touch is under way.
+  /// A finger goes down at a scene point; ignored while a touch is under way.
   void press(TSPoint point, double time);
-  /// The finger moves; ignored without a touch (or when it does not move).
+  /// The finger moves (scene points); ignored without a touch (or when it does not move).
   void drag(TSPoint point, double time);
   /// The finger lifts (after a move to `point` if it moved).
   void release(TSPoint point, double time);
@@ -28,5 +29,8 @@ class TSInputTranslator {
   bool isTouching() const { return finger_.isDown(); }
 
  private:
+  TSPoint scenePoint(const TSInputEvent& event) const;
+
   TSFinger finger_;
+  float sceneHeight_;
 };

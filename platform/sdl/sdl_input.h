@@ -1,5 +1,5 @@
 // Turns SDL events into the frame client's input events: one touch at a time from the mouse's
-// left button or the first finger, in scene points; typed text; the keys the game knows; the
+// left button or the first finger, in window points; typed text; the keys the game knows; the
 // mouse wheel; the window's focus, minimising and closing; gamepads press the same keys.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 union SDL_Event;
 
-/// How window positions become scene points.
+/// How SDL's positions become window points (origin top-left, y down).
 struct TSPointMapping {
   std::function<TSPoint(float x, float y)> fromWindow;        ///< mouse positions
   std::function<TSPoint(float nx, float ny)> fromNormalised;  ///< finger positions (0 to 1)

@@ -142,13 +142,13 @@ TSWindow::~TSWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-TSPoint TSWindow::scenePointFromWindow(float x, float y) const {
+TSPoint TSWindow::windowPointFromPixels(float x, float y) const {
   const float ppp = static_cast<float>(pixelsPerPoint_);
-  return {x / ppp, scenePoints_.height - y / ppp};
+  return {x / ppp, y / ppp};
 }
 
-TSPoint TSWindow::scenePointFromNormalised(float nx, float ny) const {
-  return {nx * scenePoints_.width, scenePoints_.height - ny * scenePoints_.height};
+TSPoint TSWindow::windowPointFromNormalised(float nx, float ny) const {
+  return {nx * scenePoints_.width, ny * scenePoints_.height};
 }
 
 TSWindowFrame TSWindow::frame() const {

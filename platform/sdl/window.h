@@ -25,7 +25,7 @@ struct TSWindowOptions {
   std::optional<TSWindowFrame> frame;
 };
 
-/// The window, its renderer and the mapping between window and scene coordinates.
+/// The window, its renderer and the mapping from SDL's positions to window points.
 class TSWindow {
  public:
   /// Initialises SDL's video (and SDL2_ttf) and opens the window; null with `error` set when
@@ -42,10 +42,10 @@ class TSWindow {
   /// True when presenting waits for the display's refresh.
   bool hasVsync() const { return vsync_; }
 
-  /// A point of the window (as SDL reports mouse positions) in scene points.
-  TSPoint scenePointFromWindow(float x, float y) const;
-  /// A finger position (fractions of the window) in scene points.
-  TSPoint scenePointFromNormalised(float nx, float ny) const;
+  /// A mouse position as SDL reports it (the renderer's pixels) in window points.
+  TSPoint windowPointFromPixels(float x, float y) const;
+  /// A finger position (fractions of the window) in window points.
+  TSPoint windowPointFromNormalised(float nx, float ny) const;
 
   /// False for the hidden windows of screenshots and benchmarks.
   bool isVisible() const { return visible_; }

@@ -21,8 +21,7 @@ void TSSceneHostView::advance(double dt) {
 }
 
 TSPoint TSSceneHostView::scenePoint(TSPoint windowPoint) const {
-  const TSPoint local = convertFromWindow(windowPoint);
-  return {local.x, size().height - local.y};
+  return TSScenePointFromView(convertFromWindow(windowPoint), size().height);
 }
 
 void TSSceneHostView::drawContent(TSCanvas& canvas) const {

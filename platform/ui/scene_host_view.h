@@ -25,7 +25,7 @@ class TSSceneHostView : public TSView {
   void setBeforeFrame(std::function<void(int64_t ticks)> hook) { beforeFrame_ = std::move(hook); }
   /// The scene's time of the last frame.
   double sceneTime() const { return time_; }
-  /// A window point in scene points (origin bottom-left, y up).
+  /// A window point in scene points: where a touch crosses into the scene.
   TSPoint scenePoint(TSPoint windowPoint) const;
 
   void drawContent(TSCanvas& canvas) const override;

@@ -29,19 +29,22 @@ TEST(MultilineLabelTest, WrapsWordsAtTheParagraphWidth) {
   EXPECT_EQ(label->lines(), (Lines{"one two", "three four", "extraordinarily", "long"}));
 }
 
-TEST(MultilineLabelTest, UsesTheInstalledMeasurer) {
+TEST(MultilineLabelTest, UsesItsOwnMeasurer) {
   class Wide : public TSTextMeasurer {
    public:
     float widthOfText(const std::string& text, const std::string&, float) const override {
       return 100.f * static_cast<float>(text.size());
     }
   };
-  TSTextMeasurer::setShared(std::make_shared<Wide>());
   auto label = TSMultilineLabelNode::labelNodeWithFontNamed("Sans");
+  label->setMeasurer(std::make_shared<Wide>());
   label->setParagraphWidth(400);
   label->setText("a b c");
   EXPECT_EQ(label->lines(), (Lines{"a b", "c"}));
-  TSTextMeasurer::setShared(nullptr);
+  // A copy breaks its lines the same way.
+  EXPECT_EQ(std::static_pointer_cast<TSMultilineLabelNode>(label->copy())->lines(),
+            (Lines{"a b", "c"}));
+  label->setMeasurer(TSTextMeasurer::estimate());
   EXPECT_EQ(label->lines(), Lines{"a b c"});
 }
 

@@ -147,8 +147,8 @@ TEST(NodeTest, PointsConvertThroughTranslationScaleAndRotation) {
 }
 
 TEST(NodeTest, CopyIsDeepAndKeepsEachKind) {
-  TSTexture::clearCache();
-  auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Orb");
+  TSTextureCache textures(nullptr);
+  auto sprite = TSSpriteNode::spriteNodeWithImageNamed(textures, "Orb");
   sprite->setColor({1, 0, 0, 1});
   sprite->setColorBlendFactor(1);
   sprite->setPosition({5, 6});
@@ -190,13 +190,14 @@ TEST(NodeTest, ImageSpritesTakeTheProvidersSizeOrNone) {
       return name == "Orb" ? TSSize{53, 53} : TSSize{};
     }
   };
-  TSTexture::clearCache();
-  TSImageProvider::setShared(std::make_shared<Provider>());
-  EXPECT_EQ(TSSpriteNode::spriteNodeWithImageNamed("Orb")->size(), (TSSize{53, 53}));
-  EXPECT_EQ(TSSpriteNode::spriteNodeWithImageNamed("Missing")->size(), (TSSize{0, 0}));
-  TSImageProvider::setShared(nullptr);
-  TSTexture::clearCache();
-  EXPECT_EQ(TSSpriteNode::spriteNodeWithImageNamed("Orb")->size(), (TSSize{0, 0}));
+  TSTextureCache measured(std::make_shared<Provider>());
+  EXPECT_EQ(TSSpriteNode::spriteNodeWithImageNamed(measured, "Orb")->size(), (TSSize{53, 53}));
+  EXPECT_EQ(TSSpriteNode::spriteNodeWithImageNamed(measured, "Missing")->size(), (TSSize{0, 0}));
+  // Two sprites of one image share its texture.
+  EXPECT_EQ(TSSpriteNode::spriteNodeWithImageNamed(measured, "Orb")->texture(),
+            TSSpriteNode::spriteNodeWithImageNamed(measured, "Orb")->texture());
+  TSTextureCache unmeasured(nullptr);
+  EXPECT_EQ(TSSpriteNode::spriteNodeWithImageNamed(unmeasured, "Orb")->size(), (TSSize{0, 0}));
   auto plain = TSSpriteNode::spriteNodeWithColor({0, 1, 0, 1}, {4, 5});
   EXPECT_EQ(plain->texture(), nullptr);
   EXPECT_EQ(plain->anchorPoint(), (TSPoint{0.5f, 0.5f}));

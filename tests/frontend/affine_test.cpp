@@ -25,10 +25,18 @@ TEST(Affine, CompositionAppliesTheInnerFirst) {
   expectPoint((parent * child).apply({1, 0}), {108, 10});
 }
 
+// The drawing takes the same turn as a touch: a scene point is drawn at the window point whose
+// touch reaches the scene there.
 TEST(Affine, ScenePointsBecomePixelsFromTheTopLeft) {
   const auto m = TSAffine::sceneToPixels(568, 2);
   expectPoint(m.apply({0, 0}), {0, 1136});
   expectPoint(m.apply({320, 568}), {640, 0});
+  for (const TSPoint p : {TSPoint{0, 0}, TSPoint{13.5f, 400.25f}, TSPoint{320, 568}}) {
+    const TSPoint inWindow = TSViewPointFromScene(p, 568);
+    EXPECT_EQ(TSAffine::sceneToView(568).apply(p), inWindow);
+    EXPECT_EQ(TSScenePointFromView(inWindow, 568), p);
+    expectPoint(m.apply(p), {inWindow.x * 2, inWindow.y * 2});
+  }
 }
 
 }  // namespace

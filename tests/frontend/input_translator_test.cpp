@@ -31,13 +31,13 @@ class Recorder : public TSTouchDelegate {
   }
 };
 
-// A window of 640 x 1136 pixels showing a 320 x 568 scene.
+// A window of 640 x 1136 pixels, 320 x 568 points.
 TSPointMapping mapping() {
   return {[](float x, float y) {
-            return TSPoint{x / 2, 568 - y / 2};
+            return TSPoint{x / 2, y / 2};
           },
           [](float nx, float ny) {
-            return TSPoint{nx * 320, 568 - ny * 568};
+            return TSPoint{nx * 320, ny * 568};
           }};
 }
 
@@ -97,7 +97,7 @@ class InputTest : public ::testing::Test {
   TSTouchDispatcher dispatcher_;
   std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
   TSSdlInput sdl_{mapping()};
-  TSInputTranslator input_{dispatcher_};
+  TSInputTranslator input_{dispatcher_, 568};
 };
 
 TEST_F(InputTest, MouseDragBecomesOneTouchInScenePoints) {
@@ -217,7 +217,7 @@ TEST(SdlInput, TheWheelTurnsWhereTheMouseIs) {
   input.translate(wheel, 1, &out);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].kind, TSInputEvent::Wheel);
-  EXPECT_EQ(out[0].point, TSPoint(50, 468));
+  EXPECT_EQ(out[0].point, TSPoint(50, 100)) << "window points, as the screens take them";
   EXPECT_EQ(out[0].lines, -2);
   EXPECT_EQ(out[1].lines, 2);
 }

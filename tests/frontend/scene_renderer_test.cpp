@@ -48,8 +48,7 @@ class RendererTest : public ::testing::Test {
     IMG_SavePNG(ramp, (folder_ / "Ramp.png").c_str());
     SDL_FreeSurface(ramp);
     images_ = std::make_shared<TSAssetImageProvider>(folder_, false);
-    TSImageProvider::setShared(images_);
-    TSTexture::clearCache();
+    textures_ = std::make_shared<TSTextureCache>(images_);
 
     target_ = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl_ = SDL_CreateSoftwareRenderer(target_);
@@ -62,8 +61,6 @@ class RendererTest : public ::testing::Test {
     renderer_.reset();
     SDL_DestroyRenderer(sdl_);
     SDL_FreeSurface(target_);
-    TSImageProvider::setShared(nullptr);
-    TSTexture::clearCache();
     fs::remove_all(folder_);
   }
 
@@ -90,7 +87,7 @@ class RendererTest : public ::testing::Test {
   }
   // The ramp image at a point, tinted with a colour, added to the scene.
   std::shared_ptr<TSSpriteNode> addRamp(TSPoint at, TSColor tint, float blendFactor = 1) {
-    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("Ramp");
+    auto sprite = TSSpriteNode::spriteNodeWithImageNamed(*textures_, "Ramp");
     sprite->setPosition(at);
     sprite->setColor(tint);
     sprite->setColorBlendFactor(blendFactor);
@@ -105,6 +102,7 @@ class RendererTest : public ::testing::Test {
 
   fs::path folder_;
   std::shared_ptr<TSAssetImageProvider> images_;
+  std::shared_ptr<TSTextureCache> textures_;  // the sprites' sizes, as a game's context has them
   SDL_Surface* target_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<TSSceneRenderer> renderer_;
@@ -195,7 +193,7 @@ TEST_F(RendererTest, BlendFactorMixesTheTintIntoTheImage) {
        {Case{1, {255, 0, 0}}, Case{0.5f, {255, 128, 128}}, Case{0, {255, 255, 255}}}) {
     scene_->removeAllChildren();
     scene_->setBackgroundColor(TSColor::black());
-    auto sprite = TSSpriteNode::spriteNodeWithImageNamed("White");
+    auto sprite = TSSpriteNode::spriteNodeWithImageNamed(*textures_, "White");
     sprite->setSize({20, 20});
     sprite->setPosition({20, 20});
     sprite->setColor({1, 0, 0, 1});
@@ -493,7 +491,7 @@ TEST_F(RendererTest, AMissingFontOrImageDrawsNothingAndDoesNotStop) {
   auto label = TSLabelNode::labelNodeWithFontNamed("No Such Face Anywhere");
   label->setText("x");
   scene_->addChild(label);
-  auto sprite = TSSpriteNode::spriteNodeWithImageNamed("NotAnImage");
+  auto sprite = TSSpriteNode::spriteNodeWithImageNamed(*textures_, "NotAnImage");
   sprite->setSize({10, 10});
   scene_->addChild(sprite);
   draw();

@@ -70,8 +70,7 @@ TEST_F(KnownFiles, SettingsKeepTheirValuesKindsSavedGameAndProtectedHighScore) {
   EXPECT_TRUE((*tutorial)["TUT_12"].boolValue());
 
   // The managers read their records from the store as the game does.
-  TSSettingsStore::setStandard(store);
-  auto stats = TSStatsManager::sharedManager();
+  auto stats = std::make_shared<TSStatsManager>(store);
   stats->initialize();
   EXPECT_EQ(stats->numberOfGames(), 1u);
   EXPECT_EQ(stats->numberOfTurns(), 20u);
@@ -81,10 +80,7 @@ TEST_F(KnownFiles, SettingsKeepTheirValuesKindsSavedGameAndProtectedHighScore) {
   EXPECT_EQ(stats->maxLevel(), 1u);
   EXPECT_EQ(stats->averageLevel(), 1.0f);
   EXPECT_EQ(stats->destroyedOrbs(), (std::vector<uint32_t>{3, 10, 3, 7, 10, 0, 0, 0, 0}));
-  EXPECT_EQ(TSScoresManager::sharedManager()->readScoreFromDefaults(), 8600u);
-  TSStatsManager::resetSharedManager();
-  TSScoresManager::resetSharedManager();
-  TSSettingsStore::setStandard(nullptr);
+  EXPECT_EQ(std::make_shared<TSScoresManager>(store)->readScoreFromDefaults(), 8600u);
 }
 
 TEST_F(KnownFiles, TheLocalServiceReadsItsPlayerBoardAndAchievements) {

@@ -243,8 +243,8 @@ TEST_F(TutorialTest, LinesTooWideForTheScreenAreDrawnSmaller) {
   // "You can only move rows horizontally!" needs 36 x 10.5 points at full size.
   const auto& text = *tutorial->textLabel();
   EXPECT_LT(text.fontSize(), 21);
-  EXPECT_NEAR(TSTextMeasurer::shared().widthOfText("You can only move rows horizontally!",
-                                                   text.fontName(), text.fontSize()),
+  EXPECT_NEAR(TSTextMeasurer::estimate()->widthOfText("You can only move rows horizontally!",
+                                                      text.fontName(), text.fontSize()),
               320 - 16, 0.5f);
 
   advance(1.0);
@@ -254,6 +254,29 @@ TEST_F(TutorialTest, LinesTooWideForTheScreenAreDrawnSmaller) {
   EXPECT_EQ(text.text(), "It carry two colors.");  // 20 characters fit at full size
   EXPECT_FLOAT_EQ(text.fontSize(), 21);
   EXPECT_FLOAT_EQ(tutorial->titleLabel()->fontSize(), 25);
+}
+
+// A context with fonts of its own measures with them, for the fitting and the line breaks alike.
+TEST_F(TutorialTest, TheContextsMeasurerFitsAndBreaksTheText) {
+  class Wide : public TSTextMeasurer {
+   public:
+    float widthOfText(const std::string& text, const std::string&, float size) const override {
+      return static_cast<float>(text.size()) * size;  // twice the estimate
+    }
+  };
+  auto wide = std::make_shared<const Wide>();
+  context_->textMeasurer = wide;
+  auto tutorial = makeTutorial();
+  registerWithDispatcher(tutorial);
+  auto dual = orbAt(100, TSOrbTypeDualColor);
+  tutorial->afterSpawnedOrbs({dual}, {dual}, 1, 0.1f);
+  tutorial->showNextWithDismissHandler([] {});
+  const auto& text = *tutorial->textLabel();
+  EXPECT_EQ(&text.measurer(), wide.get());
+  EXPECT_LT(text.fontSize(), 10.5f);
+  EXPECT_NEAR(
+      wide->widthOfText("You can only move rows horizontally!", text.fontName(), text.fontSize()),
+      320 - 16, 0.5f);
 }
 
 TEST_F(TutorialTest, TextGoesOnTheFarSideOfTheOrb) {

@@ -398,7 +398,7 @@ TSDailyBoardInfo loadDaily(TSLocalGameService& service, const std::string& day,
     board = std::move(b);
     if (error) *error = std::move(e);
   });
-  TSMainQueue::shared().runPending();
+  service.answerQueue().runPending();
   return board;
 }
 

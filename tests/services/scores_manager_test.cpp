@@ -190,6 +190,36 @@ TEST_F(Scores, SignInReportsReachEveryDelegate) {
   EXPECT_EQ(delegate->signIns, (std::vector<bool>{false, false, true}));
 }
 
+// The friends' scores are awaited on the queue their service answers on, which need not be the
+// program's: a game's own service on a queue of its own answers there.
+TEST_F(Scores, FriendScoresAreAwaitedOnTheServicesOwnQueue) {
+  class OwnQueueService : public RecordingOnlineService {
+   public:
+    TSMainQueue& answerQueue() const override { return queue; }
+    void loadFriendScores(const std::string& board, ScoresCompletion completion) override {
+      queue.post([board, completion] {
+        TSLeaderboardPage page;
+        for (const char* player : {"me", "ann"}) {
+          TSLeaderboardScore score;
+          score.leaderboardID = board;
+          score.playerID = player;
+          page.scores.push_back(score);
+        }
+        completion(page, std::nullopt);
+      });
+    }
+    mutable TSMainQueue queue;
+  };
+  auto service = std::make_shared<OwnQueueService>();
+  auto scores = std::make_shared<TSScoresManager>(store);
+  scores->setOnlineService(service);
+  scores->initialize();
+  scores->setFriendScoresTimeout(2);
+  const auto friends = scores->friendScores();
+  ASSERT_EQ(friends.size(), 1u) << "the answer came on the service's queue";
+  EXPECT_EQ(friends[0].playerID, "ann");
+}
+
 TEST_F(Scores, HighScoreSurvivesARestartThroughTheSettingsFile) {
   auto folder =
       std::filesystem::temp_directory_path() / ("tessilo-scores-" + std::to_string(::getpid()));
