@@ -4,9 +4,14 @@
 // playing (figures falling, untouched) and paused. A phone page (390 x 700 points at 2 device
 // pixels a point), WebGL on SwiftShader.
 //   NODE_PATH=/usr/share/nodejs node bench/idle_cpu_page.js BEFORE_WEB_DIR AFTER_WEB_DIR [SECONDS]
+// Measuring starts IDLE_SETTLE seconds (default 4) after a state is reached: every entrance is
+// over by then, but the last effect may have ended only just, and Chromium's own work when a
+// page falls quiet (about 0.15 CPU seconds, once) can still come in the window.
 // Each WEB_DIR is a page build (scripts/web.sh --build-only --out DIR); a picture of each state
-// goes to IDLE_SHOTS (default /tmp/idle-cpu-shots). Not a test: the figures depend on the
-// machine.
+// goes to IDLE_SHOTS (default /tmp/idle-cpu-shots). Beside each figure: the game's frames a
+// second and where the CPU went (the browser process, the page's renderer, the GPU process,
+// the audio service and the page's audio output thread, the browser's gamepad polling). Not a
+// test: the figures depend on the machine.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -21,34 +26,72 @@ if (!before || !after) {
 const seconds = Number(secondsText || 10);
 const kTicksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 const kShots = process.env.IDLE_SHOTS || '/tmp/idle-cpu-shots';
+const kSettleSeconds = Number(process.env.IDLE_SETTLE || 4);
 fs.mkdirSync(kShots, { recursive: true });
 
-// The CPU ticks of a process and everything it started.
+// Where CPU ticks go in Chromium: its process kinds, with the audio and gamepad threads apart.
+function kindOf(commandLine, thread) {
+  if (/^(AudioOutputDevi|AudioWorkerThre)/.test(thread)) return 'audio';
+  if (thread === 'Gamepad polling') return 'gamepad';
+  const type = /--type=([a-z-]+)/.exec(commandLine);
+  if (!type) return 'browser';
+  if (type[1] === 'utility') return /AudioService/.test(commandLine) ? 'audio' : 'browser';
+  return type[1] === 'gpu-process' ? 'gpu' : type[1];
+}
+const kKinds = ['browser', 'renderer', 'gpu', 'audio', 'gamepad'];
+
+function readOr(file, fallback) {
+  try {
+    return fs.readFileSync(file, 'utf8');
+  } catch (e) {
+    return fallback;  // gone meanwhile
+  }
+}
+
+// The CPU ticks of every thread of a process and everything it started, by thread.
 function treeTicks(root) {
   const children = new Map();
-  const ticks = new Map();
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-    } catch (e) {
-      continue;  // gone meanwhile
-    }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const parent = Number(fields[1]);
-    ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    const stat = readOr(`/proc/${name}/stat`, null);
+    if (!stat) continue;
+    const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
     if (!children.has(parent)) children.set(parent, []);
     children.get(parent).push(Number(name));
   }
-  let total = 0;
+  const threads = new Map();
   const todo = [root];
   while (todo.length) {
     const pid = todo.pop();
-    total += ticks.get(pid) || 0;
+    const commandLine = readOr(`/proc/${pid}/cmdline`, '');
+    let tasks = [];
+    try {
+      tasks = fs.readdirSync(`/proc/${pid}/task`);
+    } catch (e) {}
+    for (const task of tasks) {
+      const stat = readOr(`/proc/${pid}/task/${task}/stat`, null);
+      if (!stat) continue;
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const thread = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      threads.set(`${pid}/${task}`, { kind: kindOf(commandLine, thread),
+                                      ticks: Number(fields[11]) + Number(fields[12]) });
+    }
     todo.push(...(children.get(pid) || []));
   }
-  return total;
+  return threads;
+}
+
+// CPU seconds per 10 s between two readings, in all and by kind.
+function used(start, end, seconds) {
+  const perTen = (ticks) => (ticks / kTicksPerSecond) * (10 / seconds);
+  const kinds = Object.fromEntries(kKinds.map((kind) => [kind, 0]));
+  let total = 0;
+  for (const [id, now] of end) {
+    const ticks = now.ticks - ((start.get(id) || {}).ticks || 0);
+    total += ticks;
+    kinds[now.kind] = (kinds[now.kind] || 0) + ticks;
+  }
+  return { total: perTen(total), kinds: Object.fromEntries(Object.entries(kinds).map(([k, t]) => [k, perTen(t)])) };
 }
 
 async function key(page, code, text) {
@@ -108,14 +151,17 @@ async function measure(folder, state, label) {
     await page.send('Page.navigate', { url: `http://127.0.0.1:${server.port}/index.html?device=phone` });
     await sleep(4000);  // loaded, the sheet slid in
     await kStates[state](page);
-    await sleep(4000);  // every entrance over
+    await sleep(kSettleSeconds * 1000);  // every entrance over
+    const frames = () => evaluate(page, 'Module._tessilo_frames_run()');
+    const framesBefore = await frames();
     const start = treeTicks(chromium.process.pid);
     await sleep(seconds * 1000);
-    const used = treeTicks(chromium.process.pid) - start;
+    const cost = used(start, treeTicks(chromium.process.pid), seconds);
+    cost.framesPerSecond = ((await frames()) - framesBefore) / seconds;
     // What the page showed, to check each state was the one meant.
     const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
     fs.writeFileSync(path.join(kShots, `page-${state}-${label}.png`), Buffer.from(data, 'base64'));
-    return (used / kTicksPerSecond) * (10 / seconds);
+    return cost;
   } finally {
     browser.close();
     const exited = new Promise((resolve) => chromium.process.once('exit', resolve));
@@ -131,12 +177,16 @@ async function measure(folder, state, label) {
 }
 
 async function main() {
-  console.log(`Page in headless Chromium: CPU seconds per 10 s over its processes, ${seconds} s measured`);
-  console.log(`${'state'.padEnd(9)} ${'before'.padStart(8)} ${'after'.padStart(8)}`);
+  console.log(`Page in headless Chromium: CPU seconds per 10 s over its processes, ${seconds} s ` +
+              `measured from ${kSettleSeconds} s after each state is reached`);
+  console.log(`${'state'.padEnd(9)} ${'before'.padStart(8)} ${'after'.padStart(8)}   ` +
+              `frames/s and by kind (${kKinds.join(' ')}), before | after`);
+  const where = (c) => `${c.framesPerSecond.toFixed(1)}: ${kKinds.map((k) => c.kinds[k].toFixed(2)).join(' ')}`;
   for (const state of Object.keys(kStates)) {
     const a = await measure(before, state, 'before');
     const b = await measure(after, state, 'after');
-    console.log(`${state.padEnd(9)} ${a.toFixed(2).padStart(8)} ${b.toFixed(2).padStart(8)}`);
+    console.log(`${state.padEnd(9)} ${a.total.toFixed(2).padStart(8)} ${b.total.toFixed(2).padStart(8)}   ` +
+                `${where(a)} | ${where(b)}`);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/sql_connection.h"
+#include "server/would_wait.h"
 
 /// Connections made by one factory, lent one request at a time.
 class TSConnectionPool {
@@ -36,9 +37,20 @@ class TSConnectionPool {
     std::unique_ptr<TSSqlConnection> connection_;
   };
 
+  /// Threads for which `mayWait` is false (the event loop's) get TSWouldWait from borrow(), or,
+  /// with `lendIdle` (a database in a local file, whose reads do not wait on the network or on
+  /// writers), an idle connection when there is one.
+  void setMayWait(TSMayWait mayWait, bool lendIdle) {
+    mayWait_ = std::move(mayWait);
+    lendIdle_ = lendIdle;
+  }
+
   /// Waits for an idle connection.
   Lease borrow() {
+    const bool mayWait = !mayWait_ || mayWait_();
+    if (!mayWait && !lendIdle_) throw TSWouldWait();
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!mayWait && idle_.empty()) throw TSWouldWait();
     returned_.wait(lock, [this] { return !idle_.empty(); });
     auto c = std::move(idle_.back());
     idle_.pop_back();
@@ -54,6 +66,8 @@ class TSConnectionPool {
     returned_.notify_one();
   }
 
+  TSMayWait mayWait_;
+  bool lendIdle_ = false;
   std::mutex mutex_;
   std::condition_variable returned_;
   std::vector<std::unique_ptr<TSSqlConnection>> idle_;

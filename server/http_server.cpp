@@ -1,10 +1,13 @@
-// Connections on the event loop, requests on the workers. Map of this file:
+// Connections on the event loop; requests answered there when they need not wait, else on the
+// workers. Map of this file:
 //   workers      a fixed pool with a bounded queue that refuses when full
 //   connection   idle wait, request under one deadline, dispatch, answer, keep-alive
-//   server       accept (503 past the cap), routing, graceful stop
+//   server       accept (503 past the cap), routing on the loop or a worker, graceful stop
 #include "server/http_server.h"
 
 #include <httplib.h>
+
+#include "server/would_wait.h"
 
 // Before Asio: Boost 1.74's awaitable.hpp uses std::exchange without including it.
 #include <utility>
@@ -101,9 +104,22 @@ class WorkerPool {
 
 struct Route {
   std::string method;
+  std::string literal;  ///< the pattern's text before its first special character
   std::regex pattern;
   TSHttpServer::Handler handler;
+  bool onLoop = false;
+
+  // A path that does not begin with the literal text is passed over without running the
+  // regular expression, the costlier part of routing.
+  bool matches(const std::string& m, httplib::Request& req) const {
+    return method == m && req.path.compare(0, literal.size(), literal) == 0 &&
+           std::regex_match(req.path, req.matches, pattern);
+  }
 };
+
+std::string literalStart(const std::string& pattern) {
+  return pattern.substr(0, pattern.find_first_of("()[]{}.*+?^$|\\"));
+}
 
 // The answer when the connection layer refuses by itself; the body is the API's own form.
 http::response<http::string_body> refusal(http::status status, const std::string& reason) {
@@ -165,7 +181,13 @@ class TSHttpServer::Impl {
       : limits(std::move(allowed)), acceptor(ioc), workers(limits.workers, limits.queue) {}
 
   void accept();
-  void answer(httplib::Request& req, httplib::Response& res);
+  using Clock = std::chrono::steady_clock;
+  /// Answers the request on the loop when it can; false when its route must run on a worker
+  /// (`route`), preRouting done and its headers in `res`.
+  bool answerOnLoop(httplib::Request& req, httplib::Response& res, const Route*& route,
+                    Clock::time_point start);
+  void answerOnWorker(const Route& route, httplib::Request& req, httplib::Response& res,
+                      Clock::time_point start);
   void stop();
 
   class Connection;
@@ -293,17 +315,22 @@ class TSHttpServer::Impl::Connection : public std::enable_shared_from_this<Conne
 
   void dispatch() {
     state_ = State::Handling;
+    const auto start = Impl::Clock::now();
     auto request = std::make_shared<httplib::Request>(toRequest(parser_->release()));
     keepAlive_ = keepAliveWanted_;
+    auto res = std::make_shared<httplib::Response>();
+    const Route* route = nullptr;
+    if (server_.answerOnLoop(*request, *res, route, start))
+      return write(std::move(*toResponse(*request, *res)));
     auto work = asio::make_work_guard(server_.ioc);
-    bool taken = server_.workers.tryPost([self = shared_from_this(), request, work]() mutable {
-      httplib::Response res;
-      self->server_.answer(*request, res);
-      auto reply = self->toResponse(*request, res);
-      asio::post(self->stream_.get_executor(),
-                 [self, reply]() mutable { self->write(std::move(*reply)); });
-      work.reset();
-    });
+    bool taken = server_.workers.tryPost(
+        [self = shared_from_this(), request, res, route, start, work]() mutable {
+          self->server_.answerOnWorker(*route, *request, *res, start);
+          auto reply = self->toResponse(*request, *res);
+          asio::post(self->stream_.get_executor(),
+                     [self, reply]() mutable { self->write(std::move(*reply)); });
+          work.reset();
+        });
     if (!taken) {
       ++server_.refusedBusy;
       refuse(refusal(http::status::service_unavailable, "the server is busy; try again"));
@@ -432,29 +459,64 @@ void TSHttpServer::Impl::accept() {
   });
 }
 
-void TSHttpServer::Impl::answer(httplib::Request& req, httplib::Response& res) {
-  bool routed = false;
+namespace {
+
+bool isKnownMethod(const std::string& method) {
+  static const char* known[] = {"GET", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"};
+  return std::find(std::begin(known), std::end(known), method) != std::end(known);
+}
+
+}  // namespace
+
+bool TSHttpServer::Impl::answerOnLoop(httplib::Request& req, httplib::Response& res,
+                                      const Route*& route, Clock::time_point start) {
+  auto done = [&](bool routed) {
+    if (res.status == -1) res.status = routed ? 200 : 404;
+    if (logger)
+      logger(req, res,
+             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+    return true;
+  };
+  const std::string method = req.method == "HEAD" ? "GET" : req.method;
   try {
-    if (preRouting && preRouting(req, res)) {
-      routed = true;
-    } else {
-      const std::string method = req.method == "HEAD" ? "GET" : req.method;
-      for (const auto& r : routes) {
-        if (r.method != method || !std::regex_match(req.path, req.matches, r.pattern)) continue;
-        r.handler(req, res);
-        routed = true;
+    if (preRouting && preRouting(req, res)) return done(true);
+    route = nullptr;
+    for (const auto& r : routes) {
+      if (r.matches(method, req)) {
+        route = &r;
         break;
       }
-      static const char* known[] = {"GET", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"};
-      if (!routed && std::find(std::begin(known), std::end(known), method) == std::end(known))
-        res.status = 400;
+    }
+    if (!route) {
+      if (!isKnownMethod(method)) res.status = 400;
+      return done(false);
+    }
+    if (!route->onLoop) return false;
+    // What the handler wrote before it found it would wait is dropped with it.
+    httplib::Response before = res;
+    try {
+      route->handler(req, res);
+    } catch (const TSWouldWait&) {
+      res = std::move(before);
+      return false;
     }
   } catch (...) {
     if (onException) onException(req, res, std::current_exception());
-    routed = true;
   }
-  if (res.status == -1) res.status = routed ? 200 : 404;
-  if (logger) logger(req, res);
+  return done(true);
+}
+
+void TSHttpServer::Impl::answerOnWorker(const Route& route, httplib::Request& req,
+                                        httplib::Response& res, Clock::time_point start) {
+  try {
+    route.handler(req, res);
+  } catch (...) {
+    if (onException) onException(req, res, std::current_exception());
+  }
+  if (res.status == -1) res.status = 200;
+  if (logger)
+    logger(req, res,
+           std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
 }
 
 void TSHttpServer::Impl::stop() {
@@ -476,8 +538,10 @@ TSHttpServer::TSHttpServer(TSHttpLimits limits)
     : impl_(std::make_unique<Impl>(std::move(limits))) {}
 TSHttpServer::~TSHttpServer() = default;
 
-void TSHttpServer::route(const std::string& method, const std::string& pattern, Handler handler) {
-  impl_->routes.push_back({method, std::regex(pattern), std::move(handler)});
+void TSHttpServer::route(const std::string& method, const std::string& pattern, Handler handler,
+                         bool onLoop) {
+  impl_->routes.push_back(
+      {method, literalStart(pattern), std::regex(pattern), std::move(handler), onLoop});
 }
 void TSHttpServer::setPreRouting(PreRouting handler) {
   impl_->preRouting = std::move(handler);
@@ -514,6 +578,10 @@ void TSHttpServer::run() {
 
 void TSHttpServer::stop() {
   impl_->stop();
+}
+
+bool TSHttpServer::onEventLoop() const {
+  return impl_->ioc.get_executor().running_in_this_thread();
 }
 
 TSHttpCounts TSHttpServer::counts() const {

@@ -1,8 +1,9 @@
-// The service's HTTP layer: connections on an event loop (Boost.Asio and Beast), handlers on a
-// fixed pool of workers. A connection that waits (idle between requests, or sending its request
-// slowly) holds a socket and a few kilobytes, never a worker; a request reaches a worker only once
-// it has arrived whole. Requests and answers are carried in cpp-httplib's value types, which the
-// routes were written against.
+// The service's HTTP layer: connections on an event loop (Boost.Asio and Beast) run by a few
+// threads, handlers on those threads when they need not wait and on a fixed pool of workers when
+// they do. A connection that waits (idle between requests, or sending its request slowly) holds
+// a socket and a few kilobytes, never a thread; a request is handled only once it has arrived
+// whole. Requests and answers are carried in cpp-httplib's value types, which the routes were
+// written against.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,7 @@ struct TSHttpLimits {
   double requestSeconds = 10;     ///< the deadline for a request's headers and body together
   double writeSeconds = 10;       ///< the deadline for writing an answer
   size_t maxBodyBytes = 1 << 20;  ///< a larger declared body is refused (413) at once
-  size_t ioThreads = 2;           ///< threads of the event loop
+  size_t ioThreads = 2;           ///< threads of the event loop, which also answer reads
   std::vector<std::string> trustedProxies;  ///< peers whose X-Forwarded-For names the client
 };
 
@@ -48,7 +49,9 @@ class TSHttpServer {
   using PreRouting = std::function<bool(const httplib::Request&, httplib::Response&)>;
   using ExceptionHandler =
       std::function<void(const httplib::Request&, httplib::Response&, const std::exception_ptr&)>;
-  using Logger = std::function<void(const httplib::Request&, const httplib::Response&)>;
+  /// After every request, with the microseconds from its arrival to its answer.
+  using Logger =
+      std::function<void(const httplib::Request&, const httplib::Response&, int64_t micros)>;
 
   explicit TSHttpServer(TSHttpLimits limits);
   ~TSHttpServer();
@@ -56,7 +59,11 @@ class TSHttpServer {
   TSHttpServer& operator=(const TSHttpServer&) = delete;
 
   /// A route: the method and a pattern matched against the whole path (groups in `matches`).
-  void route(const std::string& method, const std::string& pattern, Handler handler);
+  /// A route `onLoop` runs on the event loop's thread that read the request, without a hop to
+  /// a worker and back; when it would wait there it throws TSWouldWait (server/would_wait.h),
+  /// its answer so far is dropped and it runs again from its start on a worker.
+  void route(const std::string& method, const std::string& pattern, Handler handler,
+             bool onLoop = false);
   void setPreRouting(PreRouting handler);
   void setExceptionHandler(ExceptionHandler handler);
   void setLogger(Logger logger);
@@ -68,6 +75,8 @@ class TSHttpServer {
   void run();
   /// Safe from any thread.
   void stop();
+  /// Whether the calling thread is one of the event loop's (which must not wait).
+  bool onEventLoop() const;
   TSHttpCounts counts() const;
 
  private:

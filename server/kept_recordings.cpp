@@ -97,12 +97,16 @@ std::optional<TSKeptRecording> TSKeptRecordings::find(TSSqlConnection& c, const 
 
 std::set<std::string> TSKeptRecordings::withRecordings(TSSqlConnection& c, const std::string& board,
                                                        const std::vector<std::string>& playerIDs) {
-  // A page is short: one look-up by key for each of its entries.
+  // A page is short: its entries by key, in one statement.
   std::set<std::string> kept;
-  for (const auto& id : playerIDs)
-    if (!c.run("SELECT 1 FROM kept_recordings WHERE leaderboard = $1 AND player_id = $2",
-               {board, id})
-             .empty())
-      kept.insert(id);
+  if (playerIDs.empty()) return kept;
+  std::string sql =
+      "SELECT player_id FROM kept_recordings WHERE leaderboard = $1 AND player_id IN (";
+  std::vector<TSSqlValue> values{board};
+  for (const auto& id : playerIDs) {
+    sql.append(values.size() == 1 ? "$" : ", $").append(std::to_string(values.size() + 1));
+    values.emplace_back(id);
+  }
+  for (const auto& row : c.run(sql + ")", values)) kept.insert(row.text(0));
   return kept;
 }

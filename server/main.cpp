@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr const char* kDatabaseFile = "tessilo.sqlite3";
+constexpr size_t kMaxIoThreads = 8;
 
 TSConnectionPool::Factory factoryFor(const TSServerOptions& options) {
   if (!options.postgres.empty()) {
@@ -41,7 +43,8 @@ TSConnectionPool::Factory factoryFor(const TSServerOptions& options) {
 std::unique_ptr<TSRankIndex> rankIndexFor(const TSServerOptions& options) {
   if (options.redis.empty()) return std::make_unique<TSMemoryRankIndex>();
   TSRedisAddress address = *TSParseRedisURL(options.redis);
-  auto index = std::make_unique<TSRedisRankIndex>(address, options.threads);
+  // A connection for every worker and for every thread of the event loop.
+  auto index = std::make_unique<TSRedisRankIndex>(address, options.threads + kMaxIoThreads);
   // The address without the URL's password, which never reaches the log.
   std::fprintf(stderr, "tessilo-server: ranks from Redis at %s:%d/%d\n", address.host.c_str(),
                address.port, address.database);
@@ -71,7 +74,9 @@ TSHttpLimits limitsFor(const TSServerOptions& options) {
   limits.maxIdle = options.maxIdle;
   limits.idleSeconds = options.idleSeconds;
   limits.requestSeconds = options.requestSeconds;
-  limits.ioThreads = std::clamp<size_t>(std::thread::hardware_concurrency() / 4, 1, 4);
+  // The loop's threads answer the reads themselves: half the cores, the rest left to the
+  // workers, the database and Redis.
+  limits.ioThreads = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 2, kMaxIoThreads);
   limits.trustedProxies = options.trustedProxies;
   return limits;
 }
@@ -99,6 +104,8 @@ int serve(const TSServerOptions& options) {
   }
   auto claim =
       TSClaimDatabase(factory, !options.postgres.empty(), options.dataDir, !options.redis.empty());
+  // Before what its threads use, so that it goes last.
+  TSHttpServer server(limitsFor(options));
   TSConnectionPool pool(factory, options.threads);
   std::unique_ptr<TSRankIndex> index = rankIndexFor(options);
   TSServiceStore store(pool, *index);
@@ -108,7 +115,6 @@ int serve(const TSServerOptions& options) {
     batcher = std::make_unique<TSWriteBatcher>(factory());
     store.setBatcher(batcher.get());
   }
-  store.loadIndex();
   auto verifier = TSMakeScoreVerifier();
   size_t workers = options.verifyWorkers ? options.verifyWorkers
                                          : std::max(1u, std::thread::hardware_concurrency());
@@ -128,8 +134,12 @@ int serve(const TSServerOptions& options) {
   TSServiceAPI api(options, store, pool, verification, daily);
   TSReceiptSweeper sweeper(pool, 600);
 
-  TSHttpServer server(limitsFor(options));
   api.install(server);
+  // The loop's threads never wait for the database: what would is sent on to a worker.
+  TSMayWait mayWait = [&server] { return !server.onEventLoop(); };
+  pool.setMayWait(mayWait, options.postgres.empty());
+  store.setMayWait(mayWait);
+  index->setMayWait(mayWait);
   int port = server.bind(options.host, options.port);
   if (port < 0) {
     std::fprintf(stderr, "tessilo-server: cannot listen on %s:%d\n", options.host.c_str(),
@@ -138,12 +148,20 @@ int serve(const TSServerOptions& options) {
   }
   if (!options.portFile.empty()) writePortFile(options.portFile, port);
   std::fprintf(stderr, "tessilo-server: listening on http://%s:%d\n", options.host.c_str(), port);
+  api.loadRanks();
 
   // The signals are taken by this thread only; it stops the server, which then drains.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
+  // Taken by another server the other way while the database restarted: stop, rather than
+  // answer ranks that miss its writes.
+  std::atomic<bool> claimLost{false};
+  claim->watch([&] {
+    claimLost = true;
+    server.stop();
+  });
   std::thread stopper([&] {
     int received = 0;
     sigwait(&stopSignals, &received);
@@ -151,6 +169,7 @@ int serve(const TSServerOptions& options) {
     server.stop();
   });
   server.run();
+  claim.reset();  // its watcher stops before what it would stop goes
   // Queued verifications are answered "send again" and the ones under way stop at their next
   // frames, so a stop never waits for a queue of replays.
   verification.stop();
@@ -159,7 +178,7 @@ int serve(const TSServerOptions& options) {
   pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   stopper.join();
   std::fprintf(stderr, "tessilo-server: stopped\n");
-  return 0;
+  return claimLost ? 1 : 0;
 }
 
 }  // namespace

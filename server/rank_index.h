@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "server/would_wait.h"
+
 /// A player's best on a board, as the index orders it.
 struct TSIndexEntry {
   std::string playerID;
@@ -22,10 +24,19 @@ struct TSIndexNotReady : std::runtime_error {
   TSIndexNotReady() : std::runtime_error("the rank index is being rebuilt") {}
 };
 
+/// Thrown by a read while its board is loaded into the index from the database: the request is
+/// answered 503 with Retry-After rather than counted over the whole board or held waiting.
+struct TSIndexLoading : std::runtime_error {
+  TSIndexLoading() : std::runtime_error("the ranks are being loaded; try again") {}
+};
+
 /// An ordered index shared by the request threads.
 class TSRankIndex {
  public:
   virtual ~TSRankIndex() = default;
+  /// Threads for which `mayWait` is false (the event loop's) get TSWouldWait where a call would
+  /// wait for a connection or connect again.
+  virtual void setMayWait(TSMayWait mayWait) { (void)mayWait; }
 
   /// Keeps each entry when it beats the player's entry in the index (a lower or equal value
   /// leaves it as it is), so writers and a rebuild may put in any order.

@@ -22,6 +22,13 @@ bool TSRateLimiter::allow(const std::string& key) {
   return true;
 }
 
+void TSRateLimiter::giveBack(const std::string& key) {
+  if (rate_ <= 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = buckets_.find(key);
+  if (it != buckets_.end()) it->second.tokens = std::min(burst_, it->second.tokens + 1);
+}
+
 // A bucket that has been idle long enough to be full again carries no information.
 void TSRateLimiter::forgetIdle(std::chrono::steady_clock::time_point now) {
   lastSweep_ = now;

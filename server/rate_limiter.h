@@ -14,6 +14,8 @@ class TSRateLimiter {
   TSRateLimiter(double rate, double burst) : rate_(rate), burst_(burst) {}
   /// Whether the key may make one more request now; counts it when it may.
   bool allow(const std::string& key);
+  /// Gives back the request counted last for the key, as when it will be counted again.
+  void giveBack(const std::string& key);
 
  private:
   struct Bucket {

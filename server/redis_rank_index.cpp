@@ -13,31 +13,46 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
 constexpr int kClaimMillis = 15000;
 
-// Keeps each best, for (player, member, score) triples: a player's old member goes only when the
-// new value is higher (its score lower, the value being negated). Two bests in one second share
-// a member: ZADD then moves it.
+// Keeps each best, for (player, member, score) triples of distinct players: a player's old
+// member goes only when the new value is higher (its score lower, the value being negated). Two
+// bests in one second share a member: ZADD then moves it. The old members are read in one
+// HMGET and the kept ones written in one ZADD and one HSET, so a rebuild costs Redis a few
+// commands a call rather than four a player.
 constexpr const char* kPutScript = R"(
-for i = 1, #ARGV, 3 do
-  local player, member, score = ARGV[i], ARGV[i + 1], ARGV[i + 2]
-  local old = redis.call('HGET', KEYS[2], player)
+local n = #ARGV / 3
+local players = {}
+for i = 1, n do players[i] = ARGV[3 * i - 2] end
+local olds = redis.call('HMGET', KEYS[2], unpack(players))
+local zadd, hset, zrem = {}, {}, {}
+for i = 1, n do
+  local player, member, score = ARGV[3 * i - 2], ARGV[3 * i - 1], ARGV[3 * i]
+  local old = olds[i]
   local keep = true
   if old then
     local held = redis.call('ZSCORE', KEYS[1], old)
     if held and tonumber(held) <= tonumber(score) then
       keep = false
     elseif old ~= member then
-      redis.call('ZREM', KEYS[1], old)
+      zrem[#zrem + 1] = old
     end
   end
   if keep then
-    redis.call('ZADD', KEYS[1], score, member)
-    redis.call('HSET', KEYS[2], player, member)
+    zadd[#zadd + 1] = score
+    zadd[#zadd + 1] = member
+    hset[#hset + 1] = player
+    hset[#hset + 1] = member
   end
+end
+if #zrem > 0 then redis.call('ZREM', KEYS[1], unpack(zrem)) end
+if #zadd > 0 then
+  redis.call('ZADD', KEYS[1], unpack(zadd))
+  redis.call('HSET', KEYS[2], unpack(hset))
 end
 return 0)";
 // Entries per call of the script: a rebuild's page costs a few calls, not one per player, and
@@ -155,6 +170,9 @@ class TSRedisRankIndex::Connection {
   explicit Connection(const TSRedisAddress& address) : address_(address) { connect(); }
   ~Connection() { close(); }
 
+  /// Whether the next call connects first.
+  bool broken() const { return context_ == nullptr; }
+
   /// The run ID of the server reached, connecting first when the last call broke.
   const std::string& runID() {
     if (!context_) connect();
@@ -250,6 +268,7 @@ TSRedisRankIndex::~TSRedisRankIndex() = default;
 
 std::unique_ptr<TSRedisRankIndex::Connection> TSRedisRankIndex::borrow() {
   std::unique_lock lock(mutex_);
+  if (idle_.empty() && mayWait_ && !mayWait_()) throw TSWouldWait();
   returned_.wait(lock, [this] { return !idle_.empty(); });
   auto c = std::move(idle_.back());
   idle_.pop_back();
@@ -265,7 +284,7 @@ void TSRedisRankIndex::giveBack(std::unique_ptr<Connection> c) {
 }
 
 // Runs `call` on a borrowed connection, once more on a new connection when it broke (Redis
-// restarted, or a time-out).
+// restarted, or a time-out). Connecting is left to threads that may wait.
 template <typename Call>
 auto TSRedisRankIndex::withConnection(Call call) {
   auto c = borrow();
@@ -274,10 +293,13 @@ auto TSRedisRankIndex::withConnection(Call call) {
     std::unique_ptr<Connection>& c;
     ~Return() { index.giveBack(std::move(c)); }
   } giveBackLater{*this, c};
+  const bool mayConnect = !mayWait_ || mayWait_();
+  if (c->broken() && !mayConnect) throw TSWouldWait();
   try {
     return call(*c);
   } catch (const BrokenConnection&) {
     c->close();
+    if (!mayConnect) throw TSWouldWait();
   }
   try {
     return call(*c);
@@ -305,8 +327,28 @@ Reply checked(TSRedisRankIndex::Connection& c, const std::string& board,
 
 }  // namespace
 
-void TSRedisRankIndex::put(const std::string& board, const std::vector<TSIndexEntry>& entries) {
-  if (entries.empty()) return;
+namespace {
+
+// One entry a player, as the script wants: the higher value, the first put among equals.
+std::vector<TSIndexEntry> bestOfEachPlayer(const std::vector<TSIndexEntry>& entries) {
+  std::unordered_map<std::string, size_t> at;
+  std::vector<TSIndexEntry> best;
+  best.reserve(entries.size());
+  for (const auto& e : entries) {
+    auto [it, fresh] = at.try_emplace(e.playerID, best.size());
+    if (fresh)
+      best.push_back(e);
+    else if (e.value > best[it->second].value)
+      best[it->second] = e;
+  }
+  return best;
+}
+
+}  // namespace
+
+void TSRedisRankIndex::put(const std::string& board, const std::vector<TSIndexEntry>& all) {
+  if (all.empty()) return;
+  const std::vector<TSIndexEntry> entries = all.size() == 1 ? all : bestOfEachPlayer(all);
   Keys k = keysOf(board);
   withConnection([&](Connection& c) {
     size_t calls = 0;

@@ -26,6 +26,7 @@ class TSRedisRankIndex : public TSRankIndex {
   /// Connects `connections` times; throws std::runtime_error when Redis cannot be reached.
   TSRedisRankIndex(const TSRedisAddress& address, size_t connections);
   ~TSRedisRankIndex() override;
+  void setMayWait(TSMayWait mayWait) override { mayWait_ = std::move(mayWait); }
 
   void put(const std::string& board, const std::vector<TSIndexEntry>& entries) override;
   int64_t above(const std::string& board, int64_t value) override;
@@ -48,6 +49,7 @@ class TSRedisRankIndex : public TSRankIndex {
   auto withConnection(Call call);
 
   TSRedisAddress address_;
+  TSMayWait mayWait_;
   std::mutex mutex_;
   std::condition_variable returned_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -23,6 +23,7 @@
 #include "server/migrations.h"
 #include "server/recorded_game.h"
 #include "server/token.h"
+#include "server/would_wait.h"
 
 using nlohmann::json;
 
@@ -36,7 +37,7 @@ constexpr int64_t kMaxPage = 100;
 constexpr int64_t kMaxScore = 4294967295LL;  // the game's scores are unsigned 32-bit
 const std::set<std::string> kLeaderboards = {"TS_HIGHSCORE"};
 
-thread_local std::chrono::steady_clock::time_point tRequestStart;
+// The player of the request this thread answers, for its log line.
 thread_local std::string tCaller;
 
 void answer(httplib::Response& res, int status, const json& body) {
@@ -207,6 +208,10 @@ TSServiceAPI::TSServiceAPI(const TSServerOptions& options, TSServiceStore& store
       perPlayer_(options.playerRate, options.playerRate * 2),
       verifyBudget_(options.verifyBudget) {}
 
+void TSServiceAPI::loadRanks() {
+  store_.loadIndex(std::vector<std::string>(kLeaderboards.begin(), kLeaderboards.end()));
+}
+
 // Limits and log -------------------------------------------------------------------------------
 
 void TSServiceAPI::install(TSHttpServer& server) {
@@ -214,7 +219,6 @@ void TSServiceAPI::install(TSHttpServer& server) {
   using httplib::Response;
   http_ = &server;
   server.setPreRouting([this](const Request& req, Response& res) {
-    tRequestStart = std::chrono::steady_clock::now();
     tCaller.clear();
     // A preflight counts against the address too; a page may read a refusal of its own.
     const bool preflight = crossOrigin_.apply(req, res);
@@ -232,6 +236,10 @@ void TSServiceAPI::install(TSHttpServer& server) {
       // client's to mend, not a reason to try again.
       refuse(res, 400, "a field of the body has the wrong type");
       return;
+    } catch (const TSIndexLoading& loading) {
+      res.set_header("Retry-After", "2");
+      refuse(res, 503, loading.what());
+      return;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tessilo-server: %s\n", e.what());
     } catch (...) {
@@ -240,10 +248,9 @@ void TSServiceAPI::install(TSHttpServer& server) {
     res.set_header("Retry-After", "1");
     refuse(res, 503, what);
   });
-  server.setLogger([this](const Request& req, const Response& res) {
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now() - tRequestStart)
-                      .count();
+  server.setLogger([this](const Request& req, const Response& res, int64_t micros) {
+    const std::string caller = std::move(tCaller);
+    tCaller.clear();
     ++requests_;
     latencyMicros_ += static_cast<uint64_t>(micros);
     if (res.status == 429) ++limited_;
@@ -255,20 +262,31 @@ void TSServiceAPI::install(TSHttpServer& server) {
     // The path only: query strings and headers (the token) stay out of the log.
     std::fprintf(stderr, "%s %s %s %d %.3fms player=%s\n", req.remote_addr.c_str(),
                  req.method.c_str(), req.path.c_str(), res.status, micros / 1000.0,
-                 tCaller.empty() ? "-" : tCaller.c_str());
+                 caller.empty() ? "-" : caller.c_str());
   });
 
   auto route = [this](void (TSServiceAPI::*handler)(const Request&, Response&)) {
     return [this, handler](const Request& req, Response& res) { (this->*handler)(req, res); };
   };
-  // The routes of a signed-in player: the handler runs only once the caller is known.
+  // The routes of a signed-in player: the handler runs only once the caller is known. A read
+  // that goes to a worker to wait there is counted against the player's limit there, once.
   auto signedIn = [this](void (TSServiceAPI::*handler)(const Request&, Response&, const Caller&)) {
     return [this, handler](const Request& req, Response& res) {
-      if (auto caller = authenticate(req, res)) (this->*handler)(req, res, *caller);
+      auto caller = authenticate(req, res);
+      if (!caller) return;
+      try {
+        (this->*handler)(req, res, *caller);
+      } catch (const TSWouldWait&) {
+        perPlayer_.giveBack(caller->player.id);
+        throw;
+      }
     };
   };
+  // Reads answered from the index and the caches need no worker: they run on the event loop,
+  // and go to a worker only when they would wait for the database.
+  constexpr bool kOnLoop = true;
   server.route("POST", kTSRoutePlayers, route(&TSServiceAPI::signIn));
-  server.route("GET", kTSRouteMe, signedIn(&TSServiceAPI::me));
+  server.route("GET", kTSRouteMe, signedIn(&TSServiceAPI::me), kOnLoop);
   server.route("POST", kTSRouteFriends, signedIn(&TSServiceAPI::addFriend));
   server.route("DELETE", TSRouteFriend("([A-Za-z0-9]+)"), signedIn(&TSServiceAPI::removeFriend));
   server.route("GET", kTSRouteFriends, signedIn(&TSServiceAPI::listFriends));
@@ -277,8 +295,8 @@ void TSServiceAPI::install(TSHttpServer& server) {
       "GET",
       TSRouteLeaderboardView("([A-Z0-9_]+)", std::string("(") + kTSViewTop + "|" + kTSViewAround +
                                                  "|" + kTSViewFriends + ")"),
-      signedIn(&TSServiceAPI::listScores));
-  server.route("GET", TSRouteRank("([A-Z0-9_]+)"), signedIn(&TSServiceAPI::playerRank));
+      signedIn(&TSServiceAPI::listScores), kOnLoop);
+  server.route("GET", TSRouteRank("([A-Z0-9_]+)"), signedIn(&TSServiceAPI::playerRank), kOnLoop);
   // Watching needs no account: a shared link plays in a page that never signed in.
   server.route("GET", TSRouteKeptRecording("([A-Z0-9_]+)", "([A-Za-z0-9]+)"),
                route(&TSServiceAPI::keptRecording));
@@ -402,6 +420,9 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
                                const Caller& caller) {
   const std::string board = req.matches[1];
   if (!knownBoard(board, res)) return;
+  // While the board's ranks are loaded a score could not be answered with its rank: "try
+  // again" before its recording is replayed.
+  store_.entries(board);
   const std::optional<TSDayNumber> day = TSDailyBoardDay(board);
   if (day && !daily_.takesScores(*day)) {
     refuse(res, 403, "the daily board of " + TSDayDigits(*day) + " takes no more scores");
@@ -420,15 +441,17 @@ void TSServiceAPI::submitScore(const httplib::Request& req, httplib::Response& r
   const std::string& key = *idempotency;
   const std::string playerID = caller.player.id;
 
-  // A repeat of a write already made is answered from its receipt, without a second replay.
-  if (auto seen = store_.receipt(playerID, key)) {
+  const std::string encoded = body->value(kTSFieldRecording, std::string());
+  // A repeat of a write already made is answered from its receipt, without a second replay (a
+  // score without a recording needs no look first: its write finds the receipt itself).
+  const bool replayed = !encoded.empty() || !options_.acceptUnverified || day;
+  if (auto seen = replayed ? store_.receipt(playerID, key) : std::nullopt) {
     store_.indexBest(board, playerID);  // in case the first try failed between commit and index
     const TSSubmissionAnswer done = scoreReceiptAnswer({*seen, true});
     res.status = done.status;
     res.set_content(done.body, "application/json");
     return;
   }
-  const std::string encoded = body->value(kTSFieldRecording, std::string());
   TSScoreClaim claim{board, playerID, key, value, std::nullopt, day, {}, {}};
   if (encoded.empty()) {
     if (!options_.acceptUnverified || day) {
@@ -543,16 +566,19 @@ TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
                 .dump()};
   }
   try {
+    std::optional<TSIndexEntry> standing;  // the best the write left, when it ran
     TSReceipt receipt = store_.once(claim.playerID, claim.key, [&](TSSqlConnection& c) {
+      standing.reset();
       if (claim.game && !TSServiceStore::countGameOnce(c, claim.playerID, *claim.game))
         return json{{kTSFieldError, kGameCountedAlready}}.dump();
       // A daily board keeps the day's first try; the others keep the best.
-      const TSDailyEntry entry =
-          claim.day ? TSDailyBoard::keepFirstTry(c, claim.board, claim.playerID, claim.value,
-                                                 claim.dayGame)
-                    : TSDailyEntry{false, true,
-                                   TSServiceStore::keepBestScore(c, claim.board, claim.playerID,
-                                                                 claim.value, verified)};
+      if (!claim.day)
+        standing =
+            TSServiceStore::keepBestScore(c, claim.board, claim.playerID, claim.value, verified);
+      const TSDailyEntry entry = claim.day
+                                     ? TSDailyBoard::keepFirstTry(c, claim.board, claim.playerID,
+                                                                  claim.value, claim.dayGame)
+                                     : TSDailyEntry{false, true, standing->value};
       if (entry.refused) return json{{kTSFieldError, kAnotherPlayersDayGame}}.dump();
       json answer{{kTSFieldBest, entry.value},
                   {kTSFieldRank, store_.rankOf(claim.board, entry.value)},
@@ -563,7 +589,10 @@ TSSubmissionAnswer TSServiceAPI::settle(const TSVerdict& verdict, bool verified,
                    !claim.day.has_value());
       return answer.dump();
     });
-    store_.indexBest(claim.board, claim.playerID);
+    if (standing && !receipt.repeated)
+      store_.indexEntry(claim.board, *standing);
+    else
+      store_.indexBest(claim.board, claim.playerID);
     TSSubmissionAnswer done = scoreReceiptAnswer(receipt);
     ++(done.status == 409 ? scoresRefused_ : scoresAccepted_);
     return done;

@@ -24,6 +24,8 @@ class TSServiceAPI {
                TSVerificationPool& verification, TSDailyBoard& daily);
   /// Installs the routes, the limits and the log on the server.
   void install(TSHttpServer& server);
+  /// Starts loading the boards' ranks from the database; reads meanwhile are answered 503.
+  void loadRanks();
 
  private:
   struct Caller;

@@ -6,6 +6,8 @@
 #include <openssl/rand.h>
 
 #include <chrono>
+#include <cstdio>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -72,8 +74,10 @@ bool sameHash(const std::string& stored, const std::string& given) {
 
 // A board lost by the index is read again from the database in pages of this many rows.
 constexpr int64_t kRebuildPage = 20000;
-// Reads wait this many turns (of a rebuild, or of 100 ms while another process rebuilds).
-constexpr int kRebuildAttempts = 3000;
+// A read waits this long from the start of its board's loading, where its thread may wait.
+constexpr auto kLoadWait = std::chrono::seconds(1);
+// The loader looks again this often while another process rebuilds, or the database is away.
+constexpr auto kLoadRetry = std::chrono::milliseconds(100);
 constexpr const char* kScoreColumns =
     "SELECT s.player_id, p.alias, s.value FROM scores s JOIN players p ON p.id = s.player_id ";
 // One total order for pages: best first, the earlier best first among equals.
@@ -188,26 +192,36 @@ bool TSServiceStore::areFriends(const std::string& a, const std::string& b) {
 
 // Writes made once ---------------------------------------------------------------------------
 
+namespace {
+
+// A write whose key had its receipt already: undone, and answered from that receipt.
+struct SeenBefore {};
+
+}  // namespace
+
 TSReceipt TSServiceStore::once(const std::string& playerID, const std::string& key,
                                const std::function<std::string(TSSqlConnection&)>& write) {
-  // The receipt's flag rides on the answer's first byte inside the transaction.
+  // The write goes first and its receipt after it: a key seen before finds its receipt there,
+  // and the write is undone with the transaction (or its savepoint), one statement fewer than
+  // looking first for a write that is nearly always new.
   auto writeOnce = [&](TSSqlConnection& t) {
-    auto seen =
-        t.run("SELECT response FROM receipts WHERE player_id = $1 AND key = $2", {playerID, key});
-    if (!seen.empty()) return "R" + seen[0].text(0);
     std::string response = write(t);
-    t.run("INSERT INTO receipts (player_id, key, response, created_at) VALUES ($1, $2, $3, $4)",
-          {playerID, key, response, TSNowSeconds()});
-    return "N" + response;
+    if (t.run("INSERT INTO receipts (player_id, key, response, created_at) VALUES ($1, $2, $3, "
+              "$4) ON CONFLICT (player_id, key) DO NOTHING RETURNING key",
+              {playerID, key, response, TSNowSeconds()})
+            .empty())
+      throw SeenBefore{};
+    return response;
   };
-  std::string tagged;
-  if (batcher_) {
-    tagged = batcher_->run(writeOnce);
-  } else {
+  try {
+    if (batcher_) return TSReceipt{batcher_->run(writeOnce), false};
     auto c = pool_.borrow();
-    tagged = inTransaction(*c, writeOnce);
+    return TSReceipt{inTransaction(*c, writeOnce), false};
+  } catch (const SeenBefore&) {
   }
-  return TSReceipt{tagged.substr(1), tagged[0] == 'R'};
+  auto first = receipt(playerID, key);
+  if (!first) throw std::runtime_error("a receipt seen in a write is gone");
+  return TSReceipt{*first, true};
 }
 
 std::optional<std::string> TSServiceStore::receipt(const std::string& playerID,
@@ -219,20 +233,23 @@ std::optional<std::string> TSServiceStore::receipt(const std::string& playerID,
   return seen[0].text(0);
 }
 
-int64_t TSServiceStore::keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
-                                      const std::string& playerID, int64_t value, bool verified) {
+TSIndexEntry TSServiceStore::keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
+                                           const std::string& playerID, int64_t value,
+                                           bool verified) {
   // The row changes only when the new value beats the old one, so updated_at keeps the time
-  // the best was first reached.
+  // the best was first reached. A row written comes back at once; one left as it was is read.
   std::string sql =
       "INSERT INTO scores (leaderboard, player_id, value, verified, updated_at) "
       "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (leaderboard, player_id) DO UPDATE SET "
       "value = excluded.value, verified = excluded.verified, updated_at = excluded.updated_at "
-      "WHERE excluded.value > scores.value";
-  c.run(sql,
-        {leaderboardID, playerID, value, static_cast<int64_t>(verified ? 1 : 0), TSNowSeconds()});
-  auto rows = c.run("SELECT value FROM scores WHERE leaderboard = $1 AND player_id = $2",
-                    {leaderboardID, playerID});
-  return rows.empty() ? value : rows[0].integer(0);
+      "WHERE excluded.value > scores.value RETURNING value, updated_at";
+  auto rows = c.run(sql, {leaderboardID, playerID, value, static_cast<int64_t>(verified ? 1 : 0),
+                          TSNowSeconds()});
+  if (rows.empty())
+    rows = c.run("SELECT value, updated_at FROM scores WHERE leaderboard = $1 AND player_id = $2",
+                 {leaderboardID, playerID});
+  if (rows.empty()) return {playerID, value, TSNowSeconds()};
+  return {playerID, rows[0].integer(0), rows[0].integer(1)};
 }
 
 bool TSServiceStore::countGameOnce(TSSqlConnection& c, const std::string& playerID, uint32_t game) {
@@ -263,59 +280,129 @@ void TSServiceStore::raiseAchievements(TSSqlConnection& c, const std::string& pl
 
 // Leaderboards ---------------------------------------------------------------------------------
 
+TSServiceStore::~TSServiceStore() {
+  {
+    std::lock_guard lock(loadMutex_);
+    stopping_ = true;
+  }
+  loadChanged_.notify_all();
+  if (loader_.joinable()) loader_.join();
+}
+
 template <typename Read>
 auto TSServiceStore::indexed(const std::string& leaderboardID, Read read) {
   for (int attempt = 1;; ++attempt) {
     try {
       return read();
     } catch (const TSIndexNotReady&) {
-      if (attempt >= kRebuildAttempts) throw;
-      rebuild(leaderboardID);
+      // Loaded, and lost again at once (a flush): the next request tries again.
+      if (attempt >= 3) throw TSIndexLoading();
+      awaitLoaded(leaderboardID);
     }
   }
 }
 
-// One thread of the process rebuilds; the others wait for it. When another process holds the
-// claim, this one waits a moment and reads again.
-void TSServiceStore::rebuild(const std::string& leaderboardID) {
-  std::lock_guard<std::mutex> lock(rebuilding_);
+// A small board loads in a moment, so a read may wait that long for it; a large one answers
+// "try again" until it is loaded, and the server goes on serving everything else meanwhile.
+void TSServiceStore::awaitLoaded(const std::string& leaderboardID) {
+  std::unique_lock lock(loadMutex_);
+  auto [asked, fresh] = loading_.try_emplace(leaderboardID, Clock::now());
+  const Clock::time_point until = asked->second + kLoadWait;
+  if (fresh) {
+    if (!loader_.joinable()) loader_ = std::thread([this] { loadBoards(); });
+    loadChanged_.notify_all();
+  }
+  if (mayWait_ && !mayWait_()) {
+    if (Clock::now() < until) throw TSWouldWait();
+    throw TSIndexLoading();
+  }
+  if (!loadChanged_.wait_until(lock, until,
+                               [&] { return stopping_ || !loading_.contains(leaderboardID); }))
+    throw TSIndexLoading();
+}
+
+void TSServiceStore::loadBoards() {
+  std::unique_lock lock(loadMutex_);
+  while (!stopping_) {
+    if (listAll_) {
+      listAll_ = false;
+      std::vector<std::string> boards = listBoards_;
+      lock.unlock();
+      try {
+        auto c = pool_.borrow();
+        for (const auto& row : c->run("SELECT DISTINCT leaderboard FROM scores", {}))
+          boards.push_back(row.text(0));
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "tessilo-server: listing the boards: %s\n", error.what());
+      }
+      lock.lock();
+      for (const auto& board : boards) loading_.try_emplace(board, Clock::now());
+    }
+    if (loading_.empty()) {
+      loadChanged_.wait(lock);
+      continue;
+    }
+    const std::string board = loading_.begin()->first;
+    lock.unlock();
+    bool loaded = false;
+    try {
+      loaded = rebuild(board);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "tessilo-server: loading the ranks of %s: %s\n", board.c_str(),
+                   error.what());
+    }
+    lock.lock();
+    if (loaded) {
+      loading_.erase(board);
+      loadChanged_.notify_all();
+    } else if (!stopping_) {
+      // Another process holds the rebuild, or the database or Redis is away: look again soon.
+      loadChanged_.wait_for(lock, kLoadRetry);
+    }
+  }
+}
+
+// Pages in the order of the primary key, the next page read from the database while this one
+// goes into the index; writers committing meanwhile put their own best.
+bool TSServiceStore::rebuild(const std::string& leaderboardID) {
   try {
     index_.size(leaderboardID);
-    return;  // another thread loaded it meanwhile
+    return true;  // loaded meanwhile
   } catch (const TSIndexNotReady&) {
   }
   auto claim = index_.beginRebuild(leaderboardID);
-  if (!claim) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return;
-  }
-  // Pages in the order of the primary key; writers committing meanwhile put their own best.
-  auto c = pool_.borrow();
-  std::string after;
-  for (;;) {
-    auto rows = c->run(
-        "SELECT player_id, value, updated_at FROM scores WHERE leaderboard = $1 AND "
-        "player_id > $2 ORDER BY player_id LIMIT $3",
-        {leaderboardID, after, kRebuildPage});
-    if (rows.empty()) break;
+  if (!claim) return false;
+  auto pageAfter = [this, &leaderboardID](const std::string& after) {
+    auto c = pool_.borrow();
     std::vector<TSIndexEntry> page;
-    page.reserve(rows.size());
-    for (const auto& row : rows) page.push_back({row.text(0), row.integer(1), row.integer(2)});
+    for (const auto& row :
+         c->run("SELECT player_id, value, updated_at FROM scores WHERE leaderboard = $1 AND "
+                "player_id > $2 ORDER BY player_id LIMIT $3",
+                {leaderboardID, after, kRebuildPage}))
+      page.push_back({row.text(0), row.integer(1), row.integer(2)});
+    return page;
+  };
+  std::future<std::vector<TSIndexEntry>> next =
+      std::async(std::launch::async, pageAfter, std::string());
+  for (;;) {
+    std::vector<TSIndexEntry> page = next.get();
+    if (page.empty()) break;
+    next = std::async(std::launch::async, pageAfter, page.back().playerID);
     index_.put(leaderboardID, page);
-    if (!index_.keepClaim(leaderboardID, *claim)) return;  // lost meanwhile: the next read rebuilds
-    after = rows.back().text(0);
+    if (stopping_ || !index_.keepClaim(leaderboardID, *claim)) {
+      next.wait();
+      return false;  // stopping, or lost meanwhile: loaded again later
+    }
   }
-  index_.finishRebuild(leaderboardID, *claim);
+  return index_.finishRebuild(leaderboardID, *claim);
 }
 
-void TSServiceStore::loadIndex() {
-  std::vector<std::string> boards;
-  {
-    auto c = pool_.borrow();
-    for (const auto& row : c->run("SELECT DISTINCT leaderboard FROM scores", {}))
-      boards.push_back(row.text(0));
-  }
-  for (const auto& board : boards) indexed(board, [&] { return index_.size(board); });
+void TSServiceStore::loadIndex(const std::vector<std::string>& known) {
+  std::lock_guard lock(loadMutex_);
+  listBoards_ = known;
+  listAll_ = true;
+  if (!loader_.joinable()) loader_ = std::thread([this] { loadBoards(); });
+  loadChanged_.notify_all();
 }
 
 std::optional<TSIndexEntry> TSServiceStore::storedBest(const std::string& leaderboardID,

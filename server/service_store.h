@@ -3,11 +3,16 @@
 // count once. Every write of one request is one transaction.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +71,11 @@ class TSServiceStore {
 
   TSServiceStore(TSConnectionPool& pool, TSRankIndex& index, size_t knownPlayers = kKnownPlayers)
       : pool_(pool), index_(index), tokens_(knownPlayers), aliases_(knownPlayers) {}
+  ~TSServiceStore();
+  TSServiceStore(const TSServiceStore&) = delete;
+  TSServiceStore& operator=(const TSServiceStore&) = delete;
+  /// Threads for which `mayWait` is false (the event loop's) never wait for a board's loading.
+  void setMayWait(TSMayWait mayWait) { mayWait_ = std::move(mayWait); }
   /// Sends the writes made once through a group-committing writer (SQLite).
   void setBatcher(TSWriteBatcher* batcher) { batcher_ = batcher; }
 
@@ -91,16 +101,21 @@ class TSServiceStore {
   /// The answer kept for the player's key, if the write was made before.
   std::optional<std::string> receipt(const std::string& playerID, const std::string& key);
   /// Keeps the player's best; returns the best after the write. Part of a `once` transaction.
-  static int64_t keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
-                               const std::string& playerID, int64_t value, bool verified);
+  static TSIndexEntry keepBestScore(TSSqlConnection& c, const std::string& leaderboardID,
+                                    const std::string& playerID, int64_t value, bool verified);
   /// The rank a value has on the board (1 + the entries above it).
   int64_t rankOf(const std::string& leaderboardID, int64_t value);
   /// Puts the player's committed best into the index; call after the write's commit.
   void indexBest(const std::string& leaderboardID, const std::string& playerID);
+  /// Puts a best that the caller's committed write left into the index.
+  void indexEntry(const std::string& leaderboardID, const TSIndexEntry& best) {
+    index_.put(leaderboardID, {best});
+  }
   /// Forgets a board the database no longer holds.
   void forgetBoard(const std::string& leaderboardID) { index_.drop(leaderboardID); }
-  /// Loads the index of every board the database holds that it does not hold yet.
-  void loadIndex();
+  /// Starts loading the index of these boards and of every board the database holds, on the
+  /// loader's thread; reads of a board meanwhile throw TSIndexLoading.
+  void loadIndex(const std::vector<std::string>& known = {});
   /// Marks the player's game number as counted; false when it had counted before. Part of a
   /// `once` transaction.
   static bool countGameOnce(TSSqlConnection& c, const std::string& playerID, uint32_t game);
@@ -133,10 +148,19 @@ class TSServiceStore {
                                             int64_t afterID, int64_t limit);
 
  private:
-  /// Runs an index read, rebuilding the board from the database first when the index lost it.
+  using Clock = std::chrono::steady_clock;
+  /// Runs an index read; when the index does not hold the board, has the loader load it and
+  /// throws TSIndexLoading (after waiting a moment for a small board, where the thread may).
   template <typename Read>
   auto indexed(const std::string& leaderboardID, Read read);
-  void rebuild(const std::string& leaderboardID);
+  /// Asks the loader for the board; waits up to a second from the loading's start, where the
+  /// thread may wait, and returns once the board is loaded; else throws TSIndexLoading.
+  void awaitLoaded(const std::string& leaderboardID);
+  /// The loader's thread: loads the boards asked for, one at a time.
+  void loadBoards();
+  /// Loads one board from the database; true when it is loaded (false: another process holds
+  /// the rebuild, or the index was lost meanwhile).
+  bool rebuild(const std::string& leaderboardID);
   std::optional<TSIndexEntry> storedBest(const std::string& leaderboardID,
                                          const std::string& playerID);
   /// The player's best, from the index when it holds it, else from the database.
@@ -152,10 +176,17 @@ class TSServiceStore {
 
   TSConnectionPool& pool_;
   TSRankIndex& index_;
-  std::mutex rebuilding_;
   TSWriteBatcher* batcher_ = nullptr;
   TSPlayerCache<VerifiedToken> tokens_;
   TSPlayerCache<std::string> aliases_;
+  TSMayWait mayWait_;
+  std::mutex loadMutex_;
+  std::condition_variable loadChanged_;
+  std::map<std::string, Clock::time_point> loading_;  ///< boards asked for, since when
+  std::vector<std::string> listBoards_;  ///< boards to ask the database for at the loader's start
+  bool listAll_ = false;
+  std::atomic<bool> stopping_{false};
+  std::thread loader_;  ///< started by the first board asked for
 };
 
 /// Seconds since the epoch.

@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <future>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/audio/device_rest.h"
 #include "platform/audio/sound_file.h"
 #include "platform/background_launch.h"
 
@@ -37,15 +39,17 @@ class OpenALAudioEngine : public TSAudioEngine {
           if (!context_ || alcMakeContextCurrent(context_) != ALC_TRUE) {
             std::fprintf(stderr, "tessilo: no audio device, effects are silent\n");
             closeDevice();
+            return;
           }
+          rest_ = TSMakeAudioDeviceRest(device_);
         })) {}
 
   ~OpenALAudioEngine() override {
     if (!opened()) return;
     for (ALuint source : sources_) alSourceStop(source);
     if (!sources_.empty()) alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
-    for (const auto& [file, buffer] : buffers_) {
-      if (buffer) alDeleteBuffers(1, &buffer);
+    for (const auto& [file, effect] : effects_) {
+      if (effect.buffer) alDeleteBuffers(1, &effect.buffer);
     }
     closeDevice();
   }
@@ -53,14 +57,16 @@ class OpenALAudioEngine : public TSAudioEngine {
   void playEffect(const std::string& file, float volume, float pitch, float pan,
                   bool loop) override {
     if (!opened()) return;
-    ALuint buffer = bufferFor(file);
-    if (!buffer) return;
+    const Effect effect = effectFor(file);
+    if (!effect.buffer) return;
     ALuint source = idleSource();
     if (!source) return;
     pan = clampOr(pan, -1, 1, 0);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    pitch = clampOr(pitch, 0.01f, 100, 1);
+    rest_->effectStarts(loop ? std::numeric_limits<double>::infinity() : effect.seconds / pitch);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(effect.buffer));
     alSourcef(source, AL_GAIN, clampOr(volume, 0, 1, 0));
-    alSourcef(source, AL_PITCH, clampOr(pitch, 0.01f, 100, 1));
+    alSourcef(source, AL_PITCH, pitch);
     // Pan on a unit circle in front of the listener, so the distance and the loudness stay put.
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source, AL_POSITION, pan, 0, -std::sqrt(1 - pan * pan));
@@ -69,6 +75,11 @@ class OpenALAudioEngine : public TSAudioEngine {
   }
 
  private:
+  struct Effect {
+    ALuint buffer = 0;  ///< 0: the file cannot be played
+    double seconds = 0;
+  };
+
   // Waits for the device the first time; true when there is one.
   bool opened() {
     if (opening_.valid()) opening_.get();
@@ -76,6 +87,7 @@ class OpenALAudioEngine : public TSAudioEngine {
   }
 
   void closeDevice() {
+    rest_.reset();
     alcMakeContextCurrent(nullptr);
     if (context_) alcDestroyContext(context_);
     if (device_) alcCloseDevice(device_);
@@ -83,26 +95,28 @@ class OpenALAudioEngine : public TSAudioEngine {
     device_ = nullptr;
   }
 
-  // The file's buffer, decoded on first use; 0 (said once per file) when it cannot be played.
-  ALuint bufferFor(const std::string& file) {
-    auto cached = buffers_.find(file);
-    if (cached != buffers_.end()) return cached->second;
-    ALuint buffer = 0;
+  // The file's buffer, decoded on first use; none (said once per file) when it cannot be played.
+  Effect effectFor(const std::string& file) {
+    auto cached = effects_.find(file);
+    if (cached != effects_.end()) return cached->second;
+    Effect effect;
     std::filesystem::path path = assetDir_ / file;
     if (auto sound = TSDecodeSoundFile(path)) {
       alGetError();
-      alGenBuffers(1, &buffer);
-      alBufferData(buffer, AL_FORMAT_MONO16, sound->samples.data(),
+      alGenBuffers(1, &effect.buffer);
+      alBufferData(effect.buffer, AL_FORMAT_MONO16, sound->samples.data(),
                    static_cast<ALsizei>(sound->samples.size() * sizeof(int16_t)),
                    sound->sampleRate);
       if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &buffer);
-        buffer = 0;
+        alDeleteBuffers(1, &effect.buffer);
+        effect.buffer = 0;
+      } else if (sound->sampleRate > 0) {
+        effect.seconds = static_cast<double>(sound->samples.size()) / sound->sampleRate;
       }
     }
-    if (!buffer) std::fprintf(stderr, "tessilo: cannot play effect %s\n", path.c_str());
-    buffers_[file] = buffer;
-    return buffer;
+    if (!effect.buffer) std::fprintf(stderr, "tessilo: cannot play effect %s\n", path.c_str());
+    effects_[file] = effect;
+    return effect;
   }
 
   // A source that is not playing, made when the pool has room; 0 when all are busy.
@@ -124,7 +138,8 @@ class OpenALAudioEngine : public TSAudioEngine {
   std::filesystem::path assetDir_;
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
-  std::map<std::string, ALuint> buffers_;
+  std::map<std::string, Effect> effects_;
+  std::unique_ptr<TSAudioDeviceRest> rest_;
   std::vector<ALuint> sources_;
   std::future<void> opening_;  // last: the opening thread writes the members above
 };

@@ -7,18 +7,21 @@
 # own upsert, all on this machine in this run, each row with the CPU time per request of the
 # process that answered it (tessilo-server, or redis-server for Redis's own rows), which moves
 # less with the machine's load than the times do. Everything listens on 127.0.0.1 and is
-# stopped at the end.
+# stopped at the end. --baseline SERVER measures another build's tessilo-server (say, of an
+# earlier commit) on the same boards first, in the same run, its rows marked "base".
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 players=1000000
 seconds=10
 backends="postgres sqlite"
+baseline=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --players) players=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --backends) backends=$2; shift 2 ;;
-    *) echo "usage: $0 --players N [--seconds S] [--backends \"postgres sqlite\"]" >&2; exit 2 ;;
+    --baseline) baseline=$(realpath "$2"); shift 2 ;;
+    *) echo "usage: $0 --players N [--seconds S] [--backends \"postgres sqlite\"] [--baseline SERVER]" >&2; exit 2 ;;
   esac
 done
 scripts/deps.sh
@@ -42,14 +45,14 @@ since() { python3 -c "print(f'{$(now) - $1:.1f}')"; }
 hash=$(printf %s bench-token | sha256sum | cut -d' ' -f1)
 table="$work/table"
 : >"$table"
-echo "== commit $(git rev-parse --short HEAD), $players players, $(nproc) cores, load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== commit $(git rev-parse --short HEAD)${baseline:+ beside $baseline}, $players players, $(nproc) cores, load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-start_server() {  # name, then options; sets $url
+start_server() {  # name, then options; sets $url ($binary: the server to start)
   local dir="$work/$1"; shift
   mkdir -p "$dir"
   rm -f "$dir.port"
   local t0; t0=$(now)
-  "$server" --data-dir "$dir" --port 0 --port-file "$dir.port" --threads 80 --accept-unverified \
+  "${binary:-$server}" --data-dir "$dir" --port 0 --port-file "$dir.port" --threads 80 --accept-unverified \
     --player-rate 0 --address-rate 0 --quiet "$@" 2>>"$dir.log" &
   pids+=($!)
   while [ ! -s "$dir.port" ]; do
@@ -57,7 +60,30 @@ start_server() {  # name, then options; sets $url
     sleep 0.1
   done
   url="http://127.0.0.1:$(cat "$dir.port")"
-  echo "   server listening after $(since "$t0") s (index loaded from the database)"
+  started=$t0
+  echo "   server listening after $(since "$t0") s"
+}
+# A server that loads its ranks while it listens answers 503 until they are loaded.
+wait_ranks() {
+  until [ "$(curl -s -o /dev/null -w '%{http_code}' -H "Authorization: Bearer P$(printf %016x 1):bench-token" \
+      "$url/v1/leaderboards/TS_HIGHSCORE/rank")" = 200 ]; do sleep 0.1; done
+  echo "   ranks answered after $(since "$started") s (index loaded from the database)"
+}
+# Each server to measure on a loaded board: the baseline's first when there is one.
+measure_servers() {  # label, then options
+  local label=$1; shift
+  if [ -n "$baseline" ]; then
+    [ "$label" = postgres ] && rcli flushall >/dev/null
+    binary=$baseline start_server "$label" "$@"
+    wait_ranks
+    for kind in rank around top submit; do measure "$label-base" "$kind"; done
+    stop_server
+    [ "$label" = postgres ] && rcli flushall >/dev/null
+  fi
+  start_server "$label" "$@"
+  wait_ranks
+  for kind in rank around top submit; do measure "$label" "$kind"; done
+  stop_server
 }
 # The CPU time one process spends while a command runs, in ms (perf stat's task-clock; the
 # processor's own counters are often missing on virtual machines). "-" without perf.
@@ -148,9 +174,7 @@ if [[ " $backends " == *" postgres "* ]]; then
         -c "VACUUM ANALYZE"
   echo "   $players players loaded in $(since "$t0") s"
   rcli flushall >/dev/null  # the server's index is rebuilt from the database...
-  start_server postgres --postgres "$conninfo" --redis "redis://127.0.0.1:$redis_port"
-  for kind in rank around top submit; do measure postgres "$kind"; done
-  stop_server
+  measure_servers postgres --postgres "$conninfo" --redis "redis://127.0.0.1:$redis_port"
   echo "   pgbench: the same upsert on the loaded scores table, 64 clients"
   cat >"$work/upsert.sql" <<SQL
 \set p random(1, $players)
@@ -182,9 +206,7 @@ COMMIT;
 ANALYZE;
 SQL
   echo "   $players players loaded in $(since "$t0") s"
-  start_server sqlite
-  for kind in rank around top submit; do measure sqlite "$kind"; done
-  stop_server
+  measure_servers sqlite
   TESSILO_BENCH_SQLITE="$work/scratch.sqlite3" build/release/bench/bench_service_load \
     --benchmark_filter=BM_SqliteUpsert --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys

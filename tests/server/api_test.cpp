@@ -252,6 +252,24 @@ TEST(ServiceOperation, RateLimitsAnswerTooManyRequests) {
   }
 }
 
+// On PostgreSQL a page starts on the event loop and goes on to a worker for the database: its
+// player is counted once against the limit however it was answered (a burst of two: the first
+// read from the database, the second from the loop and then a worker, the third refused).
+TEST(ServiceOperation, AReadSentOnToAWorkerCountsOnceAgainstItsPlayersLimit) {
+  TSTestPostgres* pg = sharedPostgres();
+  if (!pg) GTEST_SKIP() << "PostgreSQL is not installed";
+  TSTestFolder folder;
+  TSTestServer server(folder.path(), pg->freshDatabase("limit"), 0,
+                      {"--accept-unverified", "--player-rate", "1", "--address-rate", "0"});
+  ASSERT_TRUE(server.running()) << server.log();
+  TSTestClient ana(server.port());
+  ASSERT_TRUE(ana.signIn("Ana"));
+  const std::string top = "/v1/leaderboards/TS_HIGHSCORE/top";
+  EXPECT_EQ(ana.get(top).status, 200);
+  EXPECT_EQ(ana.get(top).status, 200);
+  EXPECT_EQ(ana.get(top).status, 429);
+}
+
 TEST(ServiceOperation, HealthMetricsAndOneLogLinePerRequest) {
   TSTestFolder folder;
   TSTestServer server(folder.path());

@@ -208,6 +208,26 @@ TEST(RestartedDatabase, EveryPooledConnectionReconnectsAndHealthProbesAWrite) {
                       std::chrono::seconds(10)));
 }
 
+// The lock that keeps a server with its ranks in its process alone on its database lives in a
+// session, which a restart of the database ends: the server takes it again, so a server that
+// would share the database through Redis is still refused afterwards.
+TEST(RestartedDatabase, TheServerTakesItsRanksLockAgain) {
+  auto pg = TSTestPostgres::start();  // its own cluster: the test restarts it
+  if (!pg) GTEST_SKIP() << "PostgreSQL is not installed";
+  TSTestFolder folder;
+  TSTestServer alone(folder.path() / "alone", pg->conninfo());
+  ASSERT_TRUE(alone.running()) << alone.log();
+  ASSERT_TRUE(pg->restart());
+  EXPECT_TRUE(waitFor([&] { return alone.log().find("lock was taken again") != std::string::npos; },
+                      std::chrono::seconds(20)))
+      << alone.log();
+  const std::string redis = "redis://127.0.0.1:" + std::to_string(TSFreePort());
+  TSTestServer beside(folder.path() / "beside", pg->conninfo(), 0, {"--redis", redis});
+  EXPECT_FALSE(beside.running());
+  EXPECT_NE(beside.log().find("in its own process"), std::string::npos) << beside.log();
+  EXPECT_EQ(TSTestClient(alone.port()).get("/health").status, 200);
+}
+
 // Servers sharing a database share their ranks through Redis; one that would keep them in its
 // own process is refused beside them, as it would not see their writes (and the other way).
 TEST(SharedDatabase, ThreeServersOnOnePostgresAnswerTheSameRanks) {

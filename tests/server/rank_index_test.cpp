@@ -172,6 +172,50 @@ TEST(RankIndex, TheRedisPasswordIsSentAndNeverLogged) {
   EXPECT_EQ(server.log().find(password), std::string::npos) << server.log();
 }
 
+// While another process holds the rebuild of a board, a server listens: it answers its health,
+// and rank reads and scores "try again" (503 with Retry-After) rather than counting the board
+// or holding the request; once the rebuild is its own to make, the ranks are the database's.
+TEST(RankIndex, AServerListensAndSaysTryAgainWhileItsRanksAreLoaded) {
+  auto redis = TSTestRedis::start();
+  if (!redis) GTEST_SKIP() << "redis-server is not installed";
+  TSTestFolder folder;
+  loadBoard(folder.path() / "server", 300);
+  Counted db(folder.path() / "server");
+  const std::string claim = "tessilo:rank:{TS_HIGHSCORE}:claim";
+  redis->command({"SET", claim, "another-process", "PX", "60000"});
+  std::vector<std::string> options = kNoLimits;
+  options.insert(options.end(), {"--redis", redis->url()});
+  TSTestServer server(folder.path() / "server", "", 0, options);
+  ASSERT_TRUE(server.running()) << server.log();
+
+  TSTestClient client(server.port());
+  EXPECT_EQ(client.get("/health").status, 200);
+  client.setCredentials(idOf(0), kToken);
+  for (const char* read : {"rank", "top?limit=5", "around?radius=2"}) {
+    TSTestAnswer loading = client.get(std::string(kBoard) + read);
+    EXPECT_EQ(loading.status, 503) << read;
+    EXPECT_EQ(loading.headers["Retry-After"], "2") << read;
+  }
+  EXPECT_EQ(
+      client.post(std::string(kBoard) + "scores", {{"value", 999}}, "score-while-loading").status,
+      503);
+
+  redis->command({"DEL", claim});
+  TSTestAnswer rank;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((rank = client.get(std::string(kBoard) + "rank")).status == 503 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(rank.status, 200) << server.log();
+  EXPECT_EQ(json::array({rank.body["playerID"], rank.body["value"], rank.body["rank"]}),
+            db.page(db.place(idOf(0)), 1)[0]);
+  // The score sent again under its key counts once, ranked first.
+  TSTestAnswer again =
+      client.post(std::string(kBoard) + "scores", {{"value", 999}}, "score-while-loading");
+  EXPECT_EQ(again.status, 201);
+  EXPECT_EQ(again.body["rank"], 1);
+}
+
 // Writers on three servers that share one PostgreSQL database and one Redis, while Redis is
 // flushed and then restarted empty: every acknowledged best is ranked, the same on each server.
 TEST(RankIndex, ThreeServersAgreeThroughAFlushAndARestartOfRedisUnderWriters) {

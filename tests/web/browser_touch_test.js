@@ -1,7 +1,9 @@
 // The page on a touch phone, in headless Chromium through its DevTools protocol: a name typed
-// by touch into the page's own text box signs in; Escape and P work in the page; a second
-// finger is ignored while the first drags; closing the tab with a game on and opening the page
-// again in the same browser continues the game; `?device=tablet` plays the 7-column board.
+// by touch into the page's own text box signs in; Escape and P work in the page; the resting
+// menu, a first game's tutorial card and the pause menu take few frames and let the sound
+// device rest, and an effect wakes it; a second finger is ignored while the first drags;
+// closing the tab with a game on and opening the page again in the same browser continues the
+// game; `?device=tablet` plays the 7-column board.
 //   node tests/web/browser_touch_test.js BUILD_DIR [SCREENSHOT_DIR]
 // BUILD_DIR is a test build (scripts/web.sh --test-hooks); it exposes the page's debug call.
 'use strict';
@@ -158,12 +160,38 @@ const kAnimationFramesToAnswerAKey = `window.tessiloAnswered = new Promise((reso
     requestAnimationFrame(step);
   }, { once: true, capture: true }); }), 0`;
 
-// A menu at rest leaves most animation frames to the browser, and a key brings the game's frame
-// back for the very next one (the loop's wait is long enough that a late answer shows).
-async function restingMenuAnswersAtOnce(page) {
+// The states of the page's audio contexts, which a script laid over the page before it runs
+// keeps a list of.
+const kWatchAudio = `(() => {
+  const Original = window.AudioContext;
+  window.tessiloAudioContexts = [];
+  window.AudioContext = function (...args) {
+    const context = new Original(...args);
+    window.tessiloAudioContexts.push(context);
+    return context;
+  };
+  window.AudioContext.prototype = Original.prototype;
+})()`;
+const audioStates = (page) => evaluate(page, 'window.tessiloAudioContexts.map((c) => c.state).join()');
+
+// A still screen leaves most animation frames to the browser, and its sound device rests once
+// the last effect has ended: no audio context runs.
+async function restsWhileStill(page, screen) {
   let ran = 0;
-  await waitFor('the menu to rest', async () => (ran = await evaluate(page, framesOver(30))) <= 5, 10);
-  check(ran <= 5, 'the menu at rest skips most animation frames', `${ran} frames in 30`);
+  await waitFor(`${screen} to rest`, async () => (ran = await evaluate(page, framesOver(30))) <= 5, 10)
+      .catch(() => {});
+  check(ran <= 5, `${screen} at rest skips most animation frames`, `${ran} frames in 30`);
+  const audio = await waitFor(`the sound to rest on ${screen}`, async () => {
+    const states = await audioStates(page);
+    return states && !states.includes('running') ? states : null;
+  }, 8).catch(() => audioStates(page));
+  check(audio && !audio.includes('running'), `${screen}: the sound device rests`, audio);
+}
+
+// A key at the resting menu brings the game's frame back for the very next animation frame
+// (the loop's wait is long enough that a late answer shows).
+async function restingMenuAnswersAtOnce(page) {
+  await restsWhileStill(page, 'the menu');
   for (let i = 0; i < 3; i++) {
     await evaluate(page, kAnimationFramesToAnswerAKey);
     await press(page, 'Escape');
@@ -184,10 +212,24 @@ async function keysInThePage(page) {
         'Escape at the menu leaves the page running on the menu');
   await restingMenuAnswersAtOnce(page);
 
+  // A first game opens on a tutorial card over its board.
   await startFromMenu(page);
+  const card = await waitFor('the first tutorial card', async () => (await state(page)).tutorial, 10)
+                   .catch(() => false);
+  check(card, 'a first game opens on a tutorial card');
+  if (card) await restsWhileStill(page, 'the tutorial card');
   for (const [pause, resume] of [['p', 'Escape'], ['Escape', 'p']]) {
     const paused = await pauseBy(page, pause);
     check(paused.menu === 1 && paused.paused === 1, `${pause} pauses the game`, JSON.stringify(paused));
+    if (pause === 'p') {
+      // Pausing plays its button's effect: the resting device is woken for it.
+      const woken = await waitFor('the sound to wake', async () => {
+        const states = await audioStates(page);
+        return states.includes('running') ? states : null;
+      }, 2).catch(() => audioStates(page));
+      check(woken.includes('running'), 'an effect wakes the resting sound device', woken);
+      await restsWhileStill(page, 'the pause menu');
+    }
     await sleep(800);  // the pause menu's entrance
     await press(page, resume);
     const resumed = await waitFor('the game to go on', () => playing(page), 15)
@@ -259,6 +301,7 @@ async function main() {
       if (m.method === 'Runtime.exceptionThrown') errors.push(m.params.exceptionDetails.text);
     });
 
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: kWatchAudio });
     await load(page, url);
     check((await state(page)).columns === 6, 'the phone board has 6 columns');
     await signInByTouch(page);
