@@ -164,7 +164,10 @@ void TSGameViewController::restartGame() {
     scene = TSGameScene::sceneWithSize(context, skView_->size(), recorder.screen(weakSelf()));
     recorder.setScene(scene);
     scene->setObserver(recording_->sharedRecorder());
-    scene->setTapClock(recorder.tapClock(std::make_shared<TSSystemClock>()));
+    // The process's clock: a counted run's follows its frames, so its double taps are the
+    // script's on any machine.
+    scene->setTapClock(
+        recorder.tapClock(context->clock ? context->clock : std::make_shared<TSSystemClock>()));
   } else {
     scene = TSGameScene::sceneWithSize(context, skView_->size(), weakSelf());
   }

@@ -10,15 +10,48 @@ TSMainQueue& TSMainQueue::shared() {
 }
 
 void TSMainQueue::post(std::function<void()> work) {
-  if (!work) return;
+  push(std::move(work), false);
+}
+
+// The work and the end of its announcement are one step, so a waiter never sees the one
+// without the other.
+void TSMainQueue::push(std::function<void()> work, bool wasExpected) {
+  const bool posted = static_cast<bool>(work);
+  if (!posted && !wasExpected) return;
   std::function<void()> wake;
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(work));
+    if (wasExpected) expected_ = std::max(0, expected_ - 1);
+    if (posted) queue_.push_back(std::move(work));
     wake = onPost_;
   }
   arrived_.notify_all();
-  if (wake) wake();
+  if (wake && posted) wake();
+}
+
+void TSMainQueue::expect() {
+  std::lock_guard lock(mutex_);
+  ++expected_;
+}
+
+void TSMainQueue::postExpected(std::function<void()> work) {
+  push(std::move(work), true);
+}
+
+void TSMainQueue::forgetExpected(int count) {
+  {
+    std::lock_guard lock(mutex_);
+    expected_ = std::max(0, expected_ - count);
+  }
+  arrived_.notify_all();
+}
+
+bool TSMainQueue::waitForExpected(double timeoutSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(timeoutSeconds));
+  std::unique_lock lock(mutex_);
+  return arrived_.wait_until(lock, deadline, [this] { return expected_ == 0; });
 }
 
 void TSMainQueue::setOnPost(std::function<void()> wake) {

@@ -26,9 +26,23 @@ class TSMainQueue {
   /// to call nothing.
   void setOnPost(std::function<void()> wake);
 
+  /// Notes that another thread will post work soon (an answer under way); a counted run's
+  /// frames wait for it, so answers reach the same frame however busy the machine is.
+  void expect();
+  /// Posts work that `expect` announced.
+  void postExpected(std::function<void()> work);
+  /// Takes back announcements whose work will never come (requests dropped unsent).
+  void forgetExpected(int count);
+  /// Waits until every announced piece of work has been posted, at most `timeoutSeconds`;
+  /// false when some has not.
+  bool waitForExpected(double timeoutSeconds);
+
  private:
+  void push(std::function<void()> work, bool wasExpected);
+
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::deque<std::function<void()>> queue_;
   std::function<void()> onPost_;
+  int expected_ = 0;
 };

@@ -18,7 +18,9 @@ class TSIndexClaim {
   virtual ~TSIndexClaim() = default;
   /// From now on, takes the lock again whenever it was lost; runs `lost` (once, on a thread of
   /// its own) when another server took it the other way meanwhile.
-  virtual void watch(std::function<void()> lost) { (void)lost; }
+  // A sink: the claims that can be lost move it in; the others ignore it.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
+  virtual void watch(std::function<void()> /*lost*/) {}
 };
 
 /// Takes the lock for a server whose index is `shared` (in Redis) or not. Throws with the reason

@@ -36,7 +36,9 @@ class TSRankIndex {
   virtual ~TSRankIndex() = default;
   /// Threads for which `mayWait` is false (the event loop's) get TSWouldWait where a call would
   /// wait for a connection or connect again.
-  virtual void setMayWait(TSMayWait mayWait) { (void)mayWait; }
+  // A sink: the indexes that wait move it in; the others ignore it.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
+  virtual void setMayWait(TSMayWait /*mayWait*/) {}
 
   /// Keeps each entry when it beats the player's entry in the index (a lower or equal value
   /// leaves it as it is), so writers and a rebuild may put in any order.

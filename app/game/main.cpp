@@ -22,6 +22,7 @@
 #include "app/recording_library.h"
 #include "app/service_screens.h"
 #include "engine/audio.h"
+#include "engine/clock.h"
 #include "engine/device.h"
 #include "engine/main_queue.h"
 #include "engine/multiline_label_node.h"
@@ -70,8 +71,29 @@ std::vector<std::string> takeAppOptions(std::vector<std::string> args, TSAppOpti
   return rest;
 }
 
+// A counted run's clock follows its frames from the time it starts, as its scene does, for as
+// long as this lives.
+class TSCountedRunClock {
+ public:
+  explicit TSCountedRunClock(const TSRunOptions& options) {
+    if (options.frames <= 0) return;
+    clock_ = std::make_shared<TSManualClock>(0, TSSystemClock().timeIntervalSinceReferenceDate());
+    TSClock::setShared(clock_);
+  }
+  ~TSCountedRunClock() {
+    if (clock_) TSClock::setShared(nullptr);
+  }
+  TSCountedRunClock(const TSCountedRunClock&) = delete;
+  TSCountedRunClock& operator=(const TSCountedRunClock&) = delete;
+  const std::shared_ptr<TSManualClock>& clock() const { return clock_; }
+
+ private:
+  std::shared_ptr<TSManualClock> clock_;
+};
+
 // Runs the loop, after loading the replay of --input when there is one.
-int runLoop(TSFrameLoop& loop, const TSRunOptions& options) {
+int runLoop(TSFrameLoop& loop, const TSRunOptions& options, const TSCountedRunClock& clock) {
+  loop.setFrameClock(clock.clock());
   if (options.input) {
     auto script = TSLoadInputScript(*options.input);
     if (!script) return 1;
@@ -112,6 +134,7 @@ std::optional<TSDisplay> openDisplay(const TSRunOptions& options) {
 
 int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   options.tablet = backends.deviceClass == TSDeviceClassTablet;
+  const TSCountedRunClock clock(options);
   auto display = openDisplay(options);
   if (!display) return 1;
   auto& images = display->images;
@@ -132,7 +155,7 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
   dispatcher.addTargetedDelegate(scene->touchHandler(), 0, true);
   TSDemoClient client(view, *renderer, dispatcher);
   TSFrameLoop loop(*window, *renderer, client, options);
-  const int code = runLoop(loop, options);
+  const int code = runLoop(loop, options, clock);
 
   dispatcher.removeAllDelegates();
   view.presentScene(nullptr);
@@ -144,6 +167,7 @@ int runDemo(TSRunOptions options, const TSInstalledBackends& backends) {
 }
 
 int runGame(const TSRunOptions& options, const TSAppOptions& app) {
+  const TSCountedRunClock clock(options);
   const std::string& describeFile = app.describeFile;
   auto display = openDisplay(options);
   if (!display) return 1;
@@ -170,7 +194,7 @@ int runGame(const TSRunOptions& options, const TSAppOptions& app) {
   TSApplicationClient client(canvas, stack, delegate);
   if (!describeFile.empty()) client.setDescriptionFile(describeFile);
   TSFrameLoop loop(*window, renderer, client, options);
-  const int code = runLoop(loop, options);
+  const int code = runLoop(loop, options, clock);
 
   stack->setRoot(nullptr);
   TSTouchDispatcher::sharedDispatcher().removeAllDelegates();

@@ -33,6 +33,8 @@ TSHttpWorker::~TSHttpWorker() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    answers_->forgetExpected(static_cast<int>(
+        std::count_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return job.announced(); })));
     jobs_.clear();
   }
   changed_.notify_all();
@@ -46,6 +48,7 @@ void TSHttpWorker::send(TSHttpRequest request, Completion completion) {
                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                    std::chrono::duration<double>(request.delaySeconds));
     jobs_.push_back({std::move(request), std::move(completion), due});
+    if (jobs_.back().announced()) answers_->expect();
   }
   changed_.notify_all();
 }
@@ -96,9 +99,14 @@ void TSHttpWorker::loop(const TSCurlLibrary& library, void* curl) {
     // The answer is handed over before the job stops counting as pending, so whoever waits for
     // an idle worker sees the answer's effects.
     auto completion = std::move(job.completion);
-    answers_->post([completion, response = std::move(response)]() mutable {
+    auto answer = [completion, response = std::move(response)]() mutable {
       if (completion) completion(std::move(response));
-    });
+    };
+    if (job.announced()) {
+      answers_->postExpected(std::move(answer));
+    } else {
+      answers_->post(std::move(answer));
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (!job.request.background) --busy_;
   }

@@ -63,6 +63,8 @@ class TSHttpWorker {
     TSHttpRequest request;
     Completion completion;
     std::chrono::steady_clock::time_point due;
+    /// Sent at once and not a poll: its answer is announced to the main queue.
+    bool announced() const { return !request.background && request.delaySeconds <= 0; }
   };
   void run();
   void loop(const TSCurlLibrary& library, void* curl);

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// How long a counted run's frame waits for an answer under way; a request's own time limit is
+// shorter, so only a stuck machine reaches it.
+constexpr double kAnswerWaitSeconds = 60;
 
 double monotonicSeconds() {
   static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -156,9 +159,11 @@ bool TSFrameLoop::runFrame() {
   previous_ = time;
   slept_ = false;
   redraw_ = redraw_ || frame_ == 0;
+  if (frameClock_) frameClock_->advance(time - frameClock_->now());
   pollEvents(time);
   replay(time);
   if (ended_) return false;
+  if (fixedSteps) waitForAnswers();
   if (TSMainQueue::shared().runPending() > 0) redraw_ = true;
   const double stillBefore = client_.secondsUntilChange();
   client_.advance(time, dt);
@@ -172,6 +177,12 @@ bool TSFrameLoop::runFrame() {
   if (last) client_.runEnded();
   ended_ = last || client_.wantsToQuit();
   return !ended_;
+}
+
+// Answers reach a counted run by the frame after their request however slow the machine is.
+void TSFrameLoop::waitForAnswers() {
+  if (!TSMainQueue::shared().waitForExpected(kAnswerWaitSeconds))
+    std::fprintf(stderr, "tessilo: frame %d went on without an answer still under way\n", frame_);
 }
 
 void TSFrameLoop::drawFrame(bool last) {

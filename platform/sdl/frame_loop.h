@@ -4,12 +4,15 @@
 // and draws, the frame is shown. A frame that would show the picture already shown (no event,
 // no work, nothing moving by the client's word) is neither drawn nor shown, and the desktop
 // loop sleeps through such frames until an event or the next change due. A frame count gives fixed
-// 1/60 s steps, so runs are reproducible; otherwise the clock is monotonic and a limiter holds 60
+// 1/60 s steps, so runs are reproducible: each frame first waits for the answers under way
+// (announced on the main queue). Otherwise the clock is monotonic and a limiter holds 60
 // Hz without vsync. F11 toggles full screen, and a visible window's frame is kept in the settings.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/frame_client.h"
 #include "platform/sdl/input_script.h"
 #include "platform/sdl/run_options.h"
@@ -25,6 +28,8 @@ class TSFrameLoop {
 
   /// Replays this script, timed from the first frame.
   void setScript(TSInputScript script) { script_ = std::move(script); }
+  /// A clock that a counted run moves by its fixed steps, both its times alike.
+  void setFrameClock(std::shared_ptr<TSManualClock> clock) { frameClock_ = std::move(clock); }
 
   /// Runs exactly one frame and returns at once (a browser's frame callback calls this);
   /// false when the loop has ended, with this frame or before it.
@@ -46,6 +51,7 @@ class TSFrameLoop {
   double clockSeconds() const;
   void pollEvents(double time);
   void replay(double time);
+  void waitForAnswers();
   TSPoint windowPoint(TSPoint scriptPoint) const;
   void drawFrame(bool last);
   void waitForNextFrame();
@@ -61,6 +67,7 @@ class TSFrameLoop {
   TSRunOptions options_;
   TSSdlInput input_;
   TSInputScript script_;
+  std::shared_ptr<TSManualClock> frameClock_;
   size_t nextTouch_ = 0, nextLifecycle_ = 0;
   std::vector<TSInputEvent> events_;
   int frame_ = 0;

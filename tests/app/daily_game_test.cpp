@@ -18,24 +18,19 @@
 #include "platform/ui/alert_view.h"
 #include "replay/recording.h"
 #include "tests/app/app_fixture.h"
+#include "tests/services/services_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A signed-in service with a daily board, keeping the scores reported to it.
-class DailyService : public TSOnlineService {
+class DailyService : public TSSignedInService {
  public:
   std::vector<TSLeaderboardScore> reported;
   std::vector<std::string> boardsShown;
   bool hasBoard = true;
-  void setAuthenticateHandler(AuthenticateHandler) override {}
-  TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
-  bool isAuthenticated() const override { return true; }
   void reportScore(const TSLeaderboardScore& s, Completion) override { reported.push_back(s); }
-  void loadFriendScores(const std::string&, ScoresCompletion) override {}
-  void reportAchievements(const std::vector<TSServiceAchievement>&, Completion) override {}
-  void loadAchievements(AchievementsCompletion) override {}
   std::string watchLink(const std::string& board, const std::string& player) const override {
     return "https://play.example.org/index.html?watch=" + board + "/" + player;
   }
@@ -44,11 +39,6 @@ class DailyService : public TSOnlineService {
     TSMainQueue::shared().post([completion = std::move(completion)] {
       completion({"TS_DAILY_20261231", "20261231", 4242, true}, std::nullopt);
     });
-  }
-  std::shared_ptr<TSChallengeScreen> challengeComposeScreen(const TSLeaderboardScore&,
-                                                            const std::vector<std::string>&,
-                                                            const std::string&) override {
-    return nullptr;
   }
   std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string& board) override {
     boardsShown.push_back(board);

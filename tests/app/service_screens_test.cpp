@@ -12,20 +12,17 @@
 #include "platform/ui/screen_stack.h"
 #include "platform/ui/text_field.h"
 #include "tests/app/recording_canvas.h"
+#include "tests/services/services_fixture.h"
 
 namespace {
 
 // A service whose loads wait until the test answers them.
-class FakeService : public TSOnlineService {
+class FakeService : public TSSignedInService {
  public:
   ScoresCompletion pendingScores;
   AchievementsCompletion pendingAchievements;
   DescriptionsCompletion pendingDescriptions;
   void loadAchievementDescriptions(DescriptionsCompletion c) override { pendingDescriptions = c; }
-  void setAuthenticateHandler(AuthenticateHandler) override {}
-  TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
-  bool isAuthenticated() const override { return true; }
-  void reportScore(const TSLeaderboardScore&, Completion) override {}
   void loadFriendScores(const std::string&, ScoresCompletion c) override { pendingScores = c; }
   void loadScores(const std::string&, TSLeaderboardScope scope, ScoresCompletion c) override {
     scopesAsked.push_back(scope);
@@ -49,16 +46,7 @@ class FakeService : public TSOnlineService {
     pendingRemove = c;
   }
   void loadFriends(FriendsCompletion c) override { pendingFriends = c; }
-  void reportAchievements(const std::vector<TSServiceAchievement>&, Completion) override {}
   void loadAchievements(AchievementsCompletion c) override { pendingAchievements = c; }
-  std::shared_ptr<TSChallengeScreen> challengeComposeScreen(const TSLeaderboardScore&,
-                                                            const std::vector<std::string>&,
-                                                            const std::string&) override {
-    return nullptr;
-  }
-  std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string&) override {
-    return nullptr;
-  }
 };
 
 class FakeSocial : public TSSocialService {

@@ -23,22 +23,19 @@
 #include "replay/recording.h"
 #include "services/social_manager.h"
 #include "tests/app/app_fixture.h"
+#include "tests/services/services_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A board of two entries, the first with its game kept.
-class KeptService : public TSOnlineService {
+class KeptService : public TSSignedInService {
  public:
   std::string recording;
   uint32_t score = 0;
   std::vector<std::string> downloads;
   std::string pageAddress = "https://play.example.org";  ///< empty: a service without a page
-  void setAuthenticateHandler(AuthenticateHandler) override {}
-  TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
-  bool isAuthenticated() const override { return true; }
-  void reportScore(const TSLeaderboardScore&, Completion) override {}
   void loadFriendScores(const std::string& board, ScoresCompletion c) override {
     TSLeaderboardPage page;
     page.scores = {{board, "p2", "Bea", score, 1, true}, {board, "p3", "Cy", 10, 2, false}};
@@ -51,16 +48,6 @@ class KeptService : public TSOnlineService {
   }
   std::string watchLink(const std::string& board, const std::string& player) const override {
     return pageAddress.empty() ? "" : pageAddress + "/index.html?watch=" + board + "/" + player;
-  }
-  void reportAchievements(const std::vector<TSServiceAchievement>&, Completion) override {}
-  void loadAchievements(AchievementsCompletion) override {}
-  std::shared_ptr<TSChallengeScreen> challengeComposeScreen(const TSLeaderboardScore&,
-                                                            const std::vector<std::string>&,
-                                                            const std::string&) override {
-    return nullptr;
-  }
-  std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string&) override {
-    return nullptr;
   }
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,28 @@ TEST(MainQueueTest, RunUntilTurnsTheLoopUntilTheAnswerArrivesOrTimesOut) {
   EXPECT_TRUE(queue.runUntil([&] { return answered; }, 5.0));
   service.join();
   EXPECT_FALSE(queue.runUntil([] { return false; }, 0.05));
+}
+
+// A counted run's frame waits for the answers announced to it: the wait ends once they are all
+// queued, fails while one is still to come, and ends when a dropped one is taken back.
+TEST(MainQueueTest, WaitingForAnnouncedWorkEndsOnceAllOfItIsQueued) {
+  TSMainQueue queue;
+  EXPECT_TRUE(queue.waitForExpected(0));
+  queue.expect();
+  queue.expect();
+  std::thread service([&] {
+    for (int i = 0; i < 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      queue.postExpected([] {});
+    }
+  });
+  EXPECT_TRUE(queue.waitForExpected(30.0));
+  EXPECT_EQ(queue.runPending(), 2);
+  service.join();
+  queue.expect();
+  EXPECT_FALSE(queue.waitForExpected(0.05));
+  queue.forgetExpected(1);
+  EXPECT_TRUE(queue.waitForExpected(0));
 }
 
 TEST(TextureAtlasTest, PreloadMakesTheAtlasTexturesAndCompletesOnTheMainQueue) {

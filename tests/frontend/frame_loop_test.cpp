@@ -6,11 +6,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/main_queue.h"
 #include "platform/assets/asset_image_provider.h"
 
 namespace {
@@ -74,6 +77,27 @@ TEST_F(FrameLoopTest, EachCallRunsOneFrameWithTheStepsDueByThen) {
   EXPECT_FALSE(loop.runFrame());
   EXPECT_EQ(client_.log.size(), 6u);  // an ended loop runs nothing
   EXPECT_EQ(loop.exitCode(), 0);
+}
+
+// However slow the answer, a counted run's next frame has it, and its clock is its frames'.
+TEST_F(FrameLoopTest, ACountedRunWaitsForTheAnswerUnderWayAndItsClockFollowsItsFrames) {
+  TSRunOptions options;
+  options.frames = 3;
+  TSFrameLoop loop(*window_, *renderer_, client_, options);
+  auto clock = std::make_shared<TSManualClock>(0, 1000);
+  loop.setFrameClock(clock);
+  EXPECT_TRUE(loop.runFrame());
+  TSMainQueue::shared().expect();
+  std::thread service([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TSMainQueue::shared().postExpected([this] { client_.log.push_back("answer"); });
+  });
+  client_.log.clear();
+  EXPECT_TRUE(loop.runFrame());
+  service.join();
+  EXPECT_EQ(client_.log, (std::vector<std::string>{"answer", "advance 1 1", "draw"}));
+  EXPECT_DOUBLE_EQ(clock->now(), 1.0 / 60);
+  EXPECT_DOUBLE_EQ(clock->timeIntervalSinceReferenceDate(), 1000 + 1.0 / 60);
 }
 
 TEST_F(FrameLoopTest, AKillStopsBeforeTheFrameAndAClientsQuitAfterIt) {

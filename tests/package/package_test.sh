@@ -67,9 +67,21 @@ done
 unit="$root/usr/lib/systemd/system/tessilo-server.service"
 grep -qx 'ExecStart=/usr/sbin/tessilo-server --host 127.0.0.1 .*' "$unit" || fail "unit ExecStart"
 grep -qx 'DynamicUser=yes' "$unit" || fail "unit runs as root"
+# Each page its Documentation= names is one the package holds.
+for doc in $(sed -n 's/^Documentation=//p' "$unit"); do
+  case "$doc" in
+    man:*) page=${doc#man:}; section=${page#*(}; section=${section%)}; page=${page%(*}
+      file="$root/usr/share/man/man$section/$page.$section.gz" ;;
+    file://*) file="$root${doc#file://}" ;;
+    *) fail "unit Documentation=$doc is neither a manual page nor a file" ;;
+  esac
+  [ -f "$file" ] || fail "unit Documentation=$doc is not in the package"
+done
 if command -v systemd-analyze >/dev/null; then
   sed "s|/usr/sbin/tessilo-server|$root/usr/sbin/tessilo-server|" "$unit" >"$work/tessilo-server.service"
-  systemd-analyze verify "$work/tessilo-server.service" || fail "unit does not verify"
+  # Its manual page is looked up in the package.
+  MANPATH="$root/usr/share/man" systemd-analyze verify "$work/tessilo-server.service" ||
+    fail "unit does not verify"
 fi
 # The packaged service starts and listens (on a free port, in a data folder of the test's).
 "$root/usr/sbin/tessilo-server" --port 0 --port-file "$work/port" --data-dir "$work/srv" --quiet \

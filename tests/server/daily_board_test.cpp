@@ -47,16 +47,8 @@ class DailyBoard : public BackendTest {
   // One try of a player (its data folder keeps its account): the simulator's output.
   std::string play(const std::string& player, const std::string& botSeed,
                    const std::string& day = kToday) {
-    auto dir = folder_.path() / player;
-    std::filesystem::create_directories(dir);
-    std::string out;
-    EXPECT_EQ(TSRun({TESSILO_SIM, "--service", server_->url(), "--data-dir", dir.string(),
-                     "--sign-in", player, "--day", day, "--autoplay", "1", "--seed", botSeed,
-                     "--record", (dir / ("try" + botSeed + ".rec")).string()},
-                    &out),
-              0)
-        << out;
-    return out;
+    return TSPlaySignedIn(server_->url(), folder_.path(), player, {"--day", day, "--seed", botSeed},
+                          "try" + botSeed + ".rec");
   }
   TSTestClient reader() {
     TSTestClient c(server_->port());

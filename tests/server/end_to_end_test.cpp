@@ -13,6 +13,7 @@
 #include "online/base64.h"
 #include "replay/recording.h"
 #include "tests/server/backend_fixture.h"
+#include "tests/server/sim_output.h"
 #include "tests/server/test_processes.h"
 
 using nlohmann::json;
@@ -80,23 +81,7 @@ class EndToEnd : public testing::Test {
   virtual std::vector<std::string> serverOptions() const { return {}; }
   // One simulated player's run: its output.
   std::string play(const std::string& player, std::vector<std::string> extra) {
-    auto dir = folder_.path() / player;
-    std::filesystem::create_directories(dir);
-    std::vector<std::string> argv = {TESSILO_SIM,
-                                     "--service",
-                                     server_->url(),
-                                     "--data-dir",
-                                     dir.string(),
-                                     "--sign-in",
-                                     player,
-                                     "--autoplay",
-                                     "1",
-                                     "--record",
-                                     (dir / "game.rec").string()};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    std::string out;
-    EXPECT_EQ(TSRun(argv, &out), 0) << out;
-    return out;
+    return TSPlaySignedIn(server_->url(), folder_.path(), player, extra);
   }
   TSTestFolder folder_;
   std::unique_ptr<TSTestServer> server_;

@@ -59,24 +59,9 @@ class KeptRecordings : public BackendTest {
     int64_t score = 0;
   };
   Played play(const std::string& player, const std::string& botSeed, bool daily = true) {
-    auto dir = folder_.path() / player;
-    std::filesystem::create_directories(dir);
-    std::string out;
-    std::vector<std::string> argv = {TESSILO_SIM,
-                                     "--service",
-                                     server_->url(),
-                                     "--data-dir",
-                                     dir.string(),
-                                     "--sign-in",
-                                     player,
-                                     "--autoplay",
-                                     "1",
-                                     "--seed",
-                                     botSeed,
-                                     "--record",
-                                     (dir / "game.rec").string()};
-    if (daily) argv.push_back("--daily");
-    EXPECT_EQ(TSRun(argv, &out), 0) << out;
+    std::vector<std::string> more = {"--seed", botSeed};
+    if (daily) more.push_back("--daily");
+    const std::string out = TSPlaySignedIn(server_->url(), folder_.path(), player, more);
     const json service = TSSimEvents(out, "service").at(0);
     return {service["player"], service["best"]};
   }

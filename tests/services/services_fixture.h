@@ -31,20 +31,16 @@ class ServicesTest : public ::testing::Test {
   std::shared_ptr<TSMainQueue> answers = std::make_shared<TSMainQueue>();
 };
 
-/// An online service that signs in at once and keeps every report it receives.
-class RecordingOnlineService : public TSOnlineService {
+/// An online service on which Ann ("p1") is signed in, which answers nothing and keeps nothing:
+/// a test's service overrides what it serves.
+class TSSignedInService : public TSOnlineService {
  public:
-  void setAuthenticateHandler(AuthenticateHandler handler) override { handler_ = handler; }
-  TSPlayer localPlayer() const override { return {"me", "Me"}; }
+  void setAuthenticateHandler(AuthenticateHandler) override {}
+  TSPlayer localPlayer() const override { return {"p1", "Ann"}; }
   bool isAuthenticated() const override { return true; }
-  void reportScore(const TSLeaderboardScore& score, Completion) override {
-    scores.push_back(score);
-  }
+  void reportScore(const TSLeaderboardScore&, Completion) override {}
   void loadFriendScores(const std::string&, ScoresCompletion) override {}
-  void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
-                          Completion) override {
-    achievementReports.push_back(achievements);
-  }
+  void reportAchievements(const std::vector<TSServiceAchievement>&, Completion) override {}
   void loadAchievements(AchievementsCompletion) override {}
   std::shared_ptr<TSChallengeScreen> challengeComposeScreen(const TSLeaderboardScore&,
                                                             const std::vector<std::string>&,
@@ -53,6 +49,20 @@ class RecordingOnlineService : public TSOnlineService {
   }
   std::shared_ptr<TSLeaderboardScreen> leaderboardScreen(const std::string&) override {
     return nullptr;
+  }
+};
+
+/// An online service that signs in at once and keeps every report it receives.
+class RecordingOnlineService : public TSSignedInService {
+ public:
+  void setAuthenticateHandler(AuthenticateHandler handler) override { handler_ = handler; }
+  TSPlayer localPlayer() const override { return {"me", "Me"}; }
+  void reportScore(const TSLeaderboardScore& score, Completion) override {
+    scores.push_back(score);
+  }
+  void reportAchievements(const std::vector<TSServiceAchievement>& achievements,
+                          Completion) override {
+    achievementReports.push_back(achievements);
   }
 
   AuthenticateHandler handler_;

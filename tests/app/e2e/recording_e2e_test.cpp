@@ -28,12 +28,13 @@ constexpr TSPoint kWatch{160, 568 * 0.86f};
 constexpr double kSheetUp = 3.2;
 constexpr double kS = kSheetUp + 2.4;
 
-// Double taps on the board, one every 1.3 s from `from`: each drops a figure, so the stack
-// grows until the game ends.
-std::string doubleTaps(double from, int count) {
+// Double taps on the board, one every `every` seconds from `from`: each drops a figure when the
+// board is at rest, so the stack grows until the game ends. A pair's first tap comes more than
+// the double-tap window after the last pair's, so pairs never join.
+std::string doubleTaps(double from, int count, double every = 1.3) {
   std::string lines;
   for (int i = 0; i < count; ++i) {
-    const double t = from + 1.3 * i;
+    const double t = from + every * i;
     lines += TSTapLine(t, kBoard, kPhoneHeight) + TSTapLine(t + 0.15, kBoard, kPhoneHeight);
   }
   return lines;
@@ -73,9 +74,10 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
   const auto killed = TSReadRecording(readFile(recordings(run)[0]));
   ASSERT_TRUE(killed.recording) << killed.error;
 
-  // The next start restores the saved game and plays it to the end.
-  run.frames = 60 * 85;
-  run.script = startGame() + doubleTaps(kS + 4, 40);
+  // The next start restores the saved game and plays it to the end: a figure is asked for
+  // twice a second or so, which ends any game well before the run does.
+  run.frames = 60 * 110;
+  run.script = startGame() + doubleTaps(kS + 4, 165, 0.6);
   ASSERT_TRUE(run.run());
   ASSERT_TRUE(run.shows("image PlayAgainDefault"));
   EXPECT_TRUE(run.shows("text WATCH"));
@@ -97,9 +99,10 @@ TEST(RecordingEndToEnd, AKilledGameContinuesItsRecordingWhichReplaysToTheFinalSc
 TEST(RecordingEndToEnd, TheGameOverViewWatchesTheGameJustPlayed) {
   TSGameRun run;
   run.folder = TSFreshTestFolder("recording-watch");
-  run.frames = 60 * 80;
-  run.script = startGame() + doubleTaps(kS + 4, 46) + TSTapLine(kS + 71, kWatch, kPhoneHeight) +
-               TSTapLine(kS + 73, {160, kPhoneHeight - 20}, kPhoneHeight);  // PAUSE
+  run.frames = 60 * 110;
+  run.script = startGame() + doubleTaps(kS + 4, 150, 0.6) +
+               TSTapLine(kS + 95, kWatch, kPhoneHeight) +
+               TSTapLine(kS + 97, {160, kPhoneHeight - 20}, kPhoneHeight);  // PAUSE
   ASSERT_TRUE(run.run());
   EXPECT_FALSE(run.shows("image PlayAgainDefault"));
   // The game is drawn above the controls and the status line, which cover none of it.
