@@ -55,7 +55,9 @@ mkdir "$TESSILO_DATA_DIR"
 echo '{"WindowFrame": {"x": 100, "y": 40, "width": 540, "height": 958, "fullscreen": false}}' \
   >"$TESSILO_DATA_DIR/settings.json"
 windowed=$(stored)
-printf '1.0 key f11\n4.0 key f11\n8.0 close\n' >"$work/f11.txt"
+# Ten seconds between the way back and the close: on a starved machine the window may take
+# seconds to come back, and the close must not take it away before it is seen.
+printf '1.0 key f11\n4.0 key f11\n14.0 close\n' >"$work/f11.txt"
 play --input "$work/f11.txt" &
 game_pid=$!
 # Waits (while the game runs) for the window to take a size other than $1; prints the size.
