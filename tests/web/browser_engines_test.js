@@ -11,7 +11,7 @@ const fs = require('fs');
 const path = require('path');
 const { serve, launchChromium, Session, openPage, sleep, evaluate, waitFor, state } = require('./cdp');
 const { withFirefoxPage } = require('./bidi');
-const { load, startFromMenu, scoreByDragging, checker } = require('./play_page');
+const { canvasReadBack, load, startFromMenu, scoreByDragging, checker } = require('./play_page');
 
 const [buildDir, shotDir] = process.argv.slice(2);
 if (!buildDir) {
@@ -25,13 +25,7 @@ const { check } = checks;
 // The canvas read back right after the game's frame: its backing size, its distinct colours,
 // and the share of black pixels in it and in each quarter (a game drawn into a corner leaves
 // the other quarters black).
-const kReadBack = `new Promise((resolve) => requestAnimationFrame(() => {
-  const c = document.getElementById('canvas');
-  const copy = document.createElement('canvas');
-  copy.width = c.width; copy.height = c.height;
-  const g = copy.getContext('2d');
-  g.drawImage(c, 0, 0);
-  const d = g.getImageData(0, 0, c.width, c.height).data;
+const kReadBack = canvasReadBack(`
   const colours = new Set();
   const black = [0, 0, 0, 0];
   for (let y = 0; y < c.height; y++) {
@@ -43,8 +37,7 @@ const kReadBack = `new Promise((resolve) => requestAnimationFrame(() => {
   }
   const quarter = c.width * c.height / 4;
   resolve(JSON.stringify({ width: c.width, height: c.height, colours: colours.size,
-                           blackInQuarters: black.map((n) => Math.round(100 * n / quarter) / 100) }));
-}))`;
+                           blackInQuarters: black.map((n) => Math.round(100 * n / quarter) / 100) }));`);
 
 const visibility = (hidden) => `(() => {
   Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });

@@ -11,7 +11,7 @@
 const fs = require('fs');
 const path = require('path');
 const { serve, launchChromium, Session, openPage, sleep, evaluate } = require('./cdp');
-const { load, checker } = require('./play_page');
+const { canvasReadBack, load, checker } = require('./play_page');
 
 const [buildDir, shotDir] = process.argv.slice(2);
 if (!buildDir) {
@@ -24,13 +24,7 @@ const { check } = checks;
 
 // The canvas and the page around it, the canvas read back right after the game's frame: its
 // corner's colour and the share of dark pixels along each edge.
-const kLayout = `new Promise((resolve) => requestAnimationFrame(() => {
-  const c = document.getElementById('canvas');
-  const copy = document.createElement('canvas');
-  copy.width = c.width; copy.height = c.height;
-  const g = copy.getContext('2d');
-  g.drawImage(c, 0, 0);
-  const d = g.getImageData(0, 0, c.width, c.height).data;
+const kLayout = canvasReadBack(`
   const dark = (x, y) => { const i = (y * c.width + x) * 4; return d[i] + d[i + 1] + d[i + 2] < 150; };
   const share = (n, at) => { let k = 0; for (let i = 0; i < n; i++) k += at(i) ? 1 : 0; return k / n; };
   const r = c.getBoundingClientRect();
@@ -44,8 +38,7 @@ const kLayout = `new Promise((resolve) => requestAnimationFrame(() => {
                 share(c.width, (x) => dark(x, 0)), share(c.width, (x) => dark(x, c.height - 1))],
     upright: upright ? { text: upright.textContent, onTop: middle === upright,
                          background: getComputedStyle(upright).backgroundColor } : null,
-    canvasOnTop: middle === c }));
-}))`;
+    canvasOnTop: middle === c }));`);
 
 // Within the layout's own step (1/64 of a CSS pixel) of a whole device pixel.
 const whole = (v) => Math.abs(v - Math.round(v)) < 0.05;

@@ -7,7 +7,8 @@
 // BUILD_DIR is a test build (scripts/web.sh --test-hooks); it exposes the page's debug call.
 'use strict';
 const { sleep, evaluate, waitFor, state, withPhonePage } = require('./cdp');
-const { load, screenshot: shoot, startFromMenu, scoreByDragging, checker } = require('./play_page');
+const { canvasReadBack, load, screenshot: shoot, startFromMenu, scoreByDragging, checker } =
+  require('./play_page');
 
 const [buildDir, shotDir] = process.argv.slice(2);
 if (!buildDir) {
@@ -20,13 +21,7 @@ const { check } = checks;
 
 // The drawn canvas, read back right after the game's own frame (a later animation frame
 // callback of the same frame): distinct colours and the share of pixels unlike the corner's.
-const kReadBack = `new Promise((resolve) => requestAnimationFrame(() => {
-  const c = document.getElementById('canvas');
-  const copy = document.createElement('canvas');
-  copy.width = c.width; copy.height = c.height;
-  const g = copy.getContext('2d');
-  g.drawImage(c, 0, 0);
-  const d = g.getImageData(0, 0, c.width, c.height).data;
+const kReadBack = canvasReadBack(`
   const colours = new Set();
   let unlike = 0;
   for (let i = 0; i < d.length; i += 4) {
@@ -34,8 +29,7 @@ const kReadBack = `new Promise((resolve) => requestAnimationFrame(() => {
     if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 24) unlike++;
   }
   resolve(JSON.stringify({ width: c.width, height: c.height, colours: colours.size,
-                           unlike: unlike / (d.length / 4) }));
-}))`;
+                           unlike: unlike / (d.length / 4) }));`);
 
 // What a phone does when the player switches away and back: the page becomes hidden, then
 // visible again.

@@ -118,5 +118,20 @@ function checker() {
   return result;
 }
 
-module.exports = { touch, tap, load, screenshot, startFromMenu, scoreByDragging, forceFigure,
+// A page expression that reads the canvas back right after the game's own frame (a later
+// animation frame callback of the same frame) and resolves with what `body` makes of it: `body`
+// sees the canvas `c` and its pixels `d` (RGBA), and calls `resolve`.
+function canvasReadBack(body) {
+  return `new Promise((resolve) => requestAnimationFrame(() => {
+  const c = document.getElementById('canvas');
+  const copy = document.createElement('canvas');
+  copy.width = c.width; copy.height = c.height;
+  const g = copy.getContext('2d');
+  g.drawImage(c, 0, 0);
+  const d = g.getImageData(0, 0, c.width, c.height).data;
+${body}
+}))`;
+}
+
+module.exports = { canvasReadBack, touch, tap, load, screenshot, startFromMenu, scoreByDragging, forceFigure,
                    checker };
